@@ -1,0 +1,62 @@
+// Submitting geometry. Arrays are read during the call and never remembered.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::gx {
+
+/// The values are the draw commands of a display list, whose low three bits are ignored.
+enum class Primitive : std::uint8_t {
+    Quads = 0x80,
+    Triangles = 0x90,
+    TriangleStrip = 0x98,
+    TriangleFan = 0xa0,
+    Lines = 0xa8,
+    LineStrip = 0xb0,
+    Points = 0xb8,
+};
+
+enum class ByteOrder : std::uint8_t { Host, BigEndian };
+enum class Component : std::uint8_t { Float, Int16, Int8 };
+
+/// Where one attribute of the vertices lies: three components for positions and normals, two for texture
+/// coordinates, and the bytes R, G, B, A for colours (which ignore the type and order).
+struct Attribute {
+    /// A `listColumn` for arrays that hold one element for each vertex of the display list, in list order.
+    static constexpr std::int8_t kInListOrder = -1;
+
+    const void* data = nullptr;  ///< none gives zeros, or white for the colour
+    int stride = 0;              ///< in bytes
+    Component type = Component::Float;
+    std::uint8_t fractionBits = 0;  ///< of the integer types
+    ByteOrder order = ByteOrder::Host;
+    std::int8_t listColumn = kInListOrder;  ///< which of a display-list vertex's indices selects the element
+};
+
+struct VertexArrays {
+    Attribute position = {};
+    Attribute normal = {};
+    Attribute color = {};
+    Attribute uv0 = {};
+    Attribute uv1 = {};
+};
+
+/// 16-bit indices, each selecting the same element of every array.
+struct Indices {
+    const void* data = nullptr;
+    int count = 0;
+    ByteOrder order = ByteOrder::Host;
+};
+
+/// Draws the first `vertexCount` elements in order.
+void draw(Primitive primitive, const VertexArrays& arrays, int vertexCount);
+
+/// Draws nothing when an index is not below `vertexCount`.
+void drawIndexed(Primitive primitive, const VertexArrays& arrays, int vertexCount, const Indices& indices);
+
+/// A display list is a run of zero bytes (padding) and draws: a `Primitive`, a 16-bit vertex count, and
+/// `indicesPerVertex` 16-bit indices for each vertex, all big-endian. It ends at an unknown or cut-off command.
+void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t size, int indicesPerVertex);
+
+}  // namespace platform::gx

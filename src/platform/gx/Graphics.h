@@ -1,0 +1,91 @@
+// The graphics processor: pipeline state, the frame buffer and copies out of it. Main thread only.
+//
+// State stays until it is set again and reaches OpenGL with the next draw (Draw.h). Each distinct combination of
+// combiner, texture-coordinate sources, light count, alpha test and fog has a small shader of its own, compiled
+// when first drawn with.
+#pragma once
+
+#include "platform/gx/State.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace platform::gx {
+
+class Texture;
+
+/// Resets the state to its defaults and makes a 640 x 480 frame buffer. Opens the window if need be.
+void init();
+/// Textures must be gone by now.
+void shutdown();
+
+/// Clip depth runs from -1 at the near plane to 0 at the far plane.
+void setProjection(const Matrix44& viewToClip);
+/// Normals are transformed by the inverse transpose.
+void setModelView(const Matrix34& modelToView);
+/// Draws are also cut to this rectangle.
+void setViewport(const Rect& viewport);
+
+void setLighting(const Lighting& lighting);
+void setCombiner(const Combiner& combiner);
+void setCombinerColors(const CombinerColors& colors);
+
+/// A slot without a texture samples as white. A texture that is destroyed leaves its slots.
+void setTexture(int slot, Texture* texture, const Sampler& sampler);
+void setTexGen(int slot, TexGen source);
+void setTextureMatrix(int slot, const Matrix34& matrix);
+
+void setFog(const Fog& fog);
+void setAlphaTest(const AlphaTest& test);
+void setDepthMode(const DepthMode& mode);
+void setBlend(const Blend& blend);
+void setCull(Cull cull);
+void setWriteMask(const WriteMask& mask);
+
+/// The contents are lost when the size changes.
+void setFrameSize(int width, int height);
+
+struct Clear {
+    Rgba8 color = {};
+    WriteMask channels = {};
+    bool depth = true;  ///< to the far plane
+};
+
+/// Ignores the viewport and the write mask.
+void clear(const Rect& rect, const Clear& what);
+
+/// What a copy takes from each pixel. The intensity forms sample as (i, i, i, i) or (i, i, i, alpha).
+enum class CopyChannels : std::uint8_t { Rgba, Rgb, Luma, LumaAlpha, Red, RedAlpha, Alpha };
+enum class CopyScale : std::uint8_t { Full, Half };
+
+/// Makes `target` a copy of part of the frame buffer, with its top row at v = 0. Halving averages 2 x 2 pixels.
+void copyToTexture(Texture& target, const Rect& source, CopyChannels channels, CopyScale scale);
+
+/// Makes the frame buffer's colours the picture on the TV.
+void copyToDisplay();
+
+/// Draws the picture on the TV into `area` of a window of the given size, with black around it.
+void drawDisplayToWindow(const Rect& area, int windowWidth, int windowHeight);
+
+/// These wait for the GPU: they are for screenshots and tests.
+Image readFrameBuffer();
+Image readDisplay();
+
+/// While withheld, draws, clears and copies are counted but never reach OpenGL, so an unattended run costs no
+/// rasterising. Anything that carries over between frames is right again two frames after they resume.
+void setDrawsWithheld(bool withheld);
+bool drawsWithheld();
+
+/// Totals since the last `resetCounters`.
+struct Counters {
+    std::uint64_t drawCalls = 0;
+    std::uint64_t triangles = 0;
+    std::uint64_t shaderCompiles = 0;
+    std::uint64_t textureUploads = 0;
+    std::chrono::nanoseconds driverTime{};  ///< real time spent inside OpenGL
+};
+
+const Counters& counters();
+void resetCounters();
+
+}  // namespace platform::gx
