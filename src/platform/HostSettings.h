@@ -1,0 +1,26 @@
+// What the host asks of a run. The game's command line refuses unknown switches, so these come from the environment.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// All are host paths; an empty one means none.
+struct HostSettings {
+    std::string discFolder;    ///< OSTRAVEL_DISC; by default disc/ beside the program
+    std::string cardFolder;    ///< OSTRAVEL_CARD; by default $XDG_DATA_HOME/ostravel/card
+    std::string driveScript;   ///< OSTRAVEL_DRIVE
+    std::string soundOutFile;  ///< OSTRAVEL_SOUND_OUT: the mix is also written to this WAV file
+    std::string statsFile;     ///< OSTRAVEL_STATS: per-frame timings are written to this CSV file
+
+    /// An empty variable counts as one that is not set.
+    static HostSettings fromEnvironment();
+
+    /// A run under a drive script is off screen and on the virtual clock.
+    bool isUnattended() const { return !driveScript.empty(); }
+};
+
+/// The settings in force, read from the environment on first use. Tests may change them before a device starts.
+HostSettings& hostSettings();
+
+}  // namespace platform

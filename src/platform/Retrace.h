@@ -1,0 +1,41 @@
+// The video retrace, counted on the one clock whatever the monitor does. Main thread only.
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+inline constexpr Ticks kRefreshPeriod60Hz = kTicksPerSecond * 1001 / 60'000;  ///< 59.94 Hz; the period at start
+inline constexpr Ticks kRefreshPeriod50Hz = kTicksPerSecond / 50;
+
+/// The next retrace comes `period` after the last one.
+void setRefreshPeriod(Ticks period);
+Ticks getRefreshPeriod();
+
+/// Retraces since the program started, waited for or not.
+std::int64_t getRetraceCount();
+
+/// Waits for the next retrace, then calls the retrace listeners.
+void VIWaitForRetrace();
+
+/// Called once in each pass of the main loop, drawn or not: waits until two retraces have gone by since the previous
+/// call, because a game tick lasts two refresh periods. A late pass is not made up for.
+void paceMainLoopPass();
+
+/// While it lives, its function is called after each wait for a retrace, with interrupts enabled. This is the place for
+/// host work that must go on during blocking waits too, such as reading the window's events.
+class RetraceListener {
+public:
+    explicit RetraceListener(std::function<void()> onRetrace);
+    ~RetraceListener();
+    RetraceListener(const RetraceListener&) = delete;
+    RetraceListener& operator=(const RetraceListener&) = delete;
+
+private:
+    std::function<void()> onRetrace;
+};
+
+}  // namespace platform
