@@ -34,4 +34,15 @@ std::string toupper(std::string_view text);
 /// Whether the texts differ at most in the case of their ASCII letters.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+/// Calls `visit` with each run of characters between separators; there are no empty words.
+template <class Visit>
+void forEachWord(std::string_view text, char separator, Visit visit) {
+    while (!text.empty()) {
+        const std::string_view word = text.substr(0, text.find(separator));
+        if (!word.empty())
+            visit(word);
+        text.remove_prefix(word.empty() ? 1 : word.size());
+    }
+}
+
 }  // namespace kesh

@@ -1,6 +1,7 @@
 // Lua's own API and the conversions between its doubles and the game's numbers. For source files that bind to Lua.
 #pragma once
 
+#include "elem/kesh/util/FString.h"
 #include "elem/vorn/script/LuaHost.h"
 
 #include <lauxlib.h>
@@ -9,6 +10,12 @@
 namespace vorn {
 
 static_assert(kNoLuaRef == LUA_NOREF);
+
+/// Changes whenever the state is made or closed, so that a holder of a registry reference can tell that it is stale.
+unsigned luaStateSerial();
+
+/// A number as scripts show it.
+kesh::FString<32> luaNumberText(lua_Number number);
 
 /// The value at `index` narrowed to a float; 0 unless it is a number or a string that reads as one.
 float lua_tofloat(lua_State* state, int index);

@@ -1,14 +1,12 @@
-// The allocator of the Lua state, which keeps everything that scripts make in one heap.
+// The allocator of the Lua state, which keeps everything that scripts make in the virtual-memory heap.
+// While no such heap is registered, Lua's blocks come from the system allocator.
 #pragma once
 
 #include <cstddef>
 
 namespace vorn {
 
-/// The slot of Lua's heap. While the slot is empty, Lua's blocks come from the system allocator.
-inline constexpr int kLuaHeap = 1;
-
-/// What to give that heap: the console's 5 MB, doubled for 64-bit pointers and numbers.
+/// The size for the heap in `kesh::kVirtualMemoryHeap`: the console's 5 MB, doubled for 64-bit pointers and numbers.
 inline constexpr std::size_t kLuaHeapSize = 2 * 5 * 1024 * 1024;
 
 /// Lua's allocation function: frees for a new size of 0, and otherwise acts as `lua_realloc`.
