@@ -35,6 +35,8 @@ public:
     RetraceListener& operator=(const RetraceListener&) = delete;
 
 private:
+    friend void VIWaitForRetrace();
+
     std::function<void()> onRetrace;
 };
 

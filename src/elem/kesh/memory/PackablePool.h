@@ -58,7 +58,6 @@ private:
     Block* findGap(std::size_t size) const;
     Block& makeGap(std::byte* address, std::size_t size);
     void absorbNext(Block& block);
-    void retire(Block& block);
     bool endsInGapOf(std::size_t size) const;
 
     AlignedHeapBlock ownedRegion;

@@ -57,8 +57,6 @@ public:
     void setPriorityHook(void (*hook)(int priority)) { priorityHook = hook; }
 
 private:
-    friend class Task;
-
     static constexpr std::uint32_t kWheelSize = 64;
 
     TaskBucket& wheelSlot(std::uint32_t frame) { return wheel[frame % kWheelSize]; }

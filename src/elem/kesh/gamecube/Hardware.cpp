@@ -1,0 +1,20 @@
+#include "elem/kesh/gamecube/Hardware.h"
+
+#include "elem/kesh/task/Scheduler.h"
+#include "platform/Clock.h"
+#include "platform/HostSettings.h"
+#include "platform/Retrace.h"
+
+namespace kesh {
+
+void initHardware() {
+    using platform::Clock;
+    Clock::setMode(platform::hostSettings().isUnattended() ? Clock::Mode::Virtual : Clock::Mode::Real);
+}
+
+void waitForNextFrame() {
+    platform::VIWaitForRetrace();
+    getSystemScheduler().runFrame();
+}
+
+}  // namespace kesh

@@ -1,0 +1,126 @@
+#include "platform/Os.h"
+
+#include <sys/mman.h>
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+namespace {
+
+/// Several times the console's memory, because objects are larger here. The host commits only what is touched.
+constexpr std::size_t kArenaSize = 128 << 20;
+
+struct Arena {
+    void* low;
+    void* high;
+};
+
+Arena mapArena() {
+    void* memory = mmap(nullptr, kArenaSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        OSFatal("The host has no room for the memory arena.");
+    return {memory, static_cast<std::byte*>(memory) + kArenaSize};
+}
+
+Arena& arena() {
+    static Arena s_arena = mapArena();
+    return s_arena;
+}
+
+/// Never destroyed: devices still take it while the program exits.
+std::recursive_mutex& interruptMutex() {
+    static auto& s_mutex = *new std::recursive_mutex;
+    return s_mutex;
+}
+
+void (*s_fatalDisplay)(const char*) = nullptr;
+ResetCallback s_resetCallback = nullptr;
+bool s_resetButtonDown = false;
+bool s_progressiveMode = false;
+
+}  // namespace
+
+void OSReport(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+}
+
+void OSFatal(const char* message) {
+    OSReport("%s%s", message, std::string_view(message).ends_with('\n') ? "" : "\n");
+    std::fflush(nullptr);
+    // Taken out first, so that a failure inside the display cannot come round again.
+    if (const auto show = std::exchange(s_fatalDisplay, nullptr))
+        show(message);
+    std::_Exit(kFatalExitStatus);
+}
+
+void setFatalDisplay(void (*show)(const char*)) {
+    s_fatalDisplay = show;
+}
+
+InterruptLock::InterruptLock() {
+    interruptMutex().lock();
+}
+
+InterruptLock::~InterruptLock() {
+    interruptMutex().unlock();
+}
+
+void* OSGetArenaLo() {
+    return arena().low;
+}
+
+void* OSGetArenaHi() {
+    return arena().high;
+}
+
+void OSSetArenaLo(void* low) {
+    arena().low = low;
+}
+
+ResetCallback OSSetResetCallback(ResetCallback callback) {
+    const InterruptLock lock;
+    return std::exchange(s_resetCallback, callback);
+}
+
+bool OSGetResetButtonState() {
+    const InterruptLock lock;
+    return s_resetButtonDown;
+}
+
+void setResetButton(bool down) {
+    const InterruptLock lock;
+    const bool wasDown = std::exchange(s_resetButtonDown, down);
+    if (down && !wasDown && s_resetCallback)
+        s_resetCallback();
+}
+
+void OSResetSystem(ResetKind, std::uint32_t, bool) {
+    std::exit(EXIT_SUCCESS);
+}
+
+std::uint32_t OSGetResetCode() {
+    return 0;
+}
+
+bool OSGetProgressiveMode() {
+    return s_progressiveMode;
+}
+
+void OSSetProgressiveMode(bool on) {
+    s_progressiveMode = on;
+}
+
+ConsoleLanguage OSGetLanguage() {
+    return ConsoleLanguage::English;
+}
+
+}  // namespace platform
