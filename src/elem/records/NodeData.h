@@ -1,6 +1,7 @@
 // The stored form of one node of a graph, as far as all kinds share it, and of the nodes that have a place in space.
 #pragma once
 
+#include "elem/records/CellID.h"
 #include "elem/records/Fields.h"
 
 #include <cstdint>
@@ -83,10 +84,20 @@ static_assert(sizeof(NodeData) == 28);
 /// In place of a node index in a record: no node.
 inline constexpr std::int32_t kNoNode = -1;
 
+/// A name in a node record; null when it is empty or absent.
+inline const char* givenName(const RelPtr<const char>& name) {
+    return name && *name != '\0' ? name.get() : nullptr;
+}
+
 /// The level cells that a node lies in.
 struct NodeCellList {
     Be<std::int32_t> count;
-    RelPtr<const Be<std::uint16_t>> ids;
+    RelPtr<const Be<CellID>> ids;
+
+    /// Every id, however many there are.
+    std::span<const Be<CellID>> all() const { return ids.span(count > 0 ? count.get() : 0); }
+    /// As many of the ids as a set holds.
+    CellSet toCellSet() const { return CellSet(all().begin(), all().end()); }
 };
 static_assert(sizeof(NodeCellList) == 8);
 

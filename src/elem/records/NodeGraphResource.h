@@ -32,6 +32,9 @@ struct NodeGraphResource {
     Be<std::int32_t> globalCount;
     RelPtr<const GlobalNodeEntry> globals;
     RelPtr<const NodeGraphDebugResource> debug;
+
+    /// Whether every node has its defaults, and every node or attribute index in the tables names one that exists.
+    bool isConsistent() const;
 };
 static_assert(sizeof(NodeGraphResource) == 32);
 

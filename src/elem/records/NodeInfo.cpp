@@ -1,5 +1,7 @@
 #include "elem/records/NodeInfo.h"
 
+#include "elem/kesh/util/NeverDestroyed.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +10,7 @@ namespace {
 
 /// Sorted by name. Never destroyed, so that kinds may come and go during start-up and exit.
 std::vector<const NodeInfo*>& registry() {
-    static auto* s_kinds = new std::vector<const NodeInfo*>;
+    static kesh::NeverDestroyed<std::vector<const NodeInfo*>> s_kinds;
     return *s_kinds;
 }
 

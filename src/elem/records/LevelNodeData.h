@@ -1,0 +1,45 @@
+// The records of the node kinds through which a level starts effects, moves the player and marks progress.
+#pragma once
+
+#include "elem/kesh/math/Color.h"
+#include "elem/records/NodeData.h"
+
+namespace plim {
+
+struct NodeFade {
+    Be<float> seconds;
+    Be<kesh::Color4f> color;
+};
+static_assert(sizeof(NodeFade) == 20);
+
+struct EffectNodeData : LocatorNodeData {
+    RelPtr<const char> effectName;
+};
+static_assert(sizeof(EffectNodeData) == 44);
+
+struct PlayerLocationNodeData : LocatorNodeData {
+    NodeFade fadeOut;  ///< before the teleport
+    NodeFade fadeIn;   ///< after it
+};
+static_assert(sizeof(PlayerLocationNodeData) == 80);
+
+/// A name that is not given is empty.
+struct LevelSwitchNodeData : NodeData {
+    RelPtr<const char> cutScene;
+    RelPtr<const char> level;
+    RelPtr<const char> location;
+    NodeFade fadeOut;
+};
+static_assert(sizeof(LevelSwitchNodeData) == 60);
+
+struct GameSaveControlNodeData : LocatorNodeData {
+    RelPtr<const char> savePointName;
+};
+static_assert(sizeof(GameSaveControlNodeData) == 44);
+
+struct HelpNodeData : NodeData {
+    RelPtr<const char> helpName;
+};
+static_assert(sizeof(HelpNodeData) == 32);
+
+}  // namespace plim
