@@ -1,0 +1,17 @@
+// The buffer into which a frame's skinned vertices and computed texture coordinates are written.
+#pragma once
+
+#include <cstddef>
+
+namespace gorel {
+
+/// Allocates the buffer, of 512 KB unless `setGamecubeGeometryBufferSize` said otherwise. Part of device start-up.
+void initializeSkinning();
+void uninitializeSkinning();
+/// Takes back all that was handed out; part of `beginScene`.
+void skinningStartFrame();
+
+/// Hands out `bytes`, rounded up to a multiple of 32, until the end of the frame. Null when they do not fit.
+void* getOutBuffer(std::size_t bytes);
+
+}  // namespace gorel
