@@ -15,6 +15,14 @@ using Triangle = std::array<Vec3f, 3>;
 constexpr Vec3f areaNormal(const Triangle& t) {
     return cross(t[1] - t[0], t[2] - t[0]);
 }
+constexpr Vec3f centroid(const Triangle& t) {
+    return (t[0] + t[1] + t[2]) / 3;
+}
+constexpr BoundingBox boundsOf(const Triangle& t) {
+    BoundingBox bounds = BoundingBox::spanning(t[0], t[1]);
+    bounds.addPoint(t[2]);
+    return bounds;
+}
 /// The point with barycentric coordinates `uv`: the weights of the second and third vertices.
 constexpr Vec3f pointOnTriangle(const Triangle& t, const Vec2f& uv) {
     return t[0] + (t[1] - t[0]) * uv.x + (t[2] - t[0]) * uv.y;
