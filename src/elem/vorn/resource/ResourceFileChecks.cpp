@@ -1,0 +1,156 @@
+#include "elem/vorn/resource/ResourceFileChecks.h"
+
+#include "elem/kesh/util/Debug.h"
+#include "elem/records/IndexResource.h"
+#include "elem/records/LuaScriptResource.h"
+#include "elem/records/ResourceTypeInfo.h"
+#include "elem/vorn/resource/ResourceFile.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace vorn {
+namespace {
+
+using Header = plim::ResourceFileHeader;
+using MetaData = plim::ResourceFileMetaData;
+
+constexpr const char* kPlatformNames[] = {"XBox", "PC", "PS2", "GameCube"};
+
+/// Above any real section, and low enough that sums of offsets and sizes fit an int.
+constexpr std::uint32_t kSectionLimit = 1000 << 20;
+
+/// A section in memory, for asking whether references stay inside it without following them.
+struct Section {
+    const void* start;
+    std::int64_t size;
+
+    bool holds(std::int64_t offset, std::int64_t length) const {
+        return offset >= 0 && length >= 0 && offset + length <= size;
+    }
+
+    template <class T>
+    std::int64_t offsetOf(const plim::RelPtr<T>& reference) const {
+        return reinterpret_cast<const char*>(&reference) - static_cast<const char*>(start) + reference.offset;
+    }
+
+    template <class T>
+    bool holdsList(const plim::RelPtr<T>& list, std::int64_t count) const {
+        return count == 0 || (list && holds(offsetOf(list), count * static_cast<std::int64_t>(sizeof(T))));
+    }
+
+    bool holdsString(const plim::RelPtr<char>& text) const {
+        return holdsList(text, 1) && std::memchr(text.get(), '\0', size - offsetOf(text));
+    }
+};
+
+bool isSound(const MetaData::Record& record, const Section& metaData, const Section& resources) {
+    if (!metaData.holdsList(record.fixupList, record.fixupCount))
+        return false;
+    if (record.isInAudioSection())
+        return true;
+    for (const plim::Fixup& fixup : record.fixups()) {
+        if (fixup.offset() + sizeof(std::uint32_t) > record.size)
+            return false;
+    }
+    return resources.holds(record.location, record.size);
+}
+
+void verifyOrSpecType(const char* name, const Header::TypeEntry& entry) {
+    const plim::ResourceTypeInfo* known = plim::ResourceTypeInfo::findz(entry.code);
+    const auto code = plim::typeCodeText(entry.code);
+    if (!known) {
+        plim::ResourceTypeInfo::spec(entry.code, entry.version, entry.alignment);
+    } else if (entry.version != known->version) {
+        kesh::die("Mismatched resource versions for '%.4s' in \"%s\": expected %d but found %d", code.data(), name,
+                  known->version, entry.version.get());
+    } else if (entry.alignment != known->alignment) {
+        kesh::die("Mismatched resource alignments for '%.4s' in \"%s\": expected %d but found %d", code.data(), name,
+                  known->alignment, entry.alignment.get());
+    }
+}
+
+void applyFixup(const plim::Fixup& fixup, std::byte* record, std::uint32_t dataBase, std::uint32_t audioBase) {
+    using Kind = plim::Fixup::Kind;
+    if (fixup.kind() == Kind::Extern)
+        kesh::die("Can't handle extern fixups yet.");
+    const bool intoAudio = fixup.kind() == Kind::Audio;
+    if (fixup.isAbsolute())
+        *reinterpret_cast<plim::Be<std::uint32_t>*>(record + fixup.offset()) += intoAudio ? audioBase : dataBase;
+    else if (intoAudio)
+        kesh::die("Can't handle relative fixups into the auxiliary section.");
+}
+
+}  // namespace
+
+void dieOfCorruption(const char* name) {
+    kesh::die("Resource file \"%s\" appears to be corrupted", name);
+}
+
+void checkSections(const char* name, const Header& header) {
+    for (const std::uint32_t value :
+         {header.resourcesOffset, header.resourcesSize, header.audioSize, header.metaDataOffset, header.metaDataSize}) {
+        if (value > kSectionLimit)
+            dieOfCorruption(name);
+    }
+    if (header.metaDataSize < sizeof(MetaData) || (header.audioSize != 0 && header.audioOffset > kSectionLimit))
+        dieOfCorruption(name);
+}
+
+void checkMetaData(const char* name, const Header& header, const MetaData& metaData) {
+    const Section section{&metaData, header.metaDataSize};
+    if (!section.holdsList(metaData.recordList, metaData.recordCount))
+        dieOfCorruption(name);
+    for (const MetaData::Record& record : metaData.records()) {
+        if (!isSound(record, section, {nullptr, header.resourcesSize}))
+            dieOfCorruption(name);
+    }
+}
+
+void checkIndex(const char* name, const Header& header, const std::byte* dataArea) {
+    const Section resources{dataArea, header.resourcesSize};
+    if (!resources.holds(header.indexOffset, sizeof(plim::IndexResource)))
+        dieOfCorruption(name);
+    const auto& index = *reinterpret_cast<const plim::IndexResource*>(dataArea + header.indexOffset);
+    if (!resources.holdsList(index.entryList, index.entryCount))
+        dieOfCorruption(name);
+    for (const plim::IndexResource::Entry& entry : index.entries()) {
+        if (!resources.holdsString(entry.name) ||
+            (entry.record && !resources.holds(resources.offsetOf(entry.record), 0)))
+            dieOfCorruption(name);
+    }
+}
+
+void ResourceFile::verifyAndSpecVersions(const char* name, const Header* header) {
+    if (header->magic != Header::kMagic)
+        dieOfCorruption(name);
+    if (header->majorVersion != Header::kMajorVersion || header->minorVersion != Header::kMinorVersion) {
+        kesh::die("Mismatched resource file version in \"%s\", expected %d.%d but found %d.%d", name,
+                  Header::kMajorVersion, Header::kMinorVersion, header->majorVersion, header->minorVersion);
+    }
+    if (header->platform >= std::size(kPlatformNames))
+        kesh::die("Resource file \"%s\" is for a bogus architecture (%d)", name, header->platform);
+    if (header->platform != Header::kThisPlatform) {
+        kesh::die("Resource file \"%s\" is for the %s, but this is a %s", name, kPlatformNames[header->platform],
+                  kPlatformNames[Header::kThisPlatform]);
+    }
+    if (header->typeCount > std::size(header->types))
+        dieOfCorruption(name);
+    for (const Header::TypeEntry& entry : std::span(header->types, header->typeCount)) {
+        if (entry.code != plim::LuaScriptResource::kTypeCode)
+            verifyOrSpecType(name, entry);
+    }
+}
+
+void ResourceFile::applyAbsoluteFixups(const MetaData* metaData, void* dataArea, std::uint32_t audioBase) {
+    // A host address does not fit the word. No record type has such a pointer, and nothing may follow one.
+    const auto dataBase = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(dataArea));
+    for (const MetaData::Record& record : metaData->records()) {
+        if (record.fixupCount != 0 && record.isInAudioSection())
+            kesh::die("Can't resolve fixups in the auxilary resource section.");
+        for (const plim::Fixup& fixup : record.fixups())
+            applyFixup(fixup, static_cast<std::byte*>(dataArea) + record.location, dataBase, audioBase);
+    }
+}
+
+}  // namespace vorn

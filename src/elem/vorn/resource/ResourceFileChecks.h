@@ -1,0 +1,22 @@
+// Range checks on what the loader follows in a resource file. Each returns, or dies naming the file as corrupted.
+#pragma once
+
+#include "elem/records/ResourceFileHeader.h"
+
+#include <cstddef>
+
+namespace vorn {
+
+[[noreturn]] void dieOfCorruption(const char* name);
+
+/// The offsets and sizes of the sections are fit to size reads and allocations.
+void checkSections(const char* name, const plim::ResourceFileHeader& header);
+
+/// The lists lie in the metadata section, every record in the resources section, and every fix-up in its record.
+void checkMetaData(const char* name, const plim::ResourceFileHeader& header,
+                   const plim::ResourceFileMetaData& metaData);
+
+/// The index, its names and the records that it points to lie in the resources section.
+void checkIndex(const char* name, const plim::ResourceFileHeader& header, const std::byte* dataArea);
+
+}  // namespace vorn
