@@ -54,6 +54,7 @@ void DispatchFrame::chainBelow(std::unique_ptr<DispatchFrame> frames) {
 }
 
 DispatchThread::~DispatchThread() {
+    dying = true;
     while (topFrame)
         delete topFrame;
     if (dispatcher.updateCursor == this)
@@ -185,21 +186,22 @@ DispatchThread* Dispatcher::fork(DispatchFrame* frame) {
     return forked;
 }
 
-// A dying frame may kill other threads, so these two look for each victim afresh.
+/// A dying frame may kill threads itself. So each victim is sought afresh, and one that is dying already is left to it.
+DispatchThread* Dispatcher::findVictim(DispatchThread* from, const DispatchThread* spared) const {
+    while (from && (from == spared || from->dying))
+        from = threads.after(*from);
+    return from;
+}
 
 void Dispatcher::killOtherThreads() {
-    const auto firstOther = [this] {
-        DispatchThread* thread = threads.first();
-        return thread && thread == currentThread ? threads.after(*thread) : thread;
-    };
-    while (DispatchThread* thread = firstOther())
-        delete thread;
+    while (DispatchThread* victim = findVictim(threads.first(), currentThread))
+        delete victim;
 }
 
 void Dispatcher::killNewerThreads(const DispatchThread* thread) {
     const WeakPtr<DispatchThread> survivor = isValidThread(thread);
-    while (survivor && threads.after(*survivor))
-        delete threads.after(*survivor);
+    while (DispatchThread* victim = findVictim(survivor, survivor))
+        delete victim;
 }
 
 DispatchThread* Dispatcher::isValidThread(const DispatchThread* thread) const {

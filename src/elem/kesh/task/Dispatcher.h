@@ -92,6 +92,7 @@ private:
     DispatchFrame* topFrame = nullptr;
     DispatchFrame* runningFrame = nullptr;  ///< the frame last given an update, for as long as it is on the stack
     bool suspended = false;
+    bool dying = false;
 };
 
 /// Owns threads and gives each its turn, oldest first.
@@ -154,6 +155,7 @@ private:
     friend class DispatchThread;
 
     DispatchThread& requireCurrentThread() const;
+    DispatchThread* findVictim(DispatchThread* from, const DispatchThread* spared) const;
     void runThread(DispatchThread& thread);
 
     CircularList<DispatchThread> threads;
