@@ -13,8 +13,8 @@ inline constexpr FeatureMask kNone = 0;
 inline constexpr FeatureMask kPlayer = 0x1000000;
 inline constexpr FeatureMask kCamera = 0x2000000;
 inline constexpr FeatureMask kThing = 0x4000000;
-/// A platform that the player's moves pass through under `collide::kUniversalPlatforms`. It has no word.
-inline constexpr FeatureMask kPlayerPassable = 0x10000000;
+/// A platform whose node listens for whacks. It has no word.
+inline constexpr FeatureMask kWhackable = 0x10000000;
 inline constexpr FeatureMask kObstacle = 0x20000000;
 inline constexpr FeatureMask kAll = 0x7fffffff;
 /// What `featuresFromString` makes of a word it does not know.

@@ -128,7 +128,4 @@ extern bool g_inUpdate;
 void beginUpdate(float secondsPerTick, float ticksPerSecond);
 void endUpdate();
 
-/// The engine's start-up, before any level loads: feature words, the bodies' dark shader and shadows.
-void vornInit();
-
 }  // namespace vorn
