@@ -2,7 +2,7 @@
 // Points are row vectors; view space is right-handed and looks down -z.
 #pragma once
 
-#include "elem/kesh/math/ClipFrustum.h"
+#include "elem/kesh/geometry/ClipFrustum.h"
 #include "elem/kesh/math/Mat4f.h"
 #include "elem/kesh/math/Quat4f.h"
 #include "elem/kesh/math/Vec.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "elem/records/Fields.h"
+#include "elem/records/TypeCode.h"
 #include "platform/gx/Texels.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ struct SurfacePalette {
 static_assert(sizeof(SurfacePalette) == 8);
 
 struct SurfaceResource {
+    static constexpr TypeCode kTypeCode = typeCode("surf");
+
     /// The texture cache's handle; 0 as stored. Drawing writes it, so a surface must lie in writable memory.
     mutable Be<std::uint32_t> userData;
     Be<std::int32_t> reserved;  ///< 1
