@@ -3,7 +3,8 @@
 
 namespace kesh {
 
-/// The program's first call. Starts the clock in real time unless a drive script is in charge, and the basic devices.
+/// The program's first call. Sets the clock going in real time, unless a drive script is in charge. The host's disc,
+/// sound and video need no start of their own here.
 void initHardware();
 
 /// Waits for the next video retrace and runs one frame of the system scheduler, so that the service tasks keep working
