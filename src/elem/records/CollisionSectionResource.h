@@ -3,6 +3,7 @@
 
 #include "elem/records/AABBTree.h"
 #include "elem/records/CollisionResult.h"
+#include "elem/records/TypeCode.h"
 
 #include <cstdint>
 
@@ -57,6 +58,8 @@ static_assert(sizeof(CollisionMesh) == 44);
 /// ground type, and on a miss nothing. Where one takes `frames`, its shape and its result are in a space of their own,
 /// into which `frames.forward` takes the section.
 struct CollisionSectionResource {
+    static constexpr TypeCode kTypeCode = typeCode("tern");
+
     Be<std::uint32_t> meshCount;  ///< for tools
     RelPtr<const CollisionMesh> meshes;
     RelPtr<const AABBTree> tree;
