@@ -140,7 +140,10 @@ TEST_F(LuaTaskTest, AbortingTheLastReferenceEndsTheScript) {
 }
 
 TEST_F(LuaTaskTest, AbortAllEndsWaitingTasksAndTheOneThatCallsIt) {
-    lua_register(g_LuaState, "abortAll", [](lua_State*) { return LuaTask::abortAll(), 0; });
+    lua_register(g_LuaState, "abortAll", [](lua_State*) {
+        LuaTask::abortAll();
+        return 0;
+    });
     start("yield(a); steps = 1");
     start("abortAll(); collectgarbage(); yield(1); steps = 2");
     a->resumeScript();
