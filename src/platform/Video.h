@@ -31,7 +31,7 @@ inline constexpr RenderMode kPal528Interlaced{
 
 struct Connection {
     TvFormat format = TvFormat::Ntsc;
-    bool progressiveCable = false;
+    bool progressiveCable = true;
 };
 
 /// The TV that the console is plugged into. Usable before `main`.

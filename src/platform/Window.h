@@ -9,18 +9,19 @@ enum class Mode {
 };
 
 /// Opens the window and makes its OpenGL 3.3 context current; does nothing when it is open already. Without a
-/// display or a capable driver the program ends with one line of advice. `gx::init` opens a visible window
-/// unless this was called first.
+/// display or a capable driver the program ends with one line of advice. `gx::init` calls this too, in
+/// the mode that the host settings ask for.
 void open(Mode mode);
 void close();
 bool isOpen();
 bool isVisible();
 
-/// Serves the host's events: resizing, Alt+Enter, closing, the reset key and the controllers. Every wait for a
+/// Serves the host's events: resizing, Alt+Enter, closing, the reset key (F12) and the controllers. Every wait for a
 /// retrace does this, so the window stays alive during blocking loads.
 void pumpEvents();
 
-/// True once the user has closed the window or the process was asked to end.
+/// True once the user has closed the window or the process was asked to end. That also presses and releases the
+/// reset button, whose handling shuts the game down in order.
 bool closeRequested();
 
 struct Size {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "elem/gorel/DisplayOptions.h"
+#include "elem/gorel/GeometryBuffer.h"
 #include "elem/gorel/TextureCache.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Vec.h"
@@ -13,9 +14,8 @@ namespace gorel {
 enum class ClearFlags { None = 0, Color = 1, Depth = 2, All = 3 };
 enum class ColorWriteMask { None = 0, Color = 1, Alpha = 2, All = 3 };
 
-/// Both come before `initializeGorel`. The host has no command queue to size.
-void setGamecubeGeometryBufferSize(int bytes);
-void setGamecubeFIFOBufferSize(int bytes);
+/// The host has no command queue to size.
+inline void setGamecubeFIFOBufferSize(int) {}
 
 /// Opens the window, unless the caller has opened it (or an off-screen one) already.
 void initializeGorel(const DisplayOptions& options, float gamma);
@@ -92,6 +92,10 @@ struct FrameBufferInfo {
 inline void useRGBA6666() {}
 inline void useRGB888() {}
 inline void saveFrameBufferTGA(const char*) {}
+
+/// Prints a warning of the graphics library's verifier, wrapped, and counts its repeats instead of printing them.
+/// The host's graphics layer has no verifier to install it in.
+void verifyCallback(int level, int number, const char* message);
 
 }  // namespace gorel
 

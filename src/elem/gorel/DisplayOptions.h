@@ -106,6 +106,9 @@ void getPossibleDisplays(const RegisteredDisplayOption** list, int* count);
 
 namespace gorel_internals {
 
+inline constexpr float kRefreshFrequency60Hz = 59.94f;
+inline constexpr float kRefreshPeriod60Hz = 0.016683351f;
+
 /// A mode with what the video interface needs to show it.
 struct GamecubeDisplayOptions {
     gorel::DisplayOptions options;
@@ -113,8 +116,8 @@ struct GamecubeDisplayOptions {
     int xfbStride = 0;  ///< in pixels
     int frameBytes = 0;
     kesh::Vec2f bufferSize{0, 0};
-    float refreshFrequency = 59.94f;
-    float refreshPeriod = 0.016683351f;
+    float refreshFrequency = kRefreshFrequency60Hz;
+    float refreshPeriod = kRefreshPeriod60Hz;
 };
 
 /// Returns the bytes of one frame.

@@ -1,24 +1,11 @@
-// Colour buffers, and everything that is drawn in the frame buffer and then copied out into one.
+// Everything that is drawn in the frame buffer and then copied out into a colour buffer.
 #pragma once
 
+#include "elem/gorel/ColorBuffer.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Vec.h"
-#include "elem/records/SurfaceResource.h"
 
 namespace gorel {
-
-/// A one-frame surface with its pixels, zeroed, on the current heap.
-plim::SurfaceResource* createColorBuffer(int width, int height, plim::SurfaceEncoding encoding);
-void destroyColorBuffer(plim::SurfaceResource* surface);
-
-/// Gives the tiled texels to write (see `platform::gx::tileRgba8`). They never show what was rendered.
-void lockColorBuffer(plim::SurfaceResource* surface, void** pixels, int* pitch);
-/// The next draw shows what was written.
-void unlockColorBuffer(plim::SurfaceResource* surface);
-
-/// Makes `destination` a header over the pixel memory of `source`, until `source` is destroyed.
-void useSameDataOnOtherSurface(plim::SurfaceResource* destination, plim::SurfaceResource* source, int width, int height,
-                               plim::SurfaceEncoding encoding);
 
 /// Draws go to the top-left corner of the frame buffer until `resetRenderTarget` copies that into the surface and
 /// leaves it black. Targets do not nest. Returns true.
@@ -40,9 +27,7 @@ void destroyOpaqueRenderedSurface();
 void saveOpaqueRenderedSurface();
 plim::SurfaceResource* getOpaqueRenderedSurface();
 
-/// A snapshot is a frame that goes into an RGBA8 surface, whose header the caller owns, instead of to the TV.
-bool createSnapshot(plim::SurfaceResource* surface, int width, int height);
-void destroySnapshot(plim::SurfaceResource* surface);
+/// A snapshot is a frame that goes into a surface (see `createSnapshot`) instead of to the TV.
 void beginSnapshot();
 /// `surface` may be null.
 void endSnapshot(plim::SurfaceResource* surface);

@@ -1,7 +1,7 @@
 // The graphics processor: pipeline state, the frame buffer and copies out of it. Main thread only.
 //
 // State stays until it is set again and reaches OpenGL with the next draw (Draw.h). Each distinct combination of
-// combiner, texture-coordinate sources, light count, alpha test and fog has a small shader of its own, compiled
+// combiner, texture-coordinate sources, lighting, alpha test and fog has a small shader of its own, compiled
 // when first drawn with.
 #pragma once
 
@@ -54,6 +54,9 @@ struct Clear {
 /// Ignores the viewport and the write mask.
 void clear(const Rect& rect, const Clear& what);
 
+/// Grows with every draw and clear, so an unchanged value means an untouched frame buffer.
+std::uint64_t frameBufferWrites();
+
 /// What a copy takes from each pixel. The intensity forms sample as (i, i, i, i) or (i, i, i, alpha).
 enum class CopyChannels : std::uint8_t { Rgba, Rgb, Luma, LumaAlpha, Red, RedAlpha, Alpha };
 enum class CopyScale : std::uint8_t { Full, Half };
@@ -61,18 +64,21 @@ enum class CopyScale : std::uint8_t { Full, Half };
 /// Makes `target` a copy of part of the frame buffer, with its top row at v = 0. Halving averages 2 x 2 pixels.
 void copyToTexture(Texture& target, const Rect& source, CopyChannels channels, CopyScale scale);
 
+/// Sets the driver to work on what was drawn so far, without waiting for it.
+void flush();
+
 /// Makes the frame buffer's colours the picture on the TV.
 void copyToDisplay();
 
-/// Draws the picture on the TV into `area` of a window of the given size, with black around it.
-void drawDisplayToWindow(const Rect& area, int windowWidth, int windowHeight);
+/// Shows the picture on the TV in `area` of the window, with black around it.
+void showDisplay(const Rect& area);
 
 /// These wait for the GPU: they are for screenshots and tests.
 Image readFrameBuffer();
 Image readDisplay();
 
-/// While withheld, draws, clears and copies are counted but never reach OpenGL, so an unattended run costs no
-/// rasterising. Anything that carries over between frames is right again two frames after they resume.
+/// While withheld, draws are counted, but neither they nor clears and copies reach OpenGL, so an unattended run costs
+/// no rasterising. Anything that carries over between frames is right again two frames after they resume.
 void setDrawsWithheld(bool withheld);
 bool drawsWithheld();
 

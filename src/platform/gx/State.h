@@ -163,7 +163,7 @@ struct WriteMask {
     bool operator==(const WriteMask&) const = default;
 };
 
-/// Linear in the distance along the view axis. Orthographic drawing counts as one unit away.
+/// Linear in the distance along the view axis. Orthographic drawing counts as being at the eye.
 struct Fog {
     bool enabled = false;
     float start = 0;

@@ -1,0 +1,192 @@
+#include "elem/gorel/Glow.h"
+
+#include "elem/gorel/DeviceInternals.h"
+#include "elem/gorel/PixelShader.h"
+#include "elem/gorel/RenderTarget.h"
+#include "elem/gorel/Transforms.h"
+
+#include <array>
+#include <utility>
+
+bool gorel_internals::g_inGlow = false;
+
+namespace gorel {
+namespace {
+
+using namespace gorel_internals;
+using kesh::Vec2f;
+using platform::gx::CopyChannels;
+using platform::gx::CopyScale;
+using plim::SurfaceEncoding;
+using plim::SurfaceResource;
+using enum TevInput;
+using enum TevOp;
+
+constexpr int kLevelCount = 5;
+/// Sampling stops just short of a texture's far edges.
+constexpr float kRegionScale = 0.99960935f;
+/// In texels of the larger level.
+constexpr Vec2f kBlurTaps[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
+
+SurfaceResource* g_glowAlphaBackupSurface = nullptr;
+SurfaceResource g_glowColorBackupSurface;  ///< the corner of the frame in which the levels are drawn
+SurfaceResource* g_glowSurface0Alpha = nullptr;
+std::array<SurfaceResource*, kLevelCount> g_glowSurface{};
+
+Vec2f levelSize(int level) {
+    return Vec2f(renderArea().width >> (level + 1), renderArea().height >> (level + 1));
+}
+
+/// One unit is one pixel. The frustums are left for the scene.
+void setPixelTransforms(const Vec2f& size) {
+    kesh::Mat4f projection;
+    projection.loadRHOrthoGameCube(0, size.x, 0, size.y, 1, -1);
+    setProjectionMatrixLowLevel(projection, true);
+    setViewMatrixLowLevel(kesh::Mat4f::identity);
+    setWorldMatrix(kesh::Mat4f::identity);
+}
+
+/// A shader whose first stage gives the texture's colour and the material's alpha, whatever the depth.
+PixelShader shaderFor(const SurfaceResource* surface, ShaderBlendMode blendMode) {
+    PixelShader shader;
+    shader.flags = {.depthWrite = false, .depthTest = DepthTest::Always, .culling = Culling::None};
+    shader.alphaFunc = AlphaFunc::Off;
+    shader.blendMode = blendMode;
+    shader.useMaterialColor = true;
+    shader.textureCount = shader.stageCount = 1;
+    shader.setTexture(0, surface, TextureUVSource::Uv0, SlotFlag::ClampUV);
+    shader.stages[0].setColor(Texture, Modulate, Constant);
+    shader.stages[0].setAlpha(Texture, SelectB, Constant);
+    return shader;
+}
+
+void addStage(PixelShader& shader, const SurfaceResource* surface, TevInput a, TevOp op, TevInput b) {
+    const int index = shader.stageCount++;
+    shader.textureCount = shader.stageCount;
+    shader.setTexture(index, surface, TextureUVSource::Uv0, SlotFlag::ClampUV);
+    shader.stages[index].setColor(a, op, b);
+    shader.stages[index].setAlpha(Previous, SelectA, Zero);
+}
+
+/// Puts a copy back where it came from, pixel for pixel.
+void restore(const SurfaceResource* backup, const Vec2f& position, const Vec2f& size) {
+    PixelShader shader = shaderFor(backup, ShaderBlendMode::Opaque);
+    shader.flags.filter = TextureFilter::Nearest;
+    shader.stages[0].setColor(Texture, SelectA, Constant);
+    shader.stages[0].setAlpha(Texture, SelectA, Constant);
+    shader.setShader(false);
+    drawTextureRect(position, size, {}, size * kRegionScale, size);
+}
+
+/// Makes a level the average of four taps of the level above, which for the frame itself is masked by the glow.
+void downsample(int level) {
+    PixelShader shader = shaderFor(g_glowSurface[level - 1], ShaderBlendMode::AlphaBlend);
+    if (level == 1)
+        addStage(shader, g_glowSurface0Alpha, Previous, ScaleByTextureAlpha, Constant);
+
+    const Vec2f size = levelSize(level), sourceSize = levelSize(level - 1);
+    setRenderTarget(g_glowSurface[level]);
+    setPixelTransforms(size);
+    int tapCount = 0;
+    for (const Vec2f& tap : kBlurTaps) {
+        shader.materialColor.a = 1.0f / ++tapCount;  // a running average
+        shader.setShader(false);
+        drawTextureRect({}, size, tap, sourceSize * kRegionScale, sourceSize);
+    }
+    resetRenderTarget();
+}
+
+/// Adds the blurrier level below into a level. Level 0 is still the plain frame, so it is masked first.
+void upsample(int level) {
+    PixelShader shader = shaderFor(g_glowSurface[level + 1], ShaderBlendMode::Opaque);
+    if (level == 0) {
+        shader.stages[0].colorToRegister = true;
+        addStage(shader, g_glowSurface[level], Texture, SelectA, Constant);
+        addStage(shader, g_glowSurface0Alpha, Previous, ScaleByTextureAlpha, Constant);
+        addStage(shader, nullptr, Previous, Add, Lit);
+    } else {
+        addStage(shader, g_glowSurface[level], Previous, Add, Texture);
+    }
+
+    const Vec2f size = levelSize(level), sourceSize = levelSize(level + 1);
+    setRenderTarget(g_glowSurface[level]);
+    setPixelTransforms(size);
+    shader.setShader(false);
+    // The smaller levels keep a black rim, so that the glow fades out towards the edges of the screen.
+    const Vec2f rim = level == 0 ? Vec2f() : Vec2f(1, 1);
+    drawTextureRect(rim, size - rim * 2, rim / 2, (sourceSize - rim) * kRegionScale, sourceSize);
+    resetRenderTarget();
+}
+
+/// Leaves the halo in level 0, and the top-left corner of the frame buffer spoilt.
+void blurFrame() {
+    for (int level = 0; level < kLevelCount; ++level)
+        g_glowSurface[level]->height = levelSize(level).y;
+    copyToSurface(g_glowSurface[0], renderArea().width, renderArea().height, CopyChannels::Rgba, CopyScale::Half);
+    for (int level = 1; level < kLevelCount; ++level)
+        downsample(level);
+    for (int level = kLevelCount - 2; level >= 0; --level)
+        upsample(level);
+}
+
+}  // namespace
+
+void initGlowSurfaces() {
+    const auto [bytes, width, height] = largestPossibleFrame();
+    g_glowAlphaBackupSurface = createColorBuffer(width, height, SurfaceEncoding::I8);
+    useSameDataOnOtherSurface(&g_glowColorBackupSurface, g_glowAlphaBackupSurface, width / 2, height / 2,
+                              SurfaceEncoding::Rgba8);
+    g_glowSurface0Alpha = createColorBuffer(width / 2, height / 2, SurfaceEncoding::I8);
+    for (int level = 0; level < kLevelCount; ++level)
+        g_glowSurface[level] = createColorBuffer(width >> (level + 1), height >> (level + 1), SurfaceEncoding::Rgba8);
+}
+
+void destroyGlowSurfaces() {
+    for (SurfaceResource*& surface : g_glowSurface)
+        destroyColorBuffer(std::exchange(surface, nullptr));
+    destroyColorBuffer(std::exchange(g_glowSurface0Alpha, nullptr));
+    destroyColorBuffer(std::exchange(g_glowAlphaBackupSurface, nullptr));
+}
+
+bool beginGlow() {
+    if (!g_glowSurface[0])
+        return false;
+    g_inGlow = true;
+    copyToSurface(g_glowAlphaBackupSurface, renderArea().width, renderArea().height, CopyChannels::Alpha);
+    setColorWriteMask(ColorWriteMask::Alpha);
+    clearViewport({0, 0, 0, 0}, ClearFlags::Color);
+    return true;
+}
+
+void endGlow() {
+    if (!std::exchange(g_inGlow, false))
+        return;
+    const kesh::Mat4f projection = g_projectionMatrix;
+    const bool orthographic = g_projectionMatrixType == ProjectionType::Orthographic;
+    const kesh::Vec4f viewport = getViewport();
+    const platform::gx::Rect area = renderArea();
+    const Vec2f frameSize = getRenderBufferSize(), cornerSize = levelSize(0);
+
+    copyToSurface(g_glowSurface0Alpha, area.width, area.height, CopyChannels::Alpha, CopyScale::Half);
+    setViewport(0, 0, area.width, area.height);
+    setPixelTransforms(frameSize);
+    restore(g_glowAlphaBackupSurface, {}, frameSize);
+    setColorWriteMask(ColorWriteMask::All);
+
+    copyToSurface(&g_glowColorBackupSurface, area.width / 2, area.height / 2, CopyChannels::Rgba);
+    blurFrame();
+    setPixelTransforms(frameSize);
+    restore(&g_glowColorBackupSurface, {0, frameSize.y - cornerSize.y}, cornerSize);
+
+    // On the console the frame has no alpha by now for this pass to add to.
+    setColorWriteMask(ColorWriteMask::Color);
+    shaderFor(g_glowSurface[0], ShaderBlendMode::Additive).setShader(false);
+    drawTextureRect({}, frameSize, {}, cornerSize, cornerSize);
+    setColorWriteMask(ColorWriteMask::All);
+
+    setViewport(viewport);
+    setProjectionMatrixLowLevel(projection, orthographic);
+    setViewMatrixFromCamera(g_cameraRotation, g_cameraMatrix.translation());
+}
+
+}  // namespace gorel

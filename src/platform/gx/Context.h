@@ -1,0 +1,31 @@
+// The OpenGL objects of the graphics layer, which exist between `init` and `shutdown`.
+#pragma once
+
+#include "platform/gx/FrameBuffer.h"
+#include "platform/gx/ShaderCache.h"
+#include "platform/gx/TextureUnits.h"
+#include "platform/gx/VertexStream.h"
+
+#include <vector>
+
+namespace platform::gx {
+
+struct Context {
+    VertexStream stream;
+    TextureUnits textures;
+    FrameBuffer frameBuffer{640, 480};
+    ShaderCache shaders;
+    Shader* shader = nullptr;  ///< in use, unless the state says that it changed
+
+    /// Where a batch is put together.
+    std::vector<StreamVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+/// Null before `init`, and while draws are withheld.
+Context* drawingContext();
+
+/// Brings OpenGL up to date with the state that was set, and returns the shader now in use.
+const Shader& applyState(Context& context);
+
+}  // namespace platform::gx

@@ -1,0 +1,166 @@
+#include "platform/gx/FrameBuffer.h"
+
+namespace platform::gx {
+namespace {
+
+// One triangle that covers the viewport; `mapping` is the source rectangle's origin and size.
+constexpr const char* kCopyVertexSource = R"(
+uniform vec4 mapping;
+out vec2 coord;
+void main() {
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0;
+    coord = mapping.xy + corner * mapping.zw;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kCopyFragmentSource = R"(
+uniform sampler2D frame;
+uniform mat4 channelMix;
+uniform float opaque;
+in vec2 coord;
+out vec4 pixel;
+void main() {
+    pixel = channelMix * texture(frame, coord) + vec4(0.0, 0.0, 0.0, opaque);
+}
+)";
+
+/// For each channel of the copy, its weights of the source's channels.
+using Weights = std::array<float, 4>;
+std::array<Weights, 4> channelMixOf(CopyChannels channels) {
+    constexpr Weights kRed{1, 0, 0, 0}, kGreen{0, 1, 0, 0}, kBlue{0, 0, 1, 0}, kAlpha{0, 0, 0, 1};
+    constexpr Weights kLuma{0.299f, 0.587f, 0.114f, 0};
+    switch (channels) {
+    case CopyChannels::Rgb: return {kRed, kGreen, kBlue, Weights{}};
+    case CopyChannels::Luma: return {kLuma, kLuma, kLuma, kLuma};
+    case CopyChannels::LumaAlpha: return {kLuma, kLuma, kLuma, kAlpha};
+    case CopyChannels::Red: return {kRed, kRed, kRed, kRed};
+    case CopyChannels::RedAlpha: return {kRed, kRed, kRed, kAlpha};
+    case CopyChannels::Alpha: return {kAlpha, kAlpha, kAlpha, kAlpha};
+    case CopyChannels::Rgba: break;
+    }
+    return {kRed, kGreen, kBlue, kAlpha};
+}
+
+void writeEverywhere() {
+    for (GLenum feature : {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE})
+        glDisable(feature);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void clearToBlack() {
+    writeEverywhere();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+}  // namespace
+
+void FrameBuffer::Target::allocate(int newWidth, int newHeight) {
+    if (!framebuffer) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &color);
+    }
+    width = newWidth;
+    height = newHeight;
+    defineLevel(color, 0, width, height, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    clearToBlack();
+}
+
+void FrameBuffer::Target::free() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &color);
+}
+
+FrameBuffer::FrameBuffer(int width, int height) : copyProgram(buildProgram(kCopyVertexSource, kCopyFragmentSource)) {
+    glUseProgram(copyProgram);
+    glUniform1i(glGetUniformLocation(copyProgram, "frame"), kScratchUnit);
+    glGenFramebuffers(1, &copyFramebuffer);
+    glGenRenderbuffers(1, &depth);
+    display.allocate(width, height);
+    resize(width, height);
+}
+
+FrameBuffer::~FrameBuffer() {
+    frame.free();
+    display.free();
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &copyFramebuffer);
+    glDeleteProgram(copyProgram);
+}
+
+void FrameBuffer::resize(int width, int height) {
+    if (width == frame.width && height == frame.height)
+        return;
+    frame.allocate(width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    clear({0, 0, width, height}, {.color = {0, 0, 0, 255}});
+}
+
+void FrameBuffer::clear(const Rect& rect, const Clear& what) {
+    const auto [red, green, blue, alpha] = toFloats(what.color);
+    const WriteMask mask = what.channels;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.width, rect.height);
+    glColorMask(mask.color, mask.color, mask.color, mask.alpha);
+    glDepthMask(GL_TRUE);
+    glClearColor(red, green, blue, alpha);
+    glClear((mask.color || mask.alpha ? GL_COLOR_BUFFER_BIT : 0) | (what.depth ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
+void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler) {
+    const int width = source.width / factor, height = source.height / factor;
+    glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    writeEverywhere();
+    glViewport(0, 0, width, height);
+
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, frame.color);
+    glBindSampler(kScratchUnit, sampler);
+
+    const float perColumn = 1.0f / frame.width, perRow = 1.0f / frame.height;
+    glUseProgram(copyProgram);
+    glUniform4f(copyMappingAt, source.x * perColumn, source.y * perRow, width * factor * perColumn,
+                height * factor * perRow);
+    glUniformMatrix4fv(copyMixAt, 1, GL_TRUE, channelMixOf(channels)[0].data());
+    glUniform1f(copyOpaqueAt, channels == CopyChannels::Rgb);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+}
+
+void FrameBuffer::copyToDisplay() {
+    if (display.width != frame.width || display.height != frame.height)
+        display.allocate(frame.width, frame.height);
+    writeEverywhere();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display.framebuffer);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+}
+
+void FrameBuffer::drawDisplayToWindow(const Rect& area, int windowHeight) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, display.framebuffer);
+    clearToBlack();
+    // A window's rows count upwards.
+    const int top = windowHeight - area.y;
+    glBlitFramebuffer(0, 0, display.width, display.height, area.x, top, area.x + area.width, top - area.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+}
+
+Image FrameBuffer::read(const Target& target) const {
+    Image image(target.width, target.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
+    return image;
+}
+
+}  // namespace platform::gx
