@@ -13,7 +13,7 @@ struct NodeFade {
 static_assert(sizeof(NodeFade) == 20);
 
 struct EffectNodeData : LocatorNodeData {
-    RelPtr<const char> effectName;
+    RelPtr<char> effectName;
 };
 static_assert(sizeof(EffectNodeData) == 44);
 
@@ -25,20 +25,20 @@ static_assert(sizeof(PlayerLocationNodeData) == 80);
 
 /// A name that is not given is empty.
 struct LevelSwitchNodeData : NodeData {
-    RelPtr<const char> cutScene;
-    RelPtr<const char> level;
-    RelPtr<const char> location;
+    RelPtr<char> cutScene;
+    RelPtr<char> level;
+    RelPtr<char> location;
     NodeFade fadeOut;
 };
 static_assert(sizeof(LevelSwitchNodeData) == 60);
 
 struct GameSaveControlNodeData : LocatorNodeData {
-    RelPtr<const char> savePointName;
+    RelPtr<char> savePointName;
 };
 static_assert(sizeof(GameSaveControlNodeData) == 44);
 
 struct HelpNodeData : NodeData {
-    RelPtr<const char> helpName;
+    RelPtr<char> helpName;
 };
 static_assert(sizeof(HelpNodeData) == 32);
 

@@ -5,7 +5,7 @@
 
 namespace plim {
 
-std::span<const RelPtr<const char>> NodeData::customNumericNames() const {
+std::span<const RelPtr<char>> NodeData::customNumericNames() const {
     if (!custom)
         return {};
     return custom->numericNames.span(custom->numericCount);
@@ -19,7 +19,7 @@ std::span<const NodeStringAttribute> NodeData::stringAttributes() const {
 
 int NodeData::findCustomNumericAttr(const char* attrName) const {
     int index = firstCustomAttr();
-    for (const RelPtr<const char>& customName : customNumericNames()) {
+    for (const RelPtr<char>& customName : customNumericNames()) {
         if (std::strcmp(customName.get(), attrName) == 0)
             return index;
         ++index;

@@ -18,29 +18,29 @@ struct NodeConnection {
     static constexpr std::uint8_t kTrigger = 255;
 
     Be<float> inputScale;
-    RelPtr<const CurveData> curve;  ///< none when the connection is direct
+    RelPtr<CurveData> curve;  ///< none when the connection is direct
     Be<float> outputScale;
     std::uint8_t sourceAttr;
     std::uint8_t destinationAttr;
     std::uint8_t padding[2];
     Be<std::uint16_t> sourceNode;
     Be<std::uint16_t> destinationNode;
-    RelPtr<const NodeConnection> nextInput;  ///< the next connection with the same destination node
+    RelPtr<NodeConnection> nextInput;  ///< the next connection with the same destination node
 
     bool isTrigger() const { return sourceAttr == kTrigger; }
 };
 static_assert(sizeof(NodeConnection) == 24);
 
 struct NodeStringAttribute {
-    RelPtr<const char> name;
-    RelPtr<const char> value;
+    RelPtr<char> name;
+    RelPtr<char> value;
 };
 static_assert(sizeof(NodeStringAttribute) == 8);
 
 /// The attributes that a designer added to one node.
 struct NodeCustomAttributes {
-    RelPtr<const RelPtr<const char>> numericNames;  ///< of the node's last `numericCount` attributes
-    RelPtr<const NodeStringAttribute> strings;      ///< sorted by name
+    RelPtr<RelPtr<char>> numericNames;    ///< of the node's last `numericCount` attributes
+    RelPtr<NodeStringAttribute> strings;  ///< sorted by name
     Be<std::uint16_t> numericCount;
     Be<std::uint16_t> stringCount;
 };
@@ -49,21 +49,21 @@ static_assert(sizeof(NodeCustomAttributes) == 12);
 /// The start of every node record; the node's kind decides what follows.
 struct NodeData {
     /// The name of the node's kind. The first instance overwrites it with the index of the kind's factory.
-    RelPtr<const char> type;
-    RelPtr<const char> name;
-    RelPtr<const Be<float>> defaults;  ///< one for each attribute
-    RelPtr<const NodeCustomAttributes> custom;
-    RelPtr<const NodeConnection> connections;
+    RelPtr<char> type;
+    RelPtr<char> name;
+    RelPtr<Be<float>> defaults;  ///< one for each attribute
+    RelPtr<NodeCustomAttributes> custom;
+    RelPtr<NodeConnection> connections;
     Be<std::uint16_t> attributeCount;  ///< the kind's attributes, then the custom numeric ones
     Be<std::uint16_t> connectionCount;
-    RelPtr<const NodeConnection> firstInput;  ///< heads the chain of connections that lead to this node
+    RelPtr<NodeConnection> firstInput;  ///< heads the chain of connections that lead to this node
 
     bool isTypeResolved() const { return (typeBits() & ~kTypeIndexMask) == kResolvedTag; }
     int resolvedType() const { return static_cast<int>(typeBits() & kTypeIndexMask); }
     void setResolvedType(int index) { type.offset = static_cast<std::int32_t>(kResolvedTag | index); }
 
     std::span<const NodeConnection> outputs() const { return connections.span(connectionCount); }
-    std::span<const RelPtr<const char>> customNumericNames() const;
+    std::span<const RelPtr<char>> customNumericNames() const;
     std::span<const NodeStringAttribute> stringAttributes() const;
 
     /// The index of the first custom numeric attribute, which is the number of those that come from the kind.
@@ -85,14 +85,14 @@ static_assert(sizeof(NodeData) == 28);
 inline constexpr std::int32_t kNoNode = -1;
 
 /// A name in a node record; null when it is empty or absent.
-inline const char* givenName(const RelPtr<const char>& name) {
+inline const char* givenName(const RelPtr<char>& name) {
     return name && *name != '\0' ? name.get() : nullptr;
 }
 
 /// The level cells that a node lies in.
 struct NodeCellList {
     Be<std::int32_t> count;
-    RelPtr<const Be<CellID>> ids;
+    RelPtr<Be<CellID>> ids;
 
     /// Every id, however many there are.
     std::span<const Be<CellID>> all() const { return ids.span(count > 0 ? count.get() : 0); }

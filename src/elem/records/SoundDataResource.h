@@ -3,6 +3,7 @@
 
 #include "elem/records/ADPCMInfo.h"
 #include "elem/records/Fields.h"
+#include "elem/records/TypeCode.h"
 
 #include <cstdint>
 
@@ -20,6 +21,8 @@ struct LipSyncData {
 static_assert(sizeof(LipSyncData) == 24);
 
 struct SoundDataResource {
+    static constexpr TypeCode kTypeCode = typeCode("wave");
+
     enum class Format : std::uint8_t { Adpcm = 0, Pcm16 = 1, Pcm8 = 2 };
 
     RelPtr<const char> name;

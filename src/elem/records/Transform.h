@@ -47,6 +47,12 @@ struct JointNodeData : TransformNodeData {
 };
 static_assert(sizeof(JointNodeData) == 120);
 
+/// Kind "lod".
+struct LODNodeData : TransformNodeData {
+    Be<float> switchDistances[9];  ///< how far from the camera each level is shown; a 0 ends the list
+};
+static_assert(sizeof(LODNodeData) == 120);
+
 /// What the formulas ask of the node itself. Everything but the parent's scale is in world space.
 class SpecialTransformData {
 public:

@@ -11,7 +11,7 @@ const BuiltInNodeType<LatchNode> s_latchType("latch");
 const BuiltInNodeType<GameStateNode> s_gameStateType("gameState");
 
 /// Null for an empty name.
-SharedValue* bind(const plim::RelPtr<const char>& name, SharedValueListener* listener) {
+SharedValue* bind(const plim::RelPtr<char>& name, SharedValueListener* listener) {
     if (!plim::givenName(name))
         return nullptr;
     SharedValue* value = SharedValue::findOrCreate(name.get());

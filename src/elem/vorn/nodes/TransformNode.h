@@ -36,6 +36,7 @@ public:
     Node* getShapeNode() override;
     TransformNode* isTransformNode() override { return this; }
 
+    plim::TransformValues getValues() const { return {attrVec3(TranslateX), attrVec3(RotateX), attrVec3(ScaleX)}; }
     /// The local matrix that the attributes describe.
     virtual void calculateLocalTransform(kesh::Mat4f* out) const;
     const kesh::Mat4f& getLocalTransform() const { return localTransform; }

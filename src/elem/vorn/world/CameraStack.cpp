@@ -1,6 +1,7 @@
 #include "elem/vorn/world/CameraStack.h"
 
 #include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/Sim.h"
 
 #include <algorithm>
 
@@ -42,6 +43,10 @@ bool CameraStack::reactivateDefaultCamera() {
     if (highest != cameras.rbegin())
         activateCamera(*highest);
     return true;
+}
+
+Camera* activeCamera() {
+    return g_sim && g_sim->cameraStack ? g_sim->cameraStack->getActiveCamera() : nullptr;
 }
 
 }  // namespace vorn

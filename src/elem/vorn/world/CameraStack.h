@@ -30,4 +30,7 @@ protected:
     std::vector<Camera*> cameras;  ///< bottom first
 };
 
+/// The camera on top of the world's stack; null when there is none, or no world.
+Camera* activeCamera();
+
 }  // namespace vorn
