@@ -1,0 +1,31 @@
+// file:font{name = "interface/small", face = "sans", size = 14, width = 12, lineGap = 2}
+#include "elem/records/FontResource.h"
+#include "mkdisc/Binding.h"
+#include "mkdisc/FontBaker.h"
+
+namespace mkdisc {
+namespace {
+
+constexpr int kSmallestSize = 6;
+constexpr int kLargestSize = 64;
+
+std::string bindFont(const Value& spec, ResourceWriter& file) {
+    spec.expectKeys({"name", "face", "size", "width", "lineGap"});
+    FontStyle style;
+    style.face = spec["face"].choice<std::string>({{"serif", "DejaVuSerif"},
+                                                   {"serif_bold", "DejaVuSerif-Bold"},
+                                                   {"sans", "DejaVuSans"},
+                                                   {"sans_bold", "DejaVuSans-Bold"},
+                                                   {"mono", "DejaVuSansMono"},
+                                                   {"mono_bold", "DejaVuSansMono-Bold"}},
+                                                  style.face);
+    style.size = spec["size"].inRange(kSmallestSize, kLargestSize);
+    style.width = spec["width"].exists() ? spec["width"].inRange(kSmallestSize, kLargestSize) : style.size;
+    spec["lineGap"].readInto(style.lineGap);
+    return file.add(plim::FontResource::kTypeCode, spec["name"].text(), bakeFont(style));
+}
+
+const Binding s_font("font", bindFont);
+
+}  // namespace
+}  // namespace mkdisc
