@@ -1,14 +1,13 @@
 #include "elem/vorn/gamecube/CardOperation.h"
 
 #include "elem/kesh/gamecube/Hardware.h"
-#include "platform/Clock.h"
 #include "platform/Retrace.h"
+#include "platform/Thread.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 
 namespace vorn::mc {
 
@@ -16,50 +15,28 @@ using platform::CardAnswer;
 
 namespace {
 
-/// Runs one operation at a time. At exit it lets the one in hand finish.
-class Worker {
-public:
-    void start(std::unique_ptr<Operation> next) {
-        waitUntilIdle();
-        const std::lock_guard lock(mutex);
-        operation = std::move(next);
-        result = Result::Pending;
-        changed.notify_all();
+// The mutex guards the operation and the result.
+constinit platform::Mutex s_mutex;
+constinit platform::Condition s_operationAvailable;
+constinit Operation* s_operation = nullptr;  ///< the worker deletes it
+constinit Result s_result = Result::Pending;
+
+[[noreturn]] void mcUpdateProc() {
+    std::unique_lock lock(s_mutex);
+    for (;;) {
+        while (!s_operation)
+            s_operationAvailable.wait(s_mutex);
+        lock.unlock();
+        const Result result = s_operation->run();
+        lock.lock();
+        delete std::exchange(s_operation, nullptr);
+        s_result = result;
     }
+}
 
-    void waitUntilIdle() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return !operation; });
-    }
-
-    Result getResult() {
-        const std::lock_guard lock(mutex);
-        return result;
-    }
-
-private:
-    void mcUpdateProc(std::stop_token stop) {
-        std::unique_lock lock(mutex);
-        while (changed.wait(lock, stop, [this] { return operation != nullptr; })) {
-            lock.unlock();
-            const Result outcome = operation->run();
-            lock.lock();
-            operation.reset();
-            result = outcome;
-            changed.notify_all();
-        }
-    }
-
-    std::mutex mutex;
-    std::condition_variable_any changed;
-    std::unique_ptr<Operation> operation;
-    Result result = Result::Pending;
-    std::jthread thread{[this](std::stop_token stop) { mcUpdateProc(stop); }};
-};
-
-Worker& worker() {
-    static Worker s_worker;
-    return s_worker;
+Result workerResult() {
+    const std::lock_guard lock(s_mutex);
+    return s_result;
 }
 
 /// The video frame in which the last operation was queued.
@@ -87,11 +64,16 @@ Result toResult(CardAnswer answer, std::initializer_list<CardAnswer> toldApart) 
 }
 
 void Operation::queue(std::unique_ptr<Operation> operation) {
-    worker().start(std::move(operation));
+    if (!s_queuedInFrame)
+        platform::OSCreateThread(mcUpdateProc);
+    else if (workerResult() == Result::Pending)
+        getResultBlocking();
     s_queuedInFrame = platform::getRetraceCount();
-    // Virtual time does not pass while the host works, so every run sees the result in the same frame.
-    if (platform::Clock::isVirtual())
-        worker().waitUntilIdle();
+
+    const std::lock_guard lock(s_mutex);
+    s_operation = operation.release();
+    s_result = Result::Pending;
+    s_operationAvailable.signal();
 }
 
 Result MountOperation::run() {
@@ -113,7 +95,7 @@ Result CheckOperation::afterMount() {
 Result getResult(float* progress) {
     // Callers are written for a card that takes time: what they read straight after queuing must be "pending".
     const bool mayPublish = s_queuedInFrame && platform::getRetraceCount() > *s_queuedInFrame;
-    const Result result = mayPublish ? worker().getResult() : Result::Pending;
+    const Result result = mayPublish ? workerResult() : Result::Pending;
     if (progress)
         *progress = result == Result::Pending ? 0.0f : 1.0f;
     return result;

@@ -5,10 +5,9 @@
 #include "elem/vorn/gamecube/CardOperation.h"
 #include "platform/BigEndian.h"
 #include "platform/Os.h"
+#include "platform/Thread.h"
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace vorn::mc {
 
@@ -17,16 +16,23 @@ using platform::CardFile;
 
 namespace {
 
+void waitOutBusyCard() {
+    constexpr int kWaitMilliseconds = 16;
+    static platform::Semaphore s_sema;
+    platform::Alarm alarm([] { s_sema.signal(); });
+    alarm.set(platform::millisecondsToTicks(kWaitMilliseconds));
+    s_sema.wait();
+}
+
 class ProbeSlot final : public Operation {
 public:
     ProbeSlot(SlotIdentifier slot, SlotStatus* status) : Operation(slot), status(status) {}
 
     Result run() override {
-        constexpr std::chrono::milliseconds kBusyWait{16};
         int sectorSize = 0;
         CardAnswer answer;
         while ((answer = platform::CARDProbeEx(slot, sectorSize)) == CardAnswer::Busy)
-            std::this_thread::sleep_for(kBusyWait);
+            waitOutBusyCard();
 
         switch (answer) {
         case CardAnswer::Ready:

@@ -2,6 +2,7 @@
 
 #include "elem/gorel/Transforms.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/vorn/body/DarkShader.h"
 #include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/scene/Renderer.h"
@@ -208,7 +209,7 @@ void RenderMeshInstance::renderSelfShader(RenderPass pass, GameShader* shader) {
 void RenderMeshInstance::renderSilhouette() {
     if (meshFlags.has(plim::RenderMeshFlag::OptionalCaster) && !castsShadow)
         return;
-    // PENDING(vorn::Body::renderDarkPrimitive)
+    renderDarkPrimitive(renderParams, false);
 }
 
 }  // namespace vorn

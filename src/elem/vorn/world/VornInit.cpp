@@ -1,12 +1,13 @@
 #include "elem/vorn/world/VornInit.h"
 
+#include "elem/vorn/body/DarkShader.h"
 #include "elem/vorn/world/Features.h"
 
 namespace vorn {
 
 void vornInit() {
     featuresInit();
-    // PENDING(vorn::initDarkShader)
+    initDarkShader();
     // PENDING(vorn::Shadow::initShadows)
 }
 
