@@ -138,8 +138,8 @@ void luaopen_vorn(lua_State* state) {
     lua_register(state, "dprint", debugPrint);
     luaopen_gamestate(state);
     luaopen_options(state);
-    luaopen_sound(state);
-    luaopen_music(state);
+    // PENDING(vorn::luaopen_sound)
+    // PENDING(vorn::luaopen_music)
 }
 
 bool lua_loadresource(lua_State* state, const char* name) {
