@@ -67,6 +67,8 @@ public:
         if (index < records.size() && records[index] && records[index]->surface == surface)
             return *records[index];
 
+        // A file that is resumed is read to the same address with fresh handles, and nobody hears of an unload.
+        dropIf([=](const GCSurfUserData& record) { return record.surface == surface; });
         auto place = std::ranges::find_if(records, [](const auto& record) { return !record; });
         if (place == records.end())
             place = records.emplace(place);

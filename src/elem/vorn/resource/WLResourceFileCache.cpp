@@ -7,6 +7,7 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/resource/DataArea.h"
 #include "elem/vorn/resource/ResourceCaches.h"
+#include "elem/vorn/resource/ResourcePool.h"
 
 #include <strings.h>
 
@@ -54,8 +55,7 @@ void setUnloadUnusedEffectsHook(void (*unloadUnusedEffects)()) {
 }
 
 WLResourceFile::~WLResourceFile() {
-    kesh::MonitoredMemoryRange* range = file->getMonitoredMemoryRange();
-    while (range && !range->unload(kesh::UnloadSpeed::Fast)) {
+    while (!vorn::unloadMemoryRange(*file, kesh::UnloadSpeed::Fast)) {
         kesh::getSystemScheduler().setFrameTiming(1.0f / kUnloadFrameRate, kUnloadFrameRate);
         kesh::waitForNextFrame();
         if (s_unloadUnusedEffects)
