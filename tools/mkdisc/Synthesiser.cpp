@@ -1,5 +1,7 @@
 #include "mkdisc/Synthesiser.h"
 
+#include "mkdisc/Error.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <numbers>
 #include <random>
 #include <sstream>
-#include <stdexcept>
 #include <string_view>
 
 namespace mkdisc {
@@ -40,7 +41,7 @@ Phrase readNotes(const SoundLayer& layer) {
         const std::size_t colon = word.find(':');
         const double beats = colon == std::string::npos ? 1 : std::atof(word.c_str() + colon + 1);
         if (!(beats > 0 && layer.tempo > 0))
-            throw std::runtime_error("the note \"" + word + "\" has no length");
+            fail("the note \"", word, "\" has no length");
         const double seconds = beats * 60 / layer.tempo;
         std::istringstream chord(word.substr(0, colon));
         for (std::string name; std::getline(chord, name, '+');) {
@@ -80,7 +81,7 @@ bool isSingleTone(const SoundLayer& layer) {
 
 Phrase phraseOf(const SoundLayer& layer) {
     if (!(layer.start >= 0 && layer.seconds > 0 && layer.pitch > 0 && layer.slide > 0))
-        throw std::runtime_error("a sound's pitch and length must be above 0, and its start not below");
+        fail("a sound's pitch and length must be above 0, and its start not below");
     if (isSingleTone(layer))
         return {{{layer.start, layer.seconds, layer.pitch}}, layer.start + layer.seconds};
     return layer.notes.empty() ? readSpeech(layer) : readNotes(layer);
@@ -220,7 +221,7 @@ double notePitch(const std::string& name) {
     const std::size_t step = name.empty() ? std::string_view::npos : kScale.find(name.front());
     const int accidental = name.size() != 3 ? 0 : name[1] == '#' ? 1 : name[1] == 'b' ? -1 : 0;
     if (step == std::string_view::npos || name.size() != (accidental ? 3 : 2) || name.back() < '0' || name.back() > '9')
-        throw std::runtime_error("\"" + name + "\" is not a note");
+        fail("\"", name, "\" is not a note");
     const int note = (name.back() - '0') * 12 + static_cast<int>(step) + accidental;
     return kConcertPitch * std::exp2((note - kConcertNote) / kSemitonesPerOctave);
 }
@@ -230,7 +231,7 @@ Audio synthesise(const Score& score) {
     for (const SoundLayer& layer : score.layers)
         seconds = std::max(seconds, phraseOf(layer).end);
     if (!(seconds * score.sampleRate >= 1 && seconds <= kLongestSeconds))
-        throw std::runtime_error("a sound must last between one sample and ten minutes");
+        fail("a sound must last between one sample and ten minutes");
 
     Mix mix(score, seconds);
     for (const SoundLayer& layer : score.layers) {

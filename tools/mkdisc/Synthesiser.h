@@ -51,7 +51,7 @@ struct Score {
 };
 
 /// As long as the longest layer. The same score always gives the same samples. A mix that would clip is scaled down.
-/// Throws `std::runtime_error` for a word that is no note, and for a score with nothing in it.
+/// Throws an Error for a word that is no note, and for a score with nothing in it.
 Audio synthesise(const Score& score);
 
 /// Hz, for a name such as "A4" or "C#5".

@@ -3,12 +3,16 @@
 
 #include "elem/records/ADPCMInfo.h"
 #include "elem/records/Fields.h"
+#include "elem/records/TypeCode.h"
 
 #include <cstdint>
 
 namespace plim {
 
 struct MusicResource {
+    static constexpr TypeCode kTypeCode = typeCode("musc");
+    static constexpr TypeCode kDataTypeCode = typeCode("mdat");
+
     /// The channels are interleaved in units of one sample or, for ADPCM, one frame.
     enum class Format : std::uint16_t { Pcm8 = 0, Pcm16 = 1, Adpcm = 2 };
 

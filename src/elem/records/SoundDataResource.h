@@ -22,6 +22,7 @@ static_assert(sizeof(LipSyncData) == 24);
 
 struct SoundDataResource {
     static constexpr TypeCode kTypeCode = typeCode("wave");
+    static constexpr TypeCode kSampleTypeCode = typeCode("sdta");  ///< one channel's samples
 
     enum class Format : std::uint8_t { Adpcm = 0, Pcm16 = 1, Pcm8 = 2 };
 

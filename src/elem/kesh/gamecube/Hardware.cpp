@@ -4,12 +4,14 @@
 #include "platform/Clock.h"
 #include "platform/HostSettings.h"
 #include "platform/Retrace.h"
+#include "platform/audio/AudioInterface.h"
 
 namespace kesh {
 
 void initHardware() {
     using platform::Clock;
     Clock::setMode(platform::hostSettings().isUnattended() ? Clock::Mode::Virtual : Clock::Mode::Real);
+    platform::AIInit();
 }
 
 void waitForNextFrame() {

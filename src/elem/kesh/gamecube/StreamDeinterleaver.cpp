@@ -68,7 +68,10 @@ void moveChannel() {
     } else {
         std::memset(s_buffer + s_offset, 0, s_bytes);
     }
-    doDMA(s_channel, s_destBlock, s_buffer, alignUp(end, kBlockSize));
+    // The rest of the last block is heard if no more data follows.
+    const int size = alignUp(end, kBlockSize);
+    std::memset(s_buffer + end, 0, size - end);
+    doDMA(s_channel, s_destBlock, s_buffer, size);
 }
 
 void startPiece() {

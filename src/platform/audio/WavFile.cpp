@@ -1,0 +1,60 @@
+#include "platform/audio/WavFile.h"
+
+#include "platform/Os.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace platform::audio {
+namespace {
+
+/// Little-endian, like the host.
+struct WavHeader {
+    using Tag = std::array<char, 4>;
+    static constexpr std::uint16_t kPcm = 1;
+
+    Tag riffTag{'R', 'I', 'F', 'F'};
+    std::uint32_t bytesThatFollow = 0;
+    Tag waveTag{'W', 'A', 'V', 'E'};
+    Tag formatTag{'f', 'm', 't', ' '};
+    std::uint32_t formatBytes = 16;
+    std::uint16_t encoding = kPcm;
+    std::uint16_t channelCount = 2;
+    std::uint32_t sampleRate = kSampleRate;
+    std::uint32_t bytesPerSecond = kSampleRate * sizeof(StereoSample);
+    std::uint16_t bytesPerSample = sizeof(StereoSample);
+    std::uint16_t bitsPerChannel = 16;
+    Tag dataTag{'d', 'a', 't', 'a'};
+    std::uint32_t dataBytes = 0;
+};
+static_assert(sizeof(WavHeader) == 44);
+
+/// About nine hours.
+constexpr std::uint32_t kMaxFrames = (UINT32_MAX - sizeof(WavHeader)) / sizeof(Frame);
+
+}  // namespace
+
+WavFile::WavFile(std::string path) : path(std::move(path)), file(this->path, std::ios::binary) {
+    writeHeader();
+}
+
+void WavFile::write(const Frame& frame) {
+    if (frameCount == kMaxFrames)
+        return;
+    file.write(reinterpret_cast<const char*>(frame.data()), sizeof frame);
+    if (++frameCount % kFramesPerSecond == 0)
+        writeHeader();
+}
+
+void WavFile::writeHeader() {
+    WavHeader header;
+    header.dataBytes = frameCount * sizeof(Frame);
+    header.bytesThatFollow = sizeof header - offsetof(WavHeader, waveTag) + header.dataBytes;
+    file.seekp(0).write(reinterpret_cast<const char*>(&header), sizeof header);
+    file.seekp(0, std::ios::end).flush();
+    if (!file && !std::exchange(failed, true))
+        OSReport("Warning: the sound cannot be written to \"%s\".\n", path.c_str());
+}
+
+}  // namespace platform::audio
