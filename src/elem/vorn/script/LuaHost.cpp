@@ -1,4 +1,5 @@
 #include "elem/vorn/script/LuaHost.h"
+#include "elem/vorn/audio/AudioBindings.h"
 
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/util/Debug.h"
@@ -138,8 +139,8 @@ void luaopen_vorn(lua_State* state) {
     lua_register(state, "dprint", debugPrint);
     luaopen_gamestate(state);
     luaopen_options(state);
-    // PENDING(vorn::luaopen_sound)
-    // PENDING(vorn::luaopen_music)
+    luaopen_sound(state);
+    luaopen_music(state);
 }
 
 bool lua_loadresource(lua_State* state, const char* name) {
