@@ -8,7 +8,8 @@
 namespace vorn {
 namespace {
 
-void bind(std::vector<CurveState>& bindings, plim::BodyAnimResource::CurveList curves, const auto* first, auto&& find) {
+void bindCurves(std::vector<CurveState>& bindings, plim::BodyAnimResource::CurveList curves, const auto* first,
+                auto&& find) {
     bindings.clear();
     for (const auto& curve : curves) {
         const auto* record = find(&*curve->name);
@@ -27,10 +28,10 @@ float BodyAnimState::getProgress() const {
 }
 
 void BodyAnimState::rebindAnim(const plim::BodyResource& body) {
-    bind(boneBindings, animation->boneCurves(), body.bones().data(),
-         [&](const char* name) { return body.findBone(name); });
-    bind(markerBindings, animation->markerCurves(), body.markers().data(),
-         [&](const char* name) { return body.findMarker(name); });
+    bindCurves(boneBindings, animation->boneCurves(), body.bones().data(),
+               [&](const char* name) { return body.findBone(name); });
+    bindCurves(markerBindings, animation->markerCurves(), body.markers().data(),
+               [&](const char* name) { return body.findMarker(name); });
 }
 
 void BodyAnimState::updateAnimClock(std::uint32_t now, float blendTime) {
