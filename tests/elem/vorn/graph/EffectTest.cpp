@@ -4,7 +4,9 @@
 #include "elem/vorn/nodes/EffectNode.h"
 #include "elem/vorn/nodes/TransformNode.h"
 #include "support/GraphTest.h"
+#include "support/Speakers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -133,6 +135,24 @@ TEST_F(EffectTest, NamesThatStartNothing) {
     }
     tick();
     EXPECT_EQ(sim.effectGraphs.size(), 1u);
+}
+
+TEST_F(EffectTest, ItsSoundPlaysWhereItStartsEvenWithoutAGraph) {
+    disc.load(R"(file:sound{name = "bell_sfx", pitch = 500, seconds = 0.2})");
+    support::Speakers speakers;
+    // The listener is at the origin, with +X on the right.
+    const auto loudnessRightOverLeft = [&](EffectDriver* source, const Mat4f* origin) {
+        handle.init("bell", {}, {}, source, origin);
+        const support::Recording heard = speakers.listen(0.5);
+        EXPECT_GE(std::max(heard.left.onset(), heard.right.onset()), 0) << "nothing was heard";
+        return heard.right.level() - heard.left.level();
+    };
+    driver->position = {1, 0, 0};
+    const Mat4f left = Mat4f::fromTranslation({-1, 0, 0});
+    EXPECT_NEAR(loudnessRightOverLeft(nullptr, nullptr), 0, 0.1);
+    EXPECT_GT(loudnessRightOverLeft(driver.get(), nullptr), 3);
+    EXPECT_LT(loudnessRightOverLeft(driver.get(), &left), -3);
+    EXPECT_TRUE(handle.empty());
 }
 
 TEST_F(EffectTest, AMovedHandleTakesTheEffectWithIt) {

@@ -1,6 +1,7 @@
 // A small level, from its description through play to a saved game.
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/graph/LocatorNode.h"
+#include "elem/vorn/world/Thing.h"
 #include "support/GraphTest.h"
 
 namespace vorn {
@@ -21,6 +22,7 @@ protected:
                     coroutine.yield(6)
                     self.done = 1
                     coroutine.yield(1000)
+                    finished = true
                 end]]},
             {"toggle", "lamp", saved = true},
             {"damper", "dial", output = 3.25, saved = true},
@@ -55,6 +57,20 @@ TEST_F(LevelGraphTest, PlaysThrough) {
     ASSERT_EQ(sim.effectGraphs.size(), 1u);
     EXPECT_EQ(sim.effectGraphs.front()->getEffectDriver(), nullptr);
     EXPECT_FLOAT_EQ(heightOf("spark"), 8);
+}
+
+TEST_F(LevelGraphTest, UnloadsInTheMiddleOfEverything) {
+    tick(12);
+    const kesh::WeakPtr<Thing> queued = new Thing;
+    queued->destroyThing();
+    ASSERT_EQ(NodeGraph::s_totalNodeGraphs, 2) << "the level and its sparks";
+
+    unloadLevel();
+    EXPECT_EQ(NodeGraph::s_totalNodeGraphs, 0);
+    EXPECT_EQ(queued.get(), nullptr);
+    lua.run("collectgarbage()");
+    tick(1000);
+    EXPECT_EQ(lua.eval("finished"), "nil") << "the waiting script went with the level";
 }
 
 TEST_F(LevelGraphTest, SurvivesASavedGame) {
