@@ -18,7 +18,12 @@ Quat4f orient(const Vec3f& forward, const Vec3f& up) {
     const float lengthSquared = forward.lengthSquared();
     if (lengthSquared == 0)
         return orient(Vec3f::unitY, up);
-    return orient(orient(forward, 0.0f), up - forward * (dot(up, forward) / lengthSquared));
+    const Quat4f unrolled = orient(forward, 0.0f);
+    const Vec3f across = up - forward * (dot(up, forward) / lengthSquared);
+    // When the two are parallel only rounding is left of `up`, and that points anywhere.
+    constexpr float kParallelSine = 1e-6f;
+    return across.lengthSquared() <= kesh::square(kParallelSine) * up.lengthSquared() ? unrolled
+                                                                                      : orient(unrolled, across);
 }
 
 Quat4f orient(const Quat4f& orientation, const Vec3f& up) {
