@@ -62,6 +62,14 @@ public:
     float cellValue = 0;
     int lastUpdateFrame = -1;
     kesh::FString<80> name;  ///< empty for special cells
+
+private:
+    void buildOcclusionVolumes();
+    void catchUpWithMoves();
+    void updateShadow(Shadow& shadow, int frame);
+    void castShadowWithin(Shadow& shadow, const kesh::BoundingBox& box) const;
+    /// The other cell that the segment enters later than `fraction`, which moves up to there; null when there is none.
+    Cell* crossPortal(const kesh::Vec3f& from, const kesh::Vec3f& to, float& fraction) const;
 };
 
 }  // namespace vorn

@@ -28,10 +28,10 @@ public:
     /// Gives the cells their lights, which must exist by now.
     void initializeLights(const plim::LevelResource* level);
 
-    /// Empties `lists` and fills them with what can be seen from `eye` in the cell `start`, which may be null.
+    /// Empties `targets` and fills them with what can be seen from the eye in the cell `start`, which may be null.
     /// A frustum without planes lets everything pass.
-    void traverseGraph(int frame, const kesh::Vec3f& eye, const kesh::ClipFrustum& frustum, Cell* start,
-                       RenderLists& lists);
+    void traverseGraph(int frameNumber, const kesh::Vec3f& eyePosition, const kesh::ClipFrustum& frustum, Cell* start,
+                       RenderLists& targets);
     /// During a traversal: adds a world-projected shadow to the transparent list.
     void renderShadow(Shadow* shadow, float distance);
 
@@ -39,6 +39,8 @@ public:
     Cell* getCell(plim::CellID id) const;
     /// `CellID::INVALID` for null and for a cell of another graph.
     plim::CellID getCellID(const Cell* cell) const;
+    /// The first of the level's cells with that name, or null.
+    Cell* findCell(const char* name) const;
     /// Adds an empty cell that no portal leads to.
     plim::CellID createSpecialCell();
 
@@ -49,10 +51,21 @@ public:
 private:
     friend class Cell;
 
+    void traverseCellRecursive(Cell& cell, const kesh::ClipFrustum& frustum);
+    void traversePortalRecursive(const Cell& cell, Portal& portal, const kesh::ClipFrustum& frustum);
+    void clipTraversePortal(Portal& portal, const kesh::ClipFrustum& frustum, bool intoB);
+    /// Makes `out` the part of `in` that passes through the portal; false when none does.
+    bool clipPortalToFrustum(const Portal& portal, const kesh::ClipFrustum& in, kesh::ClipFrustum& out,
+                             bool intoB) const;
+    void renderCellMeshes(Cell& cell, const kesh::ClipFrustum& frustum);
+    void collectDrawable(Renderable& drawable, Cell& cell, const kesh::ClipFrustum& frustum);
+    void renderPortal(Portal& portal);
+
     // The traversal in progress.
     kesh::Vec3f eye{};
     RenderLists* lists = nullptr;
     int frame = 0;
+    std::vector<Shadow*> dynamicShadows;  ///< those met so far
 
     std::unique_ptr<CellEntry[]> entryPool;
     kesh::CircularList<CellEntry> freeEntries;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace gorel {
@@ -97,6 +98,9 @@ public:
     virtual void getLights(Cell* cell);
     virtual bool isACritter() { return false; }
     virtual bool receivesShadows() { return false; }
+    /// How far below its feet a character's ground probe (solid surfaces, no characters) hits, within `reach`.
+    /// Its shadow then ends just under that ground.
+    virtual std::optional<float> findGroundBelow(float /*reach*/) const { return std::nullopt; }
 
     /// After a move: drops the shadows that it had and takes those of its cells (or `cell`) that reach it now.
     void updateLightsAndShadows(Cell* cell);

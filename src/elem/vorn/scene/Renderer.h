@@ -46,6 +46,7 @@ public:
 
 private:
     void renderSkyCell(bool glow);
+    void renderGlow();
 
     int frameNumber = 100;
     std::unique_ptr<CellPortalGraph> graph;

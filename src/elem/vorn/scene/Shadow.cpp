@@ -1,8 +1,11 @@
 #include "elem/vorn/scene/Shadow.h"
 
-#include "elem/gorel/RenderTarget.h"
+#include "elem/gorel/ColorBuffer.h"
+#include "elem/gorel/Primitives.h"
+#include "elem/gorel/Transforms.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vorn {
 
@@ -14,6 +17,12 @@ using plim::ProjectorBlend;
 kesh::DebugOption dbg_renderShadows("render/shadows/render shadows", 1, 0, 2);
 kesh::DebugOption cfg_useSingleShadow("render/shadows/single shadow", 0, 0, 2);
 
+namespace {
+
+kesh::DebugOption dbg_renderQuadShadows("render/shadows/render quad shadows", 1, 0, 2);
+
+}  // namespace
+
 Shadow::Shadow() {
     passMask = RenderFlag::Transparent;
 }
@@ -24,8 +33,49 @@ Shadow::~Shadow() {
         gorel::destroyColorBuffer(ownBuffer);
 }
 
+void Shadow::initializeDynamicData(Renderable* owner, float maxEyeDistance, float projectionSize, float projectionDepth,
+                                   plim::SurfaceResource* image) {
+    caster = owner;
+    dynamic = true;
+    texture = image;
+    maxDistance = maxEyeDistance;
+    size = projectionSize;
+    depth = projectionDepth;
+}
+
+void Shadow::initialize() {
+    if (!dynamic || texture)
+        return;
+    if (!ownBuffer)
+        ownBuffer = gorel::createColorBuffer(textureSize, textureSize, kEncoding);
+    texture = ownBuffer;
+}
+
+bool Shadow::updateShadow(int frame) {
+    if (!dbg_renderShadows)
+        return false;
+    if (std::exchange(lastUpdateFrame, frame) == frame || !dynamic)
+        return true;
+    initialize();
+    calculateProjectionData();
+    return renderShadowTexture();
+}
+
 void Shadow::renderSelf(RenderPass) {
-    // PENDING(vorn::Shadow::renderSelf)
+    if (!dbg_renderQuadShadows)
+        return;
+    gorel::PixelShader shader;
+    shader.goodDefault();
+    shader.flags = {.depthWrite = false, .clipping = true};
+    setupOwnPass(shader);
+
+    const gorel::Vertex corners[] = {{.position = {bounds.min.x, bounds.min.y, quadHeight}},
+                                     {.position = {bounds.max.x, bounds.min.y, quadHeight}},
+                                     {.position = {bounds.max.x, bounds.max.y, quadHeight}},
+                                     {.position = {bounds.min.x, bounds.max.y, quadHeight}}};
+    gorel::setWorldMatrix(kesh::Mat4f::identity);
+    if (shader.setShader(false))
+        gorel::renderPrimitive(kQuadIndices, corners, plim::PrimType::TriangleFan);
 }
 
 void Shadow::fallOn(Renderable* drawable) {

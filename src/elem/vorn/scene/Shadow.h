@@ -5,6 +5,7 @@
 #include "elem/kesh/math/Mat4f.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/records/ProjectorBlend.h"
+#include "elem/records/SurfaceResource.h"
 #include "elem/vorn/scene/Renderable.h"
 
 #include <vector>
@@ -23,6 +24,10 @@ extern kesh::DebugOption cfg_useSingleShadow;
 class Shadow : public Renderable {
 public:
     static constexpr int TEXTURE_SIZE = 64;
+    static constexpr std::uint16_t kQuadIndices[] = {0, 1, 2, 3};
+
+    /// The renderer looks it up for each level. No kind of shadow samples it.
+    static inline const plim::SurfaceResource* fadeoutTexture = nullptr;
 
     /// Makes the buffer in which all silhouettes are drawn before they are blurred.
     static void initShadows();
@@ -52,6 +57,8 @@ public:
     /// Hands itself to `drawable`, unless that is its caster, one of the caster's effects, or refuses it.
     void fallOn(Renderable* drawable);
     void leaveReceivers();
+    /// For single-shadow mode: the box around the place where the caster, swept away from the light, meets the world.
+    std::optional<kesh::BoundingBox> findSingleLanding() const;
 
     /// How it is drawn in a pass of its own, and as a stage of a material.
     gorel::ShaderBlendMode getBlendMode() const;
@@ -91,6 +98,12 @@ public:
     std::vector<Renderable*> receivers;
     kesh::Vec3f direction;  ///< towards the light; the caster's lighting steers it
     int textureSize = TEXTURE_SIZE;
+
+private:
+    static constexpr plim::SurfaceEncoding kEncoding = plim::SurfaceEncoding::I4;
+
+    void calculateProjectionData();
+    bool renderShadowTexture();
 };
 
 }  // namespace vorn

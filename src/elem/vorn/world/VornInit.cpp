@@ -1,6 +1,7 @@
 #include "elem/vorn/world/VornInit.h"
 
 #include "elem/vorn/body/DarkShader.h"
+#include "elem/vorn/scene/Shadow.h"
 #include "elem/vorn/world/Features.h"
 
 namespace vorn {
@@ -8,7 +9,7 @@ namespace vorn {
 void vornInit() {
     featuresInit();
     initDarkShader();
-    // PENDING(vorn::Shadow::initShadows)
+    Shadow::initShadows();
 }
 
 }  // namespace vorn

@@ -1,0 +1,143 @@
+// The texture of a character's shadow: its silhouette, drawn large into a shared buffer and blurred into its own.
+#include "elem/gorel/Device.h"
+#include "elem/gorel/Primitives.h"
+#include "elem/gorel/RenderTarget.h"
+#include "elem/gorel/Transforms.h"
+#include "elem/vorn/body/DarkShader.h"
+#include "elem/vorn/scene/Shadow.h"
+
+#include <array>
+
+namespace vorn {
+namespace {
+
+using gorel::TevInput;
+using gorel::TevOp;
+using kesh::Mat4f;
+
+constexpr int kBigBufferSize = 128;
+/// The texels that stay clear on every side, so that a clamped shadow ends with its texture.
+constexpr int kBorder = 1;
+constexpr int kBlurTaps = 4;
+constexpr kesh::Vec3f kBlurPivot{0.5f, 0.6f, 0};
+constexpr kesh::Color4f kBlackZeroAlpha{0, 0, 0, 0};
+constexpr float kPercent = 0.01f;
+
+kesh::DebugOption cfg_shadowAlpha("render/shadows/alpha", 38, 0, 101);
+kesh::DebugOption cfg_shadowBlurRotation("render/shadows/blur rotation", 20, 0, 901);
+kesh::DebugOption cfg_shadowBlurScale("render/shadows/blur scale", 95, 60, 101);
+
+plim::SurfaceResource* s_bigShadowColorBuffer = nullptr;
+
+/// Puts the camera's view and its perspective projection back.
+class ScopedCamera {
+public:
+    ScopedCamera() = default;
+    ScopedCamera(const ScopedCamera&) = delete;
+    ScopedCamera& operator=(const ScopedCamera&) = delete;
+    ~ScopedCamera() {
+        gorel::setViewMatrixLowLevel(view);
+        gorel::setProjectionMatrixLowLevel(projection, false);
+    }
+
+private:
+    Mat4f view = gorel_internals::g_viewMatrix;
+    Mat4f projection = gorel_internals::g_projectionMatrix;
+};
+
+bool beginTarget(plim::SurfaceResource* target, int side) {
+    gorel::nextRenderTargetUsesRedForI();
+    gorel::clearNextRenderTarget(kBlackZeroAlpha);
+    if (!gorel::setRenderTarget(target))
+        return false;
+    gorel::setViewport(kBorder, kBorder, side - 2 * kBorder, side - 2 * kBorder);
+    return true;
+}
+
+Mat4f tapMatrix(float scale, float degrees) {
+    Mat4f turn;
+    turn.loadTextureMatrix(scale, degrees, kesh::Vec2f::zero);
+    return Mat4f::fromTranslation(-kBlurPivot) * turn * Mat4f::fromTranslation(kBlurPivot);
+}
+
+std::array<Mat4f, kBlurTaps> tapMatrices() {
+    const float scale = cfg_shadowBlurScale.get() * kPercent;
+    const float spread = 1 - scale;
+    const float degrees = cfg_shadowBlurRotation.get() * 0.1f;
+    return {tapMatrix(1 + spread, 0.8f * degrees), tapMatrix(1, -degrees), tapMatrix(scale, degrees),
+            tapMatrix(scale - spread, -1.2f * degrees)};
+}
+
+/// Sums the taps of the big buffer; where all are full, to `darkness`.
+gorel::PixelShader blurShader(const std::array<Mat4f, kBlurTaps>& taps, float darkness) {
+    gorel::PixelShader shader;
+    shader.goodDefault();
+    shader.textureCount = shader.stageCount = kBlurTaps;
+    for (int i = 0; i < kBlurTaps; ++i) {
+        shader.setTexture(i, s_bigShadowColorBuffer, gorel::TextureUVSource::Uv0, gorel::SlotFlag::ClampUV);
+        gorel::PixelShader::Stage& stage = shader.stages[i];
+        stage.textureMatrix = &taps[i];
+        const TevOp op = i == 0 ? TevOp::ScaleByConstantAlpha : TevOp::AddByConstantAlpha;
+        const TevInput sum = i == 0 ? TevInput::Constant : TevInput::Previous;
+        stage.setColor(TevInput::Texture, op, sum);
+        stage.setAlpha(TevInput::Texture, op, sum);
+    }
+    const float weight = darkness / kBlurTaps;
+    shader.materialColor = {weight, weight, weight, weight};
+    shader.useMaterialColor = true;
+    shader.blendMode = gorel::ShaderBlendMode::AlphaBlend;
+    shader.flags = {.depthWrite = false,
+                    .depthTest = gorel::DepthTest::Always,
+                    .culling = gorel::Culling::None,
+                    .filter = gorel::TextureFilter::Bilinear};
+    return shader;
+}
+
+/// Fills a viewport `width` texels square with the blur of a silhouette that is `side` texels square.
+void drawBlur(float width, float side, float darkness) {
+    Mat4f flat;
+    flat.loadRHOrthoGameCube(0, width, 0, width, 1, -1);
+    gorel::setProjectionMatrixLowLevel(flat, true);
+    gorel::setViewMatrixLowLevel(Mat4f::identity);
+    gorel::setWorldMatrix(Mat4f::identity);
+
+    const float low = 3 / side;
+    const float high = (side - 1) / side;
+    const gorel::Vertex corners[] = {{.position = {0, 0, 0}, .uv0 = {low, high}},
+                                     {.position = {width, 0, 0}, .uv0 = {high, high}},
+                                     {.position = {width, width, 0}, .uv0 = {high, low}},
+                                     {.position = {0, width, 0}, .uv0 = {low, low}}};
+    const std::array taps = tapMatrices();
+    if (blurShader(taps, darkness).setShader(false))
+        gorel::renderPrimitive(Shadow::kQuadIndices, corners, plim::PrimType::TriangleFan);
+}
+
+}  // namespace
+
+void Shadow::initShadows() {
+    if (!s_bigShadowColorBuffer)
+        s_bigShadowColorBuffer = gorel::createColorBuffer(kBigBufferSize, kBigBufferSize, kEncoding);
+}
+
+bool Shadow::renderShadowTexture() {
+    if (!ownBuffer || !caster || !s_bigShadowColorBuffer)
+        return false;
+
+    const int side = textureSize <= TEXTURE_SIZE ? 2 * textureSize : textureSize;
+    if (!beginTarget(s_bigShadowColorBuffer, side))
+        return false;
+    const ScopedCamera camera;
+    gorel::setViewMatrixLowLevel(view);
+    gorel::setProjectionMatrixLowLevel(projection, true);
+    setDarkShaderAlpha(1);
+    caster->renderSelfShader(RenderPass::Dark, nullptr);
+    gorel::resetRenderTarget();
+
+    if (!beginTarget(ownBuffer, textureSize))
+        return false;
+    drawBlur(textureSize - 2 * kBorder, side, intensity * cfg_shadowAlpha.get() * kPercent);
+    gorel::resetRenderTarget();
+    return true;
+}
+
+}  // namespace vorn
