@@ -69,21 +69,21 @@ EncodedFrame encodeFrame(const FrameSamples& samples, AdpcmContext context, int 
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeAdpcm(std::span<const std::int16_t> samples) {
+std::vector<std::uint8_t> encodeAdpcm(std::span<const std::int16_t> samples, std::optional<AdpcmContext> start) {
     std::vector<std::uint8_t> data;
-    AdpcmContext context;
+    AdpcmContext context = start.value_or(AdpcmContext{});
     for (std::size_t first = 0; first < samples.size(); first += kAdpcmFrameSamples) {
         FrameSamples padded{};
         std::copy_n(samples.begin() + first, std::min(padded.size(), samples.size() - first), padded.begin());
-        const EncodedFrame frame = encodeFrame(padded, context, first == 0 ? 1 : kAdpcmPredictors);
+        const EncodedFrame frame = encodeFrame(padded, context, first == 0 && !start ? 1 : kAdpcmPredictors);
         data.insert(data.end(), frame.bytes.begin(), frame.bytes.end());
         context = frame.after;
     }
     return data;
 }
 
-AdpcmContext adpcmContextAt(std::span<const std::uint8_t> data, std::size_t sample) {
-    AdpcmContext context;
+AdpcmContext adpcmContextAt(std::span<const std::uint8_t> data, std::size_t sample, AdpcmContext start) {
+    AdpcmContext context = start;
     for (std::uint32_t index = 0;; ++index) {
         context.predictorScale = data[index / kAdpcmFrameSamples * kAdpcmFrameBytes];
         if (index == sample)

@@ -13,6 +13,7 @@
 namespace mkdisc {
 namespace {
 
+using platform::audio::AdpcmContext;
 using plim::MusicResource;
 using plim::SoundDataResource;
 
@@ -33,9 +34,12 @@ Encoding encodingOf(SampleFormat format) {
     return {SoundDataResource::Format::Adpcm, MusicResource::Format::Adpcm, platform::audio::kAdpcmFrameBytes};
 }
 
-Bytes encodeChannel(const std::vector<std::int16_t>& samples, SampleFormat format) {
-    if (format == SampleFormat::Adpcm)
-        return encodeAdpcm(samples);
+/// A sound is encoded as if it followed its own end, which is what it does when it loops.
+AdpcmContext historyAtEnd(const std::vector<std::int16_t>& samples) {
+    return samples.size() < 2 ? AdpcmContext{} : AdpcmContext{0, samples.end()[-1], samples.end()[-2]};
+}
+
+Bytes encodePcm(const std::vector<std::int16_t>& samples, SampleFormat format) {
     Bytes bytes;
     for (const std::int16_t sample : samples) {
         bytes.push_back(static_cast<std::uint8_t>(sample >> 8));
@@ -45,17 +49,21 @@ Bytes encodeChannel(const std::vector<std::int16_t>& samples, SampleFormat forma
     return bytes;
 }
 
-std::vector<Bytes> encodeChannels(std::string_view name, const Audio& audio, SampleFormat format) {
+enum class Use { Sound, Stream };
+
+std::vector<Bytes> encodeChannels(std::string_view name, const Audio& audio, SampleFormat format, Use use) {
     if (audio.length() == 0 || audio.channels.size() > plim::kMaxAudioChannels ||
         audio.channels.back().size() != audio.length())
         fail("\"", name, "\" needs one or two channels of samples, equally long");
     std::vector<Bytes> channels;
-    for (const auto& samples : audio.channels)
-        channels.push_back(encodeChannel(samples, format));
+    for (const auto& samples : audio.channels) {
+        const auto history = use == Use::Sound ? std::optional(historyAtEnd(samples)) : std::nullopt;
+        channels.push_back(format == SampleFormat::Adpcm ? encodeAdpcm(samples, history) : encodePcm(samples, format));
+    }
     return channels;
 }
 
-plim::ADPCMContext toStored(const platform::audio::AdpcmContext& context) {
+plim::ADPCMContext toStored(const AdpcmContext& context) {
     return {context.predictorScale, context.history1, context.history2};
 }
 
@@ -116,7 +124,7 @@ const Binding s_music("music", bindMusic);
 }  // namespace
 
 std::string addSound(ResourceWriter& file, std::string_view name, const Audio& audio, const SoundOptions& options) {
-    const std::vector<Bytes> channels = encodeChannels(name, audio, options.format);
+    const std::vector<Bytes> channels = encodeChannels(name, audio, options.format, Use::Sound);
     const SoundOptions::Loop loop = options.loop.value_or(SoundOptions::Loop{0, audio.length()});
     if (loop.start >= loop.end || loop.end > audio.length())
         fail("the loop of \"", name, "\" does not lie within the sound");
@@ -146,15 +154,16 @@ std::string addSound(ResourceWriter& file, std::string_view name, const Audio& a
         if (isAdpcm) {
             plim::ADPCMChannelInfo& info = sound.adpcm.channels[index];
             std::ranges::copy(kAdpcmCoefficients, info.coefficients);
-            info.start = toStored(adpcmContextAt(channels[index], 0));
-            info.loop = toStored(adpcmContextAt(channels[index], loop.start));
+            const AdpcmContext history = historyAtEnd(audio.channels[index]);
+            info.start = toStored(adpcmContextAt(channels[index], 0, history));
+            info.loop = toStored(adpcmContextAt(channels[index], loop.start, history));
         }
     }
     return file.add(SoundDataResource::kTypeCode, name, record);
 }
 
 std::string addMusic(ResourceWriter& file, std::string_view name, const Audio& audio, SampleFormat format) {
-    const std::vector<Bytes> channels = encodeChannels(name, audio, format);
+    const std::vector<Bytes> channels = encodeChannels(name, audio, format, Use::Stream);
     const Encoding encoding = encodingOf(format);
     Bytes data;
     for (std::size_t offset = 0; offset < channels.front().size(); offset += encoding.unitBytes) {

@@ -10,8 +10,7 @@
 namespace platform {
 namespace {
 
-constexpr int kFrameRate = 25;
-constexpr int kSamplesPerFrame = audio::kSampleRate / kFrameRate;
+constexpr int kSamplesPerFrame = audio::kSampleRate / kMovieFrameRate;
 /// 1 is the finest and 31 the coarsest.
 constexpr int kQuantiser = 2;
 
@@ -88,7 +87,7 @@ private:
         frame->height = codec->height = height;
         frame->format = codec->pix_fmt = AV_PIX_FMT_YUV420P;
         frame->quality = codec->global_quality = kQuantiser * FF_QP2LAMBDA;
-        codec->time_base = {1, kFrameRate};
+        codec->time_base = {1, kMovieFrameRate};
         codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_GLOBAL_HEADER | AV_CODEC_FLAG_BITEXACT;
         require(avcodec_open2(codec.get(), kind, nullptr) >= 0, "the picture size was refused");
         require(av_frame_get_buffer(frame.get(), 0) >= 0, "out of memory");
@@ -97,7 +96,7 @@ private:
         require(scaler != nullptr, "the picture size was refused");
 
         videoStream = avformat_new_stream(container.get(), nullptr);
-        videoStream->avg_frame_rate = {kFrameRate, 1};
+        videoStream->avg_frame_rate = {kMovieFrameRate, 1};
         avcodec_parameters_from_context(videoStream->codecpar, codec.get());
     }
 
@@ -121,7 +120,7 @@ private:
     void writePacket(const AVStream& stream) {
         packet->stream_index = stream.index;
         packet->duration = 1;
-        av_packet_rescale_ts(packet.get(), {1, kFrameRate}, stream.time_base);
+        av_packet_rescale_ts(packet.get(), {1, kMovieFrameRate}, stream.time_base);
         require(av_interleaved_write_frame(container.get(), packet.get()) >= 0, "a packet was refused");
     }
 

@@ -11,7 +11,9 @@
 
 namespace platform {
 
-/// The bytes of a movie at 25 frames a second. `picture` gives frames 0 to `frameCount` - 1, all of one even width and
+constexpr int kMovieFrameRate = 25;
+
+/// The bytes of a movie. `picture` gives frames 0 to `frameCount` - 1, all of one even width and
 /// height. `sound`, at the mixer's rate, is cut or padded to the movie's length; empty means no sound track.
 /// Throws `std::runtime_error` when the movie cannot be encoded.
 std::vector<std::uint8_t> encodeMovie(int frameCount, const std::function<Image(int frame)>& picture,

@@ -69,7 +69,7 @@ TEST_F(StreamingTest, TracksOfOneFormatRunThroughManyLapsOfTheRingWithoutAClick)
     const Case cases[] = {{"a", SampleFormat::Pcm16, true, 0.0002},
                           {"b", SampleFormat::Pcm16, false, 0.0002},
                           {"c", SampleFormat::Pcm8, true, 0.02},
-                          {"d", SampleFormat::Adpcm, true, 0.05}};
+                          {"d", SampleFormat::Adpcm, true, 0.002}};
     for (const Case& c : cases)
         add(c.name, tone(250, 2.1, c.stereo), c.format);
     open();
@@ -83,8 +83,10 @@ TEST_F(StreamingTest, TracksOfOneFormatRunThroughManyLapsOfTheRingWithoutAClick)
         EXPECT_NEAR(left.pitch(), 250, 0.01);
         EXPECT_NEAR(right.pitch(), c.stereo ? 500 : 250, 0.01);
         EXPECT_NEAR(left.level(), kHalfScale, 0.05);
-        EXPECT_LT(left.largestClick(250), c.noise);
-        EXPECT_LT(heard.left.during(0.3, 2.1).largestClick(250), c.format == SampleFormat::Adpcm ? 0.002 : c.noise);
+        // The first frame of an ADPCM track does without history, and so is coarse.
+        EXPECT_LT(left.largestClick(250), c.format == SampleFormat::Adpcm ? 0.125 : c.noise);
+        for (const double start : {0.3, 2.3, 4.4})
+            EXPECT_LT(heard.left.during(start, start + 1.8).largestClick(250), c.noise);
         EXPECT_NEAR(heard.left.end() - heard.left.onset(), 6.3, 0.05);
         EXPECT_EQ(streaming::queueLength(), 0);
     }
@@ -123,6 +125,7 @@ TEST_F(StreamingTest, ItWaitsForPlayFadesInAndOutAndFollowsItsBus) {
     EXPECT_EQ(streaming::queueLengthSeconds(), remaining);
     streaming::resume();
 
+    streaming::setVolume(5, 5);
     streaming::queue("long");
     streaming::stop(2);
     const support::Signal fading = speakers.listen(2.3).right;

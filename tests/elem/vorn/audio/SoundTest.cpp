@@ -35,6 +35,7 @@ protected:
             file:sound{name = "inner", pitch = 500, seconds = 0.3, loop = {0.0501, 0.1501}}
             file:sound{name = "voice", pitch = 1500, seconds = 0.5}
             file:sound{name = "pair", seconds = 0.2, loop = true, {pitch = 400, pan = -1}, {pitch = 900, pan = 1}})");
+        speakers.tick();
     }
 
     static SoundDataResource* data(const char* name) { return findResource<SoundDataResource>(name); }
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(SoundTest, EveryFormatLoopsAtItsPitchAndLevelWithoutAClick) {
     for (const auto& [name, noise] :
-         {std::pair{"pcm16", 0.0005}, {"pcm8", 0.005}, {"adpcm", 0.015}, {"inner", 0.002}}) {
+         {std::pair{"pcm16", 0.0005}, {"pcm8", 0.005}, {"adpcm", 0.002}, {"inner", 0.002}}) {
         SCOPED_TRACE(name);
         const OwnedSound sound(loop(name));
         speakers.tick(3);
