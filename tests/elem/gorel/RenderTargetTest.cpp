@@ -1,0 +1,155 @@
+#include "Quads.h"
+
+#include "elem/gorel/Glow.h"
+#include "elem/gorel/RenderTarget.h"
+#include "elem/gorel/Transforms.h"
+#include "platform/gx/Graphics.h"
+
+namespace {
+
+using namespace gorel;
+using namespace quads;
+using kesh::Color4b;
+using kesh::Color4f;
+using plim::SurfaceEncoding;
+using support::Image;
+using support::looksLike;
+using support::Rgba8;
+using RenderTargetTest = support::ScreenTest;
+
+TEST_F(RenderTargetTest, ATargetTakesTheCornerTheRightWayUpAndOutlivesInvalidation) {
+    plim::SurfaceResource* target = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
+    beginFrame(Color4f::WHITE);
+    clearNextRenderTarget(Color4f::BLUE);
+    ASSERT_TRUE(setRenderTarget(target));
+    draw(plainShader(), {.corner = {0, 240}, .size = {640, 240}, .color = Color4b::RED});
+    resetRenderTarget();
+    EXPECT_TRUE(looksLike(pixel(63, 63), {0, 0, 0}));
+    EXPECT_TRUE(looksLike(pixel(64, 64), {255, 255, 255}));
+    EXPECT_EQ(getViewport(), kesh::Vec4f(0, 0, 640, 480));
+
+    invalidateTextureCache();
+    invalidateTextureCache(target);
+    draw(plainShader(target));
+    EXPECT_TRUE(looksLike(pixel(32, 31), {255, 0, 0}));
+    EXPECT_TRUE(looksLike(pixel(32, 32), {0, 0, 255}));
+
+    setRenderTarget(target);
+    EXPECT_TRUE(looksLike(pixel(32, 31), {255, 0, 0})) << "the clear was for one target only";
+    resetRenderTarget();
+    destroyColorBuffer(target);
+}
+
+TEST_F(RenderTargetTest, TheEncodingChoosesTheChannels) {
+    struct Case {
+        SurfaceEncoding encoding;
+        bool red;
+        Rgba8 expected;
+    };
+    const Case cases[] = {{SurfaceEncoding::I4, true, {128, 128, 128, 128}},
+                          {SurfaceEncoding::I8, false, {38, 38, 38, 38}},
+                          {SurfaceEncoding::IA8, true, {128, 128, 128, 64}},
+                          {SurfaceEncoding::Rgb565, false, {128, 0, 0, 255}}};
+    beginFrame();
+    for (const auto& [encoding, red, expected] : cases) {
+        plim::SurfaceResource* target = createColorBuffer(16, 16, encoding);
+        if (red)
+            nextRenderTargetUsesRedForI();
+        clearNextRenderTarget({0.5f, 0, 0, 0.25f});
+        setRenderTarget(target);
+        resetRenderTarget();
+        draw(plainShader(target));
+        EXPECT_EQ(pixel(32, 32), expected) << int(encoding);
+        destroyColorBuffer(target);
+    }
+}
+
+TEST_F(RenderTargetTest, TheOpaqueCopyAveragesTwoByTwo) {
+    beginFrame();
+    clearRect(100, 60, 1, 1, Color4f::RED, ClearFlags::Color);
+    saveOpaqueRenderedSurface();
+    EXPECT_EQ(getOpaqueRenderedSurface()->height, 240);
+    draw(plainShader(getOpaqueRenderedSurface()), {.corner = {0, 240}, .size = {320, 240}});
+    EXPECT_TRUE(looksLike(pixel(50, 30), {64, 0, 0}));
+    EXPECT_TRUE(looksLike(pixel(49, 30), {0, 0, 0}));
+}
+
+TEST_F(RenderTargetTest, ASnapshotGoesToItsSurfaceAndNotToTheTv) {
+    beginFrame(Color4f::GREEN);
+    endFrame();
+    plim::SurfaceResource snapshot;
+    ASSERT_TRUE(createSnapshot(&snapshot, 64, 64));
+    beginSnapshot();
+    firstClearViewport(Color4f::RED, ClearFlags::All);
+    endSnapshot(&snapshot);
+    EXPECT_TRUE(looksLike(display().at(5, 5), {0, 255, 0}));
+
+    beginFrame();
+    draw(plainShader(&snapshot));
+    EXPECT_TRUE(looksLike(pixel(5, 5), {255, 0, 0}));
+    destroySnapshot(&snapshot);
+}
+
+TEST_F(RenderTargetTest, GlowThatNothingMarksLeavesEverythingAsItWas) {
+    Image noise(64, 64);
+    for (std::size_t i = 0; i < noise.pixels.size(); ++i)
+        noise.pixels[i] = std::bit_cast<Rgba8>(std::uint32_t(i * 2654435761u));
+    PixelShader shader = plainShader(makeSurface(noise));
+    shader.stages[0].slotFlags = {};
+    beginFrame();
+    draw(shader, {.corner = {0, 0}, .size = {640, 480}, .uvSize = {10, 7.5f}});
+    setPerspProjectionAndFrustum(60, 60, 1, 1, 100);
+    setViewMatrixFromCamera(kesh::Quat4f::identity, {1, 2, 3});
+    const Image before = frame();
+    const auto transforms = [] {
+        return std::tuple(gorel_internals::g_projectionMatrix, gorel_internals::g_viewMatrix, getWorldFrustum().planes);
+    };
+    const auto transformsBefore = transforms();
+
+    ASSERT_TRUE(beginGlow());
+    endGlow();
+    EXPECT_TRUE(frame().pixels == before.pixels);
+    EXPECT_TRUE(transforms() == transformsBefore);
+}
+
+TEST_F(RenderTargetTest, GlowAddsFiveLevelsOfWhatIsMarkedAndSpreadsPastIt) {
+    const Quad lamp{.corner = {96, 48}, .size = {448, 384}, .color = {40, 0, 0, 255}};
+    PixelShader glowing = plainShader();
+    glowing.useMaterialColor = true;
+    glowing.glow = 0.25f;
+    glowing.stages[0].setAlpha(TevInput::Constant, TevOp::SelectA, TevInput::Zero);
+
+    for (int frameCount = 0; frameCount < 2; ++frameCount) {
+        platform::gx::resetCounters();
+        beginFrame({0, 0, 0.5f, 1});
+        draw(plainShader(), lamp);
+        ASSERT_TRUE(beginGlow());
+        draw(glowing, {lamp.corner, lamp.size});
+        endGlow();
+
+        const Image result = frame();
+        EXPECT_TRUE(looksLike(result.at(320, 240), {140, 0, 0}, 4)) << "40 + 5 * 40 * sqrt(0.25)";
+        EXPECT_GT(result.at(80, 240).r, 5);
+        EXPECT_EQ(result.at(80, 240).b, result.at(0, 0).b) << "the background has no glow of its own";
+        endFrame();
+    }
+    EXPECT_EQ(platform::gx::counters().shaderCompiles + platform::gx::counters().textureUploads, 0u);
+}
+
+TEST(RenderTarget, FeaturesExistOnlyWhenAskedFor) {
+    DisplayOptions options;
+    options.wantPreviousFrame = true;
+    support::Screen screen(options);
+    screen.beginFrame();
+    EXPECT_FALSE(beginGlow());
+    EXPECT_EQ(getOpaqueRenderedSurface(), nullptr);
+
+    clearRect(64, 0, 256, 480, Color4f::GREEN, ClearFlags::Color);
+    screen.endFrame();
+    screen.beginFrame();
+    draw(plainShader(getVideoSurface()));
+    EXPECT_TRUE(looksLike(screen.pixel(30, 32), {0, 255, 0}));
+    EXPECT_TRUE(looksLike(screen.pixel(34, 32), {0, 0, 0}));
+}
+
+}  // namespace

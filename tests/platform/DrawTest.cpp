@@ -1,0 +1,77 @@
+#include "platform/gx/Draw.h"
+
+#include "platform/Window.h"
+#include "platform/gx/Graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::gx;
+using platform::Rgba8;
+
+/// Draws vertex colours in clip space, 4 x 4 pixels.
+class DrawTest : public testing::Test {
+protected:
+    DrawTest() {
+        platform::window::open(platform::window::Mode::OffScreen);
+        init();
+        setFrameSize(4, 4);
+        setViewport({0, 0, 4, 4});
+        setDepthMode({Compare::Always, false});
+        setCombiner({.stages = {Stage{.color = {.d = Input::Lit}}}, .stageCount = 1});
+    }
+    ~DrawTest() override { shutdown(); }
+
+    /// The rows from the top, with each pixel's red as a digit; then clears them.
+    static std::string takePicture() {
+        std::string text;
+        for (Rgba8 pixel : readFrameBuffer().pixels)
+            text += std::string(text.size() % 5 == 4 ? " " : "") + char('0' + pixel.r);
+        clear({0, 0, 4, 4}, {});
+        return text;
+    }
+};
+
+TEST_F(DrawTest, QuadsTakeAnyComponentTypeAndByteOrder) {
+    const float floats[] = {-1, 0, 0, 0.5f, 0, 0, 0.5f, 1, 0, -1, 1, 0};
+    const std::int8_t bytes[] = {-4, 0, 0, 2, 0, 0, 2, 4, 0, -4, 4, 0};
+    const std::uint8_t shorts[] = {0xfc, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 4, 0, 0, 0, 0xfc, 0, 4, 0, 0, 0};
+    const Rgba8 color{1};
+    for (const Attribute& position : {Attribute{floats, 12}, Attribute{bytes, 3, Component::Int8, 2},
+                                      Attribute{shorts, 6, Component::Int16, 10, ByteOrder::BigEndian}}) {
+        draw(Primitive::Quads, {.position = position, .color = {&color, 0}}, 4);
+        EXPECT_EQ(takePicture(), "1110 1110 0000 0000");
+    }
+
+    const std::uint16_t pastTheEnd[] = {0, 1, 4};
+    drawIndexed(Primitive::Triangles, {.position = {floats, 12}}, 4, {pastTheEnd, 3});
+    EXPECT_EQ(takePicture(), "0000 0000 0000 0000");
+}
+
+TEST_F(DrawTest, ADisplayListIndexesEachArrayApartAndEndsWhereItIsCut) {
+    const float centers[] = {-0.75f, 0.75f, 0, -0.25f, 0.25f, 0, 0.75f, -0.75f, 0, 0.75f, 0.75f, 0};
+    const Rgba8 colors[] = {{1}, {2}, {3}, {4}};
+    const std::uint8_t list[] = {0,    0xb8, 0,    2, 0, 3, 0, 2, 0,
+                                 0,    0,    0,                       // two points: colour index, position index
+                                 0,    0,    0xb9, 0, 1, 0, 1, 0, 1,  // padding, and one more
+                                 0xb8, 0,    2,    0, 0, 0, 3};       // cut short
+    VertexArrays arrays{.position = {.data = centers, .stride = 12, .listColumn = 1},
+                        .color = {.data = colors, .stride = 4, .listColumn = 0}};
+    drawDisplayList(arrays, list, sizeof list, 2);
+    EXPECT_EQ(takePicture(), "1000 0200 0000 0004");
+
+    arrays.color.listColumn = Attribute::kInListOrder;
+    drawDisplayList(arrays, list, sizeof list, 2);
+    EXPECT_EQ(takePicture(), "2000 0300 0000 0001");
+}
+
+TEST_F(DrawTest, ABatchLargerThanTheStreamIsDrawnWhole) {
+    std::vector<std::array<float, 3>> points(100'000, {-0.75f, 0.75f, 0});
+    points.back() = {0.75f, -0.75f, 0};
+    for (Rgba8 color : {Rgba8{1}, Rgba8{2}})
+        draw(Primitive::Points, {.position = {points.data(), 12}, .color = {&color, 0}}, points.size());
+    EXPECT_EQ(takePicture(), "2000 0000 0000 0002");
+}
+
+}  // namespace
