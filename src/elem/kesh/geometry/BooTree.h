@@ -111,7 +111,8 @@ public:
     /// `visit(BooLeaf*)` for each leaf whose bounds `shape.overlaps`.
     template <class Shape, class Visit>
     void forEachOverlap(const Shape& shape, Visit&& visit) const {
-        visitOverlaps(root, shape, visit);
+        if (shape.overlaps(root->booBounds))
+            visitOverlaps(root, shape, visit);
     }
 
     iterator_base begin() { return ++end(); }
@@ -127,17 +128,22 @@ private:
 
     static constexpr int kLeft = 0, kRight = 1;
 
+    /// The node is known to overlap. Testing both children before either is entered has them fetched side by side.
     template <class Shape, class Visit>
     void visitOverlaps(BooNode* node, const Shape& shape, Visit& visit) const {
-        while (shape.overlaps(node->booBounds)) {
-            if (node->isBooLeaf()) {
-                if (node != &sentinel)
-                    visit(static_cast<BooLeaf*>(node));
+        while (!node->isBooLeaf()) {
+            BooNode* const left = childOf(node, kLeft);
+            BooNode* const right = childOf(node, kRight);
+            const bool inLeft = shape.overlaps(left->booBounds);
+            const bool inRight = shape.overlaps(right->booBounds);
+            if (!inLeft && !inRight)
                 return;
-            }
-            visitOverlaps(childOf(node, kLeft), shape, visit);
-            node = childOf(node, kRight);
+            if (inLeft && inRight)
+                visitOverlaps(left, shape, visit);
+            node = inRight ? right : left;
         }
+        if (node != &sentinel)
+            visit(static_cast<BooLeaf*>(node));
     }
 
     template <class Shape>
