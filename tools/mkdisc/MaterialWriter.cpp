@@ -79,14 +79,14 @@ MaterialTexture readTexture(const Value& spec) {
     if (spec.isString())
         return {.surface = spec.text()};
 
-    spec.expectKeys({"shared", "uv", "clamp", "clampU", "clampV", "mipMaps", "alpha", "frameRate", "frame", "scale",
+    spec.expectKeys({"shared", "uv", "clamp", "clampU", "clampV", "mipmaps", "alpha", "frameRate", "frame", "scale",
                      "rotation", "offset", "scroll", "matrix"});
     MaterialTexture texture{.surface = spec.at(1).orElse(""), .uvSource = readUvSource(spec["uv"])};
     spec["shared"].readInto(texture.shared);
     const bool clamp = spec["clamp"].orElse(false);
     texture.slotFlags.set(plim::SlotFlag::ClampU, spec["clampU"].orElse(clamp));
     texture.slotFlags.set(plim::SlotFlag::ClampV, spec["clampV"].orElse(clamp));
-    texture.slotFlags.set(plim::SlotFlag::NoMipMaps, !spec["mipMaps"].orElse(true));
+    texture.slotFlags.set(plim::SlotFlag::NoMipMaps, !spec["mipmaps"].orElse(true));
     texture.slotFlags.set(plim::SlotFlag::HasAlpha, spec["alpha"].orElse(false));
     spec["frameRate"].readInto(texture.frameRate);
     spec["frame"].readInto(texture.frame);

@@ -12,7 +12,7 @@
 namespace mkdisc {
 
 /// In a description: a surface's name, or a table of that and any of
-/// `shared`, `uv`, `clampU`, `clampV`, `clamp`, `mipMaps`, `alpha`, `frameRate`, `frame`, `scale`, `rotation`,
+/// `shared`, `uv`, `clampU`, `clampV`, `clamp`, `mipmaps`, `alpha`, `frameRate`, `frame`, `scale`, `rotation`,
 /// `offset`, `scroll` and `matrix` (sixteen numbers).
 struct MaterialTexture {
     std::string surface;  ///< empty for none

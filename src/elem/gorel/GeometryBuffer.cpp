@@ -1,6 +1,5 @@
 #include "elem/gorel/GeometryBuffer.h"
 
-#include "elem/gorel/Device.h"
 #include "elem/kesh/memory/Align.h"
 #include "elem/kesh/memory/Heaps.h"
 

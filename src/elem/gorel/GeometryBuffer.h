@@ -5,7 +5,10 @@
 
 namespace gorel {
 
-/// Allocates the buffer, of 512 KB unless `setGamecubeGeometryBufferSize` said otherwise. Part of device start-up.
+/// Comes before the device starts. Without this call the buffer has 512 KB.
+void setGamecubeGeometryBufferSize(int bytes);
+
+/// Allocates the buffer; part of the device's start-up.
 void initializeSkinning();
 void uninitializeSkinning();
 /// Takes back all that was handed out; part of `beginScene`.

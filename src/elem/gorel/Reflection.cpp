@@ -1,17 +1,17 @@
 #include "elem/gorel/Reflection.h"
 
+#include "elem/gorel/GXShadow.h"
 #include "elem/gorel/PixelShader.h"
 #include "elem/gorel/Transforms.h"
-#include "elem/kesh/math/Truncate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace gorel {
 namespace {
 
-namespace gx = platform::gx;
 using namespace gorel_internals;
 using kesh::Mat4f;
 using kesh::Vec2f;
@@ -46,10 +46,6 @@ Vec3f fetchVector(const gx::Attribute& array, std::size_t index) {
 
 float fetchAlpha(const gx::Attribute& colors, std::size_t index) {
     return colors.data ? reinterpret_cast<const kesh::Color4b*>(elementOf(colors, index))->getColor4f().a : 1;
-}
-
-std::uint8_t toByte(float channel) {
-    return kesh::truncateTo<std::uint8_t>(channel * 256);
 }
 
 Vec3f reflect(const Vec3f& ray, const Vec3f& normal) {
@@ -136,7 +132,7 @@ void calculateWaterRefractionReflectionVectorsDP(const gx::VertexArrays& vertice
 
         const kesh::Color3f tint = lerp(depth, kesh::Color4f::WHITE.rgb(), g_refractionColor.rgb());
         const float share = kesh::square(1 - reflection.third * std::abs(dot(incoming, normal)));
-        out.colors[i] = {toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(share)};
+        out.colors[i] = std::bit_cast<kesh::Color4b>(toBytes({tint, share}));
     }
 }
 

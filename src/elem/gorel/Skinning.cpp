@@ -66,13 +66,13 @@ std::span<Group> groupsOf(const plim::RelPtr<Group>& groups, int count) {
     return groups.span(std::clamp(count, 0, plim::kMaxSkinGroups));
 }
 
-/// Each `skin` does one group, or returns false without touching anything beyond the mesh.
+/// Each kernel does one group, or returns false without touching anything beyond the mesh.
 class MeshSkinner {
 public:
     MeshSkinner(const plim::SkHeader& mesh, std::span<SkinnedVertex> output)
         : source(mesh.vertices.get()), output(output), unitsPerLength(std::ldexp(1.0f, mesh.fractionBits)) {}
 
-    bool skin(const plim::SkSingleGroup& group) const {
+    bool SKN1Vecs16Norms16(const plim::SkSingleGroup& group) const {
         const Run run = runOf(group);
         if (!run.valid || !exists(group.bone))
             return false;
@@ -82,7 +82,7 @@ public:
         return true;
     }
 
-    bool skin(const plim::SkPairGroup& group) const {
+    bool SKN2Vecs16Norms16NoTouch(const plim::SkPairGroup& group) const {
         const Run run = runOf(group);
         if (!run.valid || !exists(group.boneA) || !exists(group.boneB))
             return false;
@@ -96,7 +96,7 @@ public:
         return true;
     }
 
-    bool skin(const plim::SkAccumulatedGroup& group) const {
+    bool SKNAccVecs16Norms16Iu16(const plim::SkAccumulatedGroup& group) const {
         if (!exists(group.bone))
             return false;
         const Bone bone = boneAt(group.bone);
@@ -110,8 +110,8 @@ public:
     }
 
     template <typename Group>
-    bool skinAll(std::span<Group> groups) const {
-        return std::ranges::all_of(groups, [&](const Group& group) { return skin(group); });
+    bool skinAll(std::span<Group> groups, bool (MeshSkinner::*kernel)(const Group&) const) const {
+        return std::ranges::all_of(groups, [&](const Group& group) { return (this->*kernel)(group); });
     }
 
 private:
@@ -165,8 +165,8 @@ void setSkinMatrixMirrored(int index, const kesh::Mat4f& offset, const kesh::Mat
 
 bool SKNIt(const plim::SkHeader& mesh, std::span<SkinnedVertex> output) {
     const MeshSkinner skinner(mesh, output);
-    if (!skinner.skinAll(groupsOf(mesh.singleGroups, mesh.singleGroupCount)) ||
-        !skinner.skinAll(groupsOf(mesh.pairGroups, mesh.pairGroupCount)))
+    if (!skinner.skinAll(groupsOf(mesh.singleGroups, mesh.singleGroupCount), &MeshSkinner::SKN1Vecs16Norms16) ||
+        !skinner.skinAll(groupsOf(mesh.pairGroups, mesh.pairGroupCount), &MeshSkinner::SKN2Vecs16Norms16NoTouch))
         return false;
 
     const auto accumulated = groupsOf(mesh.accumulatedGroups, mesh.accumulatedGroupCount);
@@ -177,7 +177,7 @@ bool SKNIt(const plim::SkHeader& mesh, std::span<SkinnedVertex> output) {
     if (offset > bytes.size())
         return false;
     std::ranges::fill(bytes.subspan(offset), std::byte{0});
-    return skinner.skinAll(accumulated);
+    return skinner.skinAll(accumulated, &MeshSkinner::SKNAccVecs16Norms16Iu16);
 }
 
 }  // namespace gorel
