@@ -1,4 +1,4 @@
-// What it costs to mix all 64 voices. The `load` counter is the share of the time that they play.
+// What it costs to mix all 64 voices. `per_second_played` must stay under 30 ms.
 #include "platform/audio/Mixer.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/records/SoundDataResource.h"
@@ -32,8 +32,8 @@ void mixAllVoices(benchmark::State& state, const std::string& format) {
 
     for (auto _ : state)
         benchmark::DoNotOptimize(mixFrame());
-    state.counters["load"] = {1.0 / kFramesPerSecond,
-                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert};
+    state.counters["per_second_played"] = {1.0 / kFramesPerSecond,
+                                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert};
 
     vorn::releaseAllSoundHandles();
     kesh::getSystemScheduler().runFrame();

@@ -4,7 +4,7 @@
 #include "elem/kesh/memory/MonitoredMemoryRange.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/NeverDestroyed.h"
-#include "elem/vorn/audio/MusicStream.h"
+#include "elem/vorn/audio/StreamingData.h"
 #include "elem/vorn/resource/ResourceFile.h"
 
 namespace vorn::streaming {
@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kShutdownFrameRate = 60;
 
-MusicStream& stream() {
-    static kesh::NeverDestroyed<MusicStream> s_stream;
+StreamingData& stream() {
+    static kesh::NeverDestroyed<StreamingData> s_stream;
     return *s_stream;
 }
 

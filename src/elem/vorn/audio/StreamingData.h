@@ -19,9 +19,9 @@ class ResourceFile;
 
 /// A track is pending, then open while it is read, and buffered from its first upload until the voices have passed
 /// its end. Tracks leave in the order in which they came.
-class MusicStream : private kesh::Task, private kesh::disk::Callback {
+class StreamingData : private kesh::Task, private kesh::disk::Callback {
 public:
-    MusicStream();
+    StreamingData();
 
     /// Takes over the loaded archive and starts the task.
     void open(ResourceFile* file);

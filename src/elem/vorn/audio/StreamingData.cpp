@@ -1,4 +1,4 @@
-#include "elem/vorn/audio/MusicStream.h"
+#include "elem/vorn/audio/StreamingData.h"
 
 #include "elem/kesh/memory/Align.h"
 #include "elem/kesh/task/Scheduler.h"
@@ -44,35 +44,35 @@ float secondsOf(int bytes, const plim::MusicResource& music) {
 
 }  // namespace
 
-int MusicStream::Ring::roomAt(int position) const {
+int StreamingData::Ring::roomAt(int position) const {
     return distance(position, play - 1) + 1 - kGuardBytes;
 }
 
-void MusicStream::Fade::start(float newTarget, float seconds) {
+void StreamingData::Fade::start(float newTarget, float seconds) {
     duration = seconds;
     if (std::exchange(target, newTarget) != newTarget)
         timer.start();
 }
 
-void MusicStream::Fade::update() {
+void StreamingData::Fade::update() {
     const float step = duration > 0 ? timer.getElapsedTime() / duration : 1;
     level = target > level ? std::min(level + step, target) : std::max(level - step, target);
     timer.start();
 }
 
-MusicStream::MusicStream()
+StreamingData::StreamingData()
     : Task(&kesh::getSystemScheduler(), kStreamingPriority), bus(AudioBus::getMixingChannelBus(plim::MusicChannel)) {
     for (Track& track : tracks)
         spareTracks.pushBack(track);
 }
 
-void MusicStream::open(ResourceFile* file) {
+void StreamingData::open(ResourceFile* file) {
     archive = file;
     voices::init();
     scheduleSoon();
 }
 
-void MusicStream::close() {
+void StreamingData::close() {
     unschedule();
     closeRing();
     for (Track& track : tracks)
@@ -84,7 +84,7 @@ void MusicStream::close() {
     std::exchange(archive, nullptr)->close();
 }
 
-bool MusicStream::queue(const char* name) {
+bool StreamingData::queue(const char* name) {
     const plim::IndexResource* index = archive ? archive->getIndex() : nullptr;
     const plim::IndexResource::Entry* entry = index ? index->findResource(name) : nullptr;
     if (!entry || entry->type != plim::MusicResource::kTypeCode || !entry->record || spareTracks.empty())
@@ -102,21 +102,21 @@ bool MusicStream::queue(const char* name) {
     return true;
 }
 
-void MusicStream::play(float fadeInSeconds) {
+void StreamingData::play(float fadeInSeconds) {
     fadeInTime = fadeInSeconds;
     playRequested = true;
     for (Track& track : tracks)
         track.autoplay = true;
 }
 
-void MusicStream::stop(float fadeOutSeconds) {
+void StreamingData::stop(float fadeOutSeconds) {
     playRequested = false;
     fade.start(0, fadeOutSeconds);
     for (Track& track : tracks)
         track.cancelled = true;
 }
 
-float MusicStream::queueLengthSeconds() const {
+float StreamingData::queueLengthSeconds() const {
     float seconds = ring.size ? secondsOf(ring.distance(ring.play, ring.end), ringFormat) : 0;
     if (reading.track)
         seconds += secondsOf(reading.waiting() + reading.bytesLeft, reading.track->music);
@@ -125,7 +125,7 @@ float MusicStream::queueLengthSeconds() const {
     return seconds;
 }
 
-std::string MusicStream::getStats() const {
+std::string StreamingData::getStats() const {
     return kesh::stringprintf("pending=%d, s.openFile%s0, fmtCompat=%s, buffered=%d\n"
                               "s.fade=%.2f, s.readyToPlay=%s\n"
                               "bufsize=0x%08x, play=0x%08x, end=0x%08x, cleared=0x%08x",
@@ -135,7 +135,7 @@ std::string MusicStream::getStats() const {
                               ring.size, ring.play, ring.end, ring.cleared);
 }
 
-void MusicStream::updateTask() {
+void StreamingData::updateTask() {
     scheduleIn(1);
     if (!reading.track)
         openNextTrack();
@@ -159,7 +159,7 @@ void MusicStream::updateTask() {
     finishFadeOut();
 }
 
-void MusicStream::openNextTrack() {
+void StreamingData::openNextTrack() {
     Track* track = pendingTracks.first();
     for (; track && track->cancelled && !readyToPlay; track = pendingTracks.first())
         (bufferedTracks.empty() ? spareTracks : bufferedTracks).pushBack(*track);
@@ -174,7 +174,7 @@ void MusicStream::openNextTrack() {
                .bytesLeft = track->music.dataSize};
 }
 
-void MusicStream::read() {
+void StreamingData::read() {
     if (reading.inFlight || reading.waiting() > 0 || reading.bytesLeft == 0)
         return;
     reading.inFlight = true;
@@ -183,7 +183,7 @@ void MusicStream::read() {
 }
 
 /// A read that fails costs the rest of the track.
-void MusicStream::operator()(int bytesRead) {
+void StreamingData::operator()(int bytesRead) {
     reading.inFlight = false;
     reading.uploaded = 0;
     reading.buffered = std::clamp(bytesRead, 0, reading.bytesLeft);
@@ -191,7 +191,7 @@ void MusicStream::operator()(int bytesRead) {
     reading.bytesLeft = bytesRead > 0 ? reading.bytesLeft - reading.buffered : 0;
 }
 
-void MusicStream::setUpRing() {
+void StreamingData::setUpRing() {
     const plim::MusicResource& music = reading.track->music;
     if (voices::setup(music.format, music.channelCount, static_cast<int>(music.sampleRate), &music.adpcm)) {
         ring = {.size = voices::getBufferSize()};
@@ -205,7 +205,7 @@ void MusicStream::setUpRing() {
 }
 
 /// What was in the ring is lost with the voices.
-bool MusicStream::recoverVoices() {
+bool StreamingData::recoverVoices() {
     while (!bufferedTracks.empty() && bufferedTracks.first()->endPosition)
         spareTracks.pushBack(*bufferedTracks.first());
     ring = {.size = ring.size};
@@ -215,7 +215,7 @@ bool MusicStream::recoverVoices() {
 }
 
 /// Where the voices are about to overtake the data, it moves on ahead of them: a gap is better than a late start.
-void MusicStream::updateCursors(bool playing) {
+void StreamingData::updateCursors(bool playing) {
     ring.previousPlay = ring.play;
     if (!playing)
         return;
@@ -227,7 +227,7 @@ void MusicStream::updateCursors(bool playing) {
     }
 }
 
-void MusicStream::retireTracks() {
+void StreamingData::retireTracks() {
     if (reading.track && reading.track->cancelled && !readyToPlay) {
         if (reading.inFlight)
             return;
@@ -244,16 +244,16 @@ void MusicStream::retireTracks() {
     }
 }
 
-bool MusicStream::hasPlayedOut(const Track& track) const {
+bool StreamingData::hasPlayedOut(const Track& track) const {
     return track.endPosition && ring.liesBetween(*track.endPosition, ring.previousPlay, ring.play);
 }
 
-void MusicStream::bufferOpenTrack() {
+void StreamingData::bufferOpenTrack() {
     if (reading.track->isAlone())
         bufferedTracks.pushBack(*reading.track);
 }
 
-void MusicStream::finishUpload() {
+void StreamingData::finishUpload() {
     if (!upload || !voices::uploadDone())
         return;
     const auto [position, dataBytes] = *std::exchange(upload, std::nullopt);
@@ -267,7 +267,7 @@ void MusicStream::finishUpload() {
     }
 }
 
-void MusicStream::uploadData() {
+void StreamingData::uploadData() {
     if (!reading.track || reading.inFlight || upload || (reading.track->cancelled && !readyToPlay))
         return;
     if (reading.waiting() == 0) {
@@ -296,7 +296,7 @@ void MusicStream::uploadData() {
 }
 
 /// When the data runs out, the voices must find silence and not their last lap.
-void MusicStream::uploadSilence() {
+void StreamingData::uploadSilence() {
     if (upload || ring.distance(ring.play, ring.cleared) >= kComfortableBytes)
         return;
     if (const int started = voices::uploadSilence(ring.cleared, ring.roomAt(ring.cleared)); started > 0) {
@@ -305,7 +305,7 @@ void MusicStream::uploadSilence() {
     }
 }
 
-void MusicStream::startWhenWanted() {
+void StreamingData::startWhenWanted() {
     const Track* first = bufferedTracks.first();
     if (readyToPlay || !first || first->cancelled || !first->autoplay)
         return;
@@ -313,7 +313,7 @@ void MusicStream::startWhenWanted() {
     readyToPlay = true;
 }
 
-void MusicStream::driveVoices(bool playing) {
+void StreamingData::driveVoices(bool playing) {
     const bool wanted = !bufferedTracks.empty() && !paused;
     if (playing) {
         uploadSilence();
@@ -328,7 +328,7 @@ void MusicStream::driveVoices(bool playing) {
     }
 }
 
-void MusicStream::updateVolume(bool force) {
+void StreamingData::updateVolume(bool force) {
     const float offset = gainToDecibels(fade.level) + bus->getFinalVolume();
     const Volume heard{std::clamp(volume.left + offset, kSilentDecibels, 0.0f),
                        std::clamp(volume.right + offset, kSilentDecibels, 0.0f)};
@@ -336,14 +336,14 @@ void MusicStream::updateVolume(bool force) {
         voices::setVolume(heard.left, heard.right);
 }
 
-void MusicStream::closeRing() {
+void StreamingData::closeRing() {
     if (ring.size)
         voices::close();
     ring = {};
 }
 
 /// The fade only goes on for as long as there is cancelled music to be faded.
-void MusicStream::finishFadeOut() {
+void StreamingData::finishFadeOut() {
     const Track* first = !bufferedTracks.empty() ? bufferedTracks.first()
                          : reading.track         ? reading.track
                                                  : pendingTracks.first();
