@@ -1,6 +1,10 @@
 #include "mkdisc/Canvas.h"
 
+#include "elem/kesh/math/Truncate.h"
+#include "mkdisc/Typeface.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +14,28 @@ namespace mkdisc {
 using kesh::Color4f;
 using kesh::Vec2f;
 
+namespace {
+
+std::vector<std::vector<GlyphImage>> renderLines(const Typeface& typeface, std::string_view text) {
+    std::vector<std::vector<GlyphImage>> lines(1);
+    for (auto next = text.begin(); next != text.end();) {
+        // The leading ones of a UTF-8 sequence's first byte count its bytes.
+        const std::uint8_t first = *next++;
+        const int length = std::countl_one(first);
+        unsigned character = first & 0x7f >> length;
+        for (int i = 1; i < length && next != text.end(); ++i)
+            character = character << 6 | (*next++ & 0x3f);
+
+        if (character == '\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(typeface.render(character));
+    }
+    return lines;
+}
+
+}  // namespace
+
 void Canvas::blend(int x, int y, Color4f color) {
     color.setClamped();
     if (x < 0 || y < 0 || x >= width || y >= height)
@@ -18,6 +44,26 @@ void Canvas::blend(int x, int y, Color4f color) {
     const float alpha = color.a + under.a * (1 - color.a);
     if (alpha > 0)
         under = {lerp(color.a / alpha, under.rgb(), color.rgb()), alpha};
+}
+
+void Canvas::drawText(const Typeface& typeface, std::string_view text, Vec2f anchor, float alignment,
+                      const Color4f& color) {
+    const auto lines = renderLines(typeface, text);
+    const int lineHeight = typeface.ascent() + typeface.descent();
+    int baseline = kesh::truncateTo<std::int16_t>(anchor.y - lineHeight * lines.size() / 2.0f) + typeface.ascent();
+    for (const auto& line : lines) {
+        int extent = 0;
+        for (const GlyphImage& glyph : line)
+            extent += glyph.advance;
+        int pen = kesh::truncateTo<std::int16_t>(anchor.x - extent * alignment);
+        for (const GlyphImage& glyph : line) {
+            for (int i = 0; i < std::ssize(glyph.coverage); ++i)
+                blend(pen + glyph.left + i % glyph.width, baseline - glyph.top + i / glyph.width,
+                      color.withAlpha(color.a * glyph.coverage[i] / 255));
+            pen += glyph.advance;
+        }
+        baseline += lineHeight;
+    }
 }
 
 Color4f Canvas::colorAround(int x, int y) const {

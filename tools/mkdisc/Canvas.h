@@ -6,9 +6,12 @@
 #include "platform/Image.h"
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace mkdisc {
+
+class Typeface;
 
 class Canvas {
 public:
@@ -30,6 +33,11 @@ public:
             for (int x = 0; x < width; ++x)
                 blend(x, y, colorAt(kesh::Vec2f(x + 0.5f, y + 0.5f)));
     }
+
+    /// Lines of UTF-8 text, together centred on `anchor.y`. `alignment` is the share of each line's width that lies
+    /// left of `anchor.x`.
+    void drawText(const Typeface& typeface, std::string_view text, kesh::Vec2f anchor, float alignment,
+                  const kesh::Color4f& color);
 
     /// Transparent texels take their neighbours' colour, so that filtering leaves no dark fringe.
     platform::Image toImage() const;

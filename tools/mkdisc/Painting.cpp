@@ -1,6 +1,8 @@
 #include "mkdisc/Painting.h"
 
 #include "mkdisc/Canvas.h"
+#include "mkdisc/FontWriter.h"
+#include "mkdisc/Typeface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,7 @@ using kesh::Color4f;
 using kesh::Vec2f;
 
 constexpr int kMaxCells = 1024;
+constexpr int kMaxTextSize = 512;
 
 Color4f shaded(const Color4f& color, float change) {
     return {color.rgb() * (1 + change), color.a};
@@ -150,6 +153,15 @@ void paintNoise(Canvas& canvas, const Value& step) {
     }
 }
 
+void paintText(Canvas& canvas, const Value& step) {
+    step.expectKeys({"text", "size", "face", "at", "align", "color"});
+    const int size = step["size"].inRange(1, kMaxTextSize);
+    const Typeface typeface({.face = readFace(step["face"]), .size = size, .width = size});
+    canvas.drawText(typeface, step["text"].text(), step["at"].orElse(Vec2f(canvas.width, canvas.height) / 2),
+                    step["align"].choice({{"left", 0.0f}, {"center", 0.5f}, {"right", 1.0f}}, 0.5f),
+                    step["color"].as<Color4f>());
+}
+
 void paintStep(Canvas& canvas, const Value& step) {
     using Painter = void (*)(Canvas&, const Value&);
     step.at(1).choice<Painter>({{"fill", paintFill},
@@ -160,7 +172,8 @@ void paintStep(Canvas& canvas, const Value& step) {
                                 {"polygon", paintPolygon},
                                 {"checker", paintChecker},
                                 {"bricks", paintBricks},
-                                {"noise", paintNoise}})(canvas, step);
+                                {"noise", paintNoise},
+                                {"text", paintText}})(canvas, step);
 }
 
 }  // namespace
