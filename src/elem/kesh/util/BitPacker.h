@@ -73,6 +73,8 @@ public:
     /// Copies up to `count` bytes and returns how many there were; the rest of `destination` is left as it was.
     std::size_t readBytes(void* destination, std::size_t count);
     bool readBit();
+    /// Whether `readBit` would give a bit of the stream.
+    bool hasBit() const { return bitMask != kNoBitByte || remaining() > 0; }
 
     template <typename T>
     T read() {

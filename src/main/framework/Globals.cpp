@@ -1,0 +1,112 @@
+#include "main/framework/Globals.h"
+
+#include "elem/kesh/util/BitPacker.h"
+#include "elem/vorn/script/ConfigTable.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+constexpr float kDefaultFullHealth = 100.0f;
+
+/// What the stream no longer holds of the field stays as it was.
+template <class T>
+void readOver(T& field, kesh::BitUnpacker& unpacker) {
+    platform::Be<T> stored = field;
+    unpacker.readBytes(&stored, sizeof stored);
+    field = stored;
+}
+
+}  // namespace
+
+constinit Globals globals;
+
+void writeWendleTeleportSignal(const WendleTeleportSignal& signal, kesh::BitPacker* packer) {
+    if (!packer)
+        return;
+    packer->write(signal.position);
+    packer->write(signal.orientation);
+    packer->write(signal.cell);
+    packer->write(signal.navCell);
+    packer->writeBit(signal.flag);
+}
+
+void readWendleTeleportSignal(WendleTeleportSignal& signal, kesh::BitUnpacker* unpacker) {
+    if (!unpacker)
+        return;
+    readOver(signal.position, *unpacker);
+    readOver(signal.orientation, *unpacker);
+    readOver(signal.cell, *unpacker);
+    readOver(signal.navCell, *unpacker);
+    if (unpacker->hasBit())
+        signal.flag = unpacker->readBit();
+}
+
+bool Globals::PlayerPosnRecord::set() {
+    // PENDING(game::SquadController::getController)
+    return false;
+}
+
+void Globals::PlayerPosnRecord::clear() {
+    activePlayer = kNoPlayer;
+    partner.cell = plim::CellID::INVALID;
+    partner.navCell = WendleTeleportSignal::kNoNavCell;
+}
+
+void Globals::PlayerPosnRecord::write(kesh::BitPacker* packer) const {
+    if (!packer)
+        return;
+    packer->write(activePlayer);
+    packer->write(partnerPlayer);
+    writeWendleTeleportSignal(player, packer);
+    writeWendleTeleportSignal(partner, packer);
+}
+
+void Globals::PlayerPosnRecord::read(kesh::BitUnpacker* unpacker) {
+    if (!unpacker)
+        return;
+    readOver(activePlayer, *unpacker);
+    readOver(partnerPlayer, *unpacker);
+    readWendleTeleportSignal(player, unpacker);
+    readWendleTeleportSignal(partner, unpacker);
+}
+
+bool Globals::CheckPointRecord::set(const char* checkpointName) {
+    if (!PlayerPosnRecord::set())
+        return false;
+    name = checkpointName;
+    return true;
+}
+
+void Globals::CheckPointRecord::clear() {
+    PlayerPosnRecord::clear();
+    name = "";
+}
+
+void Globals::CheckPointRecord::write(kesh::BitPacker* packer) const {
+    if (!packer)
+        return;
+    PlayerPosnRecord::write(packer);
+    packer->writeBytes(name.c_str(), sizeof name);
+}
+
+void Globals::CheckPointRecord::read(kesh::BitUnpacker* unpacker) {
+    if (!unpacker)
+        return;
+    PlayerPosnRecord::read(unpacker);
+    unpacker->readBytes(name.data(), sizeof name);
+    name.data()[name.capacity()] = '\0';
+}
+
+void Globals::init() {
+    maxGroupHealth = groupHealth = vorn::ConfigTable().getFloat("FULL_HEALTH", kDefaultFullHealth);
+    puzzlePieceCounts.fill(0);
+}
+
+void Globals::setGroupHealth(float health) {
+    groupHealth = std::min(health, maxGroupHealth);
+    // PENDING(game::InGame_HUD::updateHearts)
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// The screens shown during blocking loads, for `vorn::registerSynchronousLoadingCallback`. Each call draws a frame.
+#pragma once
+
+namespace game {
+
+const char* getLoadingMessage();
+
+/// Needs no resource file.
+void loadingLevelProgressTextOnly(bool loading);
+/// Adds the animated eye, if its graph is loaded.
+void loadingLevelProgress(bool loading);
+
+/// Deletes the eye, before the file that holds it is closed.
+void destroyLoadingEye();
+
+}  // namespace game
