@@ -21,6 +21,15 @@ std::function<void(const audio::Frame&)>& mixListener() {
     return s_listener;
 }
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// Without a sound card ALSA prints a page of complaints, where our one warning will do.
+void quietenAlsa() {
+    void* alsa = SDL_LoadObject("libasound.so.2");
+    if (void* setHandler = alsa ? SDL_LoadFunction(alsa, "snd_lib_error_set_handler") : nullptr)
+        reinterpret_cast<int (*)(decltype(&ignoreAlsaError))>(setHandler)(ignoreAlsaError);
+}
+
 class Output {
 public:
     Output() {
@@ -47,6 +56,7 @@ private:
             .callback = feedDevice,
             .userdata = this,
         };
+        quietenAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
             device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (!device) {
