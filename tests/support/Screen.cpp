@@ -86,8 +86,3 @@ testing::AssertionResult looksLike(Rgba8 actual, Rgba8 expected, int tolerance) 
 }
 
 }  // namespace support
-
-/// Mesa's software rasteriser never frees some of the code that it compiles, such as that for drawing lines.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri\nleak:libLLVM\n";
-}
