@@ -26,6 +26,7 @@ GenericTransform toTransform(const kesh::Mat4f& matrix, const plim::Channels& va
             .rotation = values.rotation,
             .translation = values.translation,
             .scale = values.scale,
+            .size = values.size,
             .componentsValid = true,
             .matrixValid = true};
 }

@@ -20,7 +20,8 @@ using EffectIOArray = std::array<float, 10>;
 
 /// A character, an item, a menu or a node that an effect follows. Once a tick the effect offers what it has, and the
 /// driver overwrites what it cares about. An effect outlives its driver, and then keeps what it was last given.
-class EffectDriver : public kesh::Weakable {
+/// The base is virtual, here and in `Thing`, so that a thing can be a driver too.
+class EffectDriver : public virtual kesh::Weakable {
 public:
     /// The identifier of an input that the driver does not have.
     static constexpr int kNoInput = 0;
@@ -44,7 +45,7 @@ public:
     virtual void registerEffectRenderable(Renderable*) {}
     virtual void deregisterEffectRenderable(Renderable*) {}
 
-    virtual bool isCritter() { return false; }
+    virtual bool isCritterDriver() { return false; }
 
     virtual ~EffectDriver() = default;
 };

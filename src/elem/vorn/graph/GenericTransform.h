@@ -13,6 +13,7 @@ struct GenericTransform {
     kesh::Quat4f rotation;
     kesh::Vec3f translation;
     kesh::Vec3f scale;
+    float size = 0;                ///< the radius of a bone or marker; 0 for anything else
     bool componentsValid = false;  ///< rotation, translation and scale
     bool matrixValid = false;
 

@@ -46,7 +46,7 @@ enum class ThingFlag : std::uint16_t {
 
 /// A leaf of the world's thing tree, a task on its game scheduler and a target of weak pointers. Queries find it once
 /// it has bounds (`setBooBounds`), and it runs once it queues itself. The world must outlive it.
-class Thing : public kesh::BooLeaf, public kesh::Task, public kesh::Weakable, public kesh::HeapObject {
+class Thing : public kesh::BooLeaf, public kesh::Task, public virtual kesh::Weakable, public kesh::HeapObject {
 public:
     Thing();
     ~Thing() override;
