@@ -46,6 +46,8 @@ void startVideo(Mode mode) {
     if (!started || blind)
         giveUp("No display to open a window on", blind ? "looked at DISPLAY and WAYLAND_DISPLAY" : SDL_GetError(),
                "Start the game from a desktop session, or set OSTRAVEL_DRIVE to run it unattended.");
+    // The driver stays loaded for good, even without a window: unloading it leaks.
+    SDL_GL_LoadLibrary(nullptr);
 }
 
 void showFatalMessage(const char* message) {
@@ -112,7 +114,6 @@ void close() {
     setFatalDisplay(nullptr);
     SDL_GL_DeleteContext(s_window->context);
     SDL_DestroyWindow(s_window->handle);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     delete std::exchange(s_window, nullptr);
 }
 

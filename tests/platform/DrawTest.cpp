@@ -21,7 +21,10 @@ protected:
         setDepthMode({Compare::Always, false});
         setCombiner({.stages = {Stage{.color = {.d = Input::Lit}}}, .stageCount = 1});
     }
-    ~DrawTest() override { shutdown(); }
+    ~DrawTest() override {
+        shutdown();
+        platform::window::close();
+    }
 
     /// The rows from the top, with each pixel's red as a digit; then clears them.
     static std::string takePicture() {
