@@ -129,7 +129,7 @@ TEST(Device, GammaFallsToTheCodeBelow) {
 TEST(Device, VerifierWarningsWrapAndTheirRepeatsAreCounted) {
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i)
-        verifyCallback(1, 7, (std::string(65, 'a') + "bc").c_str());
+        verifyCallback(1, 7, std::string(65, 'a').append("bc").c_str());
     verifyCallback(9, 8, "d");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "GXvf/7 SEVERE: " + std::string(65, 'a') + "\n" +
                                                           std::string(15, ' ') +
