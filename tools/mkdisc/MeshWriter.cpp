@@ -71,4 +71,13 @@ void writeRenderMeshData(RecordBuilder& record, plim::RenderMeshData& entry, con
     entry.bounds = bounds;
 }
 
+void writeRenderMeshList(RecordBuilder& record, plim::Be<std::int32_t>& count,
+                         plim::RelPtr<plim::RenderMeshData>& entries, const Value& placements,
+                         const ResourceWriter& file) {
+    count = static_cast<std::int32_t>(placements.size());
+    auto entry = record.addArray(entries, placements.size()).begin();
+    for (const Value& placement : placements.items())
+        writeRenderMeshData(record, *entry++, placement.as<MeshPlacement>(), file);
+}
+
 }  // namespace mkdisc

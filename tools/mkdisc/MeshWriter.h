@@ -45,5 +45,9 @@ struct Reader<MeshPlacement> {
 /// Fills `entry`, which lies in `record`, and appends its lists. Its bounds enclose all its levels of detail.
 void writeRenderMeshData(RecordBuilder& record, plim::RenderMeshData& entry, const MeshPlacement& placement,
                          const ResourceWriter& file);
+/// Appends an entry for each of a description's placements; `count` and `entries` lie in `record`.
+void writeRenderMeshList(RecordBuilder& record, plim::Be<std::int32_t>& count,
+                         plim::RelPtr<plim::RenderMeshData>& entries, const Value& placements,
+                         const ResourceWriter& file);
 
 }  // namespace mkdisc

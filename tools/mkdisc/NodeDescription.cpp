@@ -48,7 +48,7 @@ NodeDescription::NodeDescription(GraphInProgress& graph, Value spec, const NodeD
       nodeName(table.at(2).text()), position(static_cast<int>(graph.nodes.size())) {
     if (!nodeKind)
         table.fail("\"", table.at(1).text(), "\" is no node type");
-    for (int i = 0; i < nodeKind->attributeCount(); ++i)
+    for (int i = 0; i < nodeKind->attributeCount() - nodeKind->repeatCount(); ++i)
         kindAttributes.push_back({nodeKind->getAttribute(i)->name, nodeKind->getAttribute(i)->defaultValue});
     readParent(enclosing);
     readCustomAttributes();

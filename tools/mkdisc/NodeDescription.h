@@ -52,7 +52,7 @@ public:
 
     /// Gives an attribute another default; a key of the description still wins.
     void setAttribute(std::string_view attributeName, float value);
-    /// One more of a kind's repeating attributes; connections know it by that name.
+    /// One more of a kind's repeating attributes, of which it starts with none; connections know it by that name.
     void addRepeatedAttribute(std::string attributeName, float value);
     /// A custom numeric attribute that follows those of the description.
     void addCustomAttribute(std::string attributeName, float value);

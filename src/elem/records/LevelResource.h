@@ -76,7 +76,7 @@ struct LevelResource {
     Be<std::int32_t> portalCount;
     RelPtr<const PortalData> portals;
     Be<std::int32_t> meshCount;
-    RelPtr<const RenderMeshData> meshes;
+    RelPtr<RenderMeshData> meshes;
 };
 static_assert(sizeof(LevelResource) == 64);
 
