@@ -35,6 +35,7 @@
 #include "platform/HostSettings.h"
 #include "platform/Os.h"
 #include "platform/Retrace.h"
+#include "platform/Window.h"
 #include "platform/gx/Graphics.h"
 
 #include <cstdio>
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<game::DriveScript> drive;
     if (host.isUnattended())
         drive = std::make_unique<game::DriveScript>(host.driveScript);
+    // Before any device: without a display the program ends here with one line.
+    platform::window::open(host.isUnattended() ? platform::window::Mode::OffScreen : platform::window::Mode::Visible);
 
     vorn::registerSynchronousErrorCallback(game::callDisplayDiscCoverErrorMessage);
     game::checkReset();
