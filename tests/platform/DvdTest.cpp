@@ -1,5 +1,6 @@
 #include "platform/Dvd.h"
 
+#include "platform/Os.h"
 #include "support/TempDisc.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -36,6 +38,14 @@ TEST(Dvd, FindsFilesInAnyCaseAndOnlyInsideTheDisc) {
     };
     for (const std::string& path : refused)
         EXPECT_EQ(DVDConvertPathToEntrynum(path.c_str()), kNoDiscEntry) << path;
+}
+
+TEST(DvdDeathTest, StartingWithoutADiscFolderSaysWhereItLooked) {
+    const std::string missing = (std::filesystem::temp_directory_path() / "ostravel-no-such-disc").string();
+    const std::string previous = std::exchange(hostSettings().discFolder, missing);
+    EXPECT_EXIT(DVDInit(), testing::ExitedWithCode(kFatalExitStatus),
+                "no disc folder at \"" + missing + "\".*OSTRAVEL_DISC");
+    hostSettings().discFolder = previous;
 }
 
 TEST(Dvd, AHostReadErrorLeavesTheDriveInItsFatalState) {
