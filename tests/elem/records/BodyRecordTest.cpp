@@ -29,44 +29,19 @@ protected:
 TEST_F(BodyWriterTest, ASkeletonIsLaidOutAsItsTables) {
     // The body, then its bone of 160 bytes, the bone's name, the marker of 52 bytes, its name and the empty list of
     // levels of detail. Rest values are the rotation (x, y, z, w), scale, weight, translation and size.
+    // clang-format off
     const Bytes expected = handMade(248, {
-                                             {0, 1},
-                                             {4, 24},
-                                             {8, 0},
-                                             {12, 236},
-                                             {16, 1},
-                                             {20, 172},
-                                             {24, 168},
-                                             {28, 160},
-                                             {36, 0xFFFF0000},
-                                             {56, kOne},
-                                             {72, kOne},  // name, parent, axis, orient
-                                             {88, kOne},
-                                             {92, kOne},
-                                             {96, kOne},
-                                             {100, kOne},
-                                             {104, kOne},  // rest: w, scale, weight
-                                             {108, kOne},
-                                             {112, 0x40000000},
-                                             {116, 0x40800000},
-                                             {120, 0x3F000000},  // translation (1, 2, 4), size 0.5
-                                             {124, kOne},
-                                             {144, kOne},
-                                             {164, kOne},  // skinning matrix: the bind
-                                             {172, 0xBF800000},
-                                             {176, 0xC0000000},
-                                             {180, 0xC0800000},
-                                             {184, kOne},        // pose undone
-                                             {188, 0x72000000},  // "r"
-                                             {192, 52},
-                                             {208, kOne},
-                                             {212, kOne},
-                                             {216, kOne},
-                                             {220, kOne},
-                                             {224, kOne},
-                                             {236, 0x40400000},
-                                             {244, 0x6D000000},  // "m"
-                                         });
+        {0, 1}, {4, 24}, {8, 0}, {12, 236}, {16, 1}, {20, 172}, {24, 168},
+        {28, 160}, {36, 0xFFFF0000}, {56, kOne}, {72, kOne},                   // name, parent, axis, orient
+        {88, kOne}, {92, kOne}, {96, kOne}, {100, kOne}, {104, kOne},           // rest: w, scale, weight
+        {108, kOne}, {112, 0x40000000}, {116, 0x40800000}, {120, 0x3F000000},  // translation (1, 2, 4), size 0.5
+        {124, kOne}, {144, kOne}, {164, kOne},                                  // skinning matrix: the bind pose
+        {172, 0xBF800000}, {176, 0xC0000000}, {180, 0xC0800000}, {184, kOne},  // undone
+        {188, 0x72000000},                                                      // "r"
+        {192, 52}, {208, kOne}, {212, kOne}, {216, kOne}, {220, kOne}, {224, kOne}, {236, 0x40400000},
+        {244, 0x6D000000},                                                      // "m"
+    });
+    // clang-format on
     const mkdisc::ByteSpan bytes = describe(R"(body{name = "b", rootMotion = "m", lods = {},
         bones = {{"r", translate = {1, 2, 4}, size = 0.5}}, markers = {{"m", translate = {0, 0, 3}}}})",
                                             "b", BodyResource::kTypeCode);
@@ -82,18 +57,13 @@ TEST_F(BodyWriterTest, ASkeletonIsLaidOutAsItsTables) {
 TEST_F(BodyWriterTest, AnAnimationThatHoldsStillHasStaticChannelsOnly) {
     // The animation, its one curve (no segments; three static channels from 8), the curve's values and name, then
     // the list of marker curves.
+    // clang-format off
     const Bytes expected = handMade(40, {
-                                            {0, 0},
-                                            {4, 16},
-                                            {8, 1},
-                                            {12, 24},
-                                            {16, 0x3F000000},  // no bone curves, one marker curve, 0.5 s
-                                            {20, 14},
-                                            {24, 0x00008300},
-                                            {28, 0x00000800},
-                                            {32, 0x00006D00},
-                                            {36, 0xFFFFFFF0},
-                                        });
+        {0, 0}, {4, 16}, {8, 1}, {12, 24}, {16, 0x3F000000},  // no bone curves, one marker curve, 0.5 s
+        {20, 14}, {24, 0x00008300}, {28, 0x00000800}, {32, 0x00006D00},
+        {36, 0xFFFFFFF0},
+    });
+    // clang-format on
     const mkdisc::ByteSpan bytes =
         describe(R"(anim{name = "a", duration = 0.5, markers = {m = {translate = {0, 2, 0}}}})", "a",
                  BodyAnimResource::kTypeCode);
