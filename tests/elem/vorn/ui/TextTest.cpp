@@ -1,20 +1,15 @@
 #include "elem/vorn/ui/Text.h"
 
 #include "elem/gorel/Drawing.h"
-#include "elem/gorel/Light.h"
-#include "elem/gorel/PixelShader.h"
-#include "elem/gorel/Primitives.h"
-#include "elem/gorel/Transforms.h"
 #include "elem/vorn/ui/Screen.h"
 #include "platform/gx/Graphics.h"
+#include "support/LitCube.h"
 #include "support/Screen.h"
 #include "support/TestDisc.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace {
 
@@ -133,56 +128,10 @@ TEST_F(DrawnText, TheBuiltInFontNeedsNoFileAndDrawsALineAtOnce) {
     EXPECT_EQ(platform::gx::counters().drawCalls, 1u);
 }
 
-/// A cube of side 2 about the origin, each face counter-clockwise seen from outside and textured from its top left.
-std::vector<gorel::Vertex> cubeCorners() {
-    const std::array<Vec3f, 3> faces[] = {
-        {Vec3f::unitZ, Vec3f::unitX, Vec3f::unitY},  {-Vec3f::unitZ, -Vec3f::unitX, Vec3f::unitY},
-        {Vec3f::unitX, -Vec3f::unitZ, Vec3f::unitY}, {-Vec3f::unitX, Vec3f::unitZ, Vec3f::unitY},
-        {Vec3f::unitY, Vec3f::unitX, -Vec3f::unitZ}, {-Vec3f::unitY, Vec3f::unitX, Vec3f::unitZ}};
-    std::vector<gorel::Vertex> corners;
-    for (const auto& [normal, across, up] : faces) {
-        for (const Vec2f corner : {Vec2f(-1, -1), {1, -1}, {1, 1}, {-1, 1}}) {
-            corners.push_back({.position = normal + across * corner.x + up * corner.y,
-                               .normal = normal,
-                               .color = kesh::Color4b::BLACK,
-                               .uv0 = {(corner.x + 1) / 2, (1 - corner.y) / 2}});
-        }
-    }
-    return corners;
-}
-
 TEST_F(DrawnText, ReadsOverALitTexturedMesh) {
-    gorel::Light sun, sky;
-    sun.type = gorel::Light::Type::Directional;
-    sun.setDirection(Vec3f::unitZ);
-    sun.setIntensity(0.6f);
-    sky.setIntensity(0.2f);
-    support::Image checks(4, 4);
-    for (int i = 0; i < 16; ++i)
-        checks.pixels[i] = (i + i / 4) % 2 ? platform::Rgba8{255, 255, 255, 255} : platform::Rgba8{255, 0, 0, 255};
-    gorel::PixelShader shader;
-    shader.goodDefault();
-    shader.setTexture(0, makeSurface(checks), gorel::TextureUVSource::Uv0, gorel::SlotFlag::ClampUV);
-    shader.alphaFunc = gorel::AlphaFunc::Off;
-    shader.flags.lighting = true;
-    shader.flags.filter = gorel::TextureFilter::Nearest;
-    shader.lights = {&sun, &sky};
-    shader.lightCount = 2;
-    shader.useMaterialColor = true;
-
-    // Turned 30 degrees about the vertical, so that the front face's normal is (1/2, 0, 0.866) and the screen's
-    // centre sees that face.
-    gorel::setPerspProjectionAndFrustum(-0.4f, 0.4f, -0.3f, 0.3f, 1, 100);
-    const float angle = std::numbers::pi_v<float> / 6;
-    gorel::setWorldMatrix(kesh::Mat4f::fromAxes({std::cos(angle), 0, -std::sin(angle)}, Vec3f::unitY,
-                                                {std::sin(angle), 0, std::cos(angle)}, {0, 0.3f, -5}));
-    const std::vector<gorel::Vertex> corners = cubeCorners();
-    std::vector<std::uint16_t> indices;
-    for (std::uint16_t face = 0; face < 24; face += 4)
-        indices.insert(indices.end(), {face, std::uint16_t(face + 1), std::uint16_t(face + 2), face,
-                                       std::uint16_t(face + 2), std::uint16_t(face + 3)});
-    ASSERT_TRUE(shader.setShader(false));
-    gorel::renderPrimitive(indices, corners, plim::PrimType::Triangles);
+    // Turned 30 degrees, the cube's front face has the normal (1/2, 0, 0.866) and fills the screen's centre.
+    const support::LitCube cube(*this);
+    cube.draw(std::numbers::pi_v<float> / 6);
 
     ui::setupTransform();
     ui::setOrigin(Anchor::Center);
