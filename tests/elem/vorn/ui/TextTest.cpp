@@ -1,6 +1,7 @@
 #include "elem/vorn/ui/Text.h"
 
 #include "elem/gorel/Drawing.h"
+#include "elem/gorel/Glow.h"
 #include "elem/vorn/ui/Screen.h"
 #include "platform/gx/Graphics.h"
 #include "support/LitCube.h"
@@ -146,6 +147,28 @@ TEST_F(DrawnText, ReadsOverALitTexturedMesh) {
     EXPECT_TRUE(looksLike(pixel(320 + width / 2, 220), {255, 255, 255}));
     // The left-hand face, (-0.866, 0, 1/2), takes half the sun.
     EXPECT_NEAR(pixel(180, 250).r, 128, 2);
+}
+
+TEST_F(DrawnText, AFrameOfAMeshGlowAndTextRepeatsWithoutCompilingOrUploading) {
+    const support::LitCube cube(*this);
+    const auto drawFrame = [&] {
+        platform::gx::resetCounters();
+        cube.draw(0.5f);
+        ASSERT_TRUE(gorel::beginGlow());
+        gorel::endGlow();
+        ui::setupTransform();
+        ui::setOrigin(Anchor::Center);
+        ui::setupFontShader(ui::getDefaultFont(), kesh::Color4f::WHITE);
+        ui::drawText(ui::getDefaultFont(), {-150, 160}, "Zwölf Boxkämpfer");
+        endFrame();
+        beginFrame();
+    };
+    drawFrame();
+    EXPECT_GT(platform::gx::counters().shaderCompiles, 0u);
+    EXPECT_GT(platform::gx::counters().textureUploads, 0u);
+    drawFrame();
+    EXPECT_EQ(platform::gx::counters().shaderCompiles, 0u);
+    EXPECT_EQ(platform::gx::counters().textureUploads, 0u);
 }
 
 TEST(FontWriter, MakesAFontOfTheSizeAskedFor) {
