@@ -26,8 +26,10 @@ void frameInAWindow(benchmark::State& state) {
         ui::setupFontShader(ui::getDefaultFont(), kesh::Color4f::WHITE);
         ui::drawText(ui::getDefaultFont(), {-150, 160}, "Zwölf Boxkämpfer jagen Viktor", 1.5f);
         screen.endFrame();
-        if (platform::window::closeRequested())
+        if (platform::window::closeRequested()) {
+            state.SkipWithError("The window was closed");
             break;
+        }
     }
 }
 BENCHMARK(frameInAWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
