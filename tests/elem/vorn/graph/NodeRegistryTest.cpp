@@ -15,6 +15,8 @@
 #include "support/GraphTest.h"
 
 #include <set>
+#include <string_view>
+#include <utility>
 
 namespace vorn {
 namespace {
@@ -57,6 +59,18 @@ constexpr BuiltIn kBuiltIns[] = {
     {"worldLocator", R"()", isA<WorldLocatorNode>, BuiltIn::Locator},
 };
 
+/// The queries that only one type answers with itself.
+const std::pair<std::string_view, Node* (*)(Node&)> kOwnKindQueries[] = {
+    {"lod", [](Node& node) -> Node* { return node.isLODNode(); }},
+    {"effectControl", [](Node& node) -> Node* { return node.isEffectControlNode(); }},
+    {"effect", [](Node& node) -> Node* { return node.isEffectNode(); }},
+    {"gameState", [](Node& node) -> Node* { return node.isGameStateNode(); }},
+    {"latch", [](Node& node) -> Node* { return node.isLatchNode(); }},
+    {"timer", [](Node& node) -> Node* { return node.isTimerNode(); }},
+    {"playerLocation", [](Node& node) -> Node* { return node.isPlayerLocationNode(); }},
+    {"gameSaveControl", [](Node& node) -> Node* { return node.isGameSaveControlNode(); }},
+};
+
 class NodeRegistryTest : public support::GraphTest {
 protected:
     NodeRegistryTest() { lua.run("function import_parent() return _G end"); }
@@ -77,6 +91,8 @@ TEST_F(NodeRegistryTest, EachTypeIsMadeAsItsClassFromItsName) {
         EXPECT_EQ(made.isDagNode() != nullptr, builtIn.base != BuiltIn::Plain);
         EXPECT_EQ(made.isLocatorNode() != nullptr, builtIn.base == BuiltIn::Locator);
         EXPECT_EQ(made.isTransformNode() != nullptr, builtIn.base == BuiltIn::Transform);
+        for (const auto& [owner, query] : kOwnKindQueries)
+            EXPECT_EQ(query(made), owner == builtIn.type ? &made : nullptr) << owner;
     }
     EXPECT_EQ(indices.size(), std::size(kBuiltIns));
     EXPECT_FALSE(indices.contains(-1));
