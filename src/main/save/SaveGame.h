@@ -76,6 +76,8 @@ extern MemoryCardFile memoryCardFile;
 extern std::array<std::uint8_t, 16> gLastDigest;
 /// 1 while a write or a format is pending; the reset button waits for it.
 extern int g_writingToMemCard;
+/// Not 0 while the front end's extras browse levels: saving a level then leaves the level to resume alone.
+extern int g_fromFEndPageID;
 
 /// Slot `index` (0 to 2), which becomes the most recent slot; -1 for the most recent slot.
 SaveGameStruct* getSaveStruct(int index);
