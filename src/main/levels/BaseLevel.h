@@ -2,10 +2,10 @@
 #pragma once
 
 #include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/math/Vec.h"
 #include "elem/kesh/task/Task.h"
 #include "elem/vorn/script/ConfigTable.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +20,7 @@ class EffectGraph;
 
 namespace game {
 
-class CheatHandler;
 class GameLevel;
-class MenuTask;
-class UIQuad;
 
 /// Exactly one level is active. The game loop makes it and calls `load` and `start`, then `runScheduler` every tick and
 /// `render` every frame, and at the end `unload`. It is a task of the world's game scheduler, which it runs itself.
@@ -91,13 +88,6 @@ public:
     /// Starts this level again at its default locator; with `clearProgress`, as in a new game.
     virtual void reloadCurrentLevel(bool clearProgress);
 
-    /// Null is ignored.
-    void pushNewMenu(std::unique_ptr<MenuTask> menu);
-    /// The top menu, or null.
-    MenuTask* getActiveMenu() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }
-    virtual bool isMenuPresent() { return !menuStack.empty(); }
-    bool isCheatMenuUp() const;
-
     const char* getName() const { return name.c_str(); }
     /// Its entry in the Lua table `levels`; an empty table when it has none.
     vorn::ConfigTable getEntry() const;
@@ -109,12 +99,16 @@ public:
     void initGameStates();
     /// Forgets which variables the levels' entries have set.
     static void clearDynamicGamestates();
+    /// Creates the variable unless a level has made it already.
+    static void SetGamestateOnce(const char* name, float value);
+    static void SetGamestateAlways(const char* name, float value);
+    /// Calls `apply` with each key and number of the table `table` in the level's entry.
+    static void ProcessGameStateTable(const char* levelName, const char* table, void (*apply)(const char*, float));
 
     static constexpr kesh::Vec3f kOverlayEye{0.0f, 6.2f, 0.0f};
 
     /// The pad as it was before `handleControllerPause`, with acknowledgements of its own.
-    kesh::ControllerState controllerCopy;
-    const std::unique_ptr<CheatHandler> cheatHandler;
+    kesh::ControllerState controllerCopy{};
     /// Holds the pad until `wantControllerPaused` has counted it down to 0.
     int controllerPauseTicks = 0;
     /// Set while a script runs a cut scene.
@@ -126,7 +120,6 @@ protected:
 
     const std::string name;
     std::string musicTheme;
-    std::vector<std::unique_ptr<MenuTask>> menuStack;  ///< top last
     float nearClip = 0.25f;
     float farClip = 10000.0f;
     bool switchPending = false;
@@ -136,14 +129,10 @@ private:
     void copyController();
     void runGameScheduler(int ticks);
     void followFadeRequest();
-    void renderActiveMenu();
 
     static inline BaseLevel* s_activeLevel = nullptr;
 
     std::vector<vorn::EffectGraph*> frozenEffects;  ///< owned
-    std::unique_ptr<UIQuad> diskQuad;
-    std::unique_ptr<UIQuad> recordQuad;
-    std::unique_ptr<UIQuad> playQuad;
     bool faderOut = false;
 };
 
