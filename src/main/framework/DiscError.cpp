@@ -12,6 +12,7 @@
 #include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/ui/Text.h"
 #include "main/framework/GameController.h"
+#include "main/frontend/TitleOptions.h"
 #include "main/framework/Reset.h"
 #include "platform/Dvd.h"
 
@@ -108,13 +109,16 @@ std::int64_t displayDiscCoverErrorMessage() {
 
 void callDisplayDiscCoverErrorMessage() {
     vorn::pauseAllSounds();
-    // PENDING(game::TitleOptions::setMusicVolume) keeps the music volume in s_currentMusicVolume while silenced
+    // A second error in the same load keeps the volume saved by the first.
+    if (s_currentMusicVolume == kSilentVolume)
+        s_currentMusicVolume = g_TitleOptions.musicVolume;
+    g_TitleOptions.setMusicVolume(kSilentVolume);
     displayDiscCoverErrorMessage();
 }
 
 void recoverFromDisplayDiscCoverErrorMessage() {
     vorn::resumeAllSounds();
-    // PENDING(game::TitleOptions::setMusicVolume) puts back s_currentMusicVolume
+    g_TitleOptions.setMusicVolume(s_currentMusicVolume);
     s_currentMusicVolume = kSilentVolume;
 }
 

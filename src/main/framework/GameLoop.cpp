@@ -12,6 +12,7 @@
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/scene/Renderer.h"
+#include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/LuaTask.h"
@@ -30,11 +31,15 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Reset.h"
 #include "main/framework/Taunt.h"
+#include "main/hud/LetterBox.h"
+#include "main/hud/TextManager.h"
 #include "main/levels/BaseLevel.h"
+#include "main/save/SaveGame.h"
 #include "main/levels/LevelType.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -169,17 +174,19 @@ GameLoop::GameLoop() : kesh::Task(nullptr, kPriority) {
     sim->cameraStack = cameraStack.get();
     fader = vorn::Fader::make(fadeScheduler.get());
     sim->fader = fader.get();
-    // PENDING(game::TextManager::make)
-    // PENDING(game::TextManager::makeControllerPulled)
+    TextManager::make(&kesh::getSystemScheduler());
+    controllerPulledText = TextManager::makeControllerPulled(&kesh::getSystemScheduler());
     clearGameStates();
     scheduleIn(0);
 }
 
 GameLoop::~GameLoop() {
-    // PENDING(game::destroyLetterBox)
+    destroyLetterBox();
     // PENDING(game::LerpCamera::destroyAll)
     unschedule();
     sim->helpText.reset();
+    sim->controllerRemovedText = nullptr;
+    controllerPulledText.reset();
     sim->cleaner = nullptr;
     cleaner.reset();
     renderer->uninitializeRenderer();
@@ -324,7 +331,14 @@ std::int64_t GameLoop::renderControllerMessage() {
     const kesh::Vec2f size = gorel::getRenderBufferSize();
     gorel::setViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     gorel::firstClearViewport(kesh::Color4f::BLACK, gorel::ClearFlags::All);
-    // PENDING(game::TextManager::render)
+    vorn::ui::setupTransform();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
+    TextManager* pulled = TextManager::getControllerPulled();
+    TextManager* helpText = TextManager::get();
+    if (pulled && pulled->isEnabled())
+        pulled->render();
+    else if (helpText)
+        helpText->render();
     return gorel::endScene(true);
 }
 
@@ -349,9 +363,9 @@ void GameLoop::startPlaying(const char* levelName, const char* locator, bool kee
     level = createLevel(name.c_str());
     if (!keepState)
         level->playDefaultMusic();
-    // PENDING(game::SaveGameStruct::loadNodegraphData)
-    level->load(nullptr);
-    // PENDING(game::SaveGameStruct puzzle-piece counts)
+    SaveGameStruct& save = *getSaveStruct(-1);
+    save.loadNodegraphData(name.c_str());
+    std::copy(std::begin(save.puzzlePieces), std::end(save.puzzlePieces), globals.puzzlePieceCounts.begin());
 
     std::string startLocator = locator && *locator ? locator : "";
     if (startLocator.empty())
@@ -370,7 +384,10 @@ void GameLoop::unloadLevel(bool forced) {
     if (globals.getGroupHealth() == 0.0f || forced) {
         globals.setGroupHealth(globals.maxGroupHealth);
     } else {
-        // PENDING(game::SaveGameStruct::saveNodegraphData)
+        SaveGameStruct& save = *getSaveStruct(-1);
+        save.saveNodegraphData(level->getName());
+        std::ranges::transform(globals.puzzlePieceCounts, std::begin(save.puzzlePieces),
+                               [](int count) { return static_cast<std::uint8_t>(count); });
     }
     previousLevelName = level->getName();
     level->unload();
@@ -416,7 +433,7 @@ kesh::PathString GameLoop::levelFileName(const char* levelName) {
 }
 
 void GameLoop::clearSavedData() {
-    // PENDING(game::getSaveStruct)
+    *getSaveStruct(-1) = SaveGameStruct();
 }
 
 std::unique_ptr<BaseLevel> GameLoop::createLevel(const char* levelName) {

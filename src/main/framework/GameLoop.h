@@ -21,6 +21,7 @@ class ThingTree;
 namespace game {
 
 class BaseLevel;
+class TextManager;
 
 /// Makes the next level switch resume at the checkpoint, with sounds and music left playing.
 extern bool g_forceCheckpoint;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<vorn::Renderer> renderer;
     std::unique_ptr<vorn::CameraStack> cameraStack;
     std::unique_ptr<vorn::Fader> fader;
+    std::unique_ptr<TextManager> controllerPulledText;
 
     std::unique_ptr<BaseLevel> level;  ///< null between levels
     kesh::PathString previousLevelName;

@@ -15,6 +15,7 @@
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
+#include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Fader.h"
@@ -27,7 +28,13 @@
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
 #include "main/framework/Reset.h"
+#include "main/devtools/CheatHandler.h"
+#include "main/framework/Globals.h"
+#include "main/hud/LetterBox.h"
+#include "main/hud/TextManager.h"
+#include "main/hud/UIQuad.h"
 #include "main/levels/LevelType.h"
+#include "main/menus/MenuTask.h"
 
 #include <lua.hpp>
 
@@ -41,6 +48,7 @@ namespace {
 constexpr float kGoFaderSeconds = 1.0f;
 constexpr float kMusicFadeSeconds = 1.0f;
 constexpr float kSafeZoneShare = 0.4f;
+constexpr float kIndicatorSize = 64.0f;
 
 struct Options {
     kesh::DebugOption backgroundMusic{"background music", 1, 0, 2};
@@ -74,22 +82,44 @@ void drawFlatQuad(const kesh::Color4f& color, float x, float y, float width, flo
     gorel::drawing::flush();
 }
 
+std::unique_ptr<UIQuad> makeIndicator(float x, float y, const char* texture, vorn::ui::Anchor origin) {
+    auto quad = std::make_unique<UIQuad>(x, y, kIndicatorSize, kIndicatorSize, texture, static_cast<int>(origin),
+                                         kesh::Vec2f{1, 1});
+    quad->hide();
+    return quad;
+}
+
 }  // namespace
 
-BaseLevel::BaseLevel(const char* name) : kesh::Task(nullptr, 0), name(name ? name : "") {
+BaseLevel::BaseLevel(const char* name)
+    : kesh::Task(nullptr, 0),
+      cheatHandler(std::make_unique<CheatHandler>()),
+      name(name ? name : ""),
+      diskQuad(makeIndicator(-20, -20, "interface/disk.tif", vorn::ui::Anchor::Left | vorn::ui::Anchor::Bottom)),
+      recordQuad(makeIndicator(0, 0, "interface/rec.tif", vorn::ui::Anchor::LeftEdge | vorn::ui::Anchor::BottomEdge)),
+      playQuad(makeIndicator(0, 0, "interface/play.tif", vorn::ui::Anchor::LeftEdge | vorn::ui::Anchor::BottomEdge)) {
     s_activeLevel = this;
     options();
-    // PENDING(game::UIQuad) for the disk, record and play indicators
-    // PENDING(game::CheatHandler)
 }
 
 BaseLevel::~BaseLevel() {
     if (vorn::g_sim)
         vorn::g_sim->signals.pendingLevelSwitch = nullptr;
-    // PENDING(game::MenuTask) pops and deletes the menus
-    // PENDING(game::TextManager::disableAll)
+    while (!menuStack.empty())
+        menuStack.pop_back();
+    if (TextManager* helpText = TextManager::get())
+        helpText->disableAll();
     if (s_activeLevel == this)
         s_activeLevel = nullptr;
+}
+
+void BaseLevel::pushNewMenu(std::unique_ptr<MenuTask> menu) {
+    if (menu)
+        menuStack.push_back(std::move(menu));
+}
+
+bool BaseLevel::isCheatMenuUp() const {
+    return cheatHandler->cheatingActive();
 }
 
 vorn::ConfigTable BaseLevel::getEntry() const {
@@ -120,7 +150,10 @@ void BaseLevel::unload() {
 
 void BaseLevel::updateTask() {
     scheduleIn(1);
-    // PENDING(game::UIQuad) shows the disk indicator while wendle::isDiskBusy()
+    if (wendle::isDiskBusy() && options().showDiskActivity)
+        diskQuad->show();
+    else
+        diskQuad->hide();
     const kesh::ControllerState& pad = getGameController();
     vorn::GameStateVar::set("JoystickX", pad.mainStick.x);
     vorn::GameStateVar::set("JoystickY", pad.mainStick.y);
@@ -142,14 +175,20 @@ void BaseLevel::followFadeRequest() {
 void BaseLevel::runScheduler(int ticks) {
     recordingUpdate();
     copyController();
-    // PENDING(game::CheatHandler::handleInput)
+    cheatHandler->handleInput(vorn::g_secondsPerUpdateTick);
     if (wantControllerPaused())
         handleControllerPause();
-    if (!wantGamePaused())
+    if (!wantGamePaused() && !cheatHandler->cheatingActive())
         runGameScheduler(ticks);
     else if (discCoverOpened)
         onCoverOpen();
-    // PENDING(game::MenuTask) retires the finished menus
+    retireFinishedMenus();
+}
+
+/// A finished menu under one that is still open waits for it.
+void BaseLevel::retireFinishedMenus() {
+    while (!menuStack.empty() && menuStack.back()->isDone())
+        menuStack.pop_back();
 }
 
 void BaseLevel::copyController() {
@@ -182,9 +221,9 @@ void BaseLevel::runGameScheduler(int ticks) {
 }
 
 bool BaseLevel::wantGamePaused() {
-    const vorn::HelpTextManager* helpText = vorn::g_sim->helpText.get();
-    return (helpText && vorn::g_sim->helpText->wantGamePaused()) || isControllerMessageUp() || discCoverOpened ||
-           gResetPending;
+    vorn::HelpTextManager* helpText = vorn::g_sim->helpText.get();
+    return cheatHandler->inMenu() || (helpText && helpText->wantGamePaused()) || !menuStack.empty() ||
+           isControllerMessageUp() || discCoverOpened || gResetPending;
 }
 
 bool BaseLevel::wantControllerPaused() {
@@ -238,7 +277,7 @@ void BaseLevel::reloadCurrentLevel(bool clearProgress) {
     s_reload.location = "";
     if (clearProgress) {
         clearGameStates();
-        // PENDING(game::clearAllPersistentData)
+        clearAllPersistentData();
     }
     vorn::g_sim->signals.pendingLevelSwitch = &s_reload;
 }
@@ -289,9 +328,14 @@ void BaseLevel::onFirstRender() {
 
 void BaseLevel::onFinalRender() {
     gorel::setFog(0, -1, kesh::Color4f{0, 0, 0, 0});
-    // PENDING(game::MenuTask::renderMenu) draws the top menu over the menu cell
-    // PENDING(game::UIQuad::drawFrame)
-    // PENDING(game::TextManager::render)
+    if (!menuStack.empty() && (!letterBox || letterBox->getAmount() <= 0.0f))
+        renderActiveMenu();
+    // PENDING(vorn::debug lines and data)
+    vorn::ui::setupTransform();
+    UIQuad::drawFrame();
+    vorn::ui::setupTransform();
+    if (TextManager* helpText = TextManager::get())
+        helpText->render();
     drawScreenFade();
     if (options().safeZones)
         drawSafeZones();
@@ -300,6 +344,17 @@ void BaseLevel::onFinalRender() {
         gorel::getViewport(x, y, width, height);
         drawFlatQuad({1, 0, 0, 0.75f}, -width / 2, -height / 2, static_cast<float>(width), static_cast<float>(height));
     }
+}
+
+/// Over the menu cell's 3D parts, which levels without a world do not have.
+void BaseLevel::renderActiveMenu() {
+    setupOrthoTransform();
+    gorel::clearViewport(kesh::Color4f::BLACK, gorel::ClearFlags::Depth);
+    if (globals.menuCell && vorn::g_sim->renderer)
+        vorn::g_sim->renderer->renderSpecialCell(globals.menuCell, kOverlayEye, false);
+    vorn::ui::setupTransform();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
+    menuStack.back()->renderMenu();
 }
 
 void BaseLevel::drawScreenFade() {
