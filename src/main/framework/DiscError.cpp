@@ -12,8 +12,8 @@
 #include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/ui/Text.h"
 #include "main/framework/GameController.h"
-#include "main/frontend/TitleOptions.h"
 #include "main/framework/Reset.h"
+#include "main/frontend/TitleOptions.h"
 #include "platform/Dvd.h"
 
 #include <algorithm>

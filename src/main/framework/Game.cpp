@@ -10,8 +10,8 @@
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/ConfigTable.h"
-#include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
@@ -24,9 +24,9 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
-#include "main/save/SaveGame.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/save/SaveGame.h"
 
 #include <lua.hpp>
 

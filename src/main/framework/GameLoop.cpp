@@ -12,10 +12,10 @@
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/scene/Renderer.h"
-#include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/LuaTask.h"
+#include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/HelpTextManager.h"
@@ -34,8 +34,8 @@
 #include "main/hud/LetterBox.h"
 #include "main/hud/TextManager.h"
 #include "main/levels/BaseLevel.h"
-#include "main/save/SaveGame.h"
 #include "main/levels/LevelType.h"
+#include "main/save/SaveGame.h"
 
 #include <lua.hpp>
 
