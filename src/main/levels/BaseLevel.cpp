@@ -21,13 +21,18 @@
 #include "elem/vorn/world/HelpTextManager.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingCleaner.h"
+#include "main/devtools/CheatHandler.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/FrameClock.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
 #include "main/framework/Reset.h"
+#include "main/hud/LetterBox.h"
+#include "main/hud/TextManager.h"
+#include "main/hud/UIQuad.h"
 #include "main/levels/LevelType.h"
+#include "main/menus/MenuTask.h"
 
 #include <lua.hpp>
 
@@ -76,18 +81,20 @@ void drawFlatQuad(const kesh::Color4f& color, float x, float y, float width, flo
 
 }  // namespace
 
-BaseLevel::BaseLevel(const char* name) : kesh::Task(nullptr, 0), name(name ? name : "") {
+BaseLevel::BaseLevel(const char* name)
+    : kesh::Task(nullptr, 0), cheatHandler(std::make_unique<CheatHandler>()), name(name ? name : "") {
     s_activeLevel = this;
     options();
     // PENDING(game::UIQuad) for the disk, record and play indicators
-    // PENDING(game::CheatHandler)
 }
 
 BaseLevel::~BaseLevel() {
     if (vorn::g_sim)
         vorn::g_sim->signals.pendingLevelSwitch = nullptr;
-    // PENDING(game::MenuTask) pops and deletes the menus
-    // PENDING(game::TextManager::disableAll)
+    while (!menuStack.empty())
+        menuStack.pop_back();
+    if (TextManager* texts = TextManager::get())
+        texts->disableAll();
     if (s_activeLevel == this)
         s_activeLevel = nullptr;
 }
@@ -142,14 +149,37 @@ void BaseLevel::followFadeRequest() {
 void BaseLevel::runScheduler(int ticks) {
     recordingUpdate();
     copyController();
-    // PENDING(game::CheatHandler::handleInput)
+    cheatHandler->handleInput(vorn::g_secondsPerUpdateTick);
     if (wantControllerPaused())
         handleControllerPause();
     if (!wantGamePaused())
         runGameScheduler(ticks);
     else if (discCoverOpened)
         onCoverOpen();
-    // PENDING(game::MenuTask) retires the finished menus
+    retireFinishedMenus();
+}
+
+void BaseLevel::pushNewMenu(MenuTask* menu) {
+    if (menu)
+        menuStack.emplace_back(menu);
+}
+
+bool BaseLevel::isCheatMenuUp() const {
+    return cheatHandler->cheatingActive();
+}
+
+void BaseLevel::retireFinishedMenus() {
+    while (!menuStack.empty() && menuStack.back()->isDone())
+        menuStack.pop_back();
+}
+
+void BaseLevel::renderActiveMenu() {
+    if (menuStack.empty() || (letterBox && letterBox->getAmount() > 0))
+        return;
+    setupOrthoTransform();
+    gorel::clearViewport(kesh::Color4f{}, gorel::ClearFlags::Depth);
+    // PENDING(vorn::Cell::render) draws the menu cell, where the items' effects live
+    menuStack.back()->renderMenu();
 }
 
 void BaseLevel::copyController() {
@@ -184,7 +214,7 @@ void BaseLevel::runGameScheduler(int ticks) {
 bool BaseLevel::wantGamePaused() {
     const vorn::HelpTextManager* helpText = vorn::g_sim->helpText.get();
     return (helpText && vorn::g_sim->helpText->wantGamePaused()) || isControllerMessageUp() || discCoverOpened ||
-           gResetPending;
+           gResetPending || isMenuPresent() || cheatHandler->inMenu();
 }
 
 bool BaseLevel::wantControllerPaused() {
@@ -289,9 +319,11 @@ void BaseLevel::onFirstRender() {
 
 void BaseLevel::onFinalRender() {
     gorel::setFog(0, -1, kesh::Color4f{0, 0, 0, 0});
-    // PENDING(game::MenuTask::renderMenu) draws the top menu over the menu cell
-    // PENDING(game::UIQuad::drawFrame)
-    // PENDING(game::TextManager::render)
+    renderActiveMenu();
+    vorn::ui::setupTransform();
+    UIQuad::drawFrame();
+    if (TextManager* texts = TextManager::get())
+        texts->render();
     drawScreenFade();
     if (options().safeZones)
         drawSafeZones();

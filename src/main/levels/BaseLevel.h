@@ -6,6 +6,7 @@
 #include "elem/kesh/task/Task.h"
 #include "elem/vorn/script/ConfigTable.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class EffectGraph;
 }
 
 namespace game {
+
+class CheatHandler;
+class MenuTask;
 
 class GameLevel;
 
@@ -107,8 +111,16 @@ public:
 
     static constexpr kesh::Vec3f kOverlayEye{0.0f, 6.2f, 0.0f};
 
+    /// Null is ignored.
+    void pushNewMenu(MenuTask* menu);
+    /// The top menu, or null.
+    MenuTask* getActiveMenu() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }
+    virtual bool isMenuPresent() { return !menuStack.empty(); }
+    bool isCheatMenuUp() const;
+
     /// The pad as it was before `handleControllerPause`, with acknowledgements of its own.
     kesh::ControllerState controllerCopy{};
+    const std::unique_ptr<CheatHandler> cheatHandler;
     /// Holds the pad until `wantControllerPaused` has counted it down to 0.
     int controllerPauseTicks = 0;
     /// Set while a script runs a cut scene.
@@ -129,10 +141,14 @@ private:
     void copyController();
     void runGameScheduler(int ticks);
     void followFadeRequest();
+    /// Deletes the menus on top that are done.
+    void retireFinishedMenus();
+    void renderActiveMenu();
 
     static inline BaseLevel* s_activeLevel = nullptr;
 
-    std::vector<vorn::EffectGraph*> frozenEffects;  ///< owned
+    std::vector<vorn::EffectGraph*> frozenEffects;     ///< owned
+    std::vector<std::unique_ptr<MenuTask>> menuStack;  ///< top last
     bool faderOut = false;
 };
 
