@@ -60,8 +60,7 @@ TEST_F(TextWidgetTest, MarkUpBreaksLinesAndPages) {
         {"a<nonsense>b", {{"ab|"}}},
         {"a<settab 40>b", {{"ab|"}}},
         {"mmmm mmmm mmmm", {{"mmmm mmmm|", "mmmm|"}}},
-        {"mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm",
-         {{"mmmm mmmm|", "mmmm mmmm|", "mmmm mmmm|"}, {"mmmm mmmm|"}}},
+        {"mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm", {{"mmmm mmmm|", "mmmm mmmm|", "mmmm mmmm|"}, {"mmmm mmmm|"}}},
     };
     for (const auto& [text, pages] : cases) {
         TextWidget fresh;
