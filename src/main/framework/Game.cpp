@@ -17,6 +17,7 @@
 #include "main/framework/LoadingScreen.h"
 #include "main/framework/Localization.h"
 #include "main/framework/PlayerResources.h"
+#include "main/hud/LetterBox.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 
@@ -120,7 +121,7 @@ void gameInit() {
     // PENDING(game::Breakable::init)
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
-    // PENDING(game::createLetterBox)
+    createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "main/framework/GameLoop.h"
 
 #include "elem/gorel/Device.h"
+#include "elem/gorel/Drawing.h"
 #include "elem/gorel/TextureCache.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/memory/Heaps.h"
@@ -15,6 +16,7 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/LuaTask.h"
+#include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/HelpTextManager.h"
@@ -30,6 +32,8 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Reset.h"
 #include "main/framework/Taunt.h"
+#include "main/hud/LetterBox.h"
+#include "main/hud/TextManager.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 
@@ -169,17 +173,19 @@ GameLoop::GameLoop() : kesh::Task(nullptr, kPriority) {
     sim->cameraStack = cameraStack.get();
     fader = vorn::Fader::make(fadeScheduler.get());
     sim->fader = fader.get();
-    // PENDING(game::TextManager::make)
-    // PENDING(game::TextManager::makeControllerPulled)
+    TextManager::make(&kesh::getSystemScheduler());
+    pulledText = TextManager::makeControllerPulled(&kesh::getSystemScheduler());
     clearGameStates();
     scheduleIn(0);
 }
 
 GameLoop::~GameLoop() {
-    // PENDING(game::destroyLetterBox)
+    destroyLetterBox();
     // PENDING(game::LerpCamera::destroyAll)
     unschedule();
     sim->helpText.reset();
+    sim->controllerRemovedText = nullptr;
+    pulledText.reset();
     sim->cleaner = nullptr;
     cleaner.reset();
     renderer->uninitializeRenderer();
@@ -324,7 +330,12 @@ std::int64_t GameLoop::renderControllerMessage() {
     const kesh::Vec2f size = gorel::getRenderBufferSize();
     gorel::setViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     gorel::firstClearViewport(kesh::Color4f::BLACK, gorel::ClearFlags::All);
-    // PENDING(game::TextManager::render)
+    vorn::ui::setupTransform();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center);
+    TextManager* texts = pulledText && pulledText->isEnabled() ? pulledText.get() : TextManager::get();
+    if (texts)
+        texts->render();
+    gorel::drawing::flush();
     return gorel::endScene(true);
 }
 

@@ -9,6 +9,7 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/save/SaveGame.h"
 #include "platform/Dvd.h"
 #include "platform/Os.h"
 #include "platform/Pad.h"
@@ -76,8 +77,7 @@ void checkReset() {
         restartConsole();
     if (!g_FatalErrorHit && kesh::disk::getStatus() != kesh::disk::Status::FatalError)
         sbResetPressed |= platform::OSGetResetButtonState();
-    // PENDING(g_writingToMemCard)
-    const bool cardBeingWritten = false;
+    const bool cardBeingWritten = g_writingToMemCard != 0;
     if (sbResetPressed && !platform::OSGetResetButtonState() && !cardBeingWritten && g_resetTick == 0)
         beginReset(now == 0 ? 1 : now);
 }
