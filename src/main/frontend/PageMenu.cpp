@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace game {
@@ -635,7 +636,7 @@ LabelledButton::LabelledButton(const char* textKey, kesh::Vec2f buttonSize, Page
 
 void LabelledButton::update() {
     if (labelUpdate)
-        (menu->*labelUpdate)(this, user);
+        std::invoke(labelUpdate, menu, this, user);
 }
 
 void LabelledButton::render() {
@@ -657,14 +658,14 @@ bool Slider::step(int by) {
     const int wanted = setting + by;
     setting = std::clamp(wanted, 0, topSetting);
     if (callback)
-        (menu->*callback)(setting);
+        std::invoke(callback, menu, setting);
     return setting == wanted;
 }
 
 void Slider::reset() {
     setting = defaultSetting;
     if (callback)
-        (menu->*callback)(setting);
+        std::invoke(callback, menu, setting);
 }
 
 void Slider::drawFrame(plim::SurfaceResource* back, plim::SurfaceResource* bright) const {
