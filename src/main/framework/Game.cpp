@@ -4,6 +4,7 @@
 #include "elem/kesh/memory/MallocHeap.h"
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/audio/DynamicMusic.h"
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/graph/NodeRegistry.h"
@@ -86,7 +87,7 @@ void loadStartupFiles() {
     wendle::loadResFile("lua_reloaded.res", wendle::Cache::VirtualMemory);
     wendle::loadResFile(Localization::getLocalization().getLocalizedLuaResourceFile(), wendle::Cache::VirtualMemory);
     const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
-    wendle::loadResFile(("chatter/" + language + ".res").c_str(), wendle::Cache::Startup);
+    wendle::loadResFile(kesh::stringprintf("chatter/%s.res", language.c_str()).c_str(), wendle::Cache::Startup);
 }
 
 void startLua() {
