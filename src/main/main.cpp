@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
 
     vorn::registerSynchronousErrorCallback(game::callDisplayDiscCoverErrorMessage);
     game::checkReset();
-    kesh::initHardware();
+    kesh::initHardware(&argc, &argv);
     game::checkReset();
     game::startCheckResetTask();
     gLockClock.set(1);

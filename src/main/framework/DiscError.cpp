@@ -13,6 +13,7 @@
 #include "elem/vorn/ui/Text.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Reset.h"
+#include "main/frontend/TitleOptions.h"
 #include "platform/Dvd.h"
 
 #include <algorithm>
@@ -108,13 +109,16 @@ std::int64_t displayDiscCoverErrorMessage() {
 
 void callDisplayDiscCoverErrorMessage() {
     vorn::pauseAllSounds();
-    // PENDING(game::TitleOptions::setMusicVolume) keeps the music volume in s_currentMusicVolume while silenced
+    // A second error in the same load keeps the volume saved by the first.
+    if (s_currentMusicVolume == kSilentVolume)
+        s_currentMusicVolume = g_TitleOptions.musicVolume;
+    g_TitleOptions.setMusicVolume(kSilentVolume);
     displayDiscCoverErrorMessage();
 }
 
 void recoverFromDisplayDiscCoverErrorMessage() {
     vorn::resumeAllSounds();
-    // PENDING(game::TitleOptions::setMusicVolume) puts back s_currentMusicVolume
+    g_TitleOptions.setMusicVolume(s_currentMusicVolume);
     s_currentMusicVolume = kSilentVolume;
 }
 

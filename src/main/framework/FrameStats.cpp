@@ -19,6 +19,8 @@ FrameStats::FrameStats(const std::string& path) {
         std::fprintf(stderr, "Cannot write the frame statistics to %s; check OSTRAVEL_STATS.\n", path.c_str());
         return;
     }
+    // A line a frame, so that a run that is watched or cut short still has every frame it drew.
+    std::setvbuf(file, nullptr, _IOLBF, 0);
     std::fputs("frame,update_us,draw_us,driver_us,draw_calls,triangles\n", file);
 }
 

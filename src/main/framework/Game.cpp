@@ -2,15 +2,20 @@
 
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/MallocHeap.h"
+#include "elem/kesh/util/BitPacker.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/audio/DynamicMusic.h"
+#include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/ConfigTable.h"
+#include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/SharedValue.h"
+#include "elem/vorn/world/Fader.h"
+#include "elem/vorn/world/Sim.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -18,13 +23,17 @@
 #include "main/framework/LoadingScreen.h"
 #include "main/framework/Localization.h"
 #include "main/framework/PlayerResources.h"
+#include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/save/SaveGame.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -154,6 +163,65 @@ void gameShutdown() {
     // PENDING(game::Inhalable::uninit)
     // PENDING(game::Breakable::uninit)
     s_gameloop.reset();
+}
+
+bool saveGame(SaveGameStruct& save) {
+    // Packed aside first, so that what does not fit leaves the slot as it was.
+    std::array<std::uint8_t, sizeof save.sharedValues> sharedValues{};
+    kesh::BitPacker sharedPacker(sharedValues.data(), sharedValues.size());
+    vorn::SharedValue::saveTable(&sharedPacker);
+    std::array<std::uint8_t, sizeof save.checkpoint> checkpoint{};
+    kesh::BitPacker checkpointPacker(checkpoint.data(), checkpoint.size());
+    globals.checkPoint.write(&checkpointPacker);
+    if (sharedPacker.overflow() != 0 || checkpointPacker.overflow() != 0)
+        return false;
+    const BaseLevel* level = BaseLevel::activeLevel();
+    if (level && !save.saveNodegraphData(level->getName()))
+        return false;
+    std::ranges::copy(sharedValues, save.sharedValues);
+    std::ranges::copy(checkpoint, save.checkpoint);
+    std::ranges::transform(globals.puzzlePieceCounts, save.puzzlePieces,
+                           [](int count) { return static_cast<std::uint8_t>(count); });
+    const vorn::SharedValue* progress = vorn::SharedValue::find("mission_objective");
+    setSaveGameName(progress ? progress->value : 0.0f);
+    return true;
+}
+
+void loadSavedGame(SaveGameStruct& save) {
+    kesh::BitUnpacker sharedValues(save.sharedValues, sizeof save.sharedValues);
+    vorn::SharedValue::loadTable(&sharedValues);
+    vorn::GameStateVar finalSave("final_save");
+    if (finalSave.get() != 0.0f) {
+        finalSave = 0.0f;
+        std::snprintf(save.startLocator, sizeof save.startLocator, "%s", "plFromCin15e");
+    }
+    kesh::BitUnpacker checkpoint(save.checkpoint, sizeof save.checkpoint);
+    globals.checkPoint.read(&checkpoint);
+    std::ranges::copy(save.puzzlePieces, globals.puzzlePieceCounts.begin());
+    // PENDING(game::Inventory::updateFromGameStates)
+}
+
+void saveLevelState() {
+    if (const BaseLevel* level = BaseLevel::activeLevel())
+        getSaveStruct(-1)->saveNodegraphData(level->getName());
+}
+
+void clearAllPersistentData() {
+    *getSaveStruct(-1) = SaveGameStruct();
+    // PENDING(game::Inventory::reset)
+}
+
+void resetLevelOnDeath() {
+    static vorn::GameStateVar s_deathFadeDuration;
+    s_deathFadeDuration.init("* death fade duration", 0.4f);
+    const float seconds = s_deathFadeDuration.get();
+    globals.setGroupHealth(0);
+    vorn::g_sim->fader->fadeOut(seconds, kesh::Color4f::BLACK);
+    if (!Taunt::isPlaying()) {
+        vorn::stopAllSounds(true);
+        Taunt::play(seconds);
+    }
+    switchLevelOnFade(vorn::g_sim->levelName.c_str(), globals.currentLocator.c_str());
 }
 
 kesh::MallocHeap* getVMHeap() {

@@ -1,7 +1,6 @@
 #include "main/framework/GameLoop.h"
 
 #include "elem/gorel/Device.h"
-#include "elem/gorel/Drawing.h"
 #include "elem/gorel/TextureCache.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/memory/Heaps.h"
@@ -36,9 +35,11 @@
 #include "main/hud/TextManager.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/save/SaveGame.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -174,7 +175,7 @@ GameLoop::GameLoop() : kesh::Task(nullptr, kPriority) {
     fader = vorn::Fader::make(fadeScheduler.get());
     sim->fader = fader.get();
     TextManager::make(&kesh::getSystemScheduler());
-    pulledText = TextManager::makeControllerPulled(&kesh::getSystemScheduler());
+    controllerPulledText = TextManager::makeControllerPulled(&kesh::getSystemScheduler());
     clearGameStates();
     scheduleIn(0);
 }
@@ -185,7 +186,7 @@ GameLoop::~GameLoop() {
     unschedule();
     sim->helpText.reset();
     sim->controllerRemovedText = nullptr;
-    pulledText.reset();
+    controllerPulledText.reset();
     sim->cleaner = nullptr;
     cleaner.reset();
     renderer->uninitializeRenderer();
@@ -331,11 +332,13 @@ std::int64_t GameLoop::renderControllerMessage() {
     gorel::setViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     gorel::firstClearViewport(kesh::Color4f::BLACK, gorel::ClearFlags::All);
     vorn::ui::setupTransform();
-    vorn::ui::setOrigin(vorn::ui::Anchor::Center);
-    TextManager* texts = pulledText && pulledText->isEnabled() ? pulledText.get() : TextManager::get();
-    if (texts)
-        texts->render();
-    gorel::drawing::flush();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
+    TextManager* pulled = TextManager::getControllerPulled();
+    TextManager* helpText = TextManager::get();
+    if (pulled && pulled->isEnabled())
+        pulled->render();
+    else if (helpText)
+        helpText->render();
     return gorel::endScene(true);
 }
 
@@ -360,9 +363,9 @@ void GameLoop::startPlaying(const char* levelName, const char* locator, bool kee
     level = createLevel(name.c_str());
     if (!keepState)
         level->playDefaultMusic();
-    // PENDING(game::SaveGameStruct::loadNodegraphData)
-    level->load(nullptr);
-    // PENDING(game::SaveGameStruct puzzle-piece counts)
+    SaveGameStruct& save = *getSaveStruct(-1);
+    save.loadNodegraphData(name.c_str());
+    std::copy(std::begin(save.puzzlePieces), std::end(save.puzzlePieces), globals.puzzlePieceCounts.begin());
 
     std::string startLocator = locator && *locator ? locator : "";
     if (startLocator.empty())
@@ -381,7 +384,10 @@ void GameLoop::unloadLevel(bool forced) {
     if (globals.getGroupHealth() == 0.0f || forced) {
         globals.setGroupHealth(globals.maxGroupHealth);
     } else {
-        // PENDING(game::SaveGameStruct::saveNodegraphData)
+        SaveGameStruct& save = *getSaveStruct(-1);
+        save.saveNodegraphData(level->getName());
+        std::ranges::transform(globals.puzzlePieceCounts, std::begin(save.puzzlePieces),
+                               [](int count) { return static_cast<std::uint8_t>(count); });
     }
     previousLevelName = level->getName();
     level->unload();
@@ -427,7 +433,7 @@ kesh::PathString GameLoop::levelFileName(const char* levelName) {
 }
 
 void GameLoop::clearSavedData() {
-    // PENDING(game::getSaveStruct)
+    *getSaveStruct(-1) = SaveGameStruct();
 }
 
 std::unique_ptr<BaseLevel> GameLoop::createLevel(const char* levelName) {

@@ -20,9 +20,8 @@ class ThingTree;
 
 namespace game {
 
-class TextManager;
-
 class BaseLevel;
+class TextManager;
 
 /// Makes the next level switch resume at the checkpoint, with sounds and music left playing.
 extern bool g_forceCheckpoint;
@@ -89,7 +88,7 @@ private:
     std::unique_ptr<vorn::Renderer> renderer;
     std::unique_ptr<vorn::CameraStack> cameraStack;
     std::unique_ptr<vorn::Fader> fader;
-    std::unique_ptr<TextManager> pulledText;  ///< the world's controller-pulled help texts
+    std::unique_ptr<TextManager> controllerPulledText;
 
     std::unique_ptr<BaseLevel> level;  ///< null between levels
     kesh::PathString previousLevelName;

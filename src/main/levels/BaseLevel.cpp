@@ -13,6 +13,7 @@
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/resource/ResourceCaches.h"
+#include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/ui/Screen.h"
@@ -27,6 +28,7 @@
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
+#include "main/framework/Globals.h"
 #include "main/framework/Reset.h"
 #include "main/hud/LetterBox.h"
 #include "main/hud/TextManager.h"
@@ -46,6 +48,7 @@ namespace {
 constexpr float kGoFaderSeconds = 1.0f;
 constexpr float kMusicFadeSeconds = 1.0f;
 constexpr float kSafeZoneShare = 0.4f;
+constexpr float kIndicatorSize = 64.0f;
 
 struct Options {
     kesh::DebugOption backgroundMusic{"background music", 1, 0, 2};
@@ -59,6 +62,19 @@ struct Options {
 Options& options() {
     static Options s_options;
     return s_options;
+}
+
+/// The game-state variables that every level reads, with their defaults. A tuning file may have set them first.
+void initLevelGameStates() {
+    static constexpr std::pair<const char*, float> kDefaults[] = {
+        {"JoystickX", 0},           {"JoystickY", 0},       {"ignoreController", 0},   {"goFader", 0},
+        {"PuzzlePieceType", 0},     {"* viewport/left", 0}, {"* viewport/right", 640}, {"* viewport/top", 0},
+        {"* viewport/bottom", 480},
+    };
+    for (const auto& [name, value] : kDefaults) {
+        vorn::GameStateVar variable;
+        variable.init(name, value);
+    }
 }
 
 /// The game-state variables that levels make from their entries, by name. They live until `clearDynamicGamestates`.
@@ -79,13 +95,23 @@ void drawFlatQuad(const kesh::Color4f& color, float x, float y, float width, flo
     gorel::drawing::flush();
 }
 
+std::unique_ptr<UIQuad> makeIndicator(float x, float y, const char* texture, vorn::ui::Anchor origin) {
+    auto quad = std::make_unique<UIQuad>(x, y, kIndicatorSize, kIndicatorSize, texture, static_cast<int>(origin),
+                                         kesh::Vec2f{1, 1});
+    quad->hide();
+    return quad;
+}
+
 }  // namespace
 
 BaseLevel::BaseLevel(const char* name)
-    : kesh::Task(nullptr, 0), cheatHandler(std::make_unique<CheatHandler>()), name(name ? name : "") {
+    : kesh::Task(nullptr, 0), cheatHandler(std::make_unique<CheatHandler>()), name(name ? name : ""),
+      diskQuad(makeIndicator(-20, -20, "interface/disk.tif", vorn::ui::Anchor::Left | vorn::ui::Anchor::Bottom)),
+      recordQuad(makeIndicator(0, 0, "interface/rec.tif", vorn::ui::Anchor::LeftEdge | vorn::ui::Anchor::BottomEdge)),
+      playQuad(makeIndicator(0, 0, "interface/play.tif", vorn::ui::Anchor::LeftEdge | vorn::ui::Anchor::BottomEdge)) {
     s_activeLevel = this;
     options();
-    // PENDING(game::UIQuad) for the disk, record and play indicators
+    initLevelGameStates();
 }
 
 BaseLevel::~BaseLevel() {
@@ -93,10 +119,19 @@ BaseLevel::~BaseLevel() {
         vorn::g_sim->signals.pendingLevelSwitch = nullptr;
     while (!menuStack.empty())
         menuStack.pop_back();
-    if (TextManager* texts = TextManager::get())
-        texts->disableAll();
+    if (TextManager* helpText = TextManager::get())
+        helpText->disableAll();
     if (s_activeLevel == this)
         s_activeLevel = nullptr;
+}
+
+void BaseLevel::pushNewMenu(std::unique_ptr<MenuTask> menu) {
+    if (menu)
+        menuStack.push_back(std::move(menu));
+}
+
+bool BaseLevel::isCheatMenuUp() const {
+    return cheatHandler->cheatingActive();
 }
 
 vorn::ConfigTable BaseLevel::getEntry() const {
@@ -127,7 +162,10 @@ void BaseLevel::unload() {
 
 void BaseLevel::updateTask() {
     scheduleIn(1);
-    // PENDING(game::UIQuad) shows the disk indicator while wendle::isDiskBusy()
+    if (wendle::isDiskBusy() && options().showDiskActivity)
+        diskQuad->show();
+    else
+        diskQuad->hide();
     const kesh::ControllerState& pad = getGameController();
     vorn::GameStateVar::set("JoystickX", pad.mainStick.x);
     vorn::GameStateVar::set("JoystickY", pad.mainStick.y);
@@ -152,34 +190,17 @@ void BaseLevel::runScheduler(int ticks) {
     cheatHandler->handleInput(vorn::g_secondsPerUpdateTick);
     if (wantControllerPaused())
         handleControllerPause();
-    if (!wantGamePaused())
+    if (!wantGamePaused() && !cheatHandler->cheatingActive())
         runGameScheduler(ticks);
     else if (discCoverOpened)
         onCoverOpen();
     retireFinishedMenus();
 }
 
-void BaseLevel::pushNewMenu(MenuTask* menu) {
-    if (menu)
-        menuStack.emplace_back(menu);
-}
-
-bool BaseLevel::isCheatMenuUp() const {
-    return cheatHandler->cheatingActive();
-}
-
+/// A finished menu under one that is still open waits for it.
 void BaseLevel::retireFinishedMenus() {
     while (!menuStack.empty() && menuStack.back()->isDone())
         menuStack.pop_back();
-}
-
-void BaseLevel::renderActiveMenu() {
-    if (menuStack.empty() || (letterBox && letterBox->getAmount() > 0))
-        return;
-    setupOrthoTransform();
-    gorel::clearViewport(kesh::Color4f{}, gorel::ClearFlags::Depth);
-    // PENDING(vorn::Cell::render) draws the menu cell, where the items' effects live
-    menuStack.back()->renderMenu();
 }
 
 void BaseLevel::copyController() {
@@ -212,9 +233,9 @@ void BaseLevel::runGameScheduler(int ticks) {
 }
 
 bool BaseLevel::wantGamePaused() {
-    const vorn::HelpTextManager* helpText = vorn::g_sim->helpText.get();
-    return (helpText && vorn::g_sim->helpText->wantGamePaused()) || isControllerMessageUp() || discCoverOpened ||
-           gResetPending || isMenuPresent() || cheatHandler->inMenu();
+    vorn::HelpTextManager* helpText = vorn::g_sim->helpText.get();
+    return cheatHandler->inMenu() || (helpText && helpText->wantGamePaused()) || !menuStack.empty() ||
+           isControllerMessageUp() || discCoverOpened || gResetPending;
 }
 
 bool BaseLevel::wantControllerPaused() {
@@ -268,7 +289,7 @@ void BaseLevel::reloadCurrentLevel(bool clearProgress) {
     s_reload.location = "";
     if (clearProgress) {
         clearGameStates();
-        // PENDING(game::clearAllPersistentData)
+        clearAllPersistentData();
     }
     vorn::g_sim->signals.pendingLevelSwitch = &s_reload;
 }
@@ -319,11 +340,15 @@ void BaseLevel::onFirstRender() {
 
 void BaseLevel::onFinalRender() {
     gorel::setFog(0, -1, kesh::Color4f{0, 0, 0, 0});
-    renderActiveMenu();
+    if (!menuStack.empty() && (!letterBox || letterBox->getAmount() <= 0.0f))
+        renderActiveMenu();
+    // PENDING(vorn::debug lines and data)
     vorn::ui::setupTransform();
     UIQuad::drawFrame();
-    if (TextManager* texts = TextManager::get())
-        texts->render();
+    vorn::ui::setupTransform();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
+    if (TextManager* helpText = TextManager::get())
+        helpText->render();
     drawScreenFade();
     if (options().safeZones)
         drawSafeZones();
@@ -332,6 +357,17 @@ void BaseLevel::onFinalRender() {
         gorel::getViewport(x, y, width, height);
         drawFlatQuad({1, 0, 0, 0.75f}, -width / 2, -height / 2, static_cast<float>(width), static_cast<float>(height));
     }
+}
+
+/// Over the menu cell's 3D parts, which levels without a world do not have.
+void BaseLevel::renderActiveMenu() {
+    setupOrthoTransform();
+    gorel::clearViewport(kesh::Color4f::BLACK, gorel::ClearFlags::Depth);
+    if (globals.menuCell && vorn::g_sim->renderer)
+        vorn::g_sim->renderer->renderSpecialCell(globals.menuCell, kOverlayEye, false);
+    vorn::ui::setupTransform();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
+    menuStack.back()->renderMenu();
 }
 
 void BaseLevel::drawScreenFade() {

@@ -6,6 +6,7 @@
 #include "elem/kesh/task/Task.h"
 #include "elem/vorn/script/ConfigTable.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,9 @@ class EffectGraph;
 namespace game {
 
 class CheatHandler;
-class MenuTask;
-
 class GameLevel;
+class MenuTask;
+class UIQuad;
 
 /// Exactly one level is active. The game loop makes it and calls `load` and `start`, then `runScheduler` every tick and
 /// `render` every frame, and at the end `unload`. It is a task of the world's game scheduler, which it runs itself.
@@ -92,6 +93,13 @@ public:
     /// Starts this level again at its default locator; with `clearProgress`, as in a new game.
     virtual void reloadCurrentLevel(bool clearProgress);
 
+    /// Null is ignored. The level owns its menus, and deletes each once it is done.
+    void pushNewMenu(std::unique_ptr<MenuTask> menu);
+    /// The top menu, or null.
+    MenuTask* getActiveMenu() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }
+    virtual bool isMenuPresent() { return !menuStack.empty(); }
+    bool isCheatMenuUp() const;
+
     const char* getName() const { return name.c_str(); }
     /// Its entry in the Lua table `levels`; an empty table when it has none.
     vorn::ConfigTable getEntry() const;
@@ -111,16 +119,9 @@ public:
 
     static constexpr kesh::Vec3f kOverlayEye{0.0f, 6.2f, 0.0f};
 
-    /// Null is ignored.
-    void pushNewMenu(MenuTask* menu);
-    /// The top menu, or null.
-    MenuTask* getActiveMenu() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }
-    virtual bool isMenuPresent() { return !menuStack.empty(); }
-    bool isCheatMenuUp() const;
-
+    const std::unique_ptr<CheatHandler> cheatHandler;
     /// The pad as it was before `handleControllerPause`, with acknowledgements of its own.
     kesh::ControllerState controllerCopy{};
-    const std::unique_ptr<CheatHandler> cheatHandler;
     /// Holds the pad until `wantControllerPaused` has counted it down to 0.
     int controllerPauseTicks = 0;
     /// Set while a script runs a cut scene.
@@ -132,6 +133,7 @@ protected:
 
     const std::string name;
     std::string musicTheme;
+    std::deque<std::unique_ptr<MenuTask>> menuStack;  ///< top last
     float nearClip = 0.25f;
     float farClip = 10000.0f;
     bool switchPending = false;
@@ -141,14 +143,15 @@ private:
     void copyController();
     void runGameScheduler(int ticks);
     void followFadeRequest();
-    /// Deletes the menus on top that are done.
     void retireFinishedMenus();
     void renderActiveMenu();
 
     static inline BaseLevel* s_activeLevel = nullptr;
 
-    std::vector<vorn::EffectGraph*> frozenEffects;     ///< owned
-    std::vector<std::unique_ptr<MenuTask>> menuStack;  ///< top last
+    std::vector<vorn::EffectGraph*> frozenEffects;  ///< owned
+    std::unique_ptr<UIQuad> diskQuad;
+    std::unique_ptr<UIQuad> recordQuad;
+    std::unique_ptr<UIQuad> playQuad;
     bool faderOut = false;
 };
 
