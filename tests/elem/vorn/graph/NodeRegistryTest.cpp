@@ -1,3 +1,4 @@
+// The engine's own node types, each made from a graph record by its type name.
 #include "elem/vorn/graph/NodeRegistry.h"
 
 #include "elem/vorn/graph/LocatorNode.h"
@@ -26,7 +27,7 @@ struct BuiltIn {
     const char* type;
     const char* fields;  ///< what the record must say
     bool (*isItsClass)(Node&);
-    enum Base { Plain, Dag, Locator, Transform } base;
+    enum Base { Plain, Locator, Transform } base;
 };
 
 template <class T>
@@ -37,26 +38,26 @@ bool isA(Node& node) {
 constexpr BuiltIn kBuiltIns[] = {
     {"blendWeighted", R"(inputCount = 2)", isA<BlendWeightedNode>, BuiltIn::Plain},
     {"combiner", R"(inputCount = 2, combine = "and")", isA<CombinerNode>, BuiltIn::Plain},
-    {"damper", R"()", isA<DamperNode>, BuiltIn::Plain},
-    {"effectControl", R"()", isA<EffectControlNode>, BuiltIn::Plain},
-    {"gameState", R"()", isA<GameStateNode>, BuiltIn::Plain},
+    {"damper", "", isA<DamperNode>, BuiltIn::Plain},
+    {"effectControl", "", isA<EffectControlNode>, BuiltIn::Plain},
+    {"gameState", "", isA<GameStateNode>, BuiltIn::Plain},
     {"helpnode", R"(help = "h")", isA<HelpNode>, BuiltIn::Plain},
-    {"latch", R"()", isA<LatchNode>, BuiltIn::Plain},
-    {"levelSwitch", R"()", isA<LevelSwitchNode>, BuiltIn::Plain},
+    {"latch", "", isA<LatchNode>, BuiltIn::Plain},
+    {"levelSwitch", "", isA<LevelSwitchNode>, BuiltIn::Plain},
     {"luaScript", R"(script = "return function() end")", isA<LuaScriptNode>, BuiltIn::Plain},
-    {"mathNode", R"()", isA<MathNode>, BuiltIn::Plain},
-    {"randomNumber", R"()", isA<RandomNumberNode>, BuiltIn::Plain},
-    {"timer", R"()", isA<TimerNode>, BuiltIn::Plain},
-    {"toggle", R"()", isA<ToggleNode>, BuiltIn::Plain},
-    {"transform", R"()", isA<TransformNode>, BuiltIn::Transform},
-    {"joint", R"()", isA<JointNode>, BuiltIn::Transform},
+    {"mathNode", "", isA<MathNode>, BuiltIn::Plain},
+    {"randomNumber", "", isA<RandomNumberNode>, BuiltIn::Plain},
+    {"timer", "", isA<TimerNode>, BuiltIn::Plain},
+    {"toggle", "", isA<ToggleNode>, BuiltIn::Plain},
+    {"transform", "", isA<TransformNode>, BuiltIn::Transform},
+    {"joint", "", isA<JointNode>, BuiltIn::Transform},
     {"lod", R"(distances = {10})", isA<LODNode>, BuiltIn::Transform},
-    {"locator", R"()", isA<LocatorNode>, BuiltIn::Locator},
+    {"locator", "", isA<LocatorNode>, BuiltIn::Locator},
     {"effect", R"(effect = "e")", isA<EffectNode>, BuiltIn::Locator},
     {"gameSaveControl", R"(savePoint = "s")", isA<GameSaveControlNode>, BuiltIn::Locator},
-    {"playerLocation", R"()", isA<PlayerLocationNode>, BuiltIn::Locator},
-    {"puppetMaster", R"()", isA<PuppetMasterNode>, BuiltIn::Locator},
-    {"worldLocator", R"()", isA<WorldLocatorNode>, BuiltIn::Locator},
+    {"playerLocation", "", isA<PlayerLocationNode>, BuiltIn::Locator},
+    {"puppetMaster", "", isA<PuppetMasterNode>, BuiltIn::Locator},
+    {"worldLocator", "", isA<WorldLocatorNode>, BuiltIn::Locator},
 };
 
 /// The queries that only one type answers with itself.

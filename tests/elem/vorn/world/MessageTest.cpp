@@ -1,3 +1,4 @@
+// What a receiver reads from the action button's message.
 #include "elem/vorn/world/Message.h"
 
 #include <gtest/gtest.h>
