@@ -107,6 +107,14 @@ TEST(NavMesh, NearestCellGoesByHeightThenByCentroid) {
     EXPECT_EQ(Mesh::findNearestCell({1, 1, 0}, maskOf(CellType::Unsafe)), nullptr);
 }
 
+TEST(NavMesh, AnUprightCellIsMeasuredFromItsCentroid) {
+    setupMesh({{{{0, 0, 0}, {0, 3, 0}, {0, 0, 3}}, 2}});
+    const Cell* wall = Mesh::getCell(0);
+    EXPECT_EQ(wall->getNormal().z, 0);
+    EXPECT_EQ(getHeightOnCellPlane(wall, {0, 2}), 1);
+    EXPECT_EQ(getCellDistanceSquared(wall, {2, 1, 1}), 4);
+}
+
 TEST(NavMesh, SpreadSearchKeepsToItsHeightLimit) {
     setupMesh({square(0, 0), square(0, 0, 4)});
     CellSearch search;
