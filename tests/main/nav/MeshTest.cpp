@@ -129,6 +129,23 @@ TEST(NavMesh, SpreadSearchKeepsToItsHeightLimit) {
     }
 }
 
+TEST(NavMesh, ATraceThatGrazesACornerLeavesThroughTheSideItEndsBeyond) {
+    // The destination lies beyond the side along x = 0, and within the band of the side along y = 0. The segment
+    // meets the first side's line just below its end at the origin.
+    setupMesh({{{{0, 0, 0}, {0, 2, 0}, {2, 0, 0}}}});
+    const Cell* cell = Mesh::getCell(0);
+    const Vec2f from(1, 0.001f), to(-0.5f, -0.004f);
+    CELL_SIDE side;
+    Vec2f crossing;
+    ASSERT_EQ(cell->findPathThruCell(from, to, side, &crossing), Trace::Leaves);
+    EXPECT_EQ(side, plim::nav::SIDE_01);
+    EXPECT_LT(distance(crossing, {0, -0.0023333f}), 1e-6f);
+
+    ASSERT_EQ(cell->findPathThruCell(from, to, side, &crossing, nullptr, true), Trace::Leaves);
+    EXPECT_EQ(side, plim::nav::SIDE_20);
+    EXPECT_LT(distance(crossing, {0.7f, 0}), 1e-6f);
+}
+
 TEST(NavMesh, AMoveIntoAWallSlidesAlongIt) {
     setupGrid({"003"});
     Vec2f to(3.5f, 0.5f);
