@@ -1,5 +1,6 @@
 #include "mkdisc/NavMeshWriter.h"
 
+#include "mkdisc/DiscBuilder.h"
 #include "mkdisc/Error.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +29,22 @@ TEST(NavMeshWriter, RefusesPolygonsThatFoldOrOverlap) {
     };
     for (const auto& [polygons, reason] : cases)
         EXPECT_THAT([&] { write(polygons); }, testing::ThrowsMessage<Error>(testing::HasSubstr(reason))) << reason;
+}
+
+TEST(NavMeshWriter, ReadsALevelsPolygons) {
+    const auto errorOf = [](const std::string& polygon) {
+        try {
+            buildDescription("disc.resources('l.res'):level{name = 'l', cells = {{name = 'c'}}, navigation = {" +
+                             polygon + "}}");
+        } catch (const Error& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(errorOf("{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, type = 31}"), "");
+    EXPECT_THAT(errorOf("{{0, 0, 0}, {2, 0, 0}}"), testing::HasSubstr("navigation[1]: a polygon needs three corners"));
+    EXPECT_THAT(errorOf("{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, type = 32}"), testing::HasSubstr("navigation[1].type"));
+    EXPECT_THAT(errorOf("{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, kind = 1}"), testing::HasSubstr("unknown field"));
 }
 
 }  // namespace
