@@ -7,6 +7,7 @@
 #include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/audio/DynamicMusic.h"
 #include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
@@ -160,6 +161,8 @@ std::int64_t gameRenderFrame(float dt) {
 void gameShutdown() {
     if (!s_gameloop)
         return;
+    // A card write that is under way finishes first, so that the card keeps a whole save file.
+    vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
     // PENDING(game::Breakable::uninit)
