@@ -167,6 +167,7 @@ void gameShutdown() {
     // PENDING(game::Inhalable::uninit)
     // PENDING(game::Breakable::uninit)
     delete std::exchange(s_gameloop, nullptr);
+    destroyLoadingEye();
 }
 
 bool saveGame(SaveGameStruct& save) {
