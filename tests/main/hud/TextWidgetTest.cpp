@@ -173,7 +173,8 @@ TEST_F(TextWidgetTest, NarrationHoldsThePageAndAReclaimedClipIsNeverTouchedAgain
                  file:sound{name = "voice001", pitch = 700, seconds = 0.5}
                  file:sound{name = "hum", pitch = 300, seconds = 0.2, loop = true})");
     support::Speakers speakers;
-    lua.run(R"(helptext = {generic = {t = {text = "a<page>b", blocking = true, endOfPagePause = 0, audio = "voice"}}})");
+    lua.run(
+        R"(helptext = {generic = {t = {text = "a<page>b", blocking = true, endOfPagePause = 0, audio = "voice"}}})");
     ASSERT_TRUE(widget.enable("t", -1, false));
     hold(kesh::Button::B, true);
     const auto step = [&](int ticks) {
