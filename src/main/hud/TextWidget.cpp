@@ -257,7 +257,6 @@ void TextWidget::setupNarration(const EntryView& view) {
     if (clips.empty())
         return;
     vorn::setMixingChannelVolume(plim::EffectsChannel, g_TitleOptions.soundEffectsVolume - kNarrationDucking);
-    loweredEffects = true;
     currentClip = 0;
     playClip(clips.front());
 }
@@ -273,9 +272,7 @@ bool TextWidget::narrationPlaying() const {
 }
 
 void TextWidget::disable() {
-    if (loweredEffects)
-        vorn::setMixingChannelVolume(plim::EffectsChannel, g_TitleOptions.soundEffectsVolume);
-    loweredEffects = false;
+    vorn::setMixingChannelVolume(plim::EffectsChannel, g_TitleOptions.soundEffectsVolume);
     images.clear();
     clips.clear();
     pages.clear();
