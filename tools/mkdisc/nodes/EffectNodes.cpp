@@ -62,8 +62,8 @@ const NodeKindWriter s_lightning("lightning", writeLightning);
 void writeProjector(NodeDescription& node, plim::ProjectorNodeData& data) {
     node.record().linkRecord(data.texture, node["texture"].orElse(""), plim::SurfaceResource::kTypeCode);
     using enum plim::ProjectorBlend;
-    data.blend = node["blend"].choice({{"multiply", Multiply}, {"replace", Replace}, {"alpha", AlphaBlend}, {"add", Add}},
-                                      Multiply);
+    data.blend = node["blend"].choice(
+        {{"multiply", Multiply}, {"replace", Replace}, {"alpha", AlphaBlend}, {"add", Add}}, Multiply);
     writeCellList(node, data.cells);
 }
 const NodeKindWriter s_projector("projector", writeProjector);
