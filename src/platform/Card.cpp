@@ -204,6 +204,17 @@ void setCardCondition(CardCondition condition) {
     s_condition = condition;
 }
 
+std::optional<CardCondition> cardConditionFromName(std::string_view name) {
+    static constexpr std::pair<std::string_view, CardCondition> kNames[] = {
+        {"present", CardCondition::Present}, {"absent", CardCondition::Absent},   {"full", CardCondition::Full},
+        {"broken", CardCondition::Broken},   {"foreign", CardCondition::Foreign}, {"failing", CardCondition::Failing},
+    };
+    for (const auto& [known, condition] : kNames)
+        if (known == name)
+            return condition;
+    return std::nullopt;
+}
+
 void failCardCall(int callsBefore, CardAnswer answer) {
     s_faultAnswer = answer;
     s_callsBeforeFault = callsBefore;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,6 +96,8 @@ enum class CardCondition {
 };
 
 void setCardCondition(CardCondition condition);
+/// The condition that a drive script's `card` command names: present, absent, full, broken, foreign or failing.
+std::optional<CardCondition> cardConditionFromName(std::string_view name);
 
 /// For tests: lets `callsBefore` calls pass, and makes the next one give `answer` and do nothing.
 /// A negative count withdraws that.

@@ -83,6 +83,17 @@ void serveWaitingTransfers() {
 
 }  // namespace
 
+void DVDInit() {
+    const std::string& folder = hostSettings().discFolder;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        OSFatal(("There is no disc folder at \"" + folder +
+                 "\": build the sample disc with ./play, or set OSTRAVEL_DISC to a disc folder.")
+                    .c_str());
+    }
+    drive().state = DriveState::Idle;
+}
+
 std::string findDiscFile(const char* path) {
     const fs::path wanted(path ? path : "");
     std::error_code error;

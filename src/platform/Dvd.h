@@ -30,6 +30,9 @@ inline constexpr int kNoDiscEntry = -1;
 inline constexpr int kDiscOffsetAlignment = 4;
 inline constexpr int kDiscTransferAlignment = 32;
 
+/// Starts the drive. Without a disc folder the program ends, saying where it looked and how to put that right.
+void DVDInit();
+
 /// The host path of a file on the disc, or "" when there is none. Names match without regard to case. A path that is
 /// absolute, has ".." in it or leads out of the disc folder through a link names nothing.
 std::string findDiscFile(const char* path);

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -60,6 +61,18 @@ void OSFatal(const char* message) {
     if (const auto show = std::exchange(s_fatalDisplay, nullptr))
         show(message);
     std::_Exit(kFatalExitStatus);
+}
+
+void OSPanic(const char* file, int line, const char* format, ...) {
+    constexpr std::size_t kMessageSize = 1000;
+    char message[kMessageSize];
+    const int written = std::snprintf(message, sizeof message, "%s:%d: ", file, line);
+    const std::size_t place = std::min<std::size_t>(std::max(written, 0), sizeof message - 1);
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message + place, sizeof message - place, format, arguments);
+    va_end(arguments);
+    OSFatal(message);
 }
 
 void setFatalDisplay(void (*show)(const char*)) {

@@ -22,6 +22,9 @@ inline constexpr int kFatalExitStatus = 70;
 /// once with kFatalExitStatus.
 [[noreturn]] void OSFatal(const char* message);
 
+/// The stop of a failed check in library code: OSFatal with the place and a printf-style message.
+[[noreturn, gnu::format(printf, 3, 4)]] void OSPanic(const char* file, int line, const char* format, ...);
+
 /// Lets the window show the fatal message in a box; null removes it.
 void setFatalDisplay(void (*show)(const char* message));
 

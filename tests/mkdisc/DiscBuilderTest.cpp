@@ -146,6 +146,20 @@ TEST_F(DiscBuilderTest, ReportsEveryFailureWithTheCallsThatLedToIt) {
     EXPECT_EQ(errorOf([&] { build(); }), "b.lua: \"SAME.res\" is also made by a.lua");
 }
 
+TEST_F(DiscBuilderTest, AFailedBuildLeavesTheDiscAsItWas) {
+    const support::TempDisc out;
+    source.write("a.lua", "disc.resources('a.res'):raw{name = 'song', data = 'la'}");
+    writeDisc(build(), out.folder());
+    const std::vector<std::string> files = listHostFiles(out.folder());
+    const auto before = readHostFile(out.folder() / "a.res");
+
+    source.write("a.lua", "disc.resources('a.res'):raw{name = 'song', data = 'lala'}");
+    source.write("b.lua", "disc.resources('b.res'):raw{name = 'tune', data = 'do'}\nfile = nil + 1");
+    EXPECT_THAT(errorOf([&] { writeDisc(build(), out.folder()); }), HasSubstr("b.lua:2: "));
+    EXPECT_EQ(listHostFiles(out.folder()), files);
+    EXPECT_EQ(readHostFile(out.folder() / "a.res"), before);
+}
+
 TEST_F(DiscBuilderTest, WritingRemovesItsOwnStaleFilesOnly) {
     const support::TempDisc out;
     out.write("foreign", "kept");

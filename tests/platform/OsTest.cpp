@@ -20,6 +20,10 @@ TEST(OsDeathTest, AFatalErrorIsPrintedThenShownAndExitsWith70) {
     EXPECT_EXIT(fail(), testing::ExitedWithCode(70), "^100% lost\nbox: 100% lost$");
 }
 
+TEST(OsDeathTest, APanicNamesItsPlace) {
+    EXPECT_EXIT(OSPanic("list.cpp", 157, "%d links", 3), testing::ExitedWithCode(70), "^list.cpp:157: 3 links\n$");
+}
+
 TEST(OsDeathTest, AResetIsAnOrderlyExit) {
     const auto reset = [] {
         std::atexit([] { OSReport("tidied"); });

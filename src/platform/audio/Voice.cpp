@@ -63,19 +63,12 @@ bool Voice::liesWithin(std::span<const std::uint8_t> memory) const {
 
 template <SampleFormat Format>
 float Voice::readSample(const std::uint8_t* memory) {
-    std::uint32_t& address = addresses.current;
+    const std::uint32_t address = addresses.current;
     if constexpr (Format == SampleFormat::Pcm8) {
         return static_cast<float>(static_cast<std::int8_t>(memory[address]) * decoder.gain);
-    } else if constexpr (Format == SampleFormat::Pcm16) {
+    } else {
         const auto sample = loadBe<std::int16_t>(memory + 2 * address);
         return static_cast<float>(sample * decoder.gain) * (1.0f / kUnityGainPcm16);
-    } else {
-        const std::uint32_t inFrame = address % kAdpcmFrameNibbles;
-        if (inFrame <= kAdpcmHeaderNibbles) {
-            decoder.context.predictorScale = memory[(address - inFrame) / 2];
-            address += kAdpcmHeaderNibbles - inFrame;
-        }
-        return decoder.context.decode(adpcmCodeAt(memory, address), decoder.coefficients);
     }
 }
 
@@ -90,9 +83,39 @@ void Voice::decodeAs(const std::uint8_t* memory, std::span<float> samples) {
     std::fill(sample, samples.end(), 0.0f);
 }
 
+/// The samples of a frame share its header, so they are decoded a run at a time, up to the frame's end or the voice's.
+void Voice::decodeAdpcm(const std::uint8_t* memory, std::span<float> samples) {
+    // Copies that the compiler can keep in registers while they are decoded.
+    std::uint32_t address = addresses.current;
+    AdpcmContext context = decoder.context;
+    const AdpcmCoefficients coefficients = decoder.coefficients;
+    auto sample = samples.begin();
+    while (running && sample != samples.end()) {
+        const std::uint32_t inFrame = address % kAdpcmFrameNibbles;
+        if (inFrame <= kAdpcmHeaderNibbles) {
+            context.predictorScale = memory[(address - inFrame) / 2];
+            address += kAdpcmHeaderNibbles - inFrame;
+        }
+        const std::uint32_t last = std::min(address | (kAdpcmFrameNibbles - 1), addresses.end);
+        const std::uint32_t run = last >= address ? last - address + 1 : 1;
+        const auto count = std::min<std::ptrdiff_t>(run, samples.end() - sample);
+        for (const std::uint32_t stop = address + static_cast<std::uint32_t>(count); address != stop; ++address)
+            *sample++ = context.decode(adpcmCodeAt(memory, address), coefficients);
+        if (address > addresses.end) {
+            decoder.context = context;
+            passEnd();
+            address = addresses.current;
+            context = decoder.context;
+        }
+    }
+    addresses.current = address;
+    decoder.context = context;
+    std::fill(sample, samples.end(), 0.0f);
+}
+
 void Voice::decode(const std::uint8_t* memory, std::span<float> samples) {
     switch (addresses.format) {
-    case SampleFormat::Adpcm: return decodeAs<SampleFormat::Adpcm>(memory, samples);
+    case SampleFormat::Adpcm: return decodeAdpcm(memory, samples);
     case SampleFormat::Pcm16: return decodeAs<SampleFormat::Pcm16>(memory, samples);
     case SampleFormat::Pcm8: return decodeAs<SampleFormat::Pcm8>(memory, samples);
     }

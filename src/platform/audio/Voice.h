@@ -108,10 +108,12 @@ private:
     static constexpr int kHistorySamples = 4;
 
     bool liesWithin(std::span<const std::uint8_t> memory) const;
+    /// PCM only.
     template <SampleFormat Format>
     float readSample(const std::uint8_t* memory);
     template <SampleFormat Format>
     void decodeAs(const std::uint8_t* memory, std::span<float> samples);
+    void decodeAdpcm(const std::uint8_t* memory, std::span<float> samples);
     void decode(const std::uint8_t* memory, std::span<float> samples);
     void passEnd();
     void resample(const std::uint8_t* memory, std::span<float, kFrameSamples> out);

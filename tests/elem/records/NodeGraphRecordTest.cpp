@@ -1,7 +1,10 @@
+#include "elem/records/IndexResource.h"
 #include "elem/records/LevelNodeData.h"
 #include "elem/records/NodeGraphResource.h"
+#include "elem/records/ResourceFileHeader.h"
 #include "mkdisc/Description.h"
 #include "mkdisc/Error.h"
+#include "support/HandMadeBytes.h"
 
 #include <gmock/gmock.h>
 
@@ -14,6 +17,7 @@ namespace plim {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 
 TEST(NodeGraphRecord, ReadsBytesLaidOutByHand) {
@@ -105,6 +109,46 @@ TEST_F(NodeGraphWriter, ChainsTheInputsAndListsTheHierarchyDepthFirst) {
     const mkdisc::Bytes packed = file.finish();
     const auto debugAt = std::ranges::search(packed, std::array{0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 3, 0, 2});
     EXPECT_FALSE(debugAt.empty()) << "three nodes, in the order 0, 3, 2";
+}
+
+TEST_F(NodeGraphWriter, LaysOutGraphNodesAndConnectionsAsTheirTables) {
+    // The graph; its saved node 0; its global node 1, named "G"; the node table; then each node with its names,
+    // defaults and custom block; last the connection from a.k to b.k.
+    // clang-format off
+    const mkdisc::Bytes graph = support::handMade(212, {
+        {0, 2}, {4, 44}, {12, 1}, {16, 16}, {20, 1}, {24, 12}, {28, 1},
+        {32, 0}, {36, 1}, {40, 4}, {44, 0x47000000}, {48, 8}, {52, 64},
+        // node a at 56: type, name, defaults, custom block, connections; 1 attribute and 1 connection; no input
+        {56, 28}, {60, 29}, {64, 28}, {68, 28}, {72, 116}, {76, 0x00010001}, {80, 1},
+        {84, 0x6E6F6465}, {88, 0x00610000}, {92, 0x40000000},                // "node", "a"; k = 2
+        {96, 12}, {100, 16}, {104, 0x00010000}, {108, 4}, {112, 0x6B000000},  // one numeric attribute, "k"
+        // node b at 116, whose input is the connection at 188
+        {116, 28}, {120, 29}, {124, 28}, {128, 28}, {132, 80}, {136, 0x00010000}, {140, 48},
+        {144, 0x6E6F6465}, {148, 0x00620000}, {152, 0},
+        {156, 12}, {160, 16}, {164, 0x00010001}, {168, 4}, {172, 0x6B000000},
+        {176, 8}, {180, 6}, {184, 0x73007400},                                // string attribute s = "t"
+        // the connection: scale 2, no curve, scale 1, attribute 0 to attribute 0, node 0 to node 1, last input
+        {188, 0x40000000}, {192, 1}, {196, 0x3F800000}, {200, 0}, {204, 0x00000001}, {208, 1},
+    });
+    // clang-format on
+    mkdisc::Bytes debug = support::handMade(16, {{0, 12}, {4, 0}, {8, 4}, {12, 0x67000000}});  // no dag nodes; "g"
+    debug.resize(14);
+
+    const mkdisc::ResourceWriter& file = describe(R"({"node", "a", saved = true, custom = {k = 2}},
+        {"node", "b", global = "G", custom = {k = 0, s = "t"}}, connections = {{"a.k", "b.k", inputScale = 2}})");
+    EXPECT_THAT(file.bytesOf("g", NodeGraphResource::kTypeCode), ElementsAreArray(graph));
+    const auto& read = *reinterpret_cast<const NodeGraphResource*>(graph.data());
+    ASSERT_TRUE(read.isConsistent());
+    EXPECT_EQ(read.nodes[0]->findCustomNumericAttr("k"), 0);
+    EXPECT_STREQ(read.nodes[1]->findStringAttr("s"), "t");
+    EXPECT_EQ(read.nodes[1]->firstInput.get(), &read.nodes[0]->outputs().front());
+
+    const mkdisc::Bytes packed = file.finish();
+    const auto& header = *reinterpret_cast<const ResourceFileHeader*>(packed.data());
+    const auto& index = *reinterpret_cast<const IndexResource*>(&packed[header.resourcesOffset + header.indexOffset]);
+    const auto* stored = static_cast<const NodeGraphResource*>(index.findResource("g")->record.get());
+    EXPECT_THAT(std::span(reinterpret_cast<const std::uint8_t*>(stored->debug.get()), debug.size()),
+                ElementsAreArray(debug));
 }
 
 TEST_F(NodeGraphWriter, SaysWhatIsWrongWithADescription) {

@@ -23,6 +23,9 @@ using AssertHandler = int (*)(const char* expression, const char* message, const
 /// Null removes the handler. Returns the previous one.
 AssertHandler setAssertHandler(AssertHandler handler);
 
+/// Failed assertions always go to standard error and the fatal display, so this choice changes nothing here.
+inline void assertUseDialogBox(bool /*useDialogBox*/) {}
+
 /// Prints to the development console. No newline is added.
 [[gnu::format(printf, 1, 2)]] void dbg_dprintf(const char* format, ...);
 [[gnu::format(printf, 1, 0)]] void dbg_vdprintf(const char* format, std::va_list arguments);

@@ -1,5 +1,4 @@
 #include "elem/vorn/script/LuaHost.h"
-#include "elem/vorn/audio/AudioBindings.h"
 
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/util/Debug.h"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kesh::disk {
@@ -84,6 +85,15 @@ TEST_F(DiskTest, OpensFourFilesAndNoMore) {
     EXPECT_DIES(openFile("data.bin"), "Too many open files.");
     for (const int other : {1, 2, 3})
         close(other, nullptr);
+}
+
+TEST_F(DiskTest, APathThatLeavesTheDiscIsNotFound) {
+    disc.write("sub/other.bin", "x");
+    const std::string paths[] = {"../data.bin", "sub/../data.bin", "/data.bin", disc.folder() / "data.bin"};
+    for (const std::string& path : paths)
+        EXPECT_EQ(openFile(path.c_str()), kNoFile) << path;
+    EXPECT_EQ(openFile("DATA.BIN"), 1);
+    close(1, nullptr);
 }
 
 TEST_F(DiskTest, AReadWaitsForTheDriveToWorkAgain) {

@@ -132,6 +132,15 @@ TEST(Expression, ABadProgramStops) {
     }
     EXPECT_EQ(run({2, 0, 6}), kUntouched);
     EXPECT_EQ(run({2, 0, 6, 0}), 2.5f);
+
+    // The stack holds 40 values: the 41st push stops the program before it stores anything.
+    for (const int loads : {40, 41}) {
+        std::vector<std::uint8_t> code;
+        for (int i = 0; i < loads; ++i)
+            code.insert(code.end(), {2, 0});
+        code.insert(code.end(), {6, 0, 0});
+        EXPECT_EQ(run(code), loads == 40 ? 2.5f : kUntouched) << loads << " values";
+    }
 }
 
 TEST(Combiner, GivesAResultAndNamesAnInput) {

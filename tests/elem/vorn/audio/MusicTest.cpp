@@ -2,6 +2,7 @@
 
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/records/MusicResource.h"
+#include "elem/records/RawDataResource.h"
 #include "elem/vorn/audio/AudioBus.h"
 #include "elem/vorn/audio/Streaming.h"
 #include "mkdisc/SoundWriter.h"
@@ -351,6 +352,55 @@ TEST_F(DynamicMusicTest, BadCallsReturnNothingAndTheDebugOptionTurnsTheBindingsO
     lua.run("play_music_theme('calm')");
     music.set(1);
     EXPECT_THAT(segments(1), ElementsAre(0));
+}
+
+/// The sample disc's own music and themes, played as the game plays them.
+class SampleDiscMusicTest : public StreamingTest {
+protected:
+    SampleDiscMusicTest() {
+        disc.describe(R"(assert(loadstring(disc.read("music/streams.lua")))())");
+        disc.load(R"(file:raw{name = "themes", data = disc.read("music/scripts/dynamic_wendle.lua")})");
+        streaming::init();
+        DynamicMusic::init();
+        const auto text = findResource<plim::RawDataResource>("themes")->bytes();
+        lua.run(std::string(text.begin(), text.end()));
+        lua.run("load_music_themes('dynamic_wendle')");
+    }
+
+    ~SampleDiscMusicTest() override {
+        DynamicMusic::unloadAllThemes();
+        DynamicMusic::stopMusic(0);
+        speakers.tick(2);
+    }
+
+    /// The quietest hundredth of a second, in steps of half that: silence between segments would show here.
+    static double quietest(const support::Signal& signal, double from, double to) {
+        double level = 0;
+        for (double start = from; start + 0.01 <= to; start += 0.005)
+            level = std::min(level, signal.during(start, start + 0.01).level());
+        return level;
+    }
+
+    support::LuaState lua;
+};
+
+TEST_F(SampleDiscMusicTest, ThemesRunOnWithoutAGapAndChangeWhenAsked) {
+    lua.run("play_music_theme('wander')");
+    const support::Signal wander = speakers.listen(12).left;
+    const double onset = wander.onset();
+    EXPECT_LT(onset, 0.2);
+    EXPECT_GT(quietest(wander, onset + 0.05, 12), -60);
+    EXPECT_STREQ(DynamicMusic::currentTheme(), "wander");
+
+    lua.run("play_music_theme('danger')");
+    const support::Signal change = speakers.listen(6).left;
+    EXPECT_STREQ(DynamicMusic::currentTheme(), "danger");
+    EXPECT_GT(quietest(change, 0, 6), -60);
+
+    lua.run("stop_music(1)");
+    const support::Signal stopping = speakers.listen(1.5).left;
+    EXPECT_NEAR(stopping.end(), 1, 0.1);
+    EXPECT_EQ(lua.eval("select('#', is_music_playing())"), "0");
 }
 
 }  // namespace

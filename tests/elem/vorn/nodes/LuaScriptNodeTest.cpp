@@ -33,6 +33,15 @@ TEST_F(LuaScriptNodeTest, EachRiseStartsOneTaskInTheGraphsEnvironment) {
     EXPECT_EQ(lua.eval("starts"), "nil");
 }
 
+TEST_F(LuaScriptNodeTest, AnEnvironmentThatIsNoTableLeavesTheGlobals) {
+    lua.run("function import_parent(name) return 'no environment for ' .. name end");
+    loadScript("return function() seen = (seen or 0) + 1 end");
+    restart();
+    tick(2);
+    EXPECT_EQ(lua.eval("seen"), "1");
+    EXPECT_EQ(lua.eval("rawget(hall, 'seen')"), "nil");
+}
+
 TEST_F(LuaScriptNodeTest, AReferenceReadsAndWritesUntilItsGraphIsGone) {
     start(R"({"luaScript", "s", run = true, custom = {count = 3, label = "door"},
               script = "return function(self) ref = self end"})");

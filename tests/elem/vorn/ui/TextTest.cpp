@@ -1,12 +1,16 @@
 #include "elem/vorn/ui/Text.h"
 
 #include "elem/gorel/Drawing.h"
+#include "elem/gorel/Glow.h"
 #include "elem/vorn/ui/Screen.h"
 #include "platform/gx/Graphics.h"
+#include "support/LitCube.h"
 #include "support/Screen.h"
 #include "support/TestDisc.h"
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace {
 
@@ -123,6 +127,48 @@ TEST_F(DrawnText, TheBuiltInFontNeedsNoFileAndDrawsALineAtOnce) {
     EXPECT_TRUE(looksLike(pixel(320 + width / 2, 220), {255, 255, 0}));
     EXPECT_TRUE(looksLike(pixel(320 + width / 8, 220), {0, 0, 0}));
     EXPECT_EQ(platform::gx::counters().drawCalls, 1u);
+}
+
+TEST_F(DrawnText, ReadsOverALitTexturedMesh) {
+    // Turned 30 degrees, the cube's front face has the normal (1/2, 0, 0.866) and fills the screen's centre.
+    const support::LitCube cube(*this);
+    cube.draw(std::numbers::pi_v<float> / 6);
+
+    ui::setupTransform();
+    ui::setOrigin(Anchor::Center);
+    const plim::FontResource* font = ui::getDefaultFont();
+    ui::setupFontShader(font, kesh::Color4f::WHITE);
+    const float width = ui::drawText(font, {0, 0}, "T", 4).x;
+    ui::drawText(font, {-150, 160}, "Zwölf Boxkämpfer jagen Viktor", 1.5f);
+    save(testing::TempDir() + "lit_mesh_and_text.png");
+
+    // The sun gives 0.6 x 0.866 and the sky 0.2, on red texels.
+    EXPECT_NEAR(pixel(320 + width / 8, 220).r, 184, 2);
+    EXPECT_TRUE(looksLike(pixel(320 + width / 2, 220), {255, 255, 255}));
+    // The left-hand face, (-0.866, 0, 1/2), takes half the sun.
+    EXPECT_NEAR(pixel(180, 250).r, 128, 2);
+}
+
+TEST_F(DrawnText, AFrameOfAMeshGlowAndTextRepeatsWithoutCompilingOrUploading) {
+    const support::LitCube cube(*this);
+    const auto drawFrame = [&] {
+        platform::gx::resetCounters();
+        cube.draw(0.5f);
+        ASSERT_TRUE(gorel::beginGlow());
+        gorel::endGlow();
+        ui::setupTransform();
+        ui::setOrigin(Anchor::Center);
+        ui::setupFontShader(ui::getDefaultFont(), kesh::Color4f::WHITE);
+        ui::drawText(ui::getDefaultFont(), {-150, 160}, "Zwölf Boxkämpfer");
+        endFrame();
+        beginFrame();
+    };
+    drawFrame();
+    EXPECT_GT(platform::gx::counters().shaderCompiles, 0u);
+    EXPECT_GT(platform::gx::counters().textureUploads, 0u);
+    drawFrame();
+    EXPECT_EQ(platform::gx::counters().shaderCompiles, 0u);
+    EXPECT_EQ(platform::gx::counters().textureUploads, 0u);
 }
 
 TEST(FontWriter, MakesAFontOfTheSizeAskedFor) {

@@ -1,0 +1,341 @@
+// Full-screen menus of numbered pages of controls: buttons, labelled buttons, option sliders, a wait picture and an
+// invisible accept entry, with a title, button prompts and callbacks into the owning menu. The owner derives from
+// `PageMenu`, calls `update` once a tick and `render` once a frame inside its 2D pass.
+#pragma once
+
+#include "elem/kesh/math/Color.h"
+#include "elem/kesh/math/Vec.h"
+#include "elem/kesh/util/FString.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plim {
+struct FontResource;
+struct SurfaceResource;
+}  // namespace plim
+
+namespace game {
+
+class Control;
+class Page;
+class PageMenu;
+
+// Callbacks are members of the owner's class, converted with `static_cast` to these.
+using PageAction = void (PageMenu::*)();
+using PageUpdate = int (PageMenu::*)(Page*);  ///< non-zero goes to the page's back page
+using PageSetting = void (PageMenu::*)(int);
+using PageLabelUpdate = void (PageMenu::*)(Control*, void*);
+
+inline constexpr const char* kMenuFont = "interface/hud/fonts/glinde_mt_regular24b";
+inline constexpr int kNoPage = -1;
+
+extern const kesh::Color4f DIM_TEXT_COLOR;
+extern const kesh::Color4f BRIGHT_TEXT_COLOR;
+extern const kesh::Color4f DIM_BACK_COLOR;
+extern const kesh::Color4f BRIGHT_BACK_COLOR;
+
+class PageMenu {
+public:
+    /// Seconds of the page timer's default length.
+    static inline float s_minProgressTime = 6.0f;
+    /// While set, every page menu ignores input and skips page updates.
+    static inline bool s_previewingPages = false;
+
+    /// A null font name picks the menu font.
+    PageMenu(int startPage, const char* fontName);
+    PageMenu(const PageMenu&) = delete;
+    PageMenu& operator=(const PageMenu&) = delete;
+    ~PageMenu();
+
+    /// Takes the page, replacing one at that index.
+    void addPage(Page* page, unsigned index);
+    /// Null for an index that holds no page.
+    Page* getPage(int index) const;
+    int getCurrentPage() const { return currentPage; }
+    /// Applies the page's default focus. An index that holds no page is ignored.
+    void setCurrentPage(unsigned index);
+    const plim::FontResource* getFont() const { return font; }
+
+    /// The menu string `helptext.generic.mnu_<key>`, or its table path when there is none.
+    static kesh::FString<256> getString(const char* key);
+
+    /// One tick of input; 1 once the menu has ended or a callback has ended it.
+    int update();
+    void render();
+    void reset();
+    void refresh();
+    void drawTVSafe();
+    /// -1 seconds stands for `s_minProgressTime`.
+    void startPageTimer(int seconds);
+    bool checkPageTimerElapsed();
+
+    bool inputHandled = false;
+    /// A callback sets it to end the menu this tick.
+    bool finished = false;
+
+protected:
+    void playMenuSound(const char* name);
+
+private:
+    friend class Page;
+
+    void acceptOn(Page& page);
+    void cancelOn(Page& page);
+    void steerOn(Page& page, const kesh::Vec2f& stick, bool& waitingForCentre);
+
+    std::vector<std::unique_ptr<Page>> pages;
+    int startPage;
+    const plim::FontResource* font;
+    int currentPage;
+    float pageTimerDeadline = 0;
+};
+
+class Page {
+public:
+    /// A null font name means the menu's font.
+    Page(PageMenu* menu, const char* fontName, bool showPrompts);
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+    ~Page();
+
+    /// The page owns what is added.
+    void addControl(Control* control);
+    void addDecoration(Control* control);
+    /// From `helptext.generic.<key>`, wrapped.
+    void setTitle(const char* key);
+    /// The same, with the text's first integer placeholder filled with `value`.
+    void setFormattedTitle(const char* key, int value);
+    void wrapTitle();
+    void setTitlePos(kesh::Vec2f pos) { titlePos = pos; }
+    void layoutVert(float x, float firstY, float lastY);
+    void layoutPackedVert(float x, float firstY, float step);
+    void setDefaultFocus(int focus);
+    /// An index below 0 keeps the focus; the focused marks are renewed either way.
+    void setFocus(int focus);
+    int getFocus() const { return focus; }
+    /// Null when the focus is not on a control.
+    Control* getFocusedControl() const;
+    const plim::FontResource* getFont() const;
+
+    int update();
+    void render();
+    void drawTitle();
+    void reset();
+    void refresh();
+
+    void pressCurrentButton();
+    void confirm();
+    void cancel();
+    void left();
+    void right();
+    void up();
+    void down();
+
+    const std::vector<std::unique_ptr<Control>>& getControls() const { return controls; }
+    const char* getTitle() const { return title.c_str(); }
+    PageMenu* getMenu() const { return menu; }
+
+    int backPage = kNoPage;
+    bool menuButtonAccepts = false;
+    PageAction confirmCallback = nullptr;
+    PageAction cancelCallback = nullptr;
+    PageUpdate updateCallback = nullptr;
+    int defaultFocus = 0;
+    kesh::Vec2f titlePos{};
+    bool showPrompts;
+    bool inputBlocked = false;
+    bool promptsHiddenWhileUpdating = false;
+    int titleWrapWidth = 512;
+
+private:
+    friend class PageMenu;
+
+    void markFocus();
+    bool focusInRange() const { return focus >= 0 && focus < static_cast<int>(controls.size()); }
+    void drawPrompts();
+    void drawPrompt(plim::SurfaceResource* texture, const char* text, int x, int y);
+
+    std::vector<std::unique_ptr<Control>> controls;
+    std::vector<std::unique_ptr<Control>> decorations;
+    kesh::FString<512> title;
+    int focus = 0;
+    PageMenu* menu;
+    const plim::FontResource* font;
+};
+
+class Control {
+public:
+    Control(Page* page, const char* fontName);
+    virtual ~Control() = default;
+
+    virtual void render() = 0;
+    virtual void update() {}
+    virtual bool left() { return false; }
+    virtual bool right() { return false; }
+    virtual void buttonDown() {}
+    virtual void reset() {}
+    virtual void refresh() {}
+    virtual bool hasSelect() { return false; }
+    virtual bool hasLeft() { return false; }
+    virtual bool hasRight() { return false; }
+    virtual void setSetting(int) {}
+
+    /// Its own, else the page's.
+    const plim::FontResource* getFont() const;
+
+    bool focused = false;
+    kesh::Vec2f pos{};
+
+protected:
+    void call(PageAction action) const;
+
+    Page* page;
+    PageMenu* menu;
+    const plim::FontResource* font;
+};
+
+class Button : public Control {
+public:
+    Button(const char* key, kesh::Vec2f size, PageAction action, Page* page, const char* texture,
+           const char* brightTexture, const char* fontName);
+    /// A text offset of -1 on an axis places the label automatically.
+    Button(const char* key, kesh::Vec2f size, kesh::Vec2f textOffset, PageAction action, Page* page,
+           const char* texture, const char* brightTexture, const char* fontName);
+
+    void render() override;
+    void buttonDown() override { call(action); }
+    void refresh() override;
+    bool hasSelect() override { return true; }
+
+    const char* getLabel() const { return label.c_str(); }
+
+protected:
+    void drawBackground() const;
+
+    PageAction action;
+    kesh::FString<256> key;
+    kesh::Vec2f size;
+    kesh::Vec2f textOffset{-1, -1};
+    kesh::FString<40> label;
+    plim::SurfaceResource* texture;
+    plim::SurfaceResource* brightTexture;
+};
+
+/// A button with a value to its right, which a callback renews every tick.
+class LabelledButton : public Button {
+public:
+    LabelledButton(const char* key, kesh::Vec2f size, PageAction action, PageLabelUpdate labelUpdate, void* user,
+                   Page* page, const char* texture, const char* brightTexture, const char* fontName);
+
+    void render() override;
+    void update() override;
+    void setValueText(const char* text) { valueText = text; }
+    const char* getValueText() const { return valueText.c_str(); }
+
+private:
+    PageLabelUpdate labelUpdate;
+    void* user;
+    kesh::FString<40> valueText;
+};
+
+/// The shared steps of both option sliders.
+class Slider : public Control {
+public:
+    bool left() override { return step(-1); }
+    bool right() override { return step(+1); }
+    void reset() override;
+    bool hasLeft() override { return true; }
+    bool hasRight() override { return true; }
+    void setSetting(int value) override { setting = value; }
+    int getSetting() const { return setting; }
+
+protected:
+    Slider(const char* key, kesh::Vec2f size, int defaultSetting, PageSetting callback, Page* page,
+           const char* fontName, int topSetting);
+    /// False when the setting was at its end already; the callback hears of it either way.
+    bool step(int by);
+    void drawFrame(plim::SurfaceResource* back, plim::SurfaceResource* bright) const;
+    void drawArrow(plim::SurfaceResource* arrow, float percentage) const;
+
+    PageSetting callback;
+    kesh::FString<256> key;
+    kesh::FString<256> label;
+    kesh::Vec2f size;
+    int setting;
+    int defaultSetting;
+    int topSetting;
+};
+
+class TwoPosSlider : public Slider {
+public:
+    static constexpr float s_arrowPercentage[2] = {17.0f / 96, 61.0f / 96};
+
+    TwoPosSlider(const char* key, kesh::Vec2f size, int defaultSetting, PageSetting callback, Page* page,
+                 const char* fontName);
+
+    void render() override;
+    void refresh() override;
+
+private:
+    struct Textures;
+    /// Looked up again for each slider made, so that none outlives its file.
+    static Textures lookUpTextures();
+};
+
+class FourPosSlider : public Slider {
+public:
+    static constexpr float s_arrowPercentage[4] = {1.0f / 48, 19.0f / 64, 37.0f / 64, 41.0f / 48};
+
+    FourPosSlider(const char* key, kesh::Vec2f size, int defaultSetting, PageSetting callback, Page* page,
+                  const char* background, const char* brightBackground, kesh::Vec2f stripSize, const char* strip,
+                  kesh::Vec2f arrowSize, const char* arrow, kesh::Vec2f backgroundSize, const char* fontName);
+
+    void render() override;
+    void refresh() override;
+
+private:
+    plim::SurfaceResource* arrowTexture;
+    plim::SurfaceResource* stripTexture;
+    plim::SurfaceResource* stripOffTexture;
+    plim::SurfaceResource* backTexture;
+    plim::SurfaceResource* brightBackTexture;
+    kesh::Vec2f stripSize, arrowSize, backgroundSize;
+};
+
+/// A looping picture: "<prefix>NN.tif" for NN from 0 to `frameCount` - 1, each for `ticksPerFrame` ticks.
+class ProgressDisplay : public Control {
+public:
+    ProgressDisplay(const char* prefix, int frameCount, int ticksPerFrame, Page* page, const char* fontName);
+
+    void render() override;
+    void update() override;
+    const char* getFrameName() const { return frameName.c_str(); }
+
+private:
+    int frameCount;
+    int counter = 0;
+    int ticksPerFrame;
+    kesh::FString<80> prefix;
+    kesh::FString<80> frameName;
+    plim::SurfaceResource* frame = nullptr;
+};
+
+/// An invisible entry that accept presses.
+class AcceptControl : public Control {
+public:
+    AcceptControl(Page* page, PageAction action);
+
+    void render() override {}
+    void buttonDown() override { call(action); }
+    bool hasSelect() override { return true; }
+
+private:
+    PageAction action;
+};
+
+/// Expands the first integer placeholder of `format` with `value` and "%%" to "%"; everything else is copied as it is.
+kesh::FString<512> formatWithOneInteger(const char* format, int value);
+
+}  // namespace game

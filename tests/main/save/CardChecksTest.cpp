@@ -1,0 +1,161 @@
+#include "main/save/CardChecks.h"
+
+#include "main/frontend/TitleOptions.h"
+#include "main/save/SaveGame.h"
+#include "platform/Card.h"
+#include "support/Card.h"
+#include "support/LuaState.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace game {
+namespace {
+
+using platform::CardCondition;
+
+class CardChecksTest : public testing::Test {
+protected:
+    CardChecksTest() {
+        gameSaveFile = SaveGameFile();
+        g_TitleOptions = TitleOptions();
+        g_writingToMemCard = 0;
+    }
+
+    /// Saves slot `slot` under `name` and waits for the write.
+    static CardStatus saveAs(int slot, const char* name) {
+        std::strcpy(getSaveStruct(slot)->name, name);
+        bool done = false;
+        const CardStatus started = saveGame(slot, false, &done);
+        EXPECT_EQ(done, false) << "a card answers no earlier than the next frame";
+        vorn::mc::getResultBlocking();
+        EXPECT_EQ(pollSaveGame(&done), CardStatus::Finished);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(g_writingToMemCard, 0);
+        return started;
+    }
+
+    static CardStatus load() {
+        const CardStatus started = checkCardsForLoading();
+        if (started != CardStatus::Busy)
+            return started;
+        bool done = false;
+        CardStatus status;
+        while ((status = pollLoadGame(&done)) == CardStatus::Busy)
+            vorn::mc::getResultBlocking();
+        return status;
+    }
+
+    std::filesystem::path saveFile() const { return card.imagePath("VESKGE"); }
+
+    support::Card card;
+    support::LuaState lua;
+};
+
+TEST_F(CardChecksTest, EachKindOfCardHasItsStatus) {
+    const struct {
+        CardCondition condition;
+        CardStatus saving, loading;
+    } cases[] = {
+        {CardCondition::Present, CardStatus::NoFile, CardStatus::NoFile},
+        {CardCondition::Absent, CardStatus::NoCard, CardStatus::NoCard},
+        {CardCondition::WrongDevice, CardStatus::WrongDevice, CardStatus::WrongDevice},
+        {CardCondition::Full, CardStatus::NoRoom, CardStatus::NoRoom},
+        {CardCondition::Broken, CardStatus::NeedsFormat, CardStatus::NeedsFormat},
+        {CardCondition::Foreign, CardStatus::OtherEncoding, CardStatus::OtherEncoding},
+        {CardCondition::Failing, CardStatus::IoError, CardStatus::IoError},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(static_cast<int>(expected.condition));
+        platform::setCardCondition(expected.condition);
+        EXPECT_EQ(checkCardsForSaving(true, true, false), expected.saving);
+        EXPECT_EQ(checkCardsForLoading(), expected.loading);
+    }
+}
+
+TEST_F(CardChecksTest, ASavedGameLoadsBackWithItsStamp) {
+    ASSERT_EQ(saveAs(1, "Hall"), CardStatus::Ok);
+    const auto written = gLastDigest;
+    EXPECT_EQ(std::memcmp(gameSaveFile.stamp, written.data(), 16), 0);
+    EXPECT_EQ(std::filesystem::file_size(saveFile()) / 8192,
+              std::uintmax_t(vorn::mc::blocksNeededFor(saveFileDescription())));
+
+    gameSaveFile = SaveGameFile();
+    gLastDigest = {};
+    EXPECT_EQ(load(), CardStatus::Finished);
+    EXPECT_STREQ(gameSaveFile.slots[1].name, "Hall");
+    EXPECT_EQ(gameSaveFile.slots[1].inUse, 1u);
+    EXPECT_EQ(gLastDigest, written);
+}
+
+TEST_F(CardChecksTest, AFailedLoadLeavesTheSaveFileAsItWas) {
+    ASSERT_EQ(saveAs(0, "Card"), CardStatus::Ok);
+    {
+        std::fstream file(saveFile(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(512 + 40);
+        file.put('X');
+    }
+    std::strcpy(gameSaveFile.slots[0].name, "Memory");
+    bool done = false;
+    ASSERT_EQ(checkCardsForLoading(), CardStatus::Busy);
+    vorn::mc::getResultBlocking();
+    EXPECT_EQ(pollLoadGame(&done), CardStatus::Damaged);
+    EXPECT_TRUE(done);
+    EXPECT_STREQ(gameSaveFile.slots[0].name, "Memory");
+}
+
+TEST_F(CardChecksTest, AMergeTakesTheCardsOtherSlots) {
+    getSaveStruct(0)->inUse = 1;
+    ASSERT_EQ(saveAs(2, "Card two"), CardStatus::Ok);
+    std::strcpy(gameSaveFile.slots[0].name, "Kept");
+    std::strcpy(gameSaveFile.slots[2].name, "Memory two");
+    g_TitleOptions.saveSlot = 2;
+
+    EXPECT_EQ(checkCardsForSaving(true, false, true), CardStatus::Ok);
+    EXPECT_STREQ(gameSaveFile.slots[0].name, "");
+    EXPECT_STREQ(gameSaveFile.slots[2].name, "Memory two");
+    EXPECT_EQ(g_slotOnNewCardContainsGame, 1);
+}
+
+TEST_F(CardChecksTest, ASaveOverAnotherConsolesGameIsRefused) {
+    ASSERT_EQ(saveAs(0, "Mine"), CardStatus::Ok);
+    bool same = false;
+    EXPECT_EQ(verifySummary(0, &same), CardStatus::Ok);
+    EXPECT_TRUE(same);
+
+    gLastDigest[0] ^= 1;
+    g_slotOnNewCardContainsGame = 1;
+    bool done = false;
+    EXPECT_EQ(saveGame(0, true, &done), CardStatus::OtherCard);
+    EXPECT_EQ(verifySummary(0, &same), CardStatus::Ok);
+    EXPECT_FALSE(same);
+}
+
+TEST_F(CardChecksTest, AWriteThatFailsIsReportedAndKeepsTheOldSave) {
+    ASSERT_EQ(saveAs(0, "Old"), CardStatus::Ok);
+    for (int step = 0;; ++step) {
+        std::strcpy(gameSaveFile.slots[0].name, "New");
+        platform::failCardCall(step);
+        bool done = false;
+        ASSERT_EQ(saveGame(0, false, &done), CardStatus::Ok);
+        vorn::mc::getResultBlocking();
+        const CardStatus status = pollSaveGame(&done);
+        if (platform::isCardFaultPending()) {
+            EXPECT_EQ(status, CardStatus::Finished);
+            break;
+        }
+        EXPECT_NE(status, CardStatus::Finished) << step;
+        gameSaveFile = SaveGameFile();
+        ASSERT_EQ(load(), CardStatus::Finished) << step;
+        EXPECT_STREQ(gameSaveFile.slots[0].name, "Old") << step;
+    }
+    platform::failCardCall(-1);
+    gameSaveFile = SaveGameFile();
+    EXPECT_EQ(load(), CardStatus::Finished);
+    EXPECT_STREQ(gameSaveFile.slots[0].name, "New");
+}
+
+}  // namespace
+}  // namespace game
