@@ -2,14 +2,14 @@
 #include "elem/gorel/TextureCache.h"
 #include "elem/gorel/Transforms.h"
 #include "elem/records/LevelResource.h"
+#include "elem/vorn/body/BodyThing.h"
+#include "elem/vorn/body/DarkShader.h"
 #include "elem/vorn/nodes/BodyNode.h"
 #include "elem/vorn/nodes/LightningNodes.h"
 #include "elem/vorn/nodes/ParticleNodes.h"
 #include "elem/vorn/particles/LightningThing.h"
 #include "elem/vorn/particles/PSystem.h"
 #include "elem/vorn/particles/PolyTrailThing.h"
-#include "elem/vorn/body/BodyThing.h"
-#include "elem/vorn/body/DarkShader.h"
 #include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/scene/Renderer.h"
@@ -33,7 +33,7 @@ constexpr char kLevel[] = R"(
     figures.writeAnims(file, "walker", walker, "walk")
     file:material{name = "lamp", glow = 1, texture = file:texture{width = 8, paint = {{"fill", color = {1, 0.9, 0.5}}}}}
     file:mesh{name = "lamp/mesh", material = "lamp",
-              vertices = {{19.9, 5.5, 1.4}, {19.9, 7.5, 1.4}, {19.9, 7.5, 2.4}, {19.9, 5.5, 2.4}}, faces = {{4, 3, 2, 1}}}
+              vertices = {{19.9, 6.2, 2}, {19.9, 7.6, 2}, {19.9, 7.6, 2.6}, {19.9, 6.2, 2.6}}, faces = {{4, 3, 2, 1}}}
     room.level(file, {name = "scene",
         rooms = {{name = "near", min = {0, 0}, size = {10, 8, 3}, lights = {0, 1}},
                  {name = "far", min = {10, 0}, size = {10, 8, 3}, floor = {0.35, 0.45, 0.6}, lights = {0, 1}},
@@ -48,7 +48,7 @@ constexpr char kGraph[] = R"(
     {"transform", "stroll", translateX = 14, translateY = 4,
         {"body", "walker", body = "walker/body", anims = {"walk"}, activeAnim = 0, playAnim = true, loopAnim = true,
          cells = {1}}},
-    {"transform", "lift", translateX = 16, translateY = 1.8,
+    {"transform", "lift", translateX = 16, translateY = 1.1,
         {"platform", "crate", type = "lift", meshes = {{mesh = file:mesh{name = "crate",
             material = file:material{name = "crate/material", texture = file:texture{width = 16, paint = {
                 {"fill", color = {0.6, 0.4, 0.2}}, {"rect", box = {1, 1, 14, 14}, outline = 2, color = {0.3, 0.2, 0.1}}}}},
@@ -59,7 +59,7 @@ constexpr char kGraph[] = R"(
     {"pSystem", "fountain", limit = 400, components = {"spout"}, renderer = "sparks", enable = true,
      emitRate = 60, updateRate = 30, cells = {1}},
     {"pEmitter", "spout", emitRate = 60, velocityBaseZ = 2.5, velocityVarianceX = 0.6, velocityVarianceY = 0.6,
-     velocityVarianceZ = 0.5, localPositionX = 14.5, localPositionY = 5.6, localPositionZ = 0.2, enable = true},
+     velocityVarianceZ = 0.5, localPositionX = 14.5, localPositionY = 6.4, localPositionZ = 0.2, enable = true},
     {"pRendererB", "sparks", enable = true, blendMode = 5, color1R = 1, color1G = 0.8, color1B = 0.3,
      color2R = 1, color2G = 0.2, color2B = 0.1, colorAge2 = 1.2, alpha1 = 1, alpha2 = 0, alphaAge2 = 1.5,
      size1 = 0.08, size2 = 0.04, sizeAge2 = 1.5,
@@ -69,12 +69,12 @@ constexpr char kGraph[] = R"(
          startColorB = 1, endColorR = 0.1, endColorG = 0.1, endColorB = 0.6, cells = {1},
          material = file:material{name = "ribbon", opacity = 0.85, doubleSided = true, depthWrite = "never",
              texture = file:texture{width = 16, paint = {{"gradient", from = {0.2, 0.9, 1}, to = {0.1, 0.1, 0.5}}}}}}},
-    {"transform", "coil", translateX = 18, translateY = 2.5, translateZ = 2.7,
-        {"lightning", "bolt", targets = {"ground"}, segLength = 0.15, branchProb = 0.3, startWidth = 0.12,
+    {"transform", "coil", translateX = 18.5, translateY = 1.8, translateZ = 2.6,
+        {"lightning", "bolt", targets = {"ground"}, segLength = 0.15, branchProb = 0.3, jaginess = 0.6, startWidth = 0.12,
          endWidth = 0.06, maxBolts = 2, startAlpha = 1, endAlpha = 1, cells = {1},
          material = file:material{name = "bolt", opacity = 0.95, doubleSided = true, depthWrite = "never", glow = 1,
              texture = file:texture{width = 8, paint = {{"fill", color = {0.75, 0.85, 1}}}}}}},
-    {"lightningLocator", "ground", localPositionX = 18, localPositionY = 3.4, localPositionZ = 0.1, radius = 0}
+    {"lightningLocator", "ground", localPositionX = 18.5, localPositionY = 3.2, localPositionZ = 0.3, radius = 0}
 )";
 
 class SceneTest : public support::GraphTest {
@@ -115,9 +115,9 @@ protected:
             ++clock;
             set("stroll.translateX", 14 + 2 * std::sin(clock * 0.05f));
             set("lift.translateZ", 0.6f + 0.6f * std::sin(clock * 0.2f));
-            set("wand.translateX", 16.5f + 0.7f * std::cos(clock * 0.3f));
-            set("wand.translateY", 6.2f + 0.7f * std::sin(clock * 0.3f));
-            set("wand.translateZ", 2);
+            set("wand.translateX", 17 + 0.7f * std::cos(clock * 0.3f));
+            set("wand.translateY", 5.3f + 0.7f * std::sin(clock * 0.3f));
+            set("wand.translateZ", 1.3f);
             tick();
         }
     }
@@ -125,13 +125,14 @@ protected:
     /// Looks along `forward` (level, so that up stays +z) from `eye` in `cell`, and draws a frame; returns its batches.
     /// With a name, the picture is saved as a screenshot.
     int draw(const kesh::Vec3f& eye, const kesh::Vec3f& forward, plim::CellID cell, const std::string& name = "") {
-        const kesh::Vec3f back = -forward.normalized();
-        const kesh::Vec3f up{0, 0, 1};
-        const kesh::Quat4f orientation = kesh::Quat4f::fromMatrix(kesh::Mat4f::fromAxes(cross(up, back), up, back));
-        camera.move(eye, orientation);
+        // A camera is a thing, which looks along its y axis; the device looks down -z.
+        const kesh::Vec3f ahead = forward.normalized();
+        const kesh::Vec3f right = cross(ahead, {0, 0, 1}).normalized();
+        const kesh::Vec3f up = cross(right, ahead);
+        camera.move(eye, kesh::Quat4f::fromMatrix(kesh::Mat4f::fromAxes(right, ahead, up)));
         screen.beginFrame();
         gorel::setPerspProjectionAndFrustum(70, 55, 4.0f / 3, 0.1f, 200);
-        gorel::setViewMatrixFromCamera(orientation, eye);
+        gorel::setViewMatrixFromCamera(kesh::Quat4f::fromMatrix(kesh::Mat4f::fromAxes(right, up, -ahead)), eye);
         const std::uint32_t before = gorel::getProfileData().primitives;
         renderer.setupFrame(graph().getCell(cell));
         renderer.renderFrame();
