@@ -23,7 +23,11 @@ local function scaled(color, factor)
     return {color[1] * factor, color[2] * factor, color[3] * factor}
 end
 
+-- Rooms of one colour and pattern share their material.
 local function material(file, name, color, pattern)
+    local key = string.format("%s/%s/%g,%g,%g", name:match("^[^/]*"), pattern or "plain", color[1], color[2], color[3])
+    if file:has(key) then return key end
+    name = key
     local paint = {{"fill", color = color}}
     if pattern == "boards" then
         paint[2] = {"bricks", cells = {1, 8}, shift = 0, joint = 1, color = scaled(color, 0.8)}
