@@ -135,7 +135,7 @@ template <class Emitter>
 void ContinuousEmitterNode<Emitter>::updateNode(unsigned mask) {
     this->updatePlacement(mask);
     Emitter& emitter = *this->component;
-    emitter.rate = std::max(this->attr(EmitRate), 0.0f);
+    emitter.emission.rate = std::max(this->attr(EmitRate), 0.0f);
     emitter.positionSpread = this->attrVec3(PositionVarianceX);
     emitter.baseVelocity = this->attrVec3(VelocityBaseX);
     emitter.velocitySpread = this->attrVec3(VelocityVarianceX);
@@ -166,7 +166,7 @@ bool PBurstEmitterNode::link(const NodeParams* params) {
 void PBurstEmitterNode::updateNode(unsigned mask) {
     updatePlacement(mask);
     PBurstEmitter& burst = *component;
-    burst.burstRate = std::max(attr(EmitRate), 0.0f);
+    burst.bursts.rate = std::max(attr(EmitRate), 0.0f);
     burst.spacing = attr(Spacing);
     burst.particlesPerBurst = kesh::truncateTo(attr(MaxCount));
     burst.baseVelocity = attrVec3(VelocityBaseX);

@@ -33,6 +33,13 @@ kesh::Vec3f hermite(const kesh::Vec3f& p0, const kesh::Vec3f& t0, const kesh::Ve
 
 }  // namespace
 
+int PDiscreteRate::getCount(float seconds) {
+    accumulator += rate * seconds;
+    const float whole = std::floor(accumulator);
+    accumulator -= whole;
+    return kesh::truncateTo(whole);
+}
+
 kesh::Mat4f PComponent::toSystemSpace(const PSystem& system) const {
     return getTransform() * system.getInverse();
 }
@@ -68,12 +75,8 @@ void PEmitter::emit(PBlock& block, PSystem& system) const {
     }
 
     const float emitDelta = system.getEmitDelta();
-    rateAccumulator += rate * emitDelta;
-    const float whole = std::floor(rateAccumulator);
-    rateAccumulator -= whole;
-
     Particle *first, *last;
-    if (!beginEmission(block, kesh::truncateTo(whole), &first, &last))
+    if (!beginEmission(block, emission.getCount(emitDelta), &first, &last))
         return;
     const int k = static_cast<int>(last - first);
     system.maxSizeScale = std::max(sizeScaleMin, sizeScaleMax);
@@ -145,10 +148,7 @@ bool PBurstEmitter::allocateTargets(int n) {
 void PBurstEmitter::emit(PBlock& block, PSystem& system) const {
     if (targetCount == 0)
         return;
-    burstAccumulator += burstRate * system.getEmitDelta();
-    const float whole = std::floor(burstAccumulator);
-    burstAccumulator -= whole;
-    if (whole < 1)
+    if (bursts.getCount(system.getEmitDelta()) < 1)
         return;
 
     Burst burst{block, particlesPerBurst};

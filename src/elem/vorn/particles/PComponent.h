@@ -15,6 +15,15 @@ class EffectDriver;
 class PBlock;
 class PSystem;
 
+/// A rate of events a second, handed out in whole events with the fraction carried over.
+struct PDiscreteRate {
+    /// The whole events in `seconds` more.
+    int getCount(float seconds);
+
+    float rate = 0;
+    float accumulator = 0;
+};
+
 /// The step operations are const to their callers but keep the component's running state: accumulators,
 /// previous transforms, counters.
 class PComponent : public PLocator {
@@ -41,7 +50,8 @@ public:
     void emit(PBlock& block, PSystem& system) const override;
     bool isEmitter() const override { return true; }
 
-    float rate = 100;
+    /// Particles a second; its fraction carries over from one emission to the next.
+    mutable PDiscreteRate emission{100};
     kesh::Vec3f positionSpread;  ///< each axis within plus or minus this
     kesh::Vec3f baseVelocity;
     kesh::Vec3f velocitySpread;
@@ -57,7 +67,6 @@ protected:
 private:
     mutable kesh::Mat4f previousTransform;
     mutable const PSystem* lastSystem = nullptr;
-    mutable float rateAccumulator = 0;
 };
 
 /// An emitter that cycles its particles through the inputs of its effect driver (the bones of a body).
@@ -93,7 +102,8 @@ public:
     void addTarget(PLocator* target) { targets[targetCount++] = target; }
     int getTargetCount() const { return targetCount; }
 
-    float burstRate = 15;  ///< bursts per second
+    /// Bursts a second; however many are due in one step, one is made.
+    mutable PDiscreteRate bursts{15};
     float spacing = 0.01f;
     int particlesPerBurst = 100;
     kesh::Vec3f baseVelocity;
@@ -116,7 +126,6 @@ private:
     std::unique_ptr<PLocator*[]> targets;
     int targetCount = 0;
     int targetCapacity = 0;
-    mutable float burstAccumulator = 0;
 };
 
 /// Moves every particle by its velocity and ages it. Every system has the shared one, first of its manipulators.

@@ -28,7 +28,7 @@ TEST_F(EffectNodesTest, ASystemGathersItsComponentsTheSharedIntegratorAndItsRend
     EXPECT_EQ(sparks.getComponents()[2], node<PPlaneDeflectorNode>("drag").getComponent()) << "deflectors last";
     EXPECT_EQ(sparks.getRenderer(), node<PRendererBNode>("look").getRenderer());
     EXPECT_EQ(sparks.getRenderer()->getMaxSize(), 2);
-    EXPECT_EQ(node<PEmitterNode>("emit").get()->rate, 0) << "a negative rate is none";
+    EXPECT_EQ(node<PEmitterNode>("emit").get()->emission.rate, 0) << "a negative rate is none";
     EXPECT_EQ(const_cast<PSystem&>(sparks).getBlock().getMaxCount(), 50);
 }
 

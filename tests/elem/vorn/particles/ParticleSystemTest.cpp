@@ -107,7 +107,7 @@ TEST(ParticleEmitter, ARateIsSpreadOverTheStepsWithItsFractionCarried) {
 TEST(ParticleEmitter, ParticlesAreSpacedBackAlongTheirPathSoThatTheLastIsAtTheEmitter) {
     Rig rig;
     PEmitter emitter;
-    emitter.rate = 60;
+    emitter.emission.rate = 60;
     emitter.baseVelocity = {0, 6, 0};
     emitter.sizeScaleMin = 2;
     emitter.sizeScaleMax = 1;
@@ -236,7 +236,7 @@ TEST(ParticleSystem, WithoutADrawItFreezesAfterTheCutoff) {
 TEST(ParticleSystem, ItsBoundsHoldItsParticlesGrownByTheirSizeAndItsEmitters) {
     Rig rig;
     PEmitter emitter;
-    emitter.rate = 0;
+    emitter.emission.rate = 0;
     emitter.setTransform(kesh::Mat4f::fromTranslation({10, 0, 0}));
     PNodeRenderer renderer;
     renderer.setSizes(1, 2);
