@@ -3,7 +3,6 @@
 #include "elem/gorel/Transforms.h"
 #include "elem/records/LevelResource.h"
 #include "elem/vorn/body/BodyThing.h"
-#include "elem/vorn/body/DarkShader.h"
 #include "elem/vorn/nodes/BodyNode.h"
 #include "elem/vorn/nodes/LightningNodes.h"
 #include "elem/vorn/nodes/ParticleNodes.h"
@@ -15,6 +14,7 @@
 #include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/scene/Shadow.h"
 #include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/VornInit.h"
 #include "support/GraphTest.h"
 #include "support/Screen.h"
 
@@ -85,8 +85,7 @@ protected:
         renderer.initializeRenderer(level, 512);
         sim.renderer = &renderer;
         PolyTrailThing::allocateBuffers();
-        Shadow::initShadows();
-        initDarkShader();
+        vornInit();
         start(kGraph);
         renderer.initializeGraph(level);
         cameraStack.activateCamera(&camera);
