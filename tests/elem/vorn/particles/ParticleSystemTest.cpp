@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace vorn {
@@ -126,6 +127,37 @@ TEST(ParticleEmitter, ParticlesAreSpacedBackAlongTheirPathSoThatTheLastIsAtTheEm
     EXPECT_EQ(rig.system.maxSizeScale, 2);
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(p[i].sizeScale >= 1 && p[i].sizeScale <= 2);
+}
+
+TEST(ParticleEmitter, ANegativeRateEmitsNothingAndLeavesNoDebt) {
+    Rig rig;
+    PEmitter emitter;
+    emitter.emission.rate = -30;
+    rig.system.addComponent(&emitter);
+    rig.step(30);
+    rig.system.emitParticles();
+    EXPECT_EQ(rig.live(), 0);
+    emitter.emission.rate = 60;
+    rig.step(30);
+    rig.system.emitParticles();
+    EXPECT_EQ(rig.live(), 30);
+}
+
+TEST(ParticleEmitter, ABurstWithoutSpacingPutsItsWholeBudgetOnTheWay) {
+    Rig rig;
+    PBurstEmitter burst;
+    burst.spacing = 0;
+    burst.particlesPerBurst = 40;
+    PLocator target;
+    target.setLocalPosition({0, 2, 0});
+    burst.allocateTargets(1);
+    burst.addTarget(&target);
+    rig.system.addComponent(&burst);
+    rig.step(4);
+    rig.system.emitParticles();
+    ASSERT_EQ(rig.live(), 40);
+    for (const Particle* p = rig.system.getBlock().getBegin(); p != rig.system.getBlock().getLiveEnd(); ++p)
+        EXPECT_TRUE(std::isfinite(p->position.y) && p->position.y >= 0 && p->position.y <= 2) << p->position.y;
 }
 
 TEST(ParticleEmitter, ABodyEmitterWithoutADriverEmitsNothing) {
