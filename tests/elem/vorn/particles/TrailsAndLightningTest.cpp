@@ -123,6 +123,31 @@ TEST_F(Lightning, BranchesStopAtTheirLevelAndCapturesHappenOncePerBolt) {
     EXPECT_EQ(caught, 1);
 }
 
+TEST_F(Lightning, ADisplacementThatOutgrowsTheHalvesStillEnds) {
+    // Each halving doubles the sideways step, so no half ever becomes shorter than the segment length.
+    start(R"({"lightning", "bolt", targets = {"end"}, segLength = 0.5, branchProb = 0, jaginess = 2,
+              minBoltVariance = 1, maxBoltVariance = 1},
+             {"lightningLocator", "end", localPositionX = 8, radius = 0})");
+    tick(2);
+    const LightningThing& bolt = *node<LightningNode>("bolt").getBolt();
+    ASSERT_EQ(bolt.getPieces().size(), 1u);
+    EXPECT_EQ(bolt.getPieces()[0].points.size(), std::size_t(LightningThing::kMaxPointsStored) + 1);
+}
+
+TEST_F(Lightning, ABoltOfNoDurationBranchesWithoutLimitButItsStripStaysAddressable) {
+    start(R"({"lightning", "bolt", targets = {"end"}, updateRate = 0, maxBolts = 1, segLength = 0.1, branchProb = 1,
+              branchDepth = 2, branchLengthScale = 10},
+             {"lightningLocator", "end", localPositionX = 8, radius = 0})");
+    tick(3);
+    const LightningThing& bolt = *node<LightningNode>("bolt").getBolt();
+    const std::size_t vertices = bolt.shownVertices().size();
+    EXPECT_GT(bolt.getPieces().size(), 1000u);
+    EXPECT_LE(vertices, 65535u);
+    EXPECT_GT(vertices, 60000u) << "the pieces would need more";
+    for (const std::uint16_t index : bolt.shownIndices())
+        ASSERT_LT(index, vertices);
+}
+
 TEST_F(Lightning, WithoutACameraNothingIsBuilt) {
     cameraStack.deactivateCamera(&camera);
     start(R"({"lightning", "bolt", targets = {"end"}}, {"lightningLocator", "end", localPositionX = 8})");
