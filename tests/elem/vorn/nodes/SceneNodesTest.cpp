@@ -1,6 +1,7 @@
 #include "elem/gorel/Light.h"
 #include "elem/vorn/nodes/CameraNode.h"
 #include "elem/vorn/nodes/LightNode.h"
+#include "elem/vorn/nodes/PlatformNode.h"
 #include "elem/vorn/world/Camera.h"
 #include "support/GraphTest.h"
 
@@ -37,6 +38,21 @@ TEST_F(SceneNodesTest, ACameraIsStackedWhileEnabledAndLooksAlongItsParentsMinusZ
     set("view.enable", 0);
     tick();
     EXPECT_EQ(cameraStack.getActiveCamera(), nullptr);
+}
+
+TEST_F(SceneNodesTest, APlatformFeelsATouchForATickAndOnlyFromWhatItIsTouchedBy) {
+    start(R"({"platform", "step", type = "step", touchedBy = "player"})");
+    PlatformNode& step = node<PlatformNode>("step");
+    Thing stranger, player;
+    player.setFeatures(feature::kPlayer);
+    for (Thing* sender : {static_cast<Thing*>(nullptr), &stranger})
+        step.onMessage(TouchMessage(sender, {}, nullptr));
+    EXPECT_EQ(get("step.touch"), 0);
+
+    step.onMessage(TouchMessage(&player, {}, nullptr));
+    EXPECT_EQ(get("step.touch"), 1);
+    tick(2);
+    EXPECT_EQ(get("step.touch"), 0);
 }
 
 }  // namespace
