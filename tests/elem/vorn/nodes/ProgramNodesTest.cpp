@@ -1,5 +1,9 @@
 #include "elem/records/GameShaderResource.h"
+#include "elem/records/NodeGraphResource.h"
+#include "elem/records/ProgramNodeData.h"
 #include "support/GraphTest.h"
+
+#include <utility>
 
 namespace vorn {
 namespace {
@@ -35,6 +39,31 @@ TEST_F(ProgramNodesTest, ASequencerTakesImmediateSuccessorsAtOnceAndOthersAtTheE
     tick();
     EXPECT_EQ(get("seq.currentSeg"), 3) << "taken before the first segment ends";
     EXPECT_EQ(get("seq.currentTime"), 7);
+}
+
+TEST_F(ProgramNodesTest, ProgramsThatReachBeyondTheirNodeFailTheGraph) {
+    auto& resource = load(R"({"sequencer", "seq", segments = {{0, 1, next = {2}}, {1, 2}}},
+                              {"expression", "sum", source = "output[0] = input[0] + input[1];"})");
+    auto& sequencer = static_cast<plim::SequencerNodeData&>(*resource.nodes[0]);
+    auto& expression = static_cast<plim::ExpressionNodeData&>(*resource.nodes[1]);
+    std::int8_t& successor = sequencer.successors[0].get()[0];
+    std::uint8_t& inputs = expression.program.get()[2];
+    const auto refusedWith = [&](auto& field, auto value) {
+        const auto sound = std::exchange(field, value);
+        bool refused = false;
+        try {
+            restart();
+        } catch (const std::runtime_error&) {
+            refused = true;
+        }
+        field = sound;
+        return refused;
+    };
+    EXPECT_TRUE(refusedWith(successor, std::int8_t{3})) << "a successor past the last segment";
+    EXPECT_TRUE(refusedWith(successor, std::int8_t{-3})) << "nor an immediate one";
+    EXPECT_TRUE(refusedWith(sequencer.segmentCount, 40)) << "segments beyond the attributes";
+    EXPECT_TRUE(refusedWith(inputs, std::uint8_t{200})) << "inputs and outputs beyond the attributes";
+    EXPECT_NO_THROW(restart());
 }
 
 TEST_F(ProgramNodesTest, AnExpressionKeepsItsVariablesBetweenRuns) {
