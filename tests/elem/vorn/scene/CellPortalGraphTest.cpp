@@ -61,9 +61,9 @@ std::string describe(const std::string& name, int aheadSides, int occluderSides)
 kesh::ClipFrustum viewAlongX() {
     kesh::ClipFrustum frustum;
     const float side = std::sqrt(0.5f);
-    for (const kesh::Plane4f& plane : {kesh::Plane4f(1, 0, 0, -0.1f), kesh::Plane4f(-1, 0, 0, 100),
-                                       kesh::Plane4f(side, side, 0, 0), kesh::Plane4f(side, -side, 0, 0),
-                                       kesh::Plane4f(side, 0, side, 0), kesh::Plane4f(side, 0, -side, 0)})
+    for (const kesh::Plane4f& plane :
+         {kesh::Plane4f(1, 0, 0, -0.1f), kesh::Plane4f(-1, 0, 0, 100), kesh::Plane4f(side, side, 0, 0),
+          kesh::Plane4f(side, -side, 0, 0), kesh::Plane4f(side, 0, side, 0), kesh::Plane4f(side, 0, -side, 0)})
         frustum.addPlane(plane);
     return frustum;
 }

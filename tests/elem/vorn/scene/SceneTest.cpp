@@ -14,12 +14,16 @@
 #include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/scene/Shadow.h"
 #include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/Map.h"
+#include "elem/vorn/world/ThingTree.h"
 #include "elem/vorn/world/VornInit.h"
 #include "support/GraphTest.h"
+#include "support/Near.h"
 #include "support/Screen.h"
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace vorn {
 namespace {
@@ -167,6 +171,26 @@ TEST_F(SceneTest, ARoomBehindAPortalOutOfViewCostsNothing) {
     const int behind = draw(eye, {-1, 0, 0}, plim::CellID{0}, "scene-behind");
     EXPECT_GT(ahead, behind) << "the far room holds the figure and the effects";
     EXPECT_GT(behind, 3);
+}
+
+TEST_F(SceneTest, TheRoomsAreSolidWhereTheyAreDrawnAndOpenAtTheirDoors) {
+    using plim::collision::kSolid;
+    Thing* const map = mapCreate(level->collision.get());
+    SimCollisionResult hit;
+    const auto blockedAt = [&](const kesh::Vec3f& from, const kesh::Vec3f& to) -> std::optional<kesh::Vec3f> {
+        if (!thingTree.collideSegment(nullptr, from, to, kSolid, &hit))
+            return std::nullopt;
+        EXPECT_EQ(hit.hitThing, map);
+        return hit.point;
+    };
+    EXPECT_EQ(blockedAt({5, 4, 1}, {11, 4, 1}), std::nullopt) << "through the wide doorway ahead";
+    EXPECT_EQ(blockedAt({5, 4, 1}, {-1, 4, 1}), std::nullopt) << "through the doorway behind";
+    EXPECT_THAT(blockedAt({5, 0.5f, 1}, {11, 0.5f, 1}), testing::Optional(support::isNear({10, 0.5f, 1})))
+        << "beside the doorway";
+    EXPECT_THAT(blockedAt({5, 4, 2.5f}, {-1, 4, 2.5f}), testing::Optional(support::isNear({0, 4, 2.5f})))
+        << "above the doorway";
+    EXPECT_THAT(blockedAt({5, 4, 2}, {5, 4, -1}), testing::Optional(support::isNear({5, 4, 0}))) << "the floor";
+    EXPECT_THAT(blockedAt({5, 4, 2}, {5, 4, 4}), testing::Optional(support::isNear({5, 4, 3}))) << "the ceiling";
 }
 
 TEST_F(SceneTest, EverythingThatMovesIsDrawnInTheRoomAhead) {
