@@ -2,6 +2,7 @@
 #include "elem/gorel/TextureCache.h"
 #include "elem/gorel/Transforms.h"
 #include "elem/records/LevelResource.h"
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/body/BodyThing.h"
 #include "elem/vorn/nodes/BodyNode.h"
 #include "elem/vorn/nodes/LightningNodes.h"
@@ -28,13 +29,17 @@
 namespace vorn {
 namespace {
 
-// Room 1 holds the camera, room 2 lies ahead through a wide doorway, room 3 behind the camera.
+// Room 1 holds the camera, room 2 lies ahead through a wide doorway, room 3 behind the camera. A biped walks in room
+// 2, and a crawler walks on the spot beside it.
 constexpr char kLevel[] = R"(
     local room = require "room"
     local figures = require "figures"
     local walker = figures.biped{height = 1.7, top = {0.8, 0.25, 0.2}, hair = {0.3, 0.2, 0.1}}
     walker:writeBody(file, "walker")
     figures.writeAnims(file, "walker", walker, "walk")
+    local beetle = figures.crawler{length = 0.7, legs = 6, color = {0.25, 0.5, 0.3}, tail = 0.3}
+    beetle:writeBody(file, "beetle")
+    figures.writeAnims(file, "beetle", beetle, "walk")
     file:material{name = "lamp", glow = 1, texture = file:texture{width = 8, paint = {{"fill", color = {1, 0.9, 0.5}}}}}
     file:mesh{name = "lamp/mesh", material = "lamp",
               vertices = {{19.9, 6.2, 2}, {19.9, 7.6, 2}, {19.9, 7.6, 2.6}, {19.9, 6.2, 2.6}}, faces = {{4, 3, 2, 1}}}
@@ -51,6 +56,9 @@ constexpr char kGraph[] = R"(
     {"light", "sky", type = "ambient", index = 1, colorR = 0.45, colorG = 0.45, colorB = 0.5, intensity = 1},
     {"transform", "stroll", translateX = 14, translateY = 4,
         {"body", "walker", body = "walker/body", anims = {"walk"}, activeAnim = 0, playAnim = true, loopAnim = true,
+         cells = {1}}},
+    {"transform", "creep", translateX = 14, translateY = 2.8, rotateZ = 30,
+        {"body", "beetle", body = "beetle/body", anims = {"walk"}, activeAnim = 0, playAnim = true, loopAnim = true,
          cells = {1}}},
     {"transform", "lift", translateX = 16, translateY = 1.1,
         {"platform", "crate", type = "lift", meshes = {{mesh = file:mesh{name = "crate",
@@ -194,7 +202,11 @@ TEST_F(SceneTest, TheRoomsAreSolidWhereTheyAreDrawnAndOpenAtTheirDoors) {
 }
 
 TEST_F(SceneTest, EverythingThatMovesIsDrawnInTheRoomAhead) {
-    animate(45);
+    animate(40);
+    Body& beetle = *node<BodyNode>("beetle").getBody();
+    const kesh::Mat4f stride = beetle.getBone("L_leg1")->world;
+    animate(5);
+    EXPECT_NE(beetle.getBone("L_leg1")->world, stride) << "the crawler walks on the spot";
     const PSystem& fountain = *node<PSystemNode>("fountain").getSystem();
     EXPECT_GT(const_cast<PSystem&>(fountain).getBlock().liveCount(), 20);
     EXPECT_GT(node<PolyTrailNode>("ribbon").getTrail()->getSegmentCount(), 5);
