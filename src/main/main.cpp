@@ -72,6 +72,12 @@ bool checkDisc() {
     return true;
 }
 
+[[noreturn]] void refuseSwitch(const char* name) {
+    gorel::DisplayOptions::printHandledArguments();
+    std::fprintf(stderr, "Unknown switch %s.\n", name);
+    std::exit(1);
+}
+
 void dumpVersions() {
     for (int i = 0; plim::ResourceTypeInfo::byindex(i); ++i) {
     }
@@ -79,9 +85,9 @@ void dumpVersions() {
 
 /// The tick count of this pass, as the lock, the level change and the adaptive option have it.
 void runGameTicks(int elapsedTicks, float& dt) {
-    static kesh::DebugOption s_adaptiveTickLength("adaptive tick length", 0, 0, 2);
+    static kesh::DebugOption sAdaptiveTickLength("adaptive tick length", 0, 0, 2);
     const int ticks = gLockClock ? 1 : elapsedTicks;
-    if (!s_adaptiveTickLength) {
+    if (!sAdaptiveTickLength) {
         for (int i = 0; i < ticks; ++i) {
             game::gameUpdate(1);
             dt += vorn::g_secondsPerUpdateTick;
@@ -97,7 +103,15 @@ void runGameTicks(int elapsedTicks, float& dt) {
 void flushControllerStream() {}
 void miscPerUpdateDebugTasks() {}
 
+/// Runs the text as a chunk in the game's Lua state.
+void executeLuaCommand(const char* text) {
+    vorn::lua_dostring(vorn::g_LuaState, text);
+}
+
 int main(int argc, char** argv) {
+    // A mistyped switch is refused before any device opens, so that it is the one thing said.
+    if (game::CommandLine early; game::readCommandLine(argc, argv, early) == game::CommandLine::Outcome::UnknownSwitch)
+        refuseSwitch(early.unknown);
     if (!checkDisc())
         return EXIT_FAILURE;
     const platform::HostSettings& host = platform::hostSettings();
@@ -121,10 +135,7 @@ int main(int argc, char** argv) {
 
     game::CommandLine commandLine;
     switch (game::readCommandLine(argc, argv, commandLine)) {
-    case game::CommandLine::Outcome::UnknownSwitch:
-        gorel::DisplayOptions::printHandledArguments();
-        std::fprintf(stderr, "Unknown switch %s.\n", commandLine.unknown);
-        std::exit(1);
+    case game::CommandLine::Outcome::UnknownSwitch: refuseSwitch(commandLine.unknown);
     case game::CommandLine::Outcome::DumpVersions: dumpVersions(); std::exit(0);
     case game::CommandLine::Outcome::Play: break;
     }
@@ -168,7 +179,7 @@ int main(int argc, char** argv) {
     game::gameStartPlaying(game::globals.startLevel, game::globals.startLocator);
 
     game::FrameClock frameClock;
-    game::BaseLevel* lastLevel = nullptr;
+    game::BaseLevel* sLastLevel = nullptr;
     for (;;) {
         const int heap = kesh::getCurrentHeap();
         kesh::setCurrentHeap(kesh::kGameHeap);
@@ -184,8 +195,8 @@ int main(int argc, char** argv) {
         system.runTo(system.getCurrentFrame() + 1, 1.0f);
 
         int ticks = frameClock.getElapsedTicks();
-        if (game::BaseLevel::activeLevel() != lastLevel) {
-            lastLevel = game::BaseLevel::activeLevel();
+        if (game::BaseLevel::activeLevel() != sLastLevel) {
+            sLastLevel = game::BaseLevel::activeLevel();
             ticks = 1;
         }
         float dt = 0;

@@ -124,7 +124,8 @@ void HWCheckLevel::render(float /*dt*/) {
     vorn::ui::setupTransform();
     vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
     onFirstRender();
-    // PENDING(game::PageMenu::render) draws the prompt page
+    if (promptMenu)
+        promptMenu->renderMenu();
     onFinalRender();
     gorel::endScene(true);
 }

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace game {
 namespace {
@@ -40,7 +43,9 @@ protected:
     }
 
     support::LuaState lua;
-    const std::string path = testing::TempDir() + "/test.drive";
+    // Test programs run side by side, so each test has a script file of its own.
+    const std::string path = testing::TempDir() + "/drive-" + std::to_string(getpid()) + "-" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".drive";
     std::unique_ptr<DriveScript> script;
 };
 
@@ -98,7 +103,7 @@ TEST_F(DriveScriptTest, UntilWaitsForItsExpressionAndFailsAfterItsFrames) {
 }
 
 TEST_F(DriveScriptTest, ABadLineFailsWithStatusThreeAndNamesTheLine) {
-    const char* scripts[] = {"jump 3\n", "wait\n", "press Q\n", "stick main 2 0\n", "cover ajar\n",
+    const char* scripts[] = {"jump 3\n",   "wait\n",          "press Q\n",           "stick main 2 0\n", "cover ajar\n",
                              "card wet\n", "expect 1 == 2\n", "lua error('boom')\n", "expect (\n"};
     for (const char* text : scripts) {
         load(std::string("wait 1\n") + text + "wait 50\n");

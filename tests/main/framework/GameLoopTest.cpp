@@ -60,3 +60,25 @@ TEST_F(GameLoopTest, TakesAPostedSwitchOnTheNextTick) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(LevelStringsTest, LoadEachGroupOfLevelsOnce) {
+    support::LuaState lua;
+    lua.run(R"(
+        loads = {}
+        helptext = { levelName = "" }
+        function helptext.loadLevel(group) loads[#loads + 1] = group; helptext.levelName = group end
+    )");
+    const char* names[] = {"levels/act1/west_hallway/cin1a", "levels/act1/west_hallway/cin1b", "levels/act2/roof",
+                           "loc/levels/english/splash_screen", "levels"};
+    for (const char* name : names)
+        GameLoop::loadLevelStrings(name);
+    EXPECT_EQ(lua.eval("#loads"), "2");
+    EXPECT_EQ(lua.eval("loads[1]"), "act1/west_hallway");
+    EXPECT_EQ(lua.eval("loads[2]"), "act2/roof");
+}
+
+}  // namespace
+}  // namespace game

@@ -40,9 +40,8 @@ protected:
 
 TEST_F(BinkTextManagerTest, ShowsEachTextFromItsTimeToTheNext) {
     subtitles = std::make_unique<BinkTextManager>(&gameScheduler, "loc/movies/english/dawn");
-    const std::pair<int, const char*> timeline[] = {{999, ""},        {1000, "first"}, {2999, "first"},
-                                                    {3000, "second"}, {4999, "second"}, {5000, ""},
-                                                    {8000, ""}};
+    const std::pair<int, const char*> timeline[] = {
+        {999, ""}, {1000, "first"}, {2999, "first"}, {3000, "second"}, {4999, "second"}, {5000, ""}, {8000, ""}};
     for (const auto& [time, text] : timeline) {
         runTo(time);
         EXPECT_EQ(shown(), text) << "at " << time << " ms";
