@@ -1,5 +1,6 @@
 #include "elem/records/SoundDataResource.h"
 #include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/ConfigTable.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
@@ -147,13 +148,16 @@ TEST_F(SpeciesTableTest, GenocideEmptiesTheListAtOnceAndTheCountAsTheWorldDelete
     spawn("singer");
     singer.genocide();
     EXPECT_EQ(singer.getLiveCritterCount(), 2);
-    // Still counted, so still mapped.
+    // Still counted, so still mapped, and its files stay for the critters that are yet to be deleted.
     Species::unmapUnusedSpecies();
     EXPECT_NE(singer.getBodyResource(), nullptr);
+    EXPECT_TRUE(wendle::isResFileActive("characters/singer.res"));
+    EXPECT_TRUE(wendle::isResFileActive("characters/singer_anims.res"));
     tick();
     EXPECT_EQ(singer.getLiveCritterCount(), 0);
     Species::unmapUnusedSpecies();
     EXPECT_EQ(singer.getBodyResource(), nullptr);
+    EXPECT_FALSE(wendle::isResFileActive("characters/singer.res"));
     EXPECT_EQ(singer.getAnimID(critteranim::Walk), nullptr);
 }
 
