@@ -10,7 +10,7 @@
 #include "support/Near.h"
 #include "support/game/CritterWorld.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <vector>
 
@@ -266,6 +266,35 @@ TEST_F(CritterTest, ARecordThatMaySleepGoesToTheHandlerOnlyForASleepingSpecies) 
     init.species = nullptr;
     EXPECT_EQ(newCritter(init, &ok), nullptr);
     EXPECT_FALSE(ok);
+}
+
+TEST_F(CritterTest, ASleeperWakesNearTheEyeOrInViewButNeverBeyondItsFarClip) {
+    const auto sleepAt = [](const kesh::Vec3f& position) {
+        CritterInit init;
+        init.maySleep = true;
+        init.species = findSpecies("sleeper");
+        init.position = position;
+        newCritter(init);
+    };
+    sleepAt({50, 0, 0});   // beyond the far clip of 40
+    sleepAt({-5, 0, 0});   // within the waking distance of 10, out of view
+    sleepAt({25, 0, 0});   // between the two, in view
+    sleepAt({-25, 0, 0});  // between the two, out of view
+    ASSERT_EQ(sleepHandler->getSleeperCount(), 4);
+
+    placeCamera({0, 0, 0});
+    sim.viewFrustum.addPlane(kesh::Plane4f::through({0, 0, 0}, {1, 0, 0}));
+    Critter& player = spawn("hench", {0, 0, 0});
+    sim.activePlayer = &player;
+    tick(10);  // a pass comes every five ticks
+    std::vector<kesh::Vec3f> awake;
+    for (const Critter* critter : Critter::getCritterList())
+        if (&critter->getSpecies() == Species::byName("sleeper"))
+            awake.push_back(critter->getPosition());
+    EXPECT_THAT(awake, testing::UnorderedElementsAre(kesh::Vec3f(-5, 0, 0), kesh::Vec3f(25, 0, 0)));
+    EXPECT_EQ(sleepHandler->getSleeperCount(), 2);
+    sim.activePlayer = nullptr;
+    sim.viewFrustum = {};
 }
 
 TEST_F(CritterTest, JointsAndTheTwoOwnInputsAreFoundByName) {
