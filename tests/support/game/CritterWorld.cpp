@@ -89,11 +89,12 @@ game::Critter& CritterWorld::spawn(const char* species, const kesh::Vec3f& posit
     return *critter;
 }
 
-void CritterWorld::placeCamera(const kesh::Vec3f& eye) {
+void CritterWorld::placeCamera(const kesh::Vec3f& eye, bool followPlayer) {
     if (!camera) {
         camera = std::make_unique<vorn::EffectCamera>(false);
         camera->activate();
     }
+    camera->lookAtFocus = followPlayer;
     camera->warp(eye, {0, 0, 0, 1}, nullptr);
 }
 
