@@ -24,6 +24,7 @@ constexpr char kSpecies[] = R"(species = {
     stout = {resourceName = "hench", baseCollisionRadius = 0.5, anchorZ = -1, defaultScale = 2},
     tough = {resourceName = "hench", baseCollisionRadius = 0.5, invulnerable = true},
     bare = {},
+    kid = {resourceName = "hench", baseCollisionRadius = 0.5, showFeatures = "critter maren"},
 })";
 
 /// Keeps what reaches it, and tells when it has gone.
@@ -212,6 +213,44 @@ TEST_F(CritterTest, ACritterThatIsNotSolidAnswersNoQuery) {
     EXPECT_FALSE(thingTree.collideSegment(nullptr, {0, -3, 1}, {0, 3, 1},
                                           plim::collision::kSkipCritters | plim::collision::kSolid, &hit));
     EXPECT_FALSE(thingTree.collideSegment(nullptr, {5, -3, 1}, {5, 3, 1}, plim::collision::kSolid, &hit));
+}
+
+TEST_F(CritterTest, OnlyAnOrientedBoxTestFindsACritterThatIsNotSolid) {
+    Critter& solid = spawn("hench", {0, 0, 1});
+    Critter& ghost = spawn("ghost", {5, 0, 1});
+    const auto queries = [](Critter& critter) {
+        const kesh::Vec3f at = critter.getPosition();
+        vorn::SimCollisionResult result;
+        vorn::MovingSphereCollisionData sweep;
+        sweep.radius = 0.25f;
+        sweep.mask = plim::collision::kSolid;
+        sweep.worldStart = at + kesh::Vec3f{-3, 0, 0};
+        sweep.worldEnd = at + kesh::Vec3f{3, 0, 0};
+        plim::PlimCollisionResult contact;
+        return std::vector<bool>{
+            critter.collideMovingSphere(sweep, &result),
+            critter.collideSphere(at + kesh::Vec3f{0.5f, 0, 0}, 0.5f, plim::collision::kSolid, &result),
+            critter.collideSegment(at - kesh::Vec3f{0, 3, 0}, at + kesh::Vec3f{0, 3, 0}, plim::collision::kSolid,
+                                   &result),
+            critter.collideBox(kesh::BoundingBox::around(at, 0.2f), plim::collision::kSolid, &result),
+            critter.collideBox(kesh::BoundingBox::around(at, 0.2f), kesh::DualMat4f::identity, 0, &contact),
+        };
+    };
+    EXPECT_EQ(queries(solid), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(queries(ghost), (std::vector<bool>{false, false, false, false, true}));
+}
+
+TEST_F(CritterTest, AChildsGroundProbeIsHeldByALedgeUnderACorner) {
+    loadSmallLevel();  // the floor ends at x = 10
+    Critter& kid = spawn("kid", {10.3f, 0, 2});
+    Critter& henchman = spawn("hench", {10.3f, 3, 2});
+    vorn::SimCollisionResult hit;
+    EXPECT_TRUE(kid.zProbe({10.3f, 0, 1}, {10.3f, 0, -1}, plim::collision::kSolid, &hit));
+    EXPECT_FLOAT_EQ(hit.point.x, 10.3f);
+    EXPECT_NEAR(hit.point.z, 0, 1e-5f);
+    EXPECT_FALSE(henchman.zProbe({10.3f, 3, 1}, {10.3f, 3, -1}, plim::collision::kSolid, &hit));
+    EXPECT_EQ(hit.groundType.flags, plim::collision::kAny);
+    EXPECT_EQ(hit.hitThing, nullptr);
 }
 
 TEST_F(CritterTest, AGroundProbePassesThroughCritters) {

@@ -109,6 +109,7 @@ void CritterWorld::loadSmallLevel() {
     game::nav::Mesh::setup(&level->navigation);
     floor = std::make_unique<vorn::Platform>(
         vorn::PlatformInit{.collision = level->collision.get(), .allocator = sim.highPriAllocator});
+    floor->setMatrix(kesh::Mat4f::identity);
     floor->setGroundType({plim::collision::kSolid | plim::collision::kAny});
 }
 
