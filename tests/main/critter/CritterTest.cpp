@@ -7,6 +7,7 @@
 #include "main/critter/SleepHandler.h"
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/framework/GameFeatures.h"
 #include "support/Near.h"
 #include "support/game/CritterWorld.h"
 
@@ -115,6 +116,31 @@ TEST_F(CritterTest, TheOriginStandsAtTheScaledAnchorHeight) {
     EXPECT_EQ(critter.getOrigin(), kesh::Vec3f(4, 0, 3));
     EXPECT_EQ(critter.localToWorld({0, 0, 1}), kesh::Vec3f(4, 0, 5));
     EXPECT_EQ(critter.worldToLocal({4, 0, 5}), kesh::Vec3f(0, 0, 1));
+}
+
+TEST_F(CritterTest, AWarpByAMarkerPutsTheMarkerOnTheTarget) {
+    Critter& critter = spawn("hench");
+    const kesh::Quat4f turned = kesh::Quat4f::fromAxisAngle(kesh::Vec3f::unitZ, 1.0f);
+    critter.warp({4, 0, 5}, "m_gun", {1, 2, 3}, turned, nullptr, nullptr);
+    critter.syncSkeleton();
+    EXPECT_EQ(critter.getPosition(), kesh::Vec3f(4, 0, 5));
+    EXPECT_TRUE(support::near(critter.calcNamedJointInfo("m_gun").xyz(), {1, 2, 3}));
+}
+
+TEST_F(CritterTest, StiltsLengthenTheBoundsUntilTheyArePutAway) {
+    Critter& critter = spawn("hench", {0, 0, 2});
+    const kesh::BoundingBox standing = critter.getBooBounds();
+    const kesh::BoundingBox drawn = critter.getRenderExtents();
+    critter.setFeatures(critter.getFeatures() | feature::kMarenStilts);
+    critter.recalcExtents();
+    EXPECT_EQ(critter.getBooBounds(), kesh::BoundingBox(standing.min - kesh::Vec3f{0, 0, 2},
+                                                         standing.max + kesh::Vec3f{0, 0, 2}));
+    EXPECT_EQ(critter.getRenderExtents().max.z, drawn.max.z + 5);
+    critter.deactivateAllInventions();
+    EXPECT_EQ(critter.getHeldThing(), nullptr);
+    critter.recalcExtents();
+    EXPECT_EQ(critter.getBooBounds(), standing);
+    EXPECT_EQ(critter.getRenderExtents(), drawn);
 }
 
 TEST_F(CritterTest, AWalkThatTurnsIntoARunKeepsItsPace) {
