@@ -317,6 +317,29 @@ TEST_F(CritterTest, ACritterNearTheCameraStaysAwake) {
     EXPECT_EQ(sleepHandler->getSleeperCount(), 0);
 }
 
+TEST_F(CritterTest, WithoutACameraOrASleepHandlerNobodySleeps) {
+    const std::uint32_t unseen = spawnWith("sleeper", new RecordingControl).getUniqueId();
+    tick(90);
+    EXPECT_NE(Critter::findCritter(unseen), nullptr);
+
+    placeCamera({100, 0, 0});
+    sim.sleepHandler = nullptr;
+    CritterInit init;
+    init.maySleep = true;
+    init.species = findSpecies("sleeper");
+    init.control = new RecordingControl;
+    bool ok = false;
+    Critter* made = newCritter(init, &ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(ok);
+    const std::uint32_t far = made->getUniqueId();
+    tick(90);
+    EXPECT_NE(Critter::findCritter(far), nullptr);
+    EXPECT_NE(Critter::findCritter(unseen), nullptr);
+    sim.sleepHandler = sleepHandler;
+    EXPECT_EQ(sleepHandler->getSleeperCount(), 0);
+}
+
 TEST_F(CritterTest, ARecordThatMaySleepGoesToTheHandlerOnlyForASleepingSpecies) {
     CritterInit init;
     init.maySleep = true;
