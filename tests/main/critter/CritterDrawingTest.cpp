@@ -1,8 +1,11 @@
+#include "elem/kesh/util/DebugOption.h"
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/scene/Renderable.h"
 #include "elem/vorn/scene/Shadow.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterControl.h"
 #include "main/critter/CritterInit.h"
+#include "main/framework/FrameClock.h"
 #include "support/Screen.h"
 #include "support/game/CritterWorld.h"
 
@@ -26,7 +29,11 @@ public:
 class CritterDrawingTest : public support::CritterWorldTest {
 protected:
     void SetUp() override {
+        disc.describe(R"(
+            disc.resources("characters/tiers.res"):body{name = "characters/tiers", lods = {{}, {}, {}}, bones = {{"root"}}}
+            disc.resources("characters/tiers_anims.res"):anim{name = "characters/tiers/idle", duration = 1})");
         defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, farClip = 30},
+                                    tiers = {baseCollisionRadius = 0.5, lodThreshold0 = 10, lodThreshold1 = 20},
                                     shadowed = {resourceName = "hench", baseCollisionRadius = 0.5, farClip = 100,
                                                 alwaysDrawShadow = true}})");
         screen.beginFrame();
@@ -83,6 +90,32 @@ TEST_F(CritterDrawingTest, ItsShadowWeakensFromTenToFifteenUnitsAwayUnlessItIsAl
     Critter& shadowed = spawn("shadowed", {3, 0, 1});
     drawAt(shadowed, 20);
     EXPECT_FLOAT_EQ(shadowed.shadow->strength, 1.0f);
+}
+
+TEST_F(CritterDrawingTest, TheLevelOfDetailMovesALevelInHalfASecond) {
+    const float frameRate = gFrameRate;
+    gFrameRate = 30;
+    Critter& critter = spawn("tiers");
+    ASSERT_EQ(critter.getBody()->getLODCount(), 3);
+    drawAt(critter, 5);
+    EXPECT_EQ(critter.getLod(), 0);
+    // It is never more than a level from where it should be, and it takes half a second for a level.
+    drawAt(critter, 25);
+    EXPECT_FLOAT_EQ(critter.getLod(), 1);
+    for (int frame = 1; frame < 15; ++frame)
+        drawAt(critter, 25);
+    EXPECT_LT(critter.getLod(), 2);
+    drawAt(critter, 25);
+    EXPECT_FLOAT_EQ(critter.getLod(), 2);
+    drawAt(critter, 15);
+    EXPECT_FLOAT_EQ(critter.getLod(), 2 - 1.0f / 15);
+
+    kesh::DebugOption lodOn("LOD on");
+    lodOn.set(0);
+    drawAt(critter, 25);
+    EXPECT_FLOAT_EQ(critter.getLod(), 1);
+    lodOn.set(1);
+    gFrameRate = frameRate;
 }
 
 TEST_F(CritterDrawingTest, BeingDrawnKeepsAFarCritterAwake) {
