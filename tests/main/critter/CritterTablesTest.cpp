@@ -166,6 +166,9 @@ TEST_F(SpeciesTableTest, GenocideEmptiesTheListAtOnceAndTheCountAsTheWorldDelete
 
 class CritterSoundTest : public SpeciesTableTest {
 protected:
+    /// The critters let go of their sounds while the sound system is still there.
+    void TearDown() override { unloadLevel(); }
+
     support::Speakers speakers;
 };
 
