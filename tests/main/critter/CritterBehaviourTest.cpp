@@ -230,9 +230,13 @@ TEST_F(CritterBehaviourTest, AHitZoneReportsEachThingOnceInASwing) {
     EXPECT_TRUE(zones.probeHitzone(3, true));
     EXPECT_EQ(s_hits.size(), 2u);
 
-    // Without its critter a zone hits nothing.
+    // Zones whose critter has gone hit nothing.
+    HitzoneInterface loose(&attacker, nullptr);
+    loose.zoneName[3] = "head";
     attacker.destroyThing();
     tick();
+    EXPECT_EQ(loose.calcZoneInfo(3).radius, 0.0f);
+    EXPECT_FALSE(loose.probeHitzone(HitzoneInterface::kAllZones, true));
 }
 
 }  // namespace
