@@ -84,6 +84,9 @@ TEST_F(CritterTest, AKeyOfTheWrongKindOrANumberKeyIsPassedOver) {
     EXPECT_EQ(odd.hitPoints, 2);
     EXPECT_FALSE(odd.lockOnEnabled);
     EXPECT_EQ(Species::byName("1"), nullptr);
+    // Without the table there are no species at all.
+    defineSpecies("species = nil");
+    EXPECT_EQ(Species::byName("odd"), nullptr);
 }
 
 TEST_F(CritterTest, ANewCritterIdlesWithItsSpeciesHealthAtItsPosition) {
