@@ -136,6 +136,15 @@ TEST_F(CritterBehaviourTest, TheHeadTurnsTowardsItsTargetButNeverFarFromItsPose)
     EXPECT_LE(std::abs(angles.x), 0.3142f);
     EXPECT_LE(std::abs(angles.y), 0.3142f);
     EXPECT_LE(std::abs(angles.z), 0.6284f);
+
+    EXPECT_TRUE(head.locked);
+
+    // Let go, it turns back until the animation has the head again.
+    looker.lookAtTarget = nullptr;
+    tick(30);
+    EXPECT_FALSE(head.locked);
+    const kesh::Euler back(kesh::Quat4f::fromMatrixUScale(head.local) * rest.conjugate(), kesh::Euler::RotateOrder::YXZ);
+    EXPECT_LT(std::abs(back.z), std::abs(angles.z) / 4);
 }
 
 TEST_F(CritterBehaviourTest, ShadowsRunOutAtTheLimitAndComeBackWhenACritterGoes) {
