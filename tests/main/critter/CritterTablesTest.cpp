@@ -1,4 +1,6 @@
 #include "elem/records/SoundDataResource.h"
+#include "elem/vorn/audio/Decibels.h"
+#include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -8,8 +10,6 @@
 #include "main/critter/EmotePicker.h"
 #include "main/critter/FootFallData.h"
 #include "main/critter/Species.h"
-#include "elem/vorn/audio/Decibels.h"
-#include "elem/vorn/audio/Sound.h"
 #include "support/Speakers.h"
 #include "support/game/CritterWorld.h"
 

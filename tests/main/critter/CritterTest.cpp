@@ -1,6 +1,6 @@
 #include "main/critter/Critter.h"
-#include "elem/vorn/body/Body.h"
 #include "elem/records/CollisionSectionResource.h"
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/world/CritterOwner.h"
 #include "elem/vorn/world/Platform.h"
@@ -139,8 +139,8 @@ TEST_F(CritterTest, StiltsLengthenTheBoundsUntilTheyArePutAway) {
     const kesh::BoundingBox drawn = critter.getRenderExtents();
     critter.setFeatures(critter.getFeatures() | feature::kMarenStilts);
     critter.recalcExtents();
-    EXPECT_EQ(critter.getBooBounds(), kesh::BoundingBox(standing.min - kesh::Vec3f{0, 0, 2},
-                                                         standing.max + kesh::Vec3f{0, 0, 2}));
+    EXPECT_EQ(critter.getBooBounds(),
+              kesh::BoundingBox(standing.min - kesh::Vec3f{0, 0, 2}, standing.max + kesh::Vec3f{0, 0, 2}));
     EXPECT_EQ(critter.getRenderExtents().max.z, drawn.max.z + 5);
     critter.deactivateAllInventions();
     EXPECT_EQ(critter.getHeldThing(), nullptr);
