@@ -180,6 +180,10 @@ TEST_F(CritterSoundTest, TheSoundOfTheAnimationBeforeFadesOutInASecondAndAHalf) 
     ASSERT_NE(walk, nullptr);
     EXPECT_TRUE(walk->is3D());
     EXPECT_TRUE(walk->isLooping());
+    // The loop asked for again plays on with its sound.
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimSounds().getCurrent(), walk);
+    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
 
     critter.setAnim(critteranim::Run, AnimFlag::Loop);
     EXPECT_EQ(critter.getAnimSounds().getFading(), walk);
