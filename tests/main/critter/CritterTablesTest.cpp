@@ -120,6 +120,14 @@ TEST_F(SpeciesTableTest, VariantsRunFromTheFirstLetterOn) {
     EXPECT_EQ(singer.getAnimID(critteranim::Jog), nullptr);
     EXPECT_EQ(singer.getAnimID(critteranim::None), nullptr);
     EXPECT_EQ(singer.getAnimID(100000), nullptr);
+
+    // A name that the species lacks is still given an id; no name at all is not.
+    const int count = critteranim::total();
+    EXPECT_EQ(singer.findAnim(nullptr), critteranim::None);
+    EXPECT_EQ(singer.findAnim(""), critteranim::None);
+    EXPECT_EQ(critteranim::total(), count);
+    EXPECT_EQ(singer.findAnim("hum_along"), critteranim::None);
+    EXPECT_EQ(critteranim::find("hum_along"), count);
 }
 
 TEST_F(SpeciesTableTest, ASubTypePrefersItsOwnAnimationsAndTheirSounds) {
