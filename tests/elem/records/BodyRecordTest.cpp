@@ -77,5 +77,28 @@ TEST_F(BodyWriterTest, AnAnimationThatHoldsStillHasStaticChannelsOnly) {
               kesh::Vec3f(0, 2, 0));
 }
 
+TEST(BodyRecords, ACurveReachingPastTheLastChannelIsSkipped) {
+    // No segments, three static channels of 1024 from channel 10 (which would end at 13); named "m".
+    Bytes curve = handMade(20, {{0, 16}, {4, 0x0000A300}, {8, 0x04000400}, {12, 0x04000000}, {16, 0x6D000000}});
+    std::uint16_t hint = 0;
+    Channels values;
+    values.evaluate(*reinterpret_cast<const PackedCurveData*>(curve.data()), 0, &hint);
+    EXPECT_EQ(values.translation, kesh::Vec3f::zero);
+    EXPECT_EQ(values.size, 0);
+
+    curve[6] = 0x93;  // from channel 9, which ends at the twelfth
+    values.evaluate(*reinterpret_cast<const PackedCurveData*>(curve.data()), 0, &hint);
+    EXPECT_EQ(values.translation, kesh::Vec3f(0, 1, 1));
+    EXPECT_EQ(values.size, 1);
+}
+
+TEST(BodyRecords, AnAxisOfNoParentScaleIsNotCompensated) {
+    // A root bone that undoes its parent's scale, with identity rotate axis and joint orient.
+    const Bytes bytes = handMade(160, {{8, 0xFFFF0001}, {28, kOne}, {44, kOne}});
+    const auto& bone = *reinterpret_cast<const BoneData*>(bytes.data());
+    const kesh::Mat4f local = calcBoneMatrix(bone, BoneMarkerData::genericDefaults(), {0, 2, 1});
+    EXPECT_EQ(local, kesh::Mat4f::fromAxes({1, 0, 0}, {0, 0.5f, 0}, {0, 0, 1}));
+}
+
 }  // namespace
 }  // namespace plim

@@ -62,6 +62,16 @@ TEST(Transform, AJointTurnsByAxisRotationAndOrientAndCanUndoItsParentsScale) {
     EXPECT_TRUE(near(world, Mat4f::fromAxes({0.5f, 0, 0}, {0, 0, 1}, {0, -3, 0}, {0, 10, 1})));
 }
 
+TEST(Transform, AnUnknownRotationOrderTurnsNothing) {
+    JointNodeData joint{};
+    joint.rotateOrder = kesh::Euler::RotateOrder{6};
+    joint.rotateAxis = Quat4f::identity;
+    joint.jointOrient = Quat4f::identity;
+    const TransformValues values{{1, 2, 3}, {kHalfPi, kHalfPi, 0}, {1, 1, 1}};
+    EXPECT_TRUE(near(evalMayaTransformLocal(joint, values), Mat4f::fromTranslation({1, 2, 3})));
+    EXPECT_TRUE(near(evalMayaJointLocal(joint, Surroundings(), values), Mat4f::fromTranslation({1, 2, 3})));
+}
+
 TEST(Transform, EachParentModeGivesItsAxesAndPlacesThePivot) {
     using enum ParentMode;
     const Vec3f x = Vec3f::unitX, y = Vec3f::unitY, z = Vec3f::unitZ;

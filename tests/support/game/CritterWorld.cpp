@@ -1,6 +1,8 @@
 #include "support/game/CritterWorld.h"
 
+#include "elem/records/CollisionSectionResource.h"
 #include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/Platform.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
@@ -23,6 +25,7 @@ for _, name in ipairs{"idle", "walk", "run"} do
     anims:anim{name = "characters/hench/" .. name, duration = 1}
 end
 anims:anim{name = "characters/hench/ouch", duration = 0.5}
+disc.resources("floor.res"):collision{name = "floor", surfaces = {{boxes = {{{-50, -50, -1}, {50, 50, 0}}}}}}
 )";
 
 }  // namespace
@@ -31,6 +34,7 @@ CritterWorld::CritterWorld() {
     game::customFeaturesInit();
     game::critteranim::setupDefaultInfo();
     disc.describe(kHenchFiles);
+    wendle::loadResFile("floor.res", wendle::Cache::Level);
     sleepHandler = game::SleepHandler::make();
     sim.sleepHandler = sleepHandler;
 }
@@ -38,6 +42,7 @@ CritterWorld::CritterWorld() {
 CritterWorld::~CritterWorld() {
     unloadLevel();
     camera.reset();
+    floor.reset();
     game::SleepHandler::destroy(sleepHandler);
     sim.sleepHandler = nullptr;
     game::Species::uninit();
@@ -65,6 +70,17 @@ void CritterWorld::placeCamera(const kesh::Vec3f& eye) {
         camera->activate();
     }
     camera->warp(eye, {0, 0, 0, 1}, nullptr);
+}
+
+}  // namespace support
+
+namespace support {
+
+void CritterWorld::addFloor(float z) {
+    floor = std::make_unique<vorn::Platform>(vorn::PlatformInit{
+        .collision = vorn::findResource<plim::CollisionSectionResource>("floor"), .allocator = sim.highPriAllocator});
+    floor->setMatrix(kesh::Mat4f::fromTranslation({0, 0, z}));
+    floor->setGroundType({plim::collision::kSolid | plim::collision::kAny});
 }
 
 }  // namespace support

@@ -10,7 +10,8 @@
 
 namespace vorn {
 class EffectCamera;
-}
+class Platform;
+}  // namespace vorn
 
 namespace game {
 class Critter;
@@ -26,7 +27,7 @@ struct CritterDisc {
 
 /// `defineSpecies` gives the Lua table `species` and reads it. "hench" has a small body on the disc, with the bones
 /// root, spine0, head and jaw, the markers m_anchor (at the feet, 1 below the origin) and m_head (2 above it), and the
-/// animations idle, walk, run (1 s each, looping) and ouch (0.5 s).
+/// animations idle, walk, run (1 s each, looping) and ouch (0.5 s). There is no level: `addFloor` gives ground.
 ///
 ///     support::CritterWorld world;
 ///     world.defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}})");
@@ -43,11 +44,14 @@ public:
                          const kesh::Quat4f& orientation = {0, 0, 0, 1});
     /// Puts a camera at `eye`, on top of the stack; later calls move it.
     void placeCamera(const kesh::Vec3f& eye);
+    /// Lays a solid floor, 100 wide, whose top is at the height `z`.
+    void addFloor(float z = 0);
 
     game::SleepHandler* sleepHandler = nullptr;
 
 private:
     std::unique_ptr<vorn::EffectCamera> camera;
+    std::unique_ptr<vorn::Platform> floor;
 };
 
 /// A test with a fresh critter world.

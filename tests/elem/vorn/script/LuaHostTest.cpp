@@ -66,6 +66,19 @@ TEST_F(LuaHostTest, AFaultyScriptIsFatal) {
     EXPECT_DIES(lua_doresource(g_LuaState, "garbled"), "\"garbled\"]:1:");
 }
 
+TEST_F(LuaHostTest, AChunkPrecompiledForTheConsoleIsFatal) {
+    // Lua 5.1's header for big-endian code with 4-byte sizes and numbers.
+    const std::string chunk("\x1bLuaQ\0\0\4\4\4\4\0", 12);
+    mkdisc::RecordBuilder record;
+    auto& script = record.add<plim::LuaScriptResource>();
+    script.size = static_cast<std::uint32_t>(chunk.size());
+    record.link(script.data, record.addBytes(mkdisc::bytesOf(chunk)));
+    mkdisc::ResourceWriter file;
+    file.add(script.kTypeCode, "console", record);
+    disc.load(file);
+    EXPECT_DIES(lua_doresource(g_LuaState, "console"), "bad header in precompiled chunk");
+}
+
 TEST_F(LuaHostTest, AScriptThatDoesNotInflateToItsLengthIsFatal) {
     addScript("packed", "x = 1", mkdisc::ScriptForm::Compressed);
     auto* script = findResource<plim::LuaScriptResource>("packed");
