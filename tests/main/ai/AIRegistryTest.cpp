@@ -1,4 +1,4 @@
-#include "GuardWorld.h"
+#include "support/game/GuardWorld.h"
 
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"

@@ -1,4 +1,4 @@
-#include "GuardWorld.h"
+#include "support/game/GuardWorld.h"
 
 #include "elem/vorn/body/Body.h"
 #include "main/ai/AIBase.h"

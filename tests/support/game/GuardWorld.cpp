@@ -1,4 +1,4 @@
-#include "GuardWorld.h"
+#include "support/game/GuardWorld.h"
 
 #include "elem/records/NavMeshData.h"
 #include "main/ai/AIDispatch.h"
