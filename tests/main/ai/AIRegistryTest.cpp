@@ -84,8 +84,8 @@ TEST_F(AIRegistryTest, EveryMissionRunsToItsEndOrForThreeHundredTicks) {
 }
 
 TEST_F(AIRegistryTest, AnEntryWithoutArgumentsThatNeedsThemPushesNothing) {
-    for (const char* entry : {"go_to_locator", "follow", "precise_follow", "play_anim", "rafter_rat",
-                              "butler_patrol", "face_kids_for_anim"}) {
+    for (const char* entry : {"go_to_locator", "follow", "precise_follow", "play_anim", "rafter_rat", "butler_patrol",
+                              "face_kids_for_anim"}) {
         SCOPED_TRACE(entry);
         Critter& critter = spawnWith("guard", entry);
         EXPECT_EQ(threadCount(critter), 0);
@@ -101,23 +101,19 @@ TEST_F(AIRegistryTest, TheDemoWaitsATickForEachAnimationThatCannotPlay) {
 }
 
 TEST_F(AIRegistryTest, EveryHandlerTakesEveryKindOfMessage) {
-    const auto messages = [](Critter& sender, Critter& target) {
-        const kesh::Vec3f point = target.getPosition();
-        std::vector<std::unique_ptr<vorn::Message>> all;
-        all.push_back(std::make_unique<WendleDamageMessage>(&sender, point, 1, DamageType::Melee, kesh::Vec3f{0, 1, 0}, 7));
-        all.push_back(std::make_unique<WendleDamageMessage>(&sender, point, 1, DamageType::Melee, kesh::Vec3f{0, 1, 0}, 7));
-        all.push_back(std::make_unique<WendleDamageMessage>(&sender, point, 5, DamageType::Squash, kesh::Vec3f{}));
-        all.push_back(std::make_unique<vorn::Message>(vorn::MessageType::Alert, &sender));
-        all.push_back(std::make_unique<vorn::Message>(vorn::MessageType::Touch, &sender));
-        return all;
-    };
     for (const char* species : {"guard", "henchguard", "squashguard"}) {
         for (bool withChild : {false, true}) {
             SCOPED_TRACE(std::string(species) + (withChild ? ", child at hand" : ", no child"));
             Critter& sender = withChild ? spawnChild({1, 3, 1}) : spawnWith("bare", "idle", {1, 3, 1});
             Critter& target = spawnWith(species, "butler_patrol route", {1, 1, 1});
+            const kesh::Vec3f at = target.getPosition();
+            const WendleDamageMessage blow(&sender, at, 1, DamageType::Melee, {0, 1, 0}, 7);
+            const WendleDamageMessage squash(&sender, at, 5, DamageType::Squash, {});
+            const vorn::Message alert(vorn::MessageType::Alert, &sender);
+            const vorn::Message touch(vorn::MessageType::Touch, &sender);
             kesh::WeakPtr<Critter> alive = &target;
-            for (const auto& message : messages(sender, target)) {
+            for (const vorn::Message* message :
+                 std::initializer_list<const vorn::Message*>{&alert, &touch, &blow, &blow, &squash}) {
                 if (!alive)
                     break;
                 alive->onMessage(*message);

@@ -98,9 +98,9 @@ void GuardWorld::setupGrid(std::initializer_list<std::string> rows) {
         for (int x = 0; x < std::ssize(row); ++x) {
             if (std::isdigit(static_cast<unsigned char>(row[x]))) {
                 const float left = 2.0f * x, bottom = 2.0f * y;
-                polygons.push_back({{{left, bottom, 0}, {left + 2, bottom, 0}, {left + 2, bottom + 2, 0},
-                                     {left, bottom + 2, 0}},
-                                    static_cast<std::uint32_t>(row[x] - '0')});
+                polygons.push_back(
+                    {{{left, bottom, 0}, {left + 2, bottom, 0}, {left + 2, bottom + 2, 0}, {left, bottom + 2, 0}},
+                     static_cast<std::uint32_t>(row[x] - '0')});
             }
         }
         ++y;
