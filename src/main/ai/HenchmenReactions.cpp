@@ -346,8 +346,11 @@ private:
     Step slump() {
         Critter& self = *critter();
         kesh::Quat4f facing = self.getOrient();
-        if (vorn::Thing* child = vorn::g_sim ? vorn::g_sim->activePlayer : nullptr)
-            facing = vorn::coords::orient(vorn::coords::heading(child->getCellPosition() - self.getPosition()), 0, 0);
+        if (const Critter* child = controlledChild()) {
+            const kesh::Vec3f toChild = child->getPosition() - self.getPosition();
+            if (toChild.xy().lengthSquared() != 0)
+                facing = vorn::coords::orient(vorn::coords::heading(toChild), 0, 0);
+        }
         bool slumped = self.getAnimId() == HitSlump && dispatch->animFinished();
         kesh::Vec3f velocity =
             slumped ? kesh::Vec3f::zero : dispatch->getVelocity() * dispatch->getSpecies().reactionCoeff;

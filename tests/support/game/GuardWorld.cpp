@@ -41,6 +41,8 @@ TestPath::~TestPath() = default;
 
 vorn::AIPath::Point TestPath::getPathPoint(int index) const {
     const int count = numPathPoints();
+    if (count == 0)
+        return {{}, plim::CellID::INVALID};
     return {points[((index % count) + count) % count], plim::CellID::INVALID};
 }
 
