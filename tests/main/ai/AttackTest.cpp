@@ -105,8 +105,8 @@ TEST_F(AttackTest, TheThrowerGivesUpInItsPauseOnlyWhenItHasAQuitDistance) {
     Critter& stayer = spawnWith("guard", nullptr, {2, 0, 1});
     start(quitter, new TestThrower(&quitter));
     start(stayer, new TestThrower(&stayer));
-    // The throw ("attack", 0.5 s) ends before its missile would leave, at 1.8 s; then the pause.
-    tick(30);
+    // The throw ("attack" or "attack_1", at most 1 s) ends before its missile would leave, at 1.8 s; then the pause.
+    tick(45);
     EXPECT_EQ(threadCount(quitter), 0);
     tick(150);
     EXPECT_EQ(threadCount(stayer), 1);
