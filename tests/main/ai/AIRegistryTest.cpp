@@ -19,6 +19,8 @@ constexpr char kSpecies[] = R"(species = {
     squashguard = {resourceName = "guard", specialAI = "squashable", baseCollisionRadius = 0.5, hitPoints = 3,
                    squashFX = "fx/none"},
     bare = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 3},
+    ghost = {resourceName = "nobody", baseCollisionRadius = 0.5, hitPoints = 3},
+    ghosthench = {resourceName = "nobody", specialAI = "henchman", baseCollisionRadius = 0.5, hitPoints = 3},
     kid = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 6},
 })";
 
@@ -70,7 +72,8 @@ protected:
 };
 
 TEST_F(AIRegistryTest, EveryMissionRunsToItsEndOrForThreeHundredTicks) {
-    for (const char* species : {"guard", "bare"}) {
+    ASSERT_EQ(spawnWith("ghost", nullptr).getBody(), nullptr) << "the ghost is to have no body";
+    for (const char* species : {"guard", "bare", "ghost"}) {
         for (bool withChild : {false, true}) {
             for (const char* entry : kEntries) {
                 SCOPED_TRACE(std::string(species) + ": " + entry + (withChild ? ", child at hand" : ", no child"));
@@ -101,7 +104,7 @@ TEST_F(AIRegistryTest, TheDemoWaitsATickForEachAnimationThatCannotPlay) {
 }
 
 TEST_F(AIRegistryTest, EveryHandlerTakesEveryKindOfMessage) {
-    for (const char* species : {"guard", "henchguard", "squashguard"}) {
+    for (const char* species : {"guard", "henchguard", "squashguard", "ghost", "ghosthench"}) {
         for (bool withChild : {false, true}) {
             SCOPED_TRACE(std::string(species) + (withChild ? ", child at hand" : ", no child"));
             Critter& sender = withChild ? spawnChild({1, 3, 1}) : spawnWith("bare", "idle", {1, 3, 1});
