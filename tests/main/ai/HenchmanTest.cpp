@@ -171,6 +171,14 @@ TEST_F(HenchmanTest, AnIdleHenchmanFarFromTheCameraSleepsAndWakesWhenItComesNear
     EXPECT_TRUE(henchman.isScheduled());
     tick(2);
     EXPECT_NE(henchman.getBody()->getAnimProgress(), progress);
+
+    // Asleep again, it wakes when it spots the child, as that ends its patrol.
+    placeCamera({3, 40, 1});
+    tick(2);
+    ASSERT_FALSE(henchman.isScheduled());
+    spawnChild({3, 3, 1});
+    tick();
+    EXPECT_TRUE(henchman.isScheduled());
 }
 
 }  // namespace
