@@ -16,6 +16,10 @@ namespace game {
 
 class Species;
 
+/// The play flags that missions give `AIBase::setAnim`: round and round, or once from the start.
+inline constexpr unsigned kPlayLoop = static_cast<unsigned>(AnimFlag::Loop);
+inline constexpr unsigned kPlayOnce = static_cast<unsigned>(AnimFlag::Restart);
+
 /// A controller that is also a task: once `initCritter` has bound it, the derived controller's `updateTask` runs at
 /// `kUpdatePriority` on the character's scheduler. It owns neither the character nor the ground it stands on.
 class AIBase : public CritterControl, public kesh::Task {

@@ -16,8 +16,6 @@ using namespace critteranim;
 
 namespace {
 
-constexpr unsigned kOnce = static_cast<unsigned>(AnimFlag::Restart);
-
 MissionRegistration fluteblastName("fluteblast_postup", setupSkellan);
 
 // The marker's world transform on the held thing, if any, else on the character's body; the character's own
@@ -46,7 +44,7 @@ FrameResult AirBlastIdleMission::update() {
     int chosen = idlesAfterAttack > 0 ? Idle2 : Idle1;
     --idlesAfterAttack;
     if (!AIBase::isGroupedAnim(self.getAnimId(), static_cast<unsigned>(AnimKind::Idle)) || dispatch->animFinished())
-        dispatch->setAnim(chosen, kOnce);
+        dispatch->setAnim(chosen, kPlayOnce);
     dispatch->sit(self.getOrient());
     return FrameResult::Yield;
 }
@@ -61,7 +59,7 @@ HenchmenAttackMission::Step AirBlastAttackMission::handleWindup() {
 HenchmenAttackMission::Step AirBlastAttackMission::handleSwing() {
     Critter& self = *critter();
     if (!AIBase::isGroupedAnim(self.getAnimId(), static_cast<unsigned>(AnimKind::Attack))) {
-        dispatch->setAnim(Attack1, kOnce);
+        dispatch->setAnim(Attack1, kPlayOnce);
     } else if (dispatch->animFinished()) {
         attackState = AttackState::Pursuit;
         return FrameResult::Pop;

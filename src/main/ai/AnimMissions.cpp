@@ -22,9 +22,6 @@ using namespace critteranim;
 
 namespace {
 
-constexpr unsigned kLoop = static_cast<unsigned>(AnimFlag::Loop);
-constexpr unsigned kOnce = static_cast<unsigned>(AnimFlag::Restart);
-
 bool levelInCutscene() {
     BaseLevel* level = BaseLevel::activeLevel();
     return level && level->inCutscene;
@@ -41,7 +38,7 @@ public:
 
     FrameResult update() override {
         if (!started)
-            dispatch->setAnim(anim, kLoop);
+            dispatch->setAnim(anim, kPlayLoop);
         started = true;
         return FrameResult::EndThread;
     }
@@ -58,7 +55,7 @@ public:
 
     FrameResult update() override {
         if (critter()->getAnimId() != anim)
-            dispatch->setAnim(anim, kLoop);
+            dispatch->setAnim(anim, kPlayLoop);
         if (time > 0) {
             time -= tickSeconds();
             return FrameResult::Yield;
@@ -89,7 +86,7 @@ public:
             }
         }
         vorn::Body* body = self.getBody();
-        if (!body || (dispatch->animFinished() && playFlags != static_cast<int>(kLoop)))
+        if (!body || (dispatch->animFinished() && playFlags != static_cast<int>(kPlayLoop)))
             return FrameResult::Pop;
 
         kesh::Vec3f delta;
@@ -202,21 +199,21 @@ public:
         const Species& species = dispatch->getSpecies();
         switch (state) {
         case 0:
-            dispatch->setAnim(Idle1, kLoop);
+            dispatch->setAnim(Idle1, kPlayLoop);
             waitForPlayerInRangeMission(dispatch, 4);
             break;
         case 1:
-            dispatch->setAnim(Wakeup, kOnce);
+            dispatch->setAnim(Wakeup, kPlayOnce);
             waitForAnimDoneMission(dispatch);
             break;
         case 2:
-            dispatch->setAnim(Run, kLoop);
+            dispatch->setAnim(Run, kPlayLoop);
             if (vorn::Thing* player = worldPlayer())
                 walkToPointMission(dispatch, player->getCellPosition(), species.runSpeed, species.runAnimSpeed, 3,
                                    false, false, species.turnSpeed);
             break;
         case 3:
-            dispatch->setAnim(Attack1, kOnce);
+            dispatch->setAnim(Attack1, kPlayOnce);
             waitForAnimDoneMission(dispatch);
             break;
         default: return FrameResult::Pop;
@@ -244,7 +241,7 @@ FrameResult StartAnimMission::update() {
         return FrameResult::PopAndYield;
     if (first) {
         first = false;
-        dispatch->setAnim(anim, loop ? kLoop : kOnce);
+        dispatch->setAnim(anim, loop ? kPlayLoop : kPlayOnce);
         dispatch->setAnimRate(rate);
         if (tween >= 0)
             if (vorn::Body* body = self.getBody())
@@ -290,7 +287,7 @@ FrameResult DamageMessageMission::update() {
         self.destroyThing();
         return finish();
     }
-    dispatch->setAnim(Ouch, kOnce);
+    dispatch->setAnim(Ouch, kPlayOnce);
     self.targetable = false;
     self.invulnerable = true;
     self.flashEnabled = true;
@@ -339,7 +336,7 @@ void playNamedAnimMission(AIDispatch* dispatch, const char* args) {
             tween = parseFloat(word.c_str() + 6);
     }
     if (anchor)
-        animDeltaXYZMission(dispatch, anim, static_cast<int>(kOnce), false, tween, 1);
+        animDeltaXYZMission(dispatch, anim, static_cast<int>(kPlayOnce), false, tween, 1);
     else
         startAnimMission(dispatch, anim, loop, wait, false, 1, tween, false);
 }

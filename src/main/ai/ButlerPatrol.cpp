@@ -23,7 +23,7 @@ protected:
     // Blocked, the butler nearly always looks round for the child, and now and then just stands.
     Step handleBlocked() override {
         int anim = kesh::irand(100u) == 0 ? critteranim::Idle : critteranim::Detect;
-        faceChildrenForAnimMission(dispatch, anim, static_cast<unsigned>(AnimFlag::Restart), -1, 0.25f);
+        faceChildrenForAnimMission(dispatch, anim, kPlayOnce, -1, 0.25f);
         setState(AttackState::Pursuit);
         return FrameResult::RunAgain;
     }

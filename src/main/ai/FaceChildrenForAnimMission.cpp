@@ -25,7 +25,7 @@ void FaceChildrenForAnimMission::setup(AIDispatch* dispatch, const char* args) {
     if (words.empty())
         return;
     int anim = dispatch->getSpecies().findAnim(words.first().c_str());
-    auto* mission = new FaceChildrenForAnimMission(anim, static_cast<unsigned>(AnimFlag::Restart), -1, 0.25f);
+    auto* mission = new FaceChildrenForAnimMission(anim, kPlayOnce, -1, 0.25f);
     dispatch->push(mission);
     for (const std::string& word : words.rest())
         mission->setupParams(word);

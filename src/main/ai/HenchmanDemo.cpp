@@ -28,7 +28,7 @@ public:
         if (!dispatch->animFinished())
             return FrameResult::Yield;
         const Step& step = steps[pos];
-        dispatch->setAnim(step.anim, static_cast<unsigned>(AnimFlag::Restart));
+        dispatch->setAnim(step.anim, kPlayOnce);
         if (++count == step.repeats) {
             count = 0;
             pos = (pos + 1) % static_cast<int>(steps.size());

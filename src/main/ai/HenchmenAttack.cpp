@@ -17,8 +17,6 @@ using namespace critteranim;
 
 namespace {
 
-constexpr unsigned kLoop = static_cast<unsigned>(AnimFlag::Loop);
-constexpr unsigned kOnce = static_cast<unsigned>(AnimFlag::Restart);
 constexpr float kReactionTween = 0.25f;
 constexpr float kHitBoxHalfSize = 0.2f;
 constexpr char kWeaponMarker[] = "m_gun";
@@ -103,14 +101,14 @@ bool HenchmenAttackMission::runToPoint(const kesh::Vec3f& target) {
     if (horizontalDistanceSq(target, self.getPosition()) >= distanceSq)
         return false;
     if (self.getAnimId() != runAnim)
-        dispatch->setAnim(runAnim, kLoop);
+        dispatch->setAnim(runAnim, kPlayLoop);
     float scaled = runAnimSpeed * self.getScale();
     dispatch->setAnimRate(scaled != 0 ? speed / scaled : 1.0f);
     return true;
 }
 
 HenchmenAttackMission::Step HenchmenAttackMission::handleWindup() {
-    faceChildrenForAnimMission(dispatch, AttackWindup, kOnce, -1, kReactionTween);
+    faceChildrenForAnimMission(dispatch, AttackWindup, kPlayOnce, -1, kReactionTween);
     attackState = AttackState::Swing;
     return FrameResult::RunAgain;
 }
@@ -123,7 +121,7 @@ HenchmenAttackMission::Step HenchmenAttackMission::handleSwing() {
             return std::nullopt;
         }
     } else {
-        dispatch->setAnim(Attack, kOnce);
+        dispatch->setAnim(Attack, kPlayOnce);
     }
     Critter* child = controlledChild();
     kesh::Mat4f weapon;
@@ -142,13 +140,13 @@ HenchmenAttackMission::Step HenchmenAttackMission::handleSwing() {
 
 HenchmenAttackMission::Step HenchmenAttackMission::handleBlocked() {
     int idle = dispatch->pickAnim(static_cast<unsigned>(AnimKind::Idle), Idle, false, true);
-    faceChildrenForAnimMission(dispatch, idle, kOnce, -1, kReactionTween);
+    faceChildrenForAnimMission(dispatch, idle, kPlayOnce, -1, kReactionTween);
     attackState = AttackState::Pursuit;
     return FrameResult::RunAgain;
 }
 
 HenchmenAttackMission::Step HenchmenAttackMission::handleGloat() {
-    faceChildrenForAnimMission(dispatch, Gloating, kOnce, -1, kReactionTween);
+    faceChildrenForAnimMission(dispatch, Gloating, kPlayOnce, -1, kReactionTween);
     attackState = AttackState::Pursuit;
     return FrameResult::Yield;
 }

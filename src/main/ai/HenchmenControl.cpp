@@ -165,11 +165,10 @@ std::optional<FrameResult> HenchmenControl::handleDetect() {
     patrolState = PatrolState::Attack;
     if (!dispatch->isValidAnim(critteranim::Detect))
         return std::nullopt;
-    constexpr unsigned kOnce = static_cast<unsigned>(AnimFlag::Restart);
     if (turnOnDetect) {
-        faceChildrenForAnimMission(dispatch, critteranim::Detect, kOnce, attackTurnSpeed, 0.25f);
+        faceChildrenForAnimMission(dispatch, critteranim::Detect, kPlayOnce, attackTurnSpeed, 0.25f);
     } else {
-        dispatch->setAnim(critteranim::Detect, kOnce);
+        dispatch->setAnim(critteranim::Detect, kPlayOnce);
         waitForAnimDoneMission(dispatch);
     }
     return FrameResult::RunAgain;

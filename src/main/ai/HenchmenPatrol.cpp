@@ -18,8 +18,6 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr unsigned kLoop = static_cast<unsigned>(AnimFlag::Loop);
-constexpr unsigned kOnce = static_cast<unsigned>(AnimFlag::Restart);
 constexpr float kArrivalRadius = 0.001f;
 // Frames without a draw after which a character counts as off screen.
 constexpr unsigned kOffScreenFrames = 30;
@@ -27,7 +25,7 @@ constexpr unsigned kOffScreenFrames = 30;
 // The step that both walks share: on to the next point, and walk there.
 FrameResult walkStep(AIDispatch* dispatch, HenchmenControl& control) {
     if (dispatch->getCritter()->getAnimId() != control.walkAnim)
-        dispatch->setAnim(control.walkAnim, kLoop);
+        dispatch->setAnim(control.walkAnim, kPlayLoop);
     control.setNextPoint();
     walkToPointMission(dispatch, control.getCurrentPos(), control.walkSpeed, control.walkAnimSpeed, kArrivalRadius,
                        false, control.walkIgnoresCritters, control.walkTurnSpeed);
@@ -87,7 +85,7 @@ public:
         if (!started) {
             started = true;
             const Species& species = dispatch->getSpecies();
-            dispatch->setAnim(critteranim::Walk, kLoop);
+            dispatch->setAnim(critteranim::Walk, kPlayLoop);
             navigateToPointMission(dispatch, control->getCurrentPos(), nullptr, species.walkSpeed,
                                    species.walkAnimSpeed, kArrivalRadius, false, species.turnSpeed, false);
             return FrameResult::RunAgain;
@@ -132,7 +130,8 @@ FrameResult HenchmenPatrolIdleMission::update() {
 }
 
 void HenchmenPatrolIdleMission::startIdleAnim() {
-    dispatch->setAnim(dispatch->pickAnim(static_cast<unsigned>(AnimKind::Idle), critteranim::Idle, false, true), kOnce);
+    dispatch->setAnim(dispatch->pickAnim(static_cast<unsigned>(AnimKind::Idle), critteranim::Idle, false, true),
+                      kPlayOnce);
 }
 
 bool HenchmenPatrolIdleMission::handleSleep() {

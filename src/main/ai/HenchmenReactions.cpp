@@ -21,7 +21,6 @@ using namespace critteranim;
 
 namespace {
 
-constexpr unsigned kOnce = static_cast<unsigned>(AnimFlag::Restart);
 constexpr std::uint32_t kWorldMask = 0x2010;
 constexpr float kKnockbackReach = 8.0f;
 constexpr char kStarsEffect[] = "characters/rat/fx_ratstars";
@@ -153,7 +152,7 @@ private:
     void begin(Critter& self) {
         self.solid = false;
         dispatch->getDispatcher().killOtherThreads();
-        dispatch->setAnim(Defeat, kOnce);
+        dispatch->setAnim(Defeat, kPlayOnce);
         self.countOwnerDead();
         if (direction.x != 0 || direction.y != 0)
             self.warp(self.getPosition(), vorn::coords::orient(-direction, 0), self.getCell());
@@ -238,7 +237,7 @@ public:
         if (started == 0) {
             dispatch->getDispatcher().killOtherThreads();
             if (playDefeatAnim)
-                dispatch->setAnim(Defeat, kOnce);
+                dispatch->setAnim(Defeat, kPlayOnce);
             self.countOwnerDead();
             started = 1;
             drop.drop(self);
@@ -303,7 +302,7 @@ private:
     void start() {
         Critter& self = *critter();
         setReacting(self);
-        dispatch->setAnim(HitFlightIdle, kOnce);
+        dispatch->setAnim(HitFlightIdle, kPlayOnce);
         if (self.getHealth() - damage <= 0)
             self.noTouchDamage = true;
         self.decreaseHealth(damage);
@@ -318,7 +317,7 @@ private:
         kesh::Vec3f velocity = d.normalized() * self.getSpecies().configTable.getFloat("ouchVelocity", 0.0f);
         travelled += velocity.length() * dt;
         if (travelled >= kKnockbackReach || dispatch->animFinished() || !dispatch->isValidAnim(self.getAnimId())) {
-            dispatch->setAnim(HitSlump, kOnce);
+            dispatch->setAnim(HitSlump, kPlayOnce);
             phase = 3;
             return std::nullopt;
         }
@@ -338,7 +337,7 @@ private:
 
     Step hitWall() {
         dispatch->tryMoveGravity(critter()->getOrient(), kesh::Vec3f::zero, false, false, true);
-        animDeltaXYZMission(dispatch, HitWall, static_cast<int>(kOnce), true, 0.25f, 1.0f);
+        animDeltaXYZMission(dispatch, HitWall, static_cast<int>(kPlayOnce), true, 0.25f, 1.0f);
         phase = 3;
         return FrameResult::RunAgain;
     }
@@ -358,7 +357,7 @@ private:
         if (slumped)
             phase = 4;
         else if (self.getAnimId() != HitSlump)
-            dispatch->setAnim(HitSlump, kOnce);
+            dispatch->setAnim(HitSlump, kPlayOnce);
         return phase == 4 ? Step() : Step(FrameResult::Yield);
     }
 
@@ -454,7 +453,7 @@ void henchmenHurtMission(AIDispatch* dispatch) {
                                            table.getFloat("frictionDecc", 100.0f)));
     Critter& self = *dispatch->getCritter();
     if (dispatch->isValidAnim(Ouch))
-        dispatch->setAnim(Ouch, kOnce);
+        dispatch->setAnim(Ouch, kPlayOnce);
     setReacting(self);
 }
 

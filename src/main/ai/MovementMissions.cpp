@@ -29,8 +29,6 @@ using namespace critteranim;
 
 namespace {
 
-constexpr unsigned kLoop = static_cast<unsigned>(AnimFlag::Loop);
-constexpr unsigned kOnce = static_cast<unsigned>(AnimFlag::Restart);
 // Cells that a character may cross only when it asks to keep clear of danger.
 constexpr nav::TypeMask kAvoidUnsafe = 8;
 constexpr float kJumpFallAcceleration = 40.0f;
@@ -57,7 +55,7 @@ public:
         const Species& species = dispatch->getSpecies();
         switch (state) {
         case 0:
-            dispatch->setAnim(run ? Run : Walk, kLoop);
+            dispatch->setAnim(run ? Run : Walk, kPlayLoop);
             state = 1;
             [[fallthrough]];
         case 1:
@@ -183,7 +181,7 @@ public:
         if (dispatch->getVelocity().z < 0 && AIBase::isGroupedAnim(self.getAnimId(), 0x80) &&
             dispatch->animFinished()) {
             unsigned group = self.getHeldThing() ? 0x2084 : 0x2080;
-            dispatch->setAnim(dispatch->pickAnim(group, JumpDown, false, true), kOnce);
+            dispatch->setAnim(dispatch->pickAnim(group, JumpDown, false, true), kPlayOnce);
         }
         return FrameResult::Yield;
     }
@@ -526,7 +524,7 @@ void goToLocatorMission(AIDispatch* dispatch, const char* args) {
                                     species.turnSpeed, false);
     else
         walkToPointMission(dispatch, target, speed, animSpeed, 0.1f, true, true, species.turnSpeed);
-    dispatch->setAnim(anim, kLoop);
+    dispatch->setAnim(anim, kPlayLoop);
 }
 
 void followMission(AIDispatch* dispatch, const char* args) {

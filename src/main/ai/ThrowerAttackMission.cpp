@@ -81,7 +81,7 @@ ThrowerAttackMission::Result ThrowerAttackMission::handlePickup() {
 
 ThrowerAttackMission::Result ThrowerAttackMission::handleThrow() {
     if (stepTime == 0) {
-        dispatch->setAnim(getAttackThrowAnim(), static_cast<unsigned>(AnimFlag::Restart));
+        dispatch->setAnim(getAttackThrowAnim(), kPlayOnce);
         dispatch->setAnimRate(animRateMultiplier);
     } else if (dispatch->animFinished()) {
         step = Step::Pause;
@@ -107,7 +107,7 @@ ThrowerAttackMission::Result ThrowerAttackMission::handlePause() {
     if (quitDistance > 0 && !isPlayerVisibleToCritter(critter(), quitDistance, kesh::kPi))
         return FrameResult::Pop;
     if (critter()->getAnimId() != getAttackIdleAnim())
-        dispatch->setAnim(getAttackIdleAnim(), static_cast<unsigned>(AnimFlag::Loop));
+        dispatch->setAnim(getAttackIdleAnim(), kPlayLoop);
     turnToFace(player, kAimTolerance);
     return FrameResult::Yield;
 }
