@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace game {
@@ -35,8 +36,6 @@ protected:
     void SetUp() override {
         defineSpecies(kSpecies);
         addFloor(0);
-        // A hole in the middle of a 6 by 6 floor: the way from (3, 1) to (3, 5) leads round it.
-        setupGrid({"000", "0.0", "000"});
     }
 
     void warpTo(Critter& critter, const Vec3f& position) { critter.warp(position, critter.getOrient(), nullptr); }
@@ -62,19 +61,22 @@ protected:
 };
 
 TEST_F(HenchmanTest, PatrolsSpotsTheChildSwingsAtItAndFindsItsWayBackRoundAWall) {
-    Critter& henchman = spawnWith("henchguard", "butler_patrol P", {3, 1, 1});
+    // The small level's wall runs along y from -5.75 to 5.75 between x = 0.25 and 1.75; the patrol lies east of it.
+    loadSmallLevel();
+    TestPath east("east", {{4, 0, 1}, {7, 0, 1}});
+    Critter& henchman = spawnWith("henchguard", "butler_patrol east", {-3, 0, 1});
     henchman.findCurrentNavCell();
     tick(2);
     EXPECT_EQ(henchman.getAnimId(), Walk);
 
     // At the end of the line it idles.
-    warpTo(henchman, {5, 5, 1});
+    warpTo(henchman, {7, 0, 1});
     tick(2);
     EXPECT_TRUE(AIBase::isGroupedAnim(henchman.getAnimId(), Idle));
 
     // A child right in front: it turns to it with "detect", winds up and swings until the child has been hit.
-    warpTo(henchman, {3, 1, 1});
-    Critter& child = spawnChild({3, 2, 1});
+    warpTo(henchman, {-3, 0, 1});
+    Critter& child = spawnChild({-3, 1, 1});
     tick();
     EXPECT_EQ(henchman.getAnimId(), Detect);
     const std::set<int> fight = animsOver(henchman, 90);
@@ -85,21 +87,19 @@ TEST_F(HenchmanTest, PatrolsSpotsTheChildSwingsAtItAndFindsItsWayBackRoundAWall)
     EXPECT_EQ(childDamage().front(), 1);
 
     // The child runs off beyond the quit distance: the henchman gives up and plans its way back to the nearest
-    // patrol point, (3, 5), round the hole.
-    warpTo(child, {3, 40, 1});
+    // patrol point, (4, 0), round one end of the wall.
+    warpTo(child, {-3, -9.5f, 1});
     for (int i = 0; i < 90 && henchman.attacking; ++i)
         tick();
     EXPECT_FALSE(henchman.attacking);
     tick();
     const nav::Path& path = *henchman.getNavPath();
     ASSERT_TRUE(path.isBuilt());
-    EXPECT_EQ(path.goal, Vec3f(3, 5, 1));
-    bool roundTheHole = false;
-    for (int i = 0; i <= path.last; ++i) {
-        const float x = path.getCell(i)->getCentroid().x;
-        roundTheHole |= x < 2 || x > 4;
-    }
-    EXPECT_TRUE(roundTheHole);
+    EXPECT_EQ(path.goal, Vec3f(4, 0, 1));
+    bool roundAnEnd = false;
+    for (int i = 0; i <= path.last; ++i)
+        roundAnEnd |= std::abs(path.getCell(i)->getCentroid().y) > 6;
+    EXPECT_TRUE(roundAnEnd);
 }
 
 TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
