@@ -1,4 +1,6 @@
 #include "elem/records/SoundDataResource.h"
+#include "elem/vorn/audio/Decibels.h"
+#include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -8,8 +10,6 @@
 #include "main/critter/EmotePicker.h"
 #include "main/critter/FootFallData.h"
 #include "main/critter/Species.h"
-#include "elem/vorn/audio/Decibels.h"
-#include "elem/vorn/audio/Sound.h"
 #include "support/Speakers.h"
 #include "support/game/CritterWorld.h"
 
@@ -180,6 +180,10 @@ TEST_F(CritterSoundTest, TheSoundOfTheAnimationBeforeFadesOutInASecondAndAHalf) 
     ASSERT_NE(walk, nullptr);
     EXPECT_TRUE(walk->is3D());
     EXPECT_TRUE(walk->isLooping());
+    // The loop asked for again plays on with its sound.
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimSounds().getCurrent(), walk);
+    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
 
     critter.setAnim(critteranim::Run, AnimFlag::Loop);
     EXPECT_EQ(critter.getAnimSounds().getFading(), walk);
