@@ -152,6 +152,13 @@ TEST_F(MissionTest, FacingTheChildForAnAnimationTakesItsSpeedAndTween) {
     dispatchOf(critter).setAnim(Walk, 0);
     tick();
     EXPECT_EQ(threadCount(critter), 0);
+
+    // So does an animation that the species lacks, which is never played.
+    Critter& lacking = spawnWith("guard", "face_kids_for_anim nosuchanim");
+    const int before = lacking.getAnimId();
+    tick();
+    EXPECT_EQ(threadCount(lacking), 0);
+    EXPECT_EQ(lacking.getAnimId(), before);
 }
 
 TEST_F(MissionTest, TurningHalfRoundWrapsTheHeading) {
