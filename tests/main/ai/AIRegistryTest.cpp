@@ -86,13 +86,18 @@ TEST_F(AIRegistryTest, EveryMissionRunsToItsEndOrForThreeHundredTicks) {
     }
 }
 
-TEST_F(AIRegistryTest, AnEntryWithoutArgumentsThatNeedsThemPushesNothing) {
-    for (const char* entry : {"go_to_locator", "follow", "precise_follow", "play_anim", "rafter_rat", "butler_patrol",
-                              "face_kids_for_anim"}) {
+TEST_F(AIRegistryTest, AnEntryWhoseArgumentIsMissingOrNamesNothingPushesNothing) {
+    for (const char* entry :
+         {"go_to_locator", "follow", "precise_follow", "play_anim", "rafter_rat", "butler_patrol", "face_kids_for_anim",
+          "go_to_locator nosuchlocator", "follow nosuchpath", "precise_follow nosuchpath", "rafter_rat nosuchpath",
+          "butler_patrol nosuchpath", "play_anim nosuchanim"}) {
         SCOPED_TRACE(entry);
         Critter& critter = spawnWith("guard", entry);
+        const int anim = critter.getAnimId();
         EXPECT_EQ(threadCount(critter), 0);
         tick();
+        EXPECT_EQ(critter.getAnimId(), anim);
+        EXPECT_EQ(critter.getHeldThing(), nullptr);
     }
 }
 
