@@ -164,9 +164,10 @@ public:
             self.blocking = true;
             startAnimMission(dispatch, anim, false, true, false, 1.0f, -1.0f, false);
             kesh::Quat4f facing = self.getOrient();
-            if (vorn::Thing* player = worldPlayer())
-                facing =
-                    vorn::coords::orient(vorn::coords::heading(player->getCellPosition() - self.getPosition()), 0, 0);
+            const vorn::Thing* player = worldPlayer();
+            const kesh::Vec3f toPlayer = player ? player->getCellPosition() - self.getPosition() : kesh::Vec3f::zero;
+            if (toPlayer.xy().lengthSquared() != 0)
+                facing = vorn::coords::orient(vorn::coords::heading(toPlayer), 0, 0);
             dispatch->sit(facing);
             return FrameResult::RunAgain;
         }

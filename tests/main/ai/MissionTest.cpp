@@ -161,6 +161,44 @@ TEST_F(MissionTest, FacingTheChildForAnAnimationTakesItsSpeedAndTween) {
     EXPECT_EQ(lacking.getAnimId(), before);
 }
 
+TEST_F(MissionTest, ABlockFacesThePlayerAndHoldsTheBlockForItsAnimation) {
+    spawnChild({5, 0, 1});
+    Critter& critter = spawnWith("guard", nullptr);
+    {
+        kesh::Dispatcher::ScopedSpawn scope(&dispatchOf(critter).getDispatcher());
+        blockMission(&dispatchOf(critter), "detect");
+    }
+    tick();
+    EXPECT_TRUE(critter.blocking);
+    EXPECT_EQ(critter.getAnimId(), Detect);
+    EXPECT_NEAR(headingOf(critter), -kesh::kHalfPi, 1e-5f) << "at once, not at the turn speed";
+    tick(35);
+    EXPECT_FALSE(critter.blocking);
+    EXPECT_EQ(threadCount(critter), 0);
+}
+
+TEST_F(MissionTest, AnExceptionTakesOffTheMissionsUntilOneHandlesIt) {
+    class Catcher : public AIMission {
+    public:
+        FrameResult update() override { return FrameResult::Yield; }
+        bool handleException(const char* name) override {
+            caught = name;
+            return true;
+        }
+        std::string caught;
+    };
+    Critter& critter = spawnWith("guard", nullptr);
+    auto* catcher = new Catcher;
+    {
+        kesh::Dispatcher::ScopedSpawn scope(&dispatchOf(critter).getDispatcher());
+        dispatchOf(critter).push(catcher);
+        waitTimeMission(&dispatchOf(critter), 10);
+        exceptionMission(&dispatchOf(critter), "hurt");
+    }
+    EXPECT_EQ(catcher->caught, "hurt");
+    EXPECT_EQ(catcher->getThread()->getTopFrame(), catcher);
+}
+
 TEST_F(MissionTest, TurningHalfRoundWrapsTheHeading) {
     // As a level script gives it, once the critter stands in its place.
     Critter& critter = spawnWith("guard", nullptr, {0, 0, 1}, vorn::coords::orient(3.0f, 0, 0));
