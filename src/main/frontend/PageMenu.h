@@ -86,6 +86,9 @@ private:
     void steerOn(Page& page, const kesh::Vec2f& stick, bool& waitingForCentre);
 
     std::vector<std::unique_ptr<Page>> pages;
+    /// Looked up again for each menu, since the file that holds them may have been unloaded meanwhile.
+    plim::SurfaceResource* backTexture;
+    plim::SurfaceResource* selectTexture;
     int startPage;
     const plim::FontResource* font;
     int currentPage;
@@ -136,6 +139,7 @@ public:
     const std::vector<std::unique_ptr<Control>>& getControls() const { return controls; }
     const char* getTitle() const { return title.c_str(); }
     PageMenu* getMenu() const { return menu; }
+    int getControlCount() const { return static_cast<int>(controls.size()); }
 
     int backPage = kNoPage;
     bool menuButtonAccepts = false;
@@ -156,6 +160,7 @@ private:
     bool focusInRange() const { return focus >= 0 && focus < static_cast<int>(controls.size()); }
     void drawPrompts();
     void drawPrompt(plim::SurfaceResource* texture, const char* text, int x, int y);
+    bool selectPromptShown() const;
 
     std::vector<std::unique_ptr<Control>> controls;
     std::vector<std::unique_ptr<Control>> decorations;
@@ -279,9 +284,11 @@ public:
     void refresh() override;
 
 private:
-    struct Textures;
-    /// Looked up again for each slider made, so that none outlives its file.
-    static Textures lookUpTextures();
+    // Looked up for each slider made, so that none outlives the file that holds them.
+    plim::SurfaceResource* backDim;
+    plim::SurfaceResource* backBright;
+    plim::SurfaceResource* sliderTexture;
+    plim::SurfaceResource* arrowTexture;
 };
 
 class FourPosSlider : public Slider {
