@@ -10,8 +10,8 @@
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/ConfigTable.h"
-#include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
@@ -24,9 +24,11 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
-#include "main/save/SaveGame.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/objects/Breakable.h"
+#include "main/objects/WendleNodes.h"
+#include "main/save/SaveGame.h"
 
 #include <lua.hpp>
 
@@ -109,7 +111,7 @@ void gameInit() {
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
     // PENDING(game::initPigNodesModule)
-    // PENDING(game::initWendleNodes)
+    initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
     s_gameloop = std::make_unique<GameLoop>();
@@ -127,7 +129,7 @@ void gameInit() {
     // PENDING(game::critteranim::setupDefaultInfo)
     // PENDING(game::Species::init)
     // PENDING(game::InventionData::init)
-    // PENDING(game::Breakable::init)
+    Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
     createLetterBox();
@@ -158,7 +160,7 @@ void gameShutdown() {
         return;
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
-    // PENDING(game::Breakable::uninit)
+    Breakable::uninit();
     s_gameloop.reset();
 }
 
