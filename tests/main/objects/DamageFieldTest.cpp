@@ -22,7 +22,8 @@ struct Victim : Toucher {
 using DamageFieldTest = ObjectsTest;
 
 TEST_F(DamageFieldTest, TheAmountComesFromTheTypeOrTheValueAttributeAndZeroSendsNothing) {
-    start(R"({"platform", "three", type = "damagefield 3", touchedBy = "all", custom = {wendleDamageResponseType = 4.7}},
+    start(
+        R"({"platform", "three", type = "damagefield 3", touchedBy = "all", custom = {wendleDamageResponseType = 4.7}},
              {"platform", "none", type = "damagefield", touchedBy = "all"},
              {"platform", "tenth", type = "damagefield 3", touchedBy = "all", custom = {wendleDamageValue = 0.9}},
              {"platform", "valued", type = "damagegeometry", touchedBy = "all", custom = {wendleDamageValue = 2}})");
