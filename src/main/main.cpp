@@ -79,9 +79,9 @@ void dumpVersions() {
 
 /// The tick count of this pass, as the lock, the level change and the adaptive option have it.
 void runGameTicks(int elapsedTicks, float& dt) {
-    static kesh::DebugOption s_adaptiveTickLength("adaptive tick length", 0, 0, 2);
+    static kesh::DebugOption sAdaptiveTickLength("adaptive tick length", 0, 0, 2);
     const int ticks = gLockClock ? 1 : elapsedTicks;
-    if (!s_adaptiveTickLength) {
+    if (!sAdaptiveTickLength) {
         for (int i = 0; i < ticks; ++i) {
             game::gameUpdate(1);
             dt += vorn::g_secondsPerUpdateTick;
@@ -96,6 +96,11 @@ void runGameTicks(int elapsedTicks, float& dt) {
 
 void flushControllerStream() {}
 void miscPerUpdateDebugTasks() {}
+
+/// Runs the text as a chunk in the game's Lua state.
+void executeLuaCommand(const char* text) {
+    vorn::lua_dostring(vorn::g_LuaState, text);
+}
 
 int main(int argc, char** argv) {
     if (!checkDisc())
@@ -168,7 +173,7 @@ int main(int argc, char** argv) {
     game::gameStartPlaying(game::globals.startLevel, game::globals.startLocator);
 
     game::FrameClock frameClock;
-    game::BaseLevel* lastLevel = nullptr;
+    game::BaseLevel* sLastLevel = nullptr;
     for (;;) {
         const int heap = kesh::getCurrentHeap();
         kesh::setCurrentHeap(kesh::kGameHeap);
@@ -184,8 +189,8 @@ int main(int argc, char** argv) {
         system.runTo(system.getCurrentFrame() + 1, 1.0f);
 
         int ticks = frameClock.getElapsedTicks();
-        if (game::BaseLevel::activeLevel() != lastLevel) {
-            lastLevel = game::BaseLevel::activeLevel();
+        if (game::BaseLevel::activeLevel() != sLastLevel) {
+            sLastLevel = game::BaseLevel::activeLevel();
             ticks = 1;
         }
         float dt = 0;

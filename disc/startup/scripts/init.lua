@@ -77,3 +77,18 @@ helptext.levelName = ""
 function helptext.loadLevel(group)
     helptext.levelName = group
 end
+
+-- The texts of the boot chain: the movie's two subtitles and the page after it, which waits to be closed.
+helptext.generic = helptext.generic or {}
+local subtitlePos = { left = 0.1, top = 0.82, right = 0.9, bottom = 0.95 }
+helptext.generic.dawn_line_1 = {
+    text = "Long ago, the sun rose over Ostravel.", textPos = subtitlePos, justification = 2,
+}
+helptext.generic.dawn_line_2 = {
+    text = "And the children woke.", textPos = subtitlePos, justification = 2,
+}
+helptext.generic.first_page = {
+    text = "Chapter One<br>The House on the Hill<br><br>Press B to go on.",
+    textPos = { left = 0.15, top = 0.3, right = 0.85, bottom = 0.8 },
+    justification = 2, blocking = true, mustClickThrough = false,
+}

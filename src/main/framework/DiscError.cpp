@@ -12,8 +12,8 @@
 #include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/ui/Text.h"
 #include "main/framework/GameController.h"
-#include "main/frontend/TitleOptions.h"
 #include "main/framework/Reset.h"
+#include "main/frontend/TitleOptions.h"
 #include "platform/Dvd.h"
 
 #include <algorithm>
@@ -33,40 +33,46 @@ constexpr const wchar_t* kUnexplainedError = L"An unexplained error happened.";
 
 using StatusTexts = std::array<const wchar_t*, 5>;  ///< for the statuses 1 to 5
 
+// Each text stands whole on its line, as the screen shows it.
+// clang-format off
 constexpr std::array<StatusTexts, kLanguageCount> kMessages{{
-    {L"The Disc Cover is open.  If you want to continue the game, please close the Disc Cover.",
-     L"Please insert the Ostravel Game Disc.", L"Please insert the Ostravel Game Disc.",
-     L"The Game Disc could not be read.  Please\nread the Nintendo GameCube\nInstruction Booklet\nfor more "
-     L"information.",
-     L"An error has occurred.\nTurn the power off and refer to the\nNintendo GameCube Instruction Booklet\nfor further "
-     L"instructions."},
-    {L"Le couvercle est ouvert. Pour continuer \u00e0 jouer, veuillez fermer le couvercle.",
-     L"Veuillez ins\u00e9rer le disque Ostravel.", L"Veuillez ins\u00e9rer le disque Ostravel.",
-     L"La lecture du disque a \u00e9chou\u00e9. Veuillez vous r\u00e9f\u00e9rer au manuel d'instructions Nintendo "
-     L"GameCube pour de plus amples informations.",
-     L"Une erreur est survenue. Eteignez la console et r\u00e9f\u00e9rez-vous au manuel d'instructions Nintendo "
-     L"GameCube pour de plus amples informations."},
-    {L"La tapa est\u00e1 abierta. Si quieres seguir jugando, debes cerrar la tapa.", L"Coloca el disco de Ostravel.",
-     L"Coloca el disco de Ostravel.",
-     L"No se puede leer el disco. Consulta el manual de instrucciones de Nintendo GameCube para obtener m\u00e1s "
-     L"informaci\u00f3n.",
-     L"Se ha producido un error. Apaga la consola y consulta el manual de instrucciones de Nintendo GameCube para "
-     L"obtener m\u00e1s informaci\u00f3n."},
-    {L"Il coperchio del disco \u00e8 aperto. Chiudi il \ncoperchio del disco se vuoi proseguire nel gioco \nOstravel.",
-     L"Inserisci il disco di gioco Ostravel.",
-     L"Questo non \u00e8 il disco di gioco Ostravel. Inserisci il \ndisco di gioco Ostravel.",
-     L"Impossibile leggere il disco di gioco. Per ulteriori indicazioni\nconsulta il manuale di istruzioni del "
-     L"Nintendo "
-     L"GameCube.",
-     L"Si \u00e8 verificato un errore. Spegni\ne consulta il manuale d'istruzioni\ndel Nintendo GameCube per ulteriori "
-     L"indicazioni."},
-    {L"Der Disc-Deckel ist ge\u00f6ffnet. Bitte schlie\u00dfe \nden Disc-Deckel, um mit Ostravel fortzufahren.",
-     L"Bitte lege die Ostravel-Disc ein.", L"Das ist nicht die Ostravel-Disc. Bitte lege die\nOstravel-Disc ein.",
-     L"Game Disc kann nicht gelesen werden. \nBitte lies die Bedienungsanleitung des Nintendo\nGameCube, um weitere "
-     L"Informationen zu erhalten.",
-     L"Ein Fehler ist aufgetreten. Bitte schalte den \nNintendo GameCube aus und lies die Bedienungsanleitung, \num "
-     L"weitere Informationen zu erhalten."},
+    {
+        L"The Disc Cover is open.  If you want to continue the game, please close the Disc Cover.",
+        L"Please insert the Ostravel Game Disc.",
+        L"Please insert the Ostravel Game Disc.",
+        L"The Game Disc could not be read.  Please\nread the Nintendo GameCube\nInstruction Booklet\nfor more information.",
+        L"An error has occurred.\nTurn the power off and refer to the\nNintendo GameCube Instruction Booklet\nfor further instructions.",
+    },
+    {
+        L"Le couvercle est ouvert. Pour continuer à jouer, veuillez fermer le couvercle.",
+        L"Veuillez insérer le disque Ostravel.",
+        L"Veuillez insérer le disque Ostravel.",
+        L"La lecture du disque a échoué. Veuillez vous référer au manuel d'instructions Nintendo GameCube pour de plus amples informations.",
+        L"Une erreur est survenue. Eteignez la console et référez-vous au manuel d'instructions Nintendo GameCube pour de plus amples informations.",
+    },
+    {
+        L"La tapa está abierta. Si quieres seguir jugando, debes cerrar la tapa.",
+        L"Coloca el disco de Ostravel.",
+        L"Coloca el disco de Ostravel.",
+        L"No se puede leer el disco. Consulta el manual de instrucciones de Nintendo GameCube para obtener más información.",
+        L"Se ha producido un error. Apaga la consola y consulta el manual de instrucciones de Nintendo GameCube para obtener más información.",
+    },
+    {
+        L"Il coperchio del disco è aperto. Chiudi il \ncoperchio del disco se vuoi proseguire nel gioco \nOstravel.",
+        L"Inserisci il disco di gioco Ostravel.",
+        L"Questo non è il disco di gioco Ostravel. Inserisci il \ndisco di gioco Ostravel.",
+        L"Impossibile leggere il disco di gioco. Per ulteriori indicazioni\nconsulta il manuale di istruzioni del Nintendo GameCube.",
+        L"Si è verificato un errore. Spegni\ne consulta il manuale d'istruzioni\ndel Nintendo GameCube per ulteriori indicazioni.",
+    },
+    {
+        L"Der Disc-Deckel ist geöffnet. Bitte schließe \nden Disc-Deckel, um mit Ostravel fortzufahren.",
+        L"Bitte lege die Ostravel-Disc ein.",
+        L"Das ist nicht die Ostravel-Disc. Bitte lege die\nOstravel-Disc ein.",
+        L"Game Disc kann nicht gelesen werden. \nBitte lies die Bedienungsanleitung des Nintendo\nGameCube, um weitere Informationen zu erhalten.",
+        L"Ein Fehler ist aufgetreten. Bitte schalte den \nNintendo GameCube aus und lies die Bedienungsanleitung, \num weitere Informationen zu erhalten.",
+    },
 }};
+// clang-format on
 
 float s_currentMusicVolume = kSilentVolume;
 

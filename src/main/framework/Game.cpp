@@ -4,8 +4,10 @@
 #include "elem/kesh/memory/MallocHeap.h"
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/audio/DynamicMusic.h"
 #include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
@@ -38,7 +40,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace game {
 namespace {
@@ -49,31 +51,34 @@ constexpr std::size_t kVMHeapSize = std::size_t{0x500000} * sizeof(void*) / 4;
 constexpr std::array kPlayerKeys{"tobrek", "maren", "pimpack", "pim"};
 constexpr const char* kYoungestChild = "pim";
 
-std::unique_ptr<GameLoop> s_gameloop;
-std::vector<std::byte> s_vmMemory;
-std::unique_ptr<kesh::MallocHeap> s_vmHeap;
-std::vector<std::byte> s_gameMemory;
-std::unique_ptr<kesh::MallocHeap> s_gameHeap;
+// None of these is destroyed at exit: a reset ends the program from wherever it stands, and the heaps outlive
+// everything that allocates from them.
+GameLoop* s_gameloop = nullptr;  ///< owned; deleted by `gameShutdown`
+kesh::MallocHeap* s_vmHeap = nullptr;
+kesh::MallocHeap* s_gameHeap = nullptr;
 
 kesh::DebugOption& bookKids() {
     static kesh::DebugOption s_option("book kids", 0, 0, 2);
     return s_option;
 }
 
+kesh::MallocHeap* makeHeap(std::size_t size) {
+    return new kesh::MallocHeap(size, new std::byte[size]);
+}
+
 void makeVirtualMemoryHeap() {
-    s_vmMemory.resize(kVMHeapSize);
-    s_vmHeap = std::make_unique<kesh::MallocHeap>(s_vmMemory.size(), s_vmMemory.data());
-    kesh::registerHeap(kesh::kVirtualMemoryHeap, s_vmHeap.get());
+    if (!s_vmHeap)
+        s_vmHeap = makeHeap(kVMHeapSize);
+    kesh::registerHeap(kesh::kVirtualMemoryHeap, s_vmHeap);
 }
 
 /// Made only when the Lua global `GAME_HEAP_SIZE` asks for one.
 void makeGameHeap() {
     const int size = vorn::ConfigTable().getInt("GAME_HEAP_SIZE", -1);
-    if (size <= 0)
+    if (size <= 0 || s_gameHeap)
         return;
-    s_gameMemory.resize(static_cast<std::size_t>(size));
-    s_gameHeap = std::make_unique<kesh::MallocHeap>(s_gameMemory.size(), s_gameMemory.data());
-    kesh::registerHeap(kesh::kGameHeap, s_gameHeap.get());
+    s_gameHeap = makeHeap(static_cast<std::size_t>(size));
+    kesh::registerHeap(kesh::kGameHeap, s_gameHeap);
 }
 
 void loadStartupFiles() {
@@ -85,7 +90,7 @@ void loadStartupFiles() {
     wendle::loadResFile("lua_reloaded.res", wendle::Cache::VirtualMemory);
     wendle::loadResFile(Localization::getLocalization().getLocalizedLuaResourceFile(), wendle::Cache::VirtualMemory);
     const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
-    wendle::loadResFile(("chatter/" + language + ".res").c_str(), wendle::Cache::Startup);
+    wendle::loadResFile(kesh::stringprintf("chatter/%s.res", language.c_str()).c_str(), wendle::Cache::Startup);
 }
 
 void startLua() {
@@ -114,7 +119,7 @@ void gameInit() {
     initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
-    s_gameloop = std::make_unique<GameLoop>();
+    s_gameloop = new GameLoop;
     vorn::registerSynchronousLoadingCallback(loadingLevelProgressTextOnly);
     loadStartupFiles();
     startLua();
@@ -158,10 +163,12 @@ std::int64_t gameRenderFrame(float dt) {
 void gameShutdown() {
     if (!s_gameloop)
         return;
+    // A card write that is under way finishes first, so that the card keeps a whole save file.
+    vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
     Breakable::uninit();
-    s_gameloop.reset();
+    delete std::exchange(s_gameloop, nullptr);
 }
 
 bool saveGame(SaveGameStruct& save) {
@@ -224,7 +231,7 @@ void resetLevelOnDeath() {
 }
 
 kesh::MallocHeap* getVMHeap() {
-    return s_vmHeap.get();
+    return s_vmHeap;
 }
 
 void clearGameStates() {

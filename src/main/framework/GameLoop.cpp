@@ -4,6 +4,7 @@
 #include "elem/gorel/TextureCache.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/memory/Heaps.h"
+#include "elem/kesh/util/StringUtil.h"
 #include "elem/records/IndexResource.h"
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/audio/BinkWrapper.h"
@@ -12,10 +13,10 @@
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/scene/Renderer.h"
-#include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/script/LuaTask.h"
+#include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/HelpTextManager.h"
@@ -34,8 +35,8 @@
 #include "main/hud/LetterBox.h"
 #include "main/hud/TextManager.h"
 #include "main/levels/BaseLevel.h"
-#include "main/save/SaveGame.h"
 #include "main/levels/LevelType.h"
+#include "main/save/SaveGame.h"
 
 #include <lua.hpp>
 
@@ -58,8 +59,8 @@ bool s_soundsPausedFromDiscError = false;
 bool s_musicPausedFromControllerPull = false;
 
 /// The level's file with the language's ending, "levels/hall" giving "levels/hall_german.res".
-std::string localisedFile(std::string_view file) {
-    return std::string(file) + "_" + Localization::getLocalization().getLanguageString() + ".res";
+std::string localisedFile(const char* file) {
+    return kesh::stringprintf("%s_%s.res", file, Localization::getLocalization().getLanguageString());
 }
 
 void callLuaGlobal(const char* name, const char* argument) {
@@ -99,35 +100,6 @@ void setupLuaThingsForLevel(const char* levelName) {
     }
     lua_pushnil(state);
     lua_setglobal(state, "reloadedScriptList");
-}
-
-/// "levels/act1/west_hallway/cin1a" has the help-text group "act1/west_hallway".
-void loadLevelStrings(const char* levelName) {
-    const std::string_view name = levelName;
-    const std::size_t first = name.find('/');
-    if (name.substr(0, first) != "levels" || first == std::string_view::npos)
-        return;
-    const std::size_t third = name.find('/', name.find('/', first + 1) + 1);
-    const std::string group(name.substr(first + 1, third == std::string_view::npos ? name.npos : third - first - 1));
-    lua_State* state = vorn::g_LuaState;
-    lua_getglobal(state, "helptext");
-    if (!lua_istable(state, -1)) {
-        lua_pop(state, 1);
-        return;
-    }
-    lua_getfield(state, -1, "levelName");
-    const char* current = lua_tostring(state, -1);
-    const bool loaded = current && group == current;
-    lua_pop(state, 1);
-    lua_getfield(state, -1, "loadLevel");
-    if (loaded || !lua_isfunction(state, -1)) {
-        lua_pop(state, 2);
-        return;
-    }
-    lua_pushstring(state, group.c_str());
-    if (vorn::lua_checked_call(state, 1, 0) != 0)
-        vorn::lua_report_error(state, "helptext.loadLevel");
-    lua_pop(state, 1);
 }
 
 const char* defaultStartLevel() {
@@ -396,6 +368,35 @@ void GameLoop::unloadLevel(bool forced) {
     // PENDING(game::deletePendingScriptTasks)
     unloadLevelData(levelFileName(sim->levelName.c_str()));
     lua_gc(vorn::g_LuaState, LUA_GCCOLLECT, 0);
+}
+
+void GameLoop::loadLevelStrings(const char* levelName) {
+    const std::string_view name = levelName;
+    const std::size_t first = name.find('/');
+    if (name.substr(0, first) != "levels" || first == std::string_view::npos)
+        return;
+    const std::size_t second = name.find('/', first + 1);
+    const std::size_t third = second == std::string_view::npos ? second : name.find('/', second + 1);
+    const std::string group(name.substr(first + 1, third == std::string_view::npos ? name.npos : third - first - 1));
+    lua_State* state = vorn::g_LuaState;
+    lua_getglobal(state, "helptext");
+    if (!lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        return;
+    }
+    lua_getfield(state, -1, "levelName");
+    const char* current = lua_tostring(state, -1);
+    const bool loaded = current && group == current;
+    lua_pop(state, 1);
+    lua_getfield(state, -1, "loadLevel");
+    if (loaded || !lua_isfunction(state, -1)) {
+        lua_pop(state, 2);
+        return;
+    }
+    lua_pushstring(state, group.c_str());
+    if (vorn::lua_checked_call(state, 1, 0) != 0)
+        vorn::lua_report_error(state, "helptext.loadLevel");
+    lua_pop(state, 1);
 }
 
 void GameLoop::loadLevelData(const kesh::PathString& file, bool wait) {

@@ -61,6 +61,9 @@ public:
     void loadLevelData(const kesh::PathString& file, bool wait);
     void unloadLevelData(const kesh::PathString& file);
 
+    /// Loads the help texts of the level's group: "levels/act1/west_hallway/cin1a" has the group
+    /// "act1/west_hallway". Names outside "levels/" have none, and a group that is loaded already is not loaded again.
+    static void loadLevelStrings(const char* levelName);
     /// "" for a level without a file of its own; the level's name when `levels` has no entry for it.
     static kesh::PathString levelFileName(const char* levelName);
     static bool levelExists(const char* levelName) { return levelName && *levelName; }

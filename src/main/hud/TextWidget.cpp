@@ -293,6 +293,8 @@ void TextWidget::fadein() {
 void TextWidget::fadeout() {
     if (mustClickThrough || fadingOut || finished)
         return;
+    // A fade-out takes over from a fade-in that is still running, from the alpha it has reached.
+    fadingIn = false;
     fadingOut = true;
     const int ticks = fadeTicks(name, "fadeoutTicks", kMissingEntryFadeOutTicks);
     fadeEndTick = tick + ticks;

@@ -13,23 +13,23 @@
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/resource/ResourceCaches.h"
+#include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
-#include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/HelpTextManager.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingCleaner.h"
+#include "main/devtools/CheatHandler.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/FrameClock.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
-#include "main/framework/Reset.h"
-#include "main/devtools/CheatHandler.h"
 #include "main/framework/Globals.h"
+#include "main/framework/Reset.h"
 #include "main/hud/LetterBox.h"
 #include "main/hud/TextManager.h"
 #include "main/hud/UIQuad.h"
@@ -64,6 +64,19 @@ Options& options() {
     return s_options;
 }
 
+/// The game-state variables that every level reads, with their defaults. A tuning file may have set them first.
+void initLevelGameStates() {
+    static constexpr std::pair<const char*, float> kDefaults[] = {
+        {"JoystickX", 0},           {"JoystickY", 0},       {"ignoreController", 0},   {"goFader", 0},
+        {"PuzzlePieceType", 0},     {"* viewport/left", 0}, {"* viewport/right", 640}, {"* viewport/top", 0},
+        {"* viewport/bottom", 480},
+    };
+    for (const auto& [name, value] : kDefaults) {
+        vorn::GameStateVar variable;
+        variable.init(name, value);
+    }
+}
+
 /// The game-state variables that levels make from their entries, by name. They live until `clearDynamicGamestates`.
 std::unordered_map<std::string, std::unique_ptr<vorn::GameStateVar>>& gameStates() {
     static auto& s_gameStates = *new std::unordered_map<std::string, std::unique_ptr<vorn::GameStateVar>>;
@@ -92,14 +105,13 @@ std::unique_ptr<UIQuad> makeIndicator(float x, float y, const char* texture, vor
 }  // namespace
 
 BaseLevel::BaseLevel(const char* name)
-    : kesh::Task(nullptr, 0),
-      cheatHandler(std::make_unique<CheatHandler>()),
-      name(name ? name : ""),
+    : kesh::Task(nullptr, 0), cheatHandler(std::make_unique<CheatHandler>()), name(name ? name : ""),
       diskQuad(makeIndicator(-20, -20, "interface/disk.tif", vorn::ui::Anchor::Left | vorn::ui::Anchor::Bottom)),
       recordQuad(makeIndicator(0, 0, "interface/rec.tif", vorn::ui::Anchor::LeftEdge | vorn::ui::Anchor::BottomEdge)),
       playQuad(makeIndicator(0, 0, "interface/play.tif", vorn::ui::Anchor::LeftEdge | vorn::ui::Anchor::BottomEdge)) {
     s_activeLevel = this;
     options();
+    initLevelGameStates();
 }
 
 BaseLevel::~BaseLevel() {
@@ -334,6 +346,7 @@ void BaseLevel::onFinalRender() {
     vorn::ui::setupTransform();
     UIQuad::drawFrame();
     vorn::ui::setupTransform();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
     if (TextManager* helpText = TextManager::get())
         helpText->render();
     drawScreenFade();

@@ -19,6 +19,8 @@
 #include "main/framework/GameLoop.h"
 #include "main/framework/Localization.h"
 #include "main/framework/Reset.h"
+#include "main/frontend/TitleOptions.h"
+#include "main/hud/TextWidget.h"
 #include "main/levels/LevelType.h"
 
 #include <array>
@@ -60,45 +62,41 @@ BinkTextManager::BinkTextManager(kesh::Scheduler* scheduler, const char* movieNa
     if (track.findTable("cutscene_text") && track.findSubTable(shortName)) {
         const int count = track.getElementCount();
         times.reserve(static_cast<std::size_t>(count / 2 + 1));
-        for (int i = 1; i <= count; i += 2) {
-            times.push_back(static_cast<std::uint32_t>(kesh::truncateTo(track.getElementAsFloat(i, kNever))));
+        widgets.reserve(static_cast<std::size_t>(count / 2 + 1));
+        for (int i = 0; i < count; i += 2) {
+            times.push_back(kesh::truncateTo<std::uint32_t>(track.getElementAsFloat(i, kNever)));
             const char* text = track.getElementAsString(i + 1, nullptr);
             if (!text)
                 break;
-            texts.emplace_back(text);
+            auto widget = std::make_unique<TextWidget>();
+            if (!widget->enable(text, vorn::HelpTextManager::kDefaultButton, true))
+                widget.reset();
+            widgets.push_back(std::move(widget));
         }
     }
-    texts.emplace_back();
+    widgets.emplace_back();
 }
 
-BinkTextManager::~BinkTextManager() {
-    if (current >= 0 && vorn::g_sim && vorn::g_sim->helpText && !texts[current].empty())
-        vorn::g_sim->helpText->disable(texts[current].c_str());
-}
-
-const char* BinkTextManager::currentText() const {
-    return current >= 0 && !texts[current].empty() ? texts[current].c_str() : nullptr;
-}
+BinkTextManager::~BinkTextManager() = default;
 
 void BinkTextManager::update() {
     const std::uint32_t due = startTime + (next < times.size() ? times[next] : kNever);
     if (static_cast<std::uint32_t>(scheduler->getTimeMs()) >= due)
         advance();
-    // PENDING(game::TextWidget::update)
+    if (current)
+        current->update();
 }
 
 void BinkTextManager::advance() {
-    vorn::HelpTextManager* helpText = vorn::g_sim ? vorn::g_sim->helpText.get() : nullptr;
-    if (helpText && currentText())
-        helpText->disable(currentText());
-    current = next < texts.size() ? static_cast<int>(next) : -1;
+    if (current)
+        current->disable();
+    current = next < widgets.size() ? widgets[next].get() : nullptr;
     ++next;
-    if (helpText && currentText())
-        helpText->enable(currentText(), vorn::HelpTextManager::kDefaultButton);
 }
 
 void BinkTextManager::render() {
-    // PENDING(game::TextWidget::render)
+    if (current)
+        current->render();
 }
 
 MovieLevel::MovieLevel(const char* name) : BaseLevel(name), moviePool(wendle::borrowFreePool()) {}
@@ -123,7 +121,7 @@ void MovieLevel::start(const char* /*locator*/, bool /*keepState*/) {
         movie = vorn::BinkWrapper::open(path.c_str());
         if (movie) {
             subtitles = std::make_unique<BinkTextManager>(getScheduler(), name);
-            // PENDING(game::TitleOptions::getSfxVolume) sets the movie's volume
+            vorn::BinkWrapper::setVolume(g_TitleOptions.soundEffectsVolume);
         }
     }
     const float pauseSeconds =

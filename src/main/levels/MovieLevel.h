@@ -18,6 +18,8 @@ class BinkWrapper;
 
 namespace game {
 
+class TextWidget;
+
 /// The subtitle track of a movie: from `cutscene_text.<movie>`, a flat array of a time in milliseconds and a help-text
 /// name, over and over, ending with a last time. Each text shows from its time until the next one's.
 class BinkTextManager {
@@ -37,15 +39,15 @@ public:
     void advance();
     void render();
 
-    /// The help text that shows now; null for none.
-    const char* currentText() const;
+    /// The text on screen, or null.
+    const TextWidget* getCurrent() const { return current; }
 
 private:
     kesh::Scheduler* scheduler;
-    std::vector<std::string> texts;  ///< empty where there is none to show; ends with an empty entry
+    std::vector<std::unique_ptr<TextWidget>> widgets;  ///< null where a text could not be opened; ends with null
     std::vector<std::uint32_t> times;
     std::size_t next = 0;
-    int current = -1;
+    TextWidget* current = nullptr;
     std::uint32_t startTime;
 };
 

@@ -8,6 +8,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
+#include "main/hud/TextManager.h"
 #include "main/levels/LevelType.h"
 
 namespace game {
