@@ -55,8 +55,7 @@ void WendleCamera::turnWithStick(float dt) {
     // The yaw goal runs ahead of the heading while the stick is held; the pitch goal is where the stick points.
     const float heading = kesh::wrapAngle(vorn::coords::heading(orientation) + yawStep);
     const kesh::Quat4f goal = vorn::coords::orient(heading, pitchTarget, 0.0f);
-    const kesh::Vec3f forward =
-        softMove(orientation.transformYAxis(), goal.transformYAxis(), dt, kStickTurnSpeed);
+    const kesh::Vec3f forward = softMove(orientation.transformYAxis(), goal.transformYAxis(), dt, kStickTurnSpeed);
     orientation = vorn::coords::orient(forward, 0.0f);
 }
 

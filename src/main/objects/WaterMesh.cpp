@@ -91,8 +91,8 @@ std::span<plim::VerboseVertex> verticesOf(const vorn::PlatformInit& init) {
 }  // namespace
 
 Wave::Wave(const kesh::Vec3f& direction, float speed, float wavelength, float height)
-    : direction(direction.normalized()), speed(speed),
-      waveNumber(1.0f / wavelength), frequency(speed / wavelength), height(height) {}
+    : direction(direction.normalized()), speed(speed), waveNumber(1.0f / wavelength), frequency(speed / wavelength),
+      height(height) {}
 
 void Wave::incrementTime(float dt) {
     time += dt;
@@ -178,11 +178,11 @@ void WaterMesh::animate() {
         kesh::Vec3f position = restVertices[v].position;
         kesh::Vec3f normal = restVertices[v].normal;
         for (const Wave& wave : waves) {
-            const float cycles = kesh::dot(restVertices[v].position, wave.direction) * wave.waveNumber +
-                                 wave.time * wave.frequency;
+            const float cycles =
+                kesh::dot(restVertices[v].position, wave.direction) * wave.waveNumber + wave.time * wave.frequency;
             const float phase = kesh::positiveMod(cycles * kesh::kTwoPi, kesh::kTwoPi);
-            const int i = std::clamp(static_cast<int>(std::floor(phase / kesh::kTwoPi * kSineSteps)), 0,
-                                     kSineSteps - 1);
+            const int i =
+                std::clamp(static_cast<int>(std::floor(phase / kesh::kTwoPi * kSineSteps)), 0, kSineSteps - 1);
             const float f = (phase - i * kSineStep) * (1.0f / kSineStep);
             const SineEntry& entry = table[i];
             position.z += wave.height * (entry.sin + f * entry.dsin);

@@ -23,7 +23,7 @@ struct Wave {
     /// Advances the clock by `dt` seconds, wrapping it after a period.
     void incrementTime(float dt);
 
-    kesh::Vec3f direction;  ///< of travel; unit length unless zero
+    kesh::Vec3f direction;    ///< of travel; unit length unless zero
     float speed = 0.0f;       ///< units per second
     float waveNumber = 0.0f;  ///< 1 / wavelength
     float frequency = 0.0f;   ///< cycles per second

@@ -42,7 +42,9 @@ protected:
     }
 
     void startPool(const std::string& custom = "") {
-        start(R"({"platform", "pool", type = "water", meshes = {"pool"}, collision = "poolbed", custom = {)" + custom + "}}", kPool);
+        start(R"({"platform", "pool", type = "water", meshes = {"pool"}, collision = "poolbed", custom = {)" + custom +
+                  "}}",
+              kPool);
     }
     WaterMesh& pool() { return platform<WaterMesh>("pool"); }
     /// Has the renderer handle the surface in this frame, as the cell graph does for what it draws.
@@ -67,7 +69,8 @@ TEST_F(WaterMeshTest, AWaveLiftsTheVerticesAndTiltsTheirNormalsFromTheTable) {
     ASSERT_EQ(kesh::Vec3f(at(1).normal), kesh::Vec3f(0, 0, 1));
     seen();
     tick();
-    // A standing wave. At x = 1 the phase is 2 pi / 3: entry 5 of the table and a third of the way on, by the backward difference.
+    // A standing wave. At x = 1 the phase is 2 pi / 3: entry 5 of the table and a third of the way on, by the backward
+    // difference.
     const float f = 1.0f / 3.0f;
     const float s = 0.9238795f + f * (0.9238795f - 1.0f);
     const float c = -0.3826834f + f * (-0.3826834f - 0.0f);
