@@ -125,6 +125,15 @@ TEST_F(CritterBehaviourTest, TheCameraTargetEasesDownSmallStepsAndDropsWithBigOn
     EXPECT_FLOAT_EQ(critter.getCameraTargetPoint().z, 0.0f);
 }
 
+TEST_F(CritterBehaviourTest, TheGroundBelowIsMeasuredFromTheFeetWithinReach) {
+    addFloor(0);
+    const vorn::Renderable& critter = spawn("hench", {0, 0, 1.5f});  // its feet 1 above the floor
+    EXPECT_FLOAT_EQ(critter.findGroundBelow(2).value_or(-1), 1.0f);
+    EXPECT_EQ(critter.findGroundBelow(0.5f), std::nullopt);
+    const vorn::Renderable& sunk = spawn("hench", {3, 0, 0.2f});
+    EXPECT_FLOAT_EQ(sunk.findGroundBelow(2).value_or(-1), -0.3f);
+}
+
 TEST_F(CritterBehaviourTest, TheDropShadowStrengthensAsItsTargetRises) {
     addFloor(0);
     Critter& critter = spawn("hench", {0, 0, 0.5f});

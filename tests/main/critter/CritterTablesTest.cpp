@@ -1,17 +1,21 @@
 #include "elem/records/SoundDataResource.h"
 #include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/ConfigTable.h"
+#include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/EmotePicker.h"
 #include "main/critter/FootFallData.h"
 #include "main/critter/Species.h"
+#include "elem/vorn/audio/Decibels.h"
 #include "elem/vorn/audio/Sound.h"
 #include "support/Speakers.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -147,14 +151,70 @@ TEST_F(SpeciesTableTest, GenocideEmptiesTheListAtOnceAndTheCountAsTheWorldDelete
     spawn("singer");
     singer.genocide();
     EXPECT_EQ(singer.getLiveCritterCount(), 2);
-    // Still counted, so still mapped.
+    // Still counted, so still mapped, and its files stay for the critters that are yet to be deleted.
     Species::unmapUnusedSpecies();
     EXPECT_NE(singer.getBodyResource(), nullptr);
+    EXPECT_TRUE(wendle::isResFileActive("characters/singer.res"));
+    EXPECT_TRUE(wendle::isResFileActive("characters/singer_anims.res"));
     tick();
     EXPECT_EQ(singer.getLiveCritterCount(), 0);
     Species::unmapUnusedSpecies();
     EXPECT_EQ(singer.getBodyResource(), nullptr);
+    EXPECT_FALSE(wendle::isResFileActive("characters/singer.res"));
     EXPECT_EQ(singer.getAnimID(critteranim::Walk), nullptr);
+}
+
+class CritterSoundTest : public SpeciesTableTest {
+protected:
+    /// The critters let go of their sounds while the sound system is still there.
+    void TearDown() override { unloadLevel(); }
+
+    support::Speakers speakers;
+};
+
+TEST_F(CritterSoundTest, TheSoundOfTheAnimationBeforeFadesOutInASecondAndAHalf) {
+    placeCamera({0, 10, 0});
+    Critter& critter = spawn("singer");
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    vorn::Sound* walk = critter.getAnimSounds().getCurrent();
+    ASSERT_NE(walk, nullptr);
+    EXPECT_TRUE(walk->is3D());
+    EXPECT_TRUE(walk->isLooping());
+
+    critter.setAnim(critteranim::Run, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimSounds().getFading(), walk);
+    EXPECT_NE(critter.getAnimSounds().getCurrent(), nullptr);
+    // The gain falls in a straight line: a third of the way down after half a second.
+    tick(15);
+    ASSERT_EQ(critter.getAnimSounds().getFading(), walk);
+    EXPECT_NEAR(walk->getVolume(), 20 * std::log10(2.0f / 3), 0.01f);
+    tick(15);
+    EXPECT_NEAR(walk->getVolume(), 20 * std::log10(1.0f / 3), 0.01f);
+    // Silent at a second and a half, and let go by the tick after.
+    tick(15);
+    const vorn::Sound* fading = critter.getAnimSounds().getFading();
+    EXPECT_TRUE(!fading || fading->getVolume() <= vorn::kSilentDecibels);
+    tick();
+    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
+}
+
+TEST_F(CritterSoundTest, ALoopThatStoppedStartsAgainAndTheFollowedCritterIsHeardFlat) {
+    placeCamera({0, 10, 0}, true);
+    Critter& critter = spawnPlayer("singer");
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    ASSERT_NE(critter.getAnimSounds().getCurrent(), nullptr);
+    EXPECT_FALSE(critter.getAnimSounds().getCurrent()->is3D());
+    critter.getAnimSounds().getCurrent()->stop();
+    tick();
+    ASSERT_NE(critter.getAnimSounds().getCurrent(), nullptr);
+    EXPECT_TRUE(critter.getAnimSounds().getCurrent()->isPlaying());
+}
+
+TEST_F(CritterSoundTest, WithoutACameraAnAnimationIsSilent) {
+    Critter& critter = spawn("singer");
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimSounds().getCurrent(), nullptr);
+    EXPECT_EQ(critter.getAnimId(), critteranim::Walk);
 }
 
 class EmotePickerTest : public support::CritterWorldTest {
