@@ -1,5 +1,6 @@
 #include "main/objects/WendlePlatformNode.h"
 
+#include "elem/records/CollisionResult.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "support/game/ObjectsTest.h"
 
@@ -66,6 +67,35 @@ TEST_F(WendlePlatformNodeTest, InhalablesStiltTargetsAndTheHiddenGroundType) {
     EXPECT_FALSE(node<WendlePlatformNode>("stone").isValidStiltsTarget());
     EXPECT_STREQ(leaf.getGroundTypeString(), "leaf blow");
     EXPECT_EQ(node<WendlePlatformNode>("hidden").getGroundTypeString(), nullptr);
+}
+
+TEST_F(WendlePlatformNodeTest, OnlyAPlatformThatPlatformCollidersMayTouchPushesWhatItMovesInto) {
+    struct Rider : Toucher {
+        using Toucher::Toucher;
+        void onMessage(const vorn::Message& message) override {
+            if (const auto* touch = message.as<vorn::TouchMessage>()) {
+                pushedBy = touch->sender;
+                groundFlags = touch->groundType ? touch->groundType->flags : 0;
+            }
+        }
+        vorn::Thing* pushedBy = nullptr;
+        std::uint32_t groundFlags = 0;
+    };
+    start(R"({"transform", "lift", {"platform", "deck", type = "deck", collision = "slab",
+                 touchedBy = "maren platform_collider"}},
+             {"transform", "rail", translateX = 10, {"platform", "fence", type = "fence", collision = "slab"}})",
+          R"(file:collision{name = "slab", surfaces = {{boxes = {{{-1, -1, 0}, {1, 1, 0.5}}}}}})");
+    Rider onDeck(feature::kMaren), byFence(feature::kMaren);
+    onDeck.setBooBounds({{-0.5f, -0.5f, 0.2f}, {0.5f, 0.5f, 2}});
+    byFence.setBooBounds({{9.5f, -0.5f, 0.2f}, {10.5f, 0.5f, 2}});
+    set("lift.translateZ", 0.5f);
+    set("rail.translateZ", 0.5f);
+    tick();
+    vorn::Platform* deck = node<WendlePlatformNode>("deck").getPlatform();
+    EXPECT_EQ(onDeck.pushedBy, deck);
+    EXPECT_EQ(onDeck.groundFlags, plim::collision::kAny | plim::collision::kField);
+    EXPECT_TRUE(deck->hasAnyFeature(feature::kPlatformCollider));
+    EXPECT_EQ(byFence.pushedBy, nullptr);
 }
 
 }  // namespace
