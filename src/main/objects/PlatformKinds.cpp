@@ -54,7 +54,7 @@ RottenApple::RottenApple(const vorn::PlatformInit& init) : Suckable(init) {
 void RottenApple::onMessage(const vorn::Message& message) {
     if (message.type == vorn::MessageType::Inhale) {
         ++inhaleCount;
-        // PENDING(game::InventionData::inhaleDelay)
+        // PENDING(game::InventionData::inhaleDelay) type 19 once past it; below it, three rrand(0.1) draws
     }
     vorn::Platform::onMessage(message);
 }

@@ -16,6 +16,7 @@ public:
     using WendlePlatform::WendlePlatform;
 
     bool isMovablePlatform() const override { return true; }
+    // PENDING(game::AmmoType) virtual getAmmoType(), the invalid kind here and ("rottenapple", 3, 1, 1) for the apple
     virtual const char* getSuckEffectName() const { return ""; }
 
 protected:

@@ -53,6 +53,16 @@ TEST_F(WendlePlatformNodeTest, TheGraphReadsWhoDidItInThePassOfTheEvent) {
     EXPECT_EQ(get("seen.output[0]"), 1);
     lever.onMessage(vorn::Message(vorn::MessageType::Untargeted, &maren));
     EXPECT_EQ(get("lever.wendleTargeted"), 0);
+
+    // Without the attributes the same events touch nothing of the node's but its engine inputs.
+    start(R"({"platform", "plain", type = "plain", touchedBy = "all"})");
+    vorn::Platform& plain = *node<WendlePlatformNode>("plain").getPlatform();
+    for (vorn::MessageType type : {vorn::MessageType::Targeted, vorn::MessageType::Untargeted})
+        plain.onMessage(vorn::Message(type, &maren));
+    plain.onMessage(vorn::TouchMessage(&maren, {}, nullptr));
+    plain.onMessage(WendleDamageMessage(&maren, {}, 1, DamageType::Shot, {}));
+    tick();
+    EXPECT_EQ(get("plain.touch"), 1);
 }
 
 TEST_F(WendlePlatformNodeTest, InhalablesStiltTargetsAndTheHiddenGroundType) {
