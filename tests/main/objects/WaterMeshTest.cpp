@@ -141,10 +141,15 @@ TEST_F(WaterMeshTest, WavesComeFromTheNamesUntilOneIsMissingOrStillAndAtMostFour
     EXPECT_EQ(pool().getWaves().size(), 2u) << "the default for the first";
 }
 
-TEST_F(WaterMeshTest, WaterIsAFieldWithDepthWhateverItIsGiven) {
+TEST_F(WaterMeshTest, WaterIsAFieldWithDepthWhateverItIsGivenAndMayHaveNoMesh) {
     startPool();
     pool().setGroundType({.flags = plim::collision::kSolid});
     EXPECT_EQ(pool().getGroundType().flags, plim::collision::kAny | plim::collision::kHasDepth);
+
+    start(R"({"platform", "pool", type = "water", collision = "poolbed"})", kPool);
+    tick(2);
+    EXPECT_TRUE(pool().getVertices().empty());
+    EXPECT_EQ(pool().getWaves().size(), 1u);
 }
 
 }  // namespace
