@@ -17,6 +17,7 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/critter/CritterAnim.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -131,7 +132,7 @@ void gameInit() {
     // PENDING(game::Inventory::init)
     globals.init();
     // PENDING(game::FootFallData::init)
-    // PENDING(game::critteranim::setupDefaultInfo)
+    critteranim::setupDefaultInfo();
     // PENDING(game::Species::init)
     // PENDING(game::InventionData::init)
     Breakable::init();
@@ -169,6 +170,7 @@ void gameShutdown() {
     // PENDING(game::Inhalable::uninit)
     Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
+    destroyLoadingEye();
 }
 
 bool saveGame(SaveGameStruct& save) {
