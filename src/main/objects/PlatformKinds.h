@@ -8,7 +8,7 @@
 namespace game {
 
 /// "startSiren": 1 while a searchlight has caught a child.
-vorn::GameStateVar& sirenState();
+extern vorn::GameStateVar s_siren;
 
 /// A scene object that the inhaler can suck in.
 class Suckable : public WendlePlatform {

@@ -8,21 +8,11 @@
 #include "main/objects/CustomAttr.h"
 
 namespace game {
-namespace {
 
-const struct RegisterFirstPerson {
-    RegisterFirstPerson() { goFirstPersonState(); }
-} s_register;
-
-}  // namespace
-
-vorn::GameStateVar& goFirstPersonState() {
-    static vorn::GameStateVar goFirstPerson("goFirstPerson", 0.0f);
-    return goFirstPerson;
-}
+vorn::GameStateVar s_goFirstPerson("goFirstPerson", 0.0f);
 
 WendleCameraNode::~WendleCameraNode() {
-    goFirstPersonState() = 0.0f;
+    s_goFirstPerson = 0.0f;
     camera.reset();
 }
 
@@ -87,7 +77,7 @@ void WendleCameraNode::updateNode(unsigned mask) {
     if (camera)
         updateCamera(mask);
     if (firstPerson && (mask & attrBit(Enable)))
-        goFirstPersonState() = isOn(Enable) ? 1.0f : 0.0f;
+        s_goFirstPerson = isOn(Enable) ? 1.0f : 0.0f;
 }
 
 void WendleCameraNode::updateCamera(unsigned mask) {
