@@ -1,6 +1,7 @@
 #include "main/objects/WaterMesh.h"
 
 #include "elem/kesh/math/Scalar.h"
+#include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/records/CollisionResult.h"
@@ -59,7 +60,7 @@ const struct RegisterWater {
 } s_register;
 
 float cutToGrid(float value) {
-    return static_cast<float>(static_cast<int>(value * kRestGrid)) * (1.0f / kRestGrid);
+    return static_cast<float>(kesh::truncateTo<std::int32_t>(value * kRestGrid)) * (1.0f / kRestGrid);
 }
 
 /// One Newton step from the classic first guess.
