@@ -97,7 +97,7 @@ void WendleTeleportNode::updateNode(unsigned mask) {
 }
 
 void WendleTeleportNode::triggerTeleport() {
-    // PENDING(game::SquadController::signalTeleport)
+    // PENDING(game::SquadController::signalTeleport) then signalTeleportCamera, for a camera location that is a locator
     finishTeleport();
 }
 
