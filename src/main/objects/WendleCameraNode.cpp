@@ -16,11 +16,6 @@ WendleCameraNode::~WendleCameraNode() {
     camera.reset();
 }
 
-bool WendleCameraNode::isCustomOn(const char* name) const {
-    const int index = lookupCustomNumericAttr(name);
-    return index != kNoAttr && attr(index) > 0.0f;
-}
-
 bool WendleCameraNode::init(const vorn::NodeParams* params) {
     if (!vorn::CameraNode::init(params))
         return false;
@@ -30,7 +25,8 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
     offsetAlongPathAttr = lookupCustomNumericAttr("wendleCamOffsetAlongPath");
     readControllerAttr = lookupCustomNumericAttr("wendleCamReadController");
     stringDistanceAttr = lookupCustomNumericAttr("wendleCamStringDistance");
-    firstPerson = isCustomOn("wendleCamFirstPerson") || isCustomOn("wendleCamShootingGallery");
+    firstPerson =
+        isCustomSwitchOn(*this, "wendleCamFirstPerson") || isCustomSwitchOn(*this, "wendleCamShootingGallery");
     camera = makeCamera(*params->allocator);
     if (camera)
         camera->warp(getWorldPosition(), getCameraOrientation(), chooseCell(*params));
@@ -38,15 +34,15 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
 }
 
 kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& allocator) {
-    if (isCustomOn("wendleCamPimCam")) {
+    if (isCustomSwitchOn(*this, "wendleCamPimCam")) {
         // PENDING(game::PimCamera)
         return {};
     }
-    if (isCustomOn("wendleCamShootingGallery")) {
+    if (isCustomSwitchOn(*this, "wendleCamShootingGallery")) {
         // PENDING(game::ShootingGalleryCamera)
         return {};
     }
-    if (isCustomOn("wendleCamFirstPerson")) {
+    if (isCustomSwitchOn(*this, "wendleCamFirstPerson")) {
         // PENDING(game::FirstPersonCamera) limited by "wendleCamMaxPitch" and "wendleCamMaxYaw" where present
         return {};
     }

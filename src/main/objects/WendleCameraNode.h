@@ -25,7 +25,6 @@ public:
     WendleCamera* getGameCamera() const { return camera.get(); }
 
 private:
-    bool isCustomOn(const char* name) const;
     kesh::AllocatedPtr<WendleCamera> makeCamera(kesh::VAllocator& allocator);
     vorn::Cell* chooseCell(const vorn::NodeParams& params) const;
     void updateCamera(unsigned mask);
