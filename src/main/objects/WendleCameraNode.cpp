@@ -1,6 +1,5 @@
 #include "main/objects/WendleCameraNode.h"
 
-#include "elem/kesh/math/Scalar.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/script/GameStateVar.h"
@@ -77,13 +76,7 @@ void WendleCameraNode::updateNode(unsigned mask) {
 }
 
 void WendleCameraNode::updateCamera(unsigned mask) {
-    camera->suppressInterface = isOn(FreezePlayer);
-    camera->lookAtFocus = isOn(FollowPlayer);
-    camera->setFOV(kesh::radToDeg(attr(Fov)));
-    if (mask & attrBit(Enable))
-        camera->setActive(isOn(Enable));
-    if (mask & kMoved)
-        camera->move(getWorldPosition(), getCameraOrientation());
+    driveCamera(*camera, mask);
     if (mask & customAttrBit(readControllerAttr))
         camera->readController = attr(readControllerAttr) != 0.0f;
     if (mask & customAttrBit(xOffsetAttr))
