@@ -153,6 +153,17 @@ TEST_F(SpeciesTableTest, AnAnimationAddedAtRunTimeKeepsItsSoundsWhenTheSpeciesIs
     EXPECT_NE(singer.getAnimID(sing), nullptr);
 }
 
+TEST_F(SpeciesTableTest, WithoutASoundSystemAnimationsPlayInSilence) {
+    placeCamera({0, 10, 0});
+    Critter& critter = spawn("singer");
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimId(), critteranim::Walk);
+    EXPECT_EQ(critter.getAnimSounds().getCurrent(), nullptr);
+    tick(2);
+    critter.setAnim(critteranim::Run, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
+}
+
 TEST_F(SpeciesTableTest, GenocideEmptiesTheListAtOnceAndTheCountAsTheWorldDeletes) {
     Species& singer = *findSpecies("singer");
     spawn("singer");
