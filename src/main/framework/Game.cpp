@@ -17,6 +17,7 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/critter/CritterAnim.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -28,6 +29,8 @@
 #include "main/hud/LetterBox.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/objects/Breakable.h"
+#include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
 
 #include <lua.hpp>
@@ -114,7 +117,7 @@ void gameInit() {
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
     // PENDING(game::initPigNodesModule)
-    // PENDING(game::initWendleNodes)
+    initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
     s_gameloop = new GameLoop;
@@ -129,10 +132,10 @@ void gameInit() {
     // PENDING(game::Inventory::init)
     globals.init();
     // PENDING(game::FootFallData::init)
-    // PENDING(game::critteranim::setupDefaultInfo)
+    critteranim::setupDefaultInfo();
     // PENDING(game::Species::init)
     // PENDING(game::InventionData::init)
-    // PENDING(game::Breakable::init)
+    Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
     createLetterBox();
@@ -165,8 +168,9 @@ void gameShutdown() {
     vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
-    // PENDING(game::Breakable::uninit)
+    Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
+    destroyLoadingEye();
 }
 
 bool saveGame(SaveGameStruct& save) {
