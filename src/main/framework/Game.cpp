@@ -29,6 +29,8 @@
 #include "main/hud/LetterBox.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/objects/Breakable.h"
+#include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
 
 #include <lua.hpp>
@@ -115,7 +117,7 @@ void gameInit() {
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
     // PENDING(game::initPigNodesModule)
-    // PENDING(game::initWendleNodes)
+    initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
     s_gameloop = new GameLoop;
@@ -133,7 +135,7 @@ void gameInit() {
     critteranim::setupDefaultInfo();
     // PENDING(game::Species::init)
     // PENDING(game::InventionData::init)
-    // PENDING(game::Breakable::init)
+    Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
     createLetterBox();
@@ -166,7 +168,7 @@ void gameShutdown() {
     vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
-    // PENDING(game::Breakable::uninit)
+    Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
     destroyLoadingEye();
 }
