@@ -3,10 +3,15 @@
 #include "elem/vorn/world/BoxSection.h"
 #include "elem/vorn/world/Message.h"
 #include "elem/vorn/world/Platform.h"
+#include "main/critter/Critter.h"
+#include "main/critter/CritterInit.h"
+#include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
 #include "main/player/ActionTester.h"
+#include "support/TestDisc.h"
 #include "support/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -30,6 +35,10 @@ public:
         bool changed;
         bool operator==(const Press&) const = default;
     };
+    /// A small box around the point, in the thing tree.
+    void placeAt(const Vec3f& point) { setBooBounds(kesh::BoundingBox::around(point, 0.1f)); }
+    int count(vorn::MessageType type) const { return static_cast<int>(std::count(types.begin(), types.end(), type)); }
+
     std::vector<vorn::MessageType> types;
     std::vector<Press> presses;
 };
@@ -187,6 +196,100 @@ TEST_F(TargeterTest, TheSimpleTestersAnswerAsTheyAreNamed) {
     CritterTester critter;
     EXPECT_FALSE(critter.distanceTest(0, "critter", &thing));
     EXPECT_FALSE(critter.actionTest(&thing));
+}
+
+/// A controlled child at the origin that faces +Y, and props around it. The world is not ticked: the child does
+/// not run, and the targeter's tick is called directly.
+class TargeterTickTest : public TargeterTest {
+protected:
+    void SetUp() override {
+        lua.run("species = { child = {} }");
+        Species::init();
+        child = newCritter({.species = findSpecies("child"), .position = {0, 0, 0}});
+        ASSERT_TRUE(child);
+        child->setFeatures(feature::kCritter | feature::kPlayer);
+        sim.activePlayer = child.get();
+        targeter.init(&gameScheduler, 5.0f);
+        for (Prop* prop : {&near, &far})
+            prop->setFeatures(feature::kLookAtMe);
+        near.placeAt({0, 1, 0});
+        far.placeAt({0, 2, 0});
+    }
+    void TearDown() override {
+        sim.activePlayer = nullptr;
+        near.setBooBounds({});
+        far.setBooBounds({});
+        if (child)
+            child->destroyThing();
+        unloadLevel();
+        Species::uninit();
+    }
+
+    support::TestDisc disc;
+    kesh::WeakPtr<Critter> child;
+    Prop near;
+    Prop far;
+};
+
+TEST_F(TargeterTickTest, TheNearestAttackCandidateWinsAndTheNextBecomesTheActionBest) {
+    targeter.updateTask();
+    EXPECT_EQ(targeter.player, child.get());
+    EXPECT_EQ(targeter.attackTarget.get(), &near);
+    EXPECT_EQ(targeter.actionTarget.get(), &far);
+    EXPECT_EQ(targeter.actionCode, static_cast<int>(ActionCode::Attack));
+    EXPECT_EQ(targeter.getActionTarget(), nullptr);
+    EXPECT_EQ(near.count(vorn::MessageType::Targeted), 1);
+    EXPECT_EQ(far.count(vorn::MessageType::Targeted), 1);
+
+    targeter.updateTask();
+    EXPECT_EQ(near.count(vorn::MessageType::Targeted), 1);
+    EXPECT_EQ(far.count(vorn::MessageType::Untargeted), 0);
+}
+
+TEST_F(TargeterTickTest, OnlyWhatIsInFrontOrAbreastIsTaken) {
+    near.placeAt({0, -1, 0});
+    far.placeAt({2, 0, 0});
+    targeter.updateTask();
+    EXPECT_EQ(targeter.attackTarget.get(), &far);
+    EXPECT_EQ(targeter.actionTarget.get(), nullptr);
+    EXPECT_EQ(near.count(vorn::MessageType::Targeted), 0);
+}
+
+TEST_F(TargeterTickTest, ALostActionTargetIsKeptForTheLagThenReleased) {
+    lua.run("targeter = { TARGET_LAG_FRAMES = 3 }");
+    targeter.init(&gameScheduler, 5.0f);
+    far.thingFlags.set(vorn::ThingFlag::ActionButton);
+    targeter.updateTask();
+    ASSERT_EQ(targeter.actionTarget.get(), &far);
+
+    far.placeAt({0, 4, 0});
+    for (int tick = 0; tick < 3; ++tick) {
+        targeter.updateTask();
+        EXPECT_EQ(targeter.actionTarget.get(), &far) << tick;
+        EXPECT_EQ(targeter.actionCode, 0);
+    }
+    EXPECT_EQ(far.count(vorn::MessageType::Untargeted), 0);
+    targeter.updateTask();
+    EXPECT_EQ(targeter.actionTarget.get(), nullptr);
+    EXPECT_EQ(far.count(vorn::MessageType::Untargeted), 1);
+    ASSERT_FALSE(far.presses.empty());
+    EXPECT_EQ(far.presses.back().value, 0.0f);
+}
+
+TEST_F(TargeterTickTest, ARayTargetHoldsForOneTick) {
+    const vorn::BoxSection box{{{-1, -1, -1}, {1, 1, 1}}};
+    vorn::Platform wall({.collision = box.get(), .allocator = sim.highPriAllocator});
+    wall.setMatrix(kesh::Mat4f::fromTranslation({0, 10, 0}));
+    wall.setGroundType({plim::collision::kSolid | plim::collision::kAny});
+    targeter.classifyRayTarget({0, 0, 0}, {0, 20, 0}, child.get());
+    ASSERT_EQ(targeter.attackTarget.get(), &wall);
+
+    targeter.updateTask();
+    EXPECT_EQ(targeter.attackTarget.get(), &wall);
+    EXPECT_EQ(near.count(vorn::MessageType::Targeted), 0);
+    EXPECT_FALSE(targeter.holdTargets);
+    targeter.updateTask();
+    EXPECT_EQ(targeter.attackTarget.get(), &near);
 }
 
 }  // namespace
