@@ -33,12 +33,14 @@ bool olderChildControlled() {
     return false;
 }
 
-bool isPlayableChild(const Critter& /*critter*/) {
+}  // namespace
+
+bool isPlayableChild(const vorn::Thing* thing) {
+    if (!thing || !thing->isCritter())
+        return false;
     // PENDING(game::SquadController::isQuarrell)
     return false;
 }
-
-}  // namespace
 
 vorn::PlatformNode* platformOwner(vorn::Thing* thing) {
     vorn::Platform* platform = thing ? thing->isPlatform() : nullptr;
@@ -122,7 +124,7 @@ bool CritterTester::distanceTest(float d2, const char* /*typeName*/, vorn::Thing
 
 bool CritterTester::actionTest(vorn::Thing* thing) {
     const Critter* critter = thing->isCritter();
-    return critter && !isPlayableChild(*critter) && critter->targetable;
+    return critter && !isPlayableChild(thing) && critter->targetable;
 }
 
 bool PushableTester::heightTest(float /*z*/, Critter* player, vorn::Thing* thing) {

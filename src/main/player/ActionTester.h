@@ -76,6 +76,9 @@ vorn::PlatformNode* platformOwner(vorn::Thing* thing);
 /// The value of the node's custom numeric attribute; false when the node has none of that name.
 bool customAttr(const vorn::PlatformNode& node, const char* name, float* value);
 
+/// Whether the thing is one of the children that the player can control; nobody is without a party controller.
+bool isPlayableChild(const vorn::Thing* thing);
+
 /// Whether the thing is a block that the controlled child may push: never on stilts.
 bool PushableFunctionTest(vorn::Thing* thing);
 
