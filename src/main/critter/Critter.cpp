@@ -206,7 +206,9 @@ void Critter::updateBeforeControl() {
     updateTalkCritter();
     if (updateSleep())
         return;
-    vorn::g_sim->thingTree->checkFields(getPosition(), this, nullptr, nullptr, true);
+    plim::GroundType ground;
+    float fieldHeight = 0;
+    vorn::g_sim->thingTree->checkFields(getPosition(), this, &ground, &fieldHeight, true);
     if (isChild())
         touchSurroundings();
     else

@@ -80,7 +80,8 @@ kesh::Vec4f Critter::calcNamedJointInfo(const char* joint) const {
 void Critter::lookAtThing(vorn::Thing* target) {
     if (!headBone)
         return;
-    const kesh::Quat4f animated = kesh::Quat4f::fromMatrixUScale(headBone->local);
+    // The animation's own pose of the head, which the turn never overwrites.
+    const kesh::Quat4f animated = headBone->values.rotation.normalized();
     std::optional<kesh::Vec3f> direction;
     if (target)
         direction = orient.conjugate().transform(target->getBooBounds().center() - getPosition());
@@ -89,8 +90,7 @@ void Critter::lookAtThing(vorn::Thing* target) {
     if (headTurn.isIdle())
         return;
     headBone->locked = false;
-    const kesh::Vec3f translation = headBone->local.translation();
-    headBone->local = look.toMatrix4(translation);
+    headBone->local = look.toMatrix4(headBone->local.translation());
     headBone->locked = true;
     syncSkeleton();
 }
