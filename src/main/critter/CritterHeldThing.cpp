@@ -1,7 +1,7 @@
 #include "elem/vorn/script/ConfigTable.h"
 #include "main/critter/Critter.h"
 #include "main/framework/GameFeatures.h"
-#include "main/items/Invention.h"
+#include "main/items/BonedInvention.h"
 
 #include <cstring>
 
@@ -83,12 +83,15 @@ void Critter::setHeldThing(Invention* invention) {
     delete old;
 }
 
-void Critter::setHeldThingAnim(int /*anim*/, AnimFlags /*flags*/) {
-    // PENDING(game::BonedInvention::setAnim)
+void Critter::setHeldThingAnim(int anim, AnimFlags flags) {
+    BonedInvention* boned = heldThing ? heldThing->isBonedInvention() : nullptr;
+    if (boned && boned->followsHolder)
+        boned->setAnim(anim, flags);
 }
 
 void Critter::updateHeldThingSound() {
-    // PENDING(game::BonedInvention::updateAnimSound)
+    if (BonedInvention* boned = heldThing ? heldThing->isBonedInvention() : nullptr)
+        boned->updateAnimSound();
 }
 
 void Critter::setHeldThingOpacity(float opacity) {

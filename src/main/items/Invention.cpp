@@ -59,7 +59,10 @@ vorn::EffectHandle& Invention::effectHandle() {
 }
 
 void Invention::show() {
-    const kesh::FString<260> effectName = kesh::FString<260>("inventions/") + name + "/fx_" + name;
+    showEffect(kesh::PathString("inventions/") + name + "/fx_" + name);
+}
+
+void Invention::showEffect(const char* effectName) {
     kesh::Mat4f origin;
     getEffectOrigin(&origin);
     plim::CellSet cells;

@@ -86,6 +86,8 @@ public:
 protected:
     /// Makes the handle when there is none.
     vorn::EffectHandle& effectHandle();
+    /// Starts, or restarts, the effect of that name on the holder, driven by this.
+    void showEffect(const char* effectName);
 
     kesh::WeakPtr<Critter> holder;
     std::unique_ptr<vorn::EffectHandle> effect;
