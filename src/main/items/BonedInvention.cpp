@@ -106,7 +106,10 @@ void BonedInvention::setAnim(int id, AnimFlags flags) {
 }
 
 bool BonedInvention::animFinished() const {
-    const vorn::Body* body = getBody();
+    return bodyAnimFinished(getBody());
+}
+
+bool bodyAnimFinished(const vorn::Body* body) {
     if (!body)
         return true;
     const AnimFlags flags = body->getAnimFlags();

@@ -21,6 +21,9 @@ struct GenericTransform;
 
 namespace game {
 
+/// Whether the body's animation is over: the same test for characters and inventions. True without a body.
+bool bodyAnimFinished(const vorn::Body* body);
+
 /// Plays the ids of the shared animation table on the body in its effect, with each animation's effect and sound.
 /// While `followsHolder` is set the holder passes on every animation it starts. The body is the effect's, so every
 /// use of it checks that the effect still has it.

@@ -12,6 +12,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/GameFeatures.h"
+#include "main/items/ItemEffects.h"
 #include "main/items/ProjectileData.h"
 #include "main/player/ActionTester.h"
 
@@ -42,11 +43,6 @@ vorn::GameStateVar& trackForceConstant() {
 kesh::DebugOption s_debugProjectile("debug projectile", 0, 0, 2);
 
 vorn::EffectFlags effectFlags(int bits) { return vorn::EffectFlags::fromBits(static_cast<unsigned>(bits)); }
-
-/// From an update, the next tick is one frame on; outside a run it is the frame that runs next.
-void scheduleNextTick(kesh::Task& task) {
-    task.scheduleIn(task.getScheduler()->getCurrentPriority() == kesh::Scheduler::kNotRunning ? 0 : 1);
-}
 
 }  // namespace
 
@@ -251,8 +247,7 @@ void Projectile::playEffect(const std::string& name, kesh::Vec3f direction) cons
         return;
     kesh::Mat4f origin;
     calcMatrix(&origin, direction);
-    vorn::EffectHandle hitEffect;
-    hitEffect.init(name.c_str(), plim::CellSet::of(cell), effectFlags(kHitEffectFlags), nullptr, &origin);
+    playEffectOnce(name.c_str(), origin, cell, effectFlags(kHitEffectFlags));
 }
 
 void Projectile::createWallHitEffect(kesh::Vec3f direction) const {

@@ -1,0 +1,192 @@
+#include "main/items/Projectile.h"
+
+#include "elem/vorn/world/Sim.h"
+#include "main/critter/WendleDamageMessage.h"
+#include "main/items/ProjectileData.h"
+#include "support/Near.h"
+#include "support/TestDisc.h"
+#include "support/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace game {
+namespace {
+
+using kesh::Vec3f;
+
+/// A wall across the X axis at `x`, 10 wide and high about the origin, that keeps the damage it is sent.
+class Wall : public vorn::Thing {
+public:
+    explicit Wall(float x) : x(x) { setBooBounds({{x - 0.5f, -5, -5}, {x, 5, 5}}); }
+
+    bool collideSegment(const Vec3f& from, const Vec3f& to, std::uint32_t mask,
+                        vorn::SimCollisionResult* result) const override {
+        if (!(mask & 0x10) || from.x > x || to.x < x || from.x == to.x)
+            return false;
+        const float t = (x - from.x) / (to.x - from.x);
+        result->point = from + (to - from) * t;
+        result->normal = {-1, 0, 0};
+        result->hitThing = const_cast<Wall*>(this);
+        return true;
+    }
+    void onMessage(const vorn::Message& message) override {
+        if (const auto* damage = message.as<vorn::DamageMessage>())
+            damages.push_back(static_cast<const WendleDamageMessage&>(*damage));
+    }
+
+    float x;
+    std::vector<WendleDamageMessage> damages;
+};
+
+class ProjectileTest : public support::WorldTest {
+protected:
+    ProjectileTest() {
+        disc.load(R"(file:graph{name = "shots/fx_pea", {"transform", "root"}})");
+        lua.run(R"(projectiles = {
+            ["shots/fx_pea"] = {damage = 5, size = 0, wallhit = "shots/fx_pea"},
+            ["shots/fx_heavy"] = {damage = 2, mass = 2},
+            ["shots/fx_late"] = {ignoreCollisionTicks = 3},
+            [7] = {damage = 9},
+        })");
+        ProjectileData::init();
+        gameScheduler.setFrameTiming(kSecondsPerTick, kTicksPerSecond);
+    }
+    ~ProjectileTest() override { Projectile::cleanup(); }
+
+    Projectile* launch(const char* kind, const Vec3f& velocity, int lifetime = 0, vorn::Thing* owner = nullptr,
+                       const Vec3f& acceleration = {}) {
+        Projectile* shot = Projectile::make({}, plim::CellID::INVALID, velocity, acceleration, owner);
+        weak = shot;
+        shot->initWithEffectHandle(nullptr, ProjectileData::find(kind), 3, lifetime);
+        return shot;
+    }
+
+    support::TestDisc disc;
+    kesh::WeakPtr<vorn::EffectDriver> weak;
+};
+
+TEST_F(ProjectileTest, KindsComeFromTheTableByExactName) {
+    const ProjectileData* pea = ProjectileData::find("shots/fx_pea");
+    ASSERT_NE(pea, nullptr);
+    EXPECT_EQ(pea->damage, 5);
+    EXPECT_EQ(pea->wallHitEffect, "shots/fx_pea");
+    EXPECT_EQ(pea->critterHitEffect, "");
+    EXPECT_EQ(pea->mass, 1.0f);
+    EXPECT_EQ(ProjectileData::find("SHOTS/FX_PEA"), nullptr);
+    EXPECT_EQ(ProjectileData::find(nullptr), nullptr);
+}
+
+TEST_F(ProjectileTest, TheLaunchImpulseCarriesOverTheGivenAngle) {
+    constexpr float kQuarter = 0.7853982f;
+    for (const float gravity : {20.0f, -20.0f}) {
+        const Vec3f v = Projectile::calcImpulse({}, {10, 0, 0}, kQuarter, gravity);
+        EXPECT_NEAR(v.length(), 10 * std::sqrt(2.0f), 1e-3f);
+        EXPECT_NEAR(v.x, 10, 1e-3f);
+        EXPECT_NEAR(v.z, 10, 1e-3f);
+        EXPECT_NEAR(v.y, 0, 1e-3f);
+    }
+    // Targets it cannot reach so, and no gravity, give no velocity rather than a broken one.
+    const struct {
+        Vec3f to;
+        float angle, gravity;
+    } unreachable[] = {{{10, 0, 20}, kQuarter, 20}, {{0, 0, 0}, kQuarter, 20}, {{10, 0, 0}, kQuarter, 0}};
+    for (const auto& [to, angle, gravity] : unreachable)
+        EXPECT_EQ(Projectile::calcImpulse({}, to, angle, gravity), Vec3f()) << to.z << " " << gravity;
+}
+
+TEST_F(ProjectileTest, FliesUnderItsAccelerationAtTheImpulseOverItsMass) {
+    Projectile* heavy = launch("shots/fx_heavy", {0, 10, 0});
+    EXPECT_EQ(heavy->velocity, Vec3f(0, 5, 0));
+    Projectile* falling = launch("shots/fx_pea", {3, 0, 0}, 0, nullptr, {0, 0, -30});
+    tick(30);
+    EXPECT_NEAR(heavy->position.y, 5, 1e-3f);
+    // x = 3 t, z = -15 t² after one second.
+    EXPECT_NEAR(falling->position.x, 3, 1e-3f);
+    EXPECT_NEAR(falling->position.z, -15, 1e-2f);
+}
+
+TEST_F(ProjectileTest, ALifetimeEndsItOnTheTickItRunsOut) {
+    launch("shots/fx_pea", {1, 0, 0}, 30);
+    tick(30);
+    EXPECT_TRUE(weak);
+    tick();
+    EXPECT_FALSE(weak);
+    launch("shots/fx_pea", {1, 0, 0}, 0);
+    tick(200);
+    EXPECT_TRUE(weak);
+}
+
+TEST_F(ProjectileTest, AHitDamagesTheWallButNeverTheOwner) {
+    Wall wall(3);
+    Wall owner(1);
+    launch("shots/fx_pea", {30, 0, 0}, 0, &owner);
+    tick(5);
+    EXPECT_FALSE(weak);
+    EXPECT_TRUE(owner.damages.empty());
+    ASSERT_EQ(wall.damages.size(), 1u);
+    EXPECT_EQ(wall.damages[0].amount, 5);
+    EXPECT_EQ(wall.damages[0].sender, &owner);
+    // Fired by something that is not one of the children: an enemy's shot.
+    EXPECT_EQ(wall.damages[0].damageType, DamageType::EnemyProjectile);
+    EXPECT_NEAR(wall.damages[0].point.x, 3, 1e-4f);
+
+    launch("shots/fx_pea", {30, 0, 0});
+    tick(5);
+    ASSERT_EQ(wall.damages.size(), 2u);
+    EXPECT_EQ(wall.damages[1].damageType, DamageType::Shot);
+}
+
+TEST_F(ProjectileTest, SkipsTheCollisionTestsOfItsFirstSteps) {
+    Wall wall(1.5f);
+    launch("shots/fx_late", {30, 0, 0});  // one unit a step: the wall lies within the second
+    tick(4);
+    EXPECT_TRUE(weak);
+    EXPECT_TRUE(wall.damages.empty());
+}
+
+TEST_F(ProjectileTest, WithoutAKindItStaysInertAndUnloadDeletesIt) {
+    auto* handle = new vorn::EffectHandle;
+    handle->init("shots/fx_pea", {}, {}, nullptr, nullptr);
+    Projectile* inert = Projectile::make({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
+    inert->initWithEffectHandle(handle, ProjectileData::find("no such kind"), 3, 0);
+    tick(2);
+    EXPECT_FALSE(inert->isScheduled());
+    EXPECT_EQ(inert->position, Vec3f());
+    EXPECT_TRUE(sim.effectGraphs.empty());
+
+    launch("shots/fx_pea", {1, 0, 0});
+    EXPECT_EQ(Projectile::liveCount(), 2);
+    Projectile::cleanup();
+    EXPECT_EQ(Projectile::liveCount(), 0);
+    tick();
+}
+
+TEST_F(ProjectileTest, OneWhoseEffectEndsStopsWhereItIs) {
+    Projectile* shot = launch("shots/fx_pea", {30, 0, 0});
+    tick(2);
+    const Vec3f stoppedAt = shot->position;
+    shot->effect->stop(true);
+    tick(3);
+    EXPECT_TRUE(weak);
+    EXPECT_TRUE(shot->stopped);
+    EXPECT_EQ(shot->position, stoppedAt);
+}
+
+TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterwards) {
+    auto* shot = new WhackableProjectile({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
+    weak = shot;
+    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_pea"), 3, 0);
+    vorn::EffectIOArray outputs{};
+    outputs[0] = 1.0f;
+    shot->onEffectOutputChanged(outputs);
+    EXPECT_TRUE(weak);
+    EXPECT_TRUE(shot->stopped);
+    tick();
+    EXPECT_FALSE(weak);
+}
+
+}  // namespace
+}  // namespace game
