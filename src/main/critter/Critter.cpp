@@ -47,11 +47,8 @@ Registry& registry() {
     return *s_registry;
 }
 
-vorn::GameStateVar& maxShadowCount() {
-    static kesh::NeverDestroyed<vorn::GameStateVar> s_var("* maxShadowCount", 64.0f);
-    return *s_var;
-}
-
+// Registered at start-up, so that a value set before the first critter holds.
+kesh::NeverDestroyed<vorn::GameStateVar> s_maxShadowCount("* maxShadowCount", 64.0f);
 // Registered for the tuning screens; nothing reads them.
 kesh::NeverDestroyed<vorn::GameStateVar> s_damagingFallDistance("* critter/fall/damaging fall distance", 3.0f);
 kesh::NeverDestroyed<vorn::GameStateVar> s_damagingFallAmount("* critter/fall/damaging fall amount", 25.0f);
@@ -122,7 +119,7 @@ void Critter::initSpecies(const CritterInit& init) {
 }
 
 void Critter::makeShadow() {
-    if (species->shadowSize <= 0 || registry().shadowTotal >= maxShadowCount().get())
+    if (species->shadowSize <= 0 || registry().shadowTotal >= s_maxShadowCount->get())
         return;
     ++registry().shadowTotal;
     castShadow = std::make_unique<vorn::Shadow>();

@@ -134,13 +134,13 @@ TEST_F(CritterTest, AnAnimationThatTheSpeciesLacksLeavesTheBodyAsItWas) {
     Critter& critter = spawn("hench");
     critter.setAnim(critteranim::Walk, AnimFlag::Loop);
     const plim::BodyAnimResource* walk = critter.getAnimResource();
-    for (const int missing : {int{critteranim::Detect}, int{critteranim::None}, 100000}) {
+    for (const int missing : {int{critteranim::Fidget}, int{critteranim::None}, 100000}) {
         critter.setAnim(missing, AnimFlag::Loop);
         EXPECT_EQ(critter.getAnimId(), missing);
         EXPECT_EQ(critter.getAnimResource(), walk);
         EXPECT_EQ(critter.getBody()->getAnim(), walk);
     }
-    EXPECT_EQ(critter.getSpecies().findAnim("detect"), critteranim::None);
+    EXPECT_EQ(critter.getSpecies().findAnim("fidget"), critteranim::None);
     EXPECT_EQ(critter.getSpecies().findAnim(nullptr), critteranim::None);
     EXPECT_EQ(critter.getSpecies().findAnim("ouch"), critteranim::Ouch);
 }
