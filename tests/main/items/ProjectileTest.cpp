@@ -1,11 +1,11 @@
 #include "main/items/Projectile.h"
 
 #include "elem/vorn/world/Sim.h"
+#include "elem/vorn/world/Thing.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/items/ProjectileData.h"
 #include "support/Near.h"
-#include "support/TestDisc.h"
-#include "support/World.h"
+#include "support/GraphTest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,11 @@ public:
     std::vector<WendleDamageMessage> damages;
 };
 
-class ProjectileTest : public support::WorldTest {
+class ProjectileTest : public support::GraphTest {
 protected:
     ProjectileTest() {
-        disc.load(R"(file:graph{name = "shots/fx_pea", {"transform", "root"}})");
+        addGraph("shots/fx_pea", R"({"transform", "root"})");
+        addGraph("shots/fx_heavy", R"({"transform", "root"})");
         lua.run(R"(projectiles = {
             ["shots/fx_pea"] = {damage = 5, size = 0, wallhit = "shots/fx_pea"},
             ["shots/fx_heavy"] = {damage = 2, mass = 2},
@@ -64,7 +65,6 @@ protected:
         return shot;
     }
 
-    support::TestDisc disc;
     kesh::WeakPtr<vorn::EffectDriver> weak;
 };
 
@@ -133,10 +133,13 @@ TEST_F(ProjectileTest, AHitDamagesTheWallButNeverTheOwner) {
     EXPECT_EQ(wall.damages[0].damageType, DamageType::EnemyProjectile);
     EXPECT_NEAR(wall.damages[0].point.x, 3, 1e-4f);
 
+    // What nobody fired hits the first wall, as a shot.
     launch("shots/fx_pea", {30, 0, 0});
     tick(5);
-    ASSERT_EQ(wall.damages.size(), 2u);
-    EXPECT_EQ(wall.damages[1].damageType, DamageType::Shot);
+    EXPECT_EQ(wall.damages.size(), 1u);
+    ASSERT_EQ(owner.damages.size(), 1u);
+    EXPECT_EQ(owner.damages[0].damageType, DamageType::Shot);
+    EXPECT_EQ(owner.damages[0].sender, nullptr);
 }
 
 TEST_F(ProjectileTest, SkipsTheCollisionTestsOfItsFirstSteps) {
@@ -167,8 +170,9 @@ TEST_F(ProjectileTest, WithoutAKindItStaysInertAndUnloadDeletesIt) {
 TEST_F(ProjectileTest, OneWhoseEffectEndsStopsWhereItIs) {
     Projectile* shot = launch("shots/fx_pea", {30, 0, 0});
     tick(2);
-    const Vec3f stoppedAt = shot->position;
     shot->effect->stop(true);
+    tick();  // the world deletes the ended effect at the end of this tick
+    const Vec3f stoppedAt = shot->position;
     tick(3);
     EXPECT_TRUE(weak);
     EXPECT_TRUE(shot->stopped);
