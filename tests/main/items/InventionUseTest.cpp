@@ -1,0 +1,194 @@
+#include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/world/Sim.h"
+#include "elem/vorn/world/Thing.h"
+#include "main/critter/Critter.h"
+#include "main/critter/WendleDamageMessage.h"
+#include "main/items/Bopper.h"
+#include "main/items/Inhalable.h"
+#include "main/items/Inhaler.h"
+#include "main/items/InventionData.h"
+#include "main/items/ProjectileData.h"
+#include "main/items/SimpleInventions.h"
+#include "main/player/Targeter.h"
+#include "support/game/CritterWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace game {
+namespace {
+
+using kesh::Vec3f;
+
+/// A box that answers every query and keeps the damage it is sent.
+class Target : public vorn::Thing {
+public:
+    explicit Target(const kesh::BoundingBox& box) { setBooBounds(box); }
+
+    bool collideSegment(const Vec3f& from, const Vec3f& to, std::uint32_t mask,
+                        vorn::SimCollisionResult* result) const override {
+        const kesh::BoundingBox& box = getBooBounds();
+        if (!(mask & 0x10))
+            return false;
+        for (float t = 0; t <= 1.0f; t += 1.0f / 64) {
+            const Vec3f point = from + (to - from) * t;
+            if (point.x >= box.min.x && point.x <= box.max.x && point.y >= box.min.y && point.y <= box.max.y &&
+                point.z >= box.min.z && point.z <= box.max.z) {
+                result->point = point;
+                result->normal = (from - to).normalized();
+                result->hitThing = const_cast<Target*>(this);
+                return true;
+            }
+        }
+        return false;
+    }
+    void onMessage(const vorn::Message& message) override {
+        if (const auto* damage = message.as<vorn::DamageMessage>())
+            damages.push_back(static_cast<const WendleDamageMessage&>(*damage));
+    }
+
+    std::vector<WendleDamageMessage> damages;
+};
+
+class InventionUseTest : public support::CritterWorldTest {
+protected:
+    InventionUseTest() {
+        lua.run(R"(
+            inventions = {inhaler = {refireTime = 1, exhaleSpeed = 15}, bopper = {}}
+            projectiles = {["inventions/inhaler/fx_apple"] = {damage = 2, size = 0.5},
+                           ["inventions/popper/fx_peppermint"] = {damage = 3, size = 0.5}}
+            inhalables = {apple = {type = "ammoInhalable", ammoCount = 3,
+                                   projectile = "inventions/inhaler/fx_apple"},
+                          key = {type = "collectionInhalable", collectibleName = "puzzle_01"},
+                          odd = {type = "noSuchKind"}})");
+        // A shot flies only while an effect of its kind's name runs.
+        vorn::initNodesModule();
+        disc.load(R"(file:graph{name = "inventions/inhaler/fx_apple", {"transform", "root"}}
+                     file:graph{name = "inventions/popper/fx_peppermint", {"transform", "root"}})");
+        InventionData::init();
+        ProjectileData::init();
+        Inhalable::init();
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}})");
+    }
+    ~InventionUseTest() override {
+        Projectile::cleanup();
+        Inhalable::uninit();
+    }
+};
+
+TEST_F(InventionUseTest, EveryInventionIsMadeByNameUsedAndPutAway) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    for (const char* name : {"bopper", "inhaler", "inhaler_bag", "popper", "ocular", "flashlight", "yarn", "flute",
+                             "umbrella", "grapple"}) {
+        holder.activateInvention(name);
+        Invention* held = holder.getHeldThing();
+        ASSERT_NE(held, nullptr) << name;
+        EXPECT_STREQ(held->getInventionName(), name);
+        if (held->canActivate())
+            held->activate();
+        tick(3);
+        held->deactivate();
+        holder.deactivateInvention();
+        EXPECT_EQ(holder.getHeldThing(), nullptr) << name;
+        tick();
+    }
+    EXPECT_EQ(Targeter::getGlobalTargeter()->coneAngle, Targeter::kDefaultConeAngle);
+    EXPECT_EQ(Targeter::getGlobalTargeter()->verticalReach, 0.0f);
+}
+
+TEST_F(InventionUseTest, AnEmptyInhalerDamagesWhatStandsRightInFrontAndFiresNothing) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    Target wall({{-1, 0.8f, 0}, {1, 1.2f, 2}});
+    holder.activateInvention("inhaler");
+    auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
+    inhaler->activate();
+    ASSERT_EQ(wall.damages.size(), 1u);
+    EXPECT_EQ(wall.damages[0].amount, 2);
+    EXPECT_EQ(wall.damages[0].damageType, DamageType::Shot);
+    EXPECT_EQ(Projectile::liveCount(), 0);
+    EXPECT_FALSE(inhaler->canActivate());
+}
+
+TEST_F(InventionUseTest, WithTheWayFreeTheInhalerAndThePopperShootAndTheShotHitsAhead) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    Target far({{-2, 5, -2}, {2, 6, 4}});
+    for (const char* name : {"inhaler", "popper"}) {
+        holder.activateInvention(name);
+        holder.getHeldThing()->activate();
+        EXPECT_EQ(Projectile::liveCount(), 1) << name;
+        tick(30);
+        EXPECT_EQ(Projectile::liveCount(), 0) << name;
+        holder.deactivateInvention();
+    }
+    ASSERT_EQ(far.damages.size(), 2u);
+    EXPECT_EQ(far.damages[0].amount, 2);
+    EXPECT_EQ(far.damages[1].amount, 3);
+    EXPECT_EQ(far.damages[1].sender, &holder);
+}
+
+TEST_F(InventionUseTest, AnAmmunitionInhalableFiresItsShotsThenNothing) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
+    EXPECT_EQ(Inhalable::newInhalable("odd"), nullptr);
+    EXPECT_EQ(Inhalable::newInhalable("absent"), nullptr);
+    Inhalable* apple = Inhalable::newInhalable("apple");
+    ASSERT_NE(apple, nullptr);
+    apple->onInhale(inhaler);
+    tick(2);
+    EXPECT_EQ(inhaler->getInhalable(), nullptr);  // it waits for the holder's inhale animation
+    holder.setAnim(critteranim::Attack1, AnimFlag::Restart);
+    tick();
+    ASSERT_EQ(inhaler->getInhalable(), apple);
+    for (int shot = 0; shot < 4; ++shot)
+        inhaler->exhale();
+    EXPECT_EQ(Projectile::liveCount(), 3);
+    EXPECT_EQ(apple->isAmmoInhalable()->getAmmoCount(), 0);
+    EXPECT_FALSE(apple->isValid());
+}
+
+TEST_F(InventionUseTest, AWaitingInhalableEndsItselfOnceTheInhalerIsPutAway) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    for (const char* name : {"apple", "key"}) {
+        Inhalable* waiting = Inhalable::newInhalable(name);
+        ASSERT_NE(waiting, nullptr);
+        waiting->onInhale(static_cast<Inhaler*>(holder.getHeldThing()));
+    }
+    holder.deactivateInvention();
+    tick(2);  // under the sanitizer, a use after free or a leak fails here
+    holder.activateInvention("popper");
+    holder.getHeldThing()->activate();
+    EXPECT_EQ(Projectile::liveCount(), 1);
+    unloadLevel();  // with the shot in flight
+    Projectile::cleanup();
+}
+
+TEST_F(InventionUseTest, TheBopperHoldsTheTargeterToItsReachAndPunchesOnePunchAtATime) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("bopper");
+    auto* bopper = static_cast<Bopper*>(holder.getHeldThing());
+    EXPECT_EQ(Targeter::getGlobalTargeter()->range, 3.0f);
+    EXPECT_TRUE(bopper->canActivate());
+    bopper->activate();
+    EXPECT_FALSE(bopper->canActivate());
+    EXPECT_TRUE(bopper->isActive());
+    bopper->activate();  // a second punch while the first runs is queued once
+    tick(2);
+    bopper->deactivate();
+    EXPECT_TRUE(bopper->canActivate());
+    EXPECT_FALSE(bopper->isScheduled());
+}
+
+TEST(ShoveTest, AShoveIsHeldToTheSpeciesTopSpeed) {
+    const struct {
+        Vec3f direction;
+        float maxSpeed, expected;
+    } cases[] = {{{1, 0, 0}, 10, 10}, {{1, 0, 0}, 30, 20}, {{0, 0, 0}, 10, 0}};
+    for (const auto& [direction, maxSpeed, expected] : cases)
+        EXPECT_FLOAT_EQ(shoveNudge({}, direction, maxSpeed).length(), expected) << maxSpeed;
+}
+
+}  // namespace
+}  // namespace game
