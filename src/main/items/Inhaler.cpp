@@ -9,11 +9,13 @@
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/critter/AttachedEffect.h"
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
+#include "main/framework/PlaySound.h"
 #include "main/items/InventionData.h"
 #include "main/items/ItemEffects.h"
 #include "main/items/ProjectileData.h"
@@ -364,11 +366,11 @@ void InhalerBag::onInput(kesh::ControllerState& controller) {
         setAnim(critteranim::IdleHolding1, AnimFlag::Loop);
         return;
     }
-    if (s_inhalerProjectiles.get() > 0.0f) {
-        // PENDING(game::AttachedEffect) "inventions/inhaler/fx_snake_suck" on the holder's "m_gun".
-    }
+    if (s_inhalerProjectiles.get() > 0.0f)
+        new AttachedEffect("inventions/inhaler/fx_snake_suck", vorn::EffectFlag::StopOnRelease, owner, "m_gun",
+                           vorn::g_sim->gameScheduler, true);
     setAnim(critteranim::Attack1, AnimFlag::Restart);
-    // PENDING(game::playSound) "inventions/inhaler/sounds/get_full_snake" at the snake.
+    playSound("inventions/inhaler/sounds/get_full_snake", target->getPosition(), true);
     target->destroyThing();
 }
 

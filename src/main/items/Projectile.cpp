@@ -44,7 +44,17 @@ kesh::DebugOption s_debugProjectile("debug projectile", 0, 0, 2);
 
 vorn::EffectFlags effectFlags(int bits) { return vorn::EffectFlags::fromBits(static_cast<unsigned>(bits)); }
 
+constexpr std::uint32_t kGroundMask = 0x810;
+constexpr std::uint32_t kFloorMask = 0x2010;
+constexpr float kSlideRebound = 1.22f;
+constexpr float kFloorProbeAbove = 2.0f;
+constexpr float kFloorProbeBelow = 8.0f;
+constexpr float kDefaultStickTicks = 40.0f;
+
 }  // namespace
+
+/// Asks the flight's collision queries, so that no real thing is left out of them.
+class DummyThing : public vorn::Thing {};
 
 Projectile* Projectile::make(const kesh::Vec3f& position, const plim::CellID& cell, const kesh::Vec3f& impulse,
                              const kesh::Vec3f& acceleration, vorn::Thing* owner) {
@@ -158,7 +168,7 @@ void Projectile::fly() {
         --ignoreCollisionTicks;
 
     if (ignoreCollisionTicks == 0) {
-        const vorn::Thing placeholder;
+        const DummyThing placeholder;
         vorn::SimCollisionResult hit;
         const vorn::ThingTree& tree = *vorn::g_sim->thingTree;
         bool found = collisionRadius == 0.0f
@@ -311,6 +321,161 @@ void WhackableProjectile::updateTask() {
         return;
     }
     Projectile::updateTask();
+}
+
+}  // namespace game
+
+namespace game {
+
+Projectile_Goo::~Projectile_Goo() {
+    wallStickEffect.uninit();
+    childStickEffect.uninit();
+}
+
+void Projectile_Goo::getEffectIOArrayInput(vorn::EffectIOArray* inputs) const {
+    (*inputs)[0] = ending ? 1.0f : 0.0f;
+}
+
+void Projectile_Goo::onEffectOutputChanged(const vorn::EffectIOArray& outputs) {
+    if (outputs[0] == 1.0f)
+        effectDone = true;
+}
+
+void Projectile_Goo::updateTask() {
+    if (stopped) {
+        stop();
+        delete this;
+        return;
+    }
+    if (effectDone) {
+        stop();
+        return;
+    }
+    if (stuckToChild) {
+        updateEffectOrigin();
+        if (ending)
+            onTimeOut();
+        return;
+    }
+    if (hasLifetime && getScheduler()->getCurrentFrame() >= expiryTick) {
+        updateEffectOrigin();
+        onTimeOut();
+        return;
+    }
+    if (!landed)
+        Projectile::updateTask();
+    else
+        lieOnTheGround();
+}
+
+void Projectile_Goo::lieOnTheGround() {
+    updateEffectOrigin();
+    vorn::SimCollisionResult hit;
+    const float radius = kind ? kind->size * 0.5f : 0.0f;
+    if (vorn::g_sim->thingTree->collideSphere(owner.get(), position, radius, kGroundMask, &hit)) {
+        onImpact(hit);
+        return;
+    }
+    if (static_cast<float>(getScheduler()->getCurrentFrame()) < stickEndTick)
+        scheduleNextTick(*this);
+    else
+        onTimeOut();
+}
+
+void Projectile_Goo::onImpact(const vorn::SimCollisionResult& result) {
+    vorn::Thing* hit = result.hitThing;
+    Critter* critter = hit ? hit->isCritter() : nullptr;
+    if (!critter && result.normal.z <= kSlideNormalZ)
+        slide(result.normal);
+    else if (critter && isPlayableChild(critter))
+        stickTo(*critter);
+    else
+        land();
+}
+
+void Projectile_Goo::slide(const kesh::Vec3f& normal) {
+    const float into = kesh::dot(velocity, normal);
+    if (into < 0.0f)
+        velocity = {0, 0, velocity.z - kSlideRebound * into * normal.z};
+    updateEffectOrigin();
+    scheduleNextTick(*this);
+}
+
+void Projectile_Goo::stickTo(Critter& child) {
+    if (wallStickEffect.empty() && childStickEffect.empty()) {
+        if (child.findEffectInput(MARK_ANCHOR) == kNoInput)
+            return;
+        position = child.getLocalTransform(MARK_ANCHOR).translation();
+        velocity = {};
+        createCritterHitEffect();
+    }
+    stuckToChild = true;
+    ending = true;
+    child.onMessage(WendleDamageMessage(owner.get(), position, damage, DamageType::Shot, velocity));
+    stopFlightEffect();
+    scheduleNextTick(*this);
+}
+
+void Projectile_Goo::land() {
+    if (wallStickEffect.empty()) {
+        velocity = {};
+        createWallHitEffect();
+        landed = true;
+        const float stickTicks = kind ? kind->config.getFloat("stickduration", kDefaultStickTicks) : kDefaultStickTicks;
+        stickEndTick = static_cast<float>(getScheduler()->getCurrentFrame()) + stickTicks;
+    }
+    stopFlightEffect();
+    scheduleNextTick(*this);
+}
+
+void Projectile_Goo::stopFlightEffect() {
+    if (effect)
+        effect->stop(true);
+}
+
+void Projectile_Goo::onTimeOut() {
+    ending = true;
+    scheduleNextTick(*this);
+}
+
+void Projectile_Goo::stop() {
+    childStickEffect.stop(true);
+    wallStickEffect.stop(true);
+    Projectile::stop();
+}
+
+void Projectile_Goo::createWallHitEffect() {
+    if (!kind)
+        return;
+    kesh::Mat4f origin;
+    calcMatrix(&origin, {});
+    wallStickEffect.init(kind->wallHitEffect.c_str(), plim::CellSet::of(cell), vorn::EffectFlag::StopOnRelease, this,
+                         &origin);
+}
+
+void Projectile_Goo::createCritterHitEffect() {
+    if (!kind)
+        return;
+    kesh::Mat4f origin;
+    calcMatrix(&origin, {});
+    childStickEffect.init(kind->critterHitEffect.c_str(), plim::CellSet::of(cell), vorn::EffectFlag::StopOnRelease,
+                          this, &origin);
+}
+
+void Projectile_Goo::updateEffectOrigin() {
+    if (effect && !effect->empty()) {
+        Projectile::updateEffectOrigin();
+        return;
+    }
+    vorn::SimCollisionResult floor;
+    const kesh::Vec3f from = position + kesh::Vec3f{0, 0, kFloorProbeAbove};
+    const kesh::Vec3f to = position - kesh::Vec3f{0, 0, kFloorProbeBelow};
+    if (!vorn::g_sim->thingTree->collideSegment(nullptr, from, to, kFloorMask, &floor))
+        return;
+    const kesh::Mat4f origin = kesh::Mat4f::fromTranslation(floor.point);
+    for (vorn::EffectHandle* stick : {&wallStickEffect, &childStickEffect})
+        if (!stick->empty())
+            stick->setEffectOrigin(origin);
 }
 
 }  // namespace game

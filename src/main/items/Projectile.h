@@ -19,6 +19,7 @@ class Thing;
 
 namespace game {
 
+class Critter;
 struct ProjectileData;
 
 /// A task on the game scheduler that moves itself every tick under a constant acceleration, drawn by the effect
@@ -98,6 +99,46 @@ protected:
     void damageAround(const kesh::Vec3f& point) const;
     void playEffect(const std::string& name, kesh::Vec3f direction) const;
     bool ownerIsMaren() const;
+};
+
+/// The sticky spit: it slides down walls, and lies on the floor or sticks to the youngest child until its effect,
+/// told by input 0 that the time is up, answers with output 0 = 1. Its stick effects are driven by it.
+class Projectile_Goo : public Projectile {
+public:
+    using Projectile::Projectile;
+    ~Projectile_Goo() override;
+
+    /// Input 0 is 1 once the spit is ending.
+    void getEffectIOArrayInput(vorn::EffectIOArray* inputs) const override;
+    void onEffectOutputChanged(const vorn::EffectIOArray& outputs) override;
+    void updateEffectOrigin() override;
+    void onImpact(const vorn::SimCollisionResult& result) override;
+    void onTimeOut() override;
+    void stop() override;
+    void updateTask() override;
+
+    using Projectile::createCritterHitEffect;
+    using Projectile::createWallHitEffect;
+    /// Start the kind's effects in the stick handles, at the spit.
+    void createWallHitEffect();
+    void createCritterHitEffect();
+
+    vorn::EffectHandle wallStickEffect;
+    vorn::EffectHandle childStickEffect;
+    bool landed = false;
+    bool stuckToChild = false;
+    bool ending = false;
+    bool effectDone = false;
+    float stickEndTick = 0.0f;  ///< of the scheduler
+
+    static constexpr float kSlideNormalZ = 0.6f;  ///< surfaces no steeper than this are walls or ceilings
+
+private:
+    void slide(const kesh::Vec3f& normal);
+    void stickTo(Critter& child);
+    void land();
+    void lieOnTheGround();
+    void stopFlightEffect();
 };
 
 /// Ends when output `endOutput` of its effect equals `endValue`: it stops at once and is deleted on the next tick, so

@@ -17,10 +17,13 @@ namespace {
 
 using kesh::Vec3f;
 
-/// A wall across the X axis at `x`, 10 wide and high about the origin, that keeps the damage it is sent.
+/// A wall across the X axis at `x`, 10 wide and high about the origin, that keeps the damage it is sent. It reports
+/// `normal` for every hit.
 class Wall : public vorn::Thing {
 public:
-    explicit Wall(float x) : x(x) { setBooBounds({{x - 0.5f, -5, -5}, {x, 5, 5}}); }
+    explicit Wall(float x, const Vec3f& normal = {-1, 0, 0}) : x(x), normal(normal) {
+        setBooBounds({{x - 0.5f, -5, -5}, {x, 5, 5}});
+    }
 
     bool collideSegment(const Vec3f& from, const Vec3f& to, std::uint32_t mask,
                         vorn::SimCollisionResult* result) const override {
@@ -28,7 +31,7 @@ public:
             return false;
         const float t = (x - from.x) / (to.x - from.x);
         result->point = from + (to - from) * t;
-        result->normal = {-1, 0, 0};
+        result->normal = normal;
         result->hitThing = const_cast<Wall*>(this);
         return true;
     }
@@ -38,6 +41,7 @@ public:
     }
 
     float x;
+    Vec3f normal;
     std::vector<WendleDamageMessage> damages;
 };
 
@@ -46,10 +50,12 @@ protected:
     ProjectileTest() {
         addGraph("shots/fx_pea", R"({"transform", "root"})");
         addGraph("shots/fx_heavy", R"({"transform", "root"})");
+        addGraph("shots/fx_goo", R"({"transform", "root"})");
         lua.run(R"(projectiles = {
             ["shots/fx_pea"] = {damage = 5, size = 0, wallhit = "shots/fx_pea"},
             ["shots/fx_heavy"] = {damage = 2, mass = 2},
             ["shots/fx_late"] = {ignoreCollisionTicks = 3},
+            ["shots/fx_goo"] = {size = 1, stickduration = 5, wallhit = "shots/fx_pea"},
             [7] = {damage = 9},
         })");
         ProjectileData::init();
@@ -190,6 +196,50 @@ TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterward
     EXPECT_TRUE(shot->stopped);
     tick();
     EXPECT_FALSE(weak);
+}
+
+TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
+    const struct {
+        float normalZ;
+        bool lands;
+    } cases[] = {{0.6f, false}, {0.61f, true}};
+    for (const auto& [normalZ, lands] : cases) {
+        const float across = std::sqrt(1 - normalZ * normalZ);
+        Wall wall(1.5f, {-across, 0, normalZ});
+        auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
+        weak = goo;
+        goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
+        tick(2);
+        ASSERT_TRUE(weak);
+        EXPECT_EQ(goo->landed, lands) << normalZ;
+        EXPECT_EQ(goo->velocity.x, 0.0f) << normalZ;
+        if (!lands) {  // the speed into the wall turns upward along it
+            EXPECT_NEAR(goo->velocity.z, 1.22f * 30 * across * normalZ, 1e-3f);
+        }
+        Projectile::cleanup();
+        tick();
+    }
+}
+
+TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
+    Wall wall(1.5f, {0, 0, 1});
+    auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
+    weak = goo;
+    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
+    tick(2);
+    ASSERT_TRUE(goo->landed);
+    EXPECT_FALSE(goo->wallStickEffect.empty());
+    vorn::EffectIOArray inputs{};
+    tick(5);
+    goo->getEffectIOArrayInput(&inputs);
+    EXPECT_EQ(inputs[0], 1.0f);
+    vorn::EffectIOArray outputs{};
+    outputs[0] = 1.0f;
+    goo->onEffectOutputChanged(outputs);
+    tick(2);
+    EXPECT_TRUE(goo->stopped);
+    EXPECT_FALSE(goo->isScheduled());
+    EXPECT_TRUE(weak);  // inert until the level goes
 }
 
 }  // namespace
