@@ -434,8 +434,6 @@ void Ocular::exhale() {
         point -= beam.normalized() * kWallStandOff;
     const std::string& effect = critter ? kind->critterHitEffect : kind->wallHitEffect;
     const kesh::Mat4f origin = vorn::coords::orient(beam, 0.0f).toMatrix4(point);
-    plim::CellSet cells;
-    getEffectCells(&cells);
     playEffectOnce(effect.c_str(), origin, owner ? owner->getCellId() : plim::CellID::INVALID,
                    vorn::EffectFlag::StopOnRelease | vorn::EffectFlag::DetachOnRelease);
 }

@@ -1,4 +1,5 @@
 #include "elem/vorn/body/Body.h"
+#include "elem/vorn/graph/GenericTransform.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/world/Thing.h"
 #include "main/critter/Critter.h"
@@ -96,6 +97,15 @@ TEST_F(BopperTest, TheGloveBindsItsBodyAndPlaysTheHoldersAnimations) {
     EXPECT_NEAR(bopper->animProgress(), 0.7f, 1e-4f);
     bopper->setAnim(critteranim::Fidget, AnimFlag::Loop);  // the glove has no such animation
     EXPECT_EQ(bopper->getAnim(), critteranim::None);
+
+    // A name that only the holder knows is looked up in the holder.
+    const int gun = bopper->findBodyInput("m_gun");
+    ASSERT_NE(gun, vorn::EffectDriver::kNoInput);
+    vorn::GenericTransform fromGlove, fromHolder;
+    bopper->getBodyInput(gun, &fromGlove);
+    holder->getEffectInput(holder->findEffectInput("m_gun"), &fromHolder);
+    ASSERT_TRUE(fromGlove.matrixValid);
+    EXPECT_EQ(fromGlove.matrix.translation(), fromHolder.matrix.translation());
 
     EXPECT_NEAR(bopper->getBonePos("glove_2").y - holder->getWorldMatrix().translation().y, 1, 0.6f);
 }

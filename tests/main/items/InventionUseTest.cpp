@@ -1,4 +1,5 @@
 #include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/Thing.h"
 #include "main/critter/Critter.h"
@@ -146,6 +147,37 @@ TEST_F(InventionUseTest, AnAmmunitionInhalableFiresItsShotsThenNothing) {
     EXPECT_EQ(Projectile::liveCount(), 3);
     EXPECT_EQ(apple->isAmmoInhalable()->getAmmoCount(), 0);
     EXPECT_FALSE(apple->isValid());
+}
+
+TEST_F(InventionUseTest, PuttingAnInhalerAwayKeepsTheShotsItHeld) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
+    Inhalable* apple = Inhalable::newInhalable("apple");
+    apple->onInhale(inhaler);
+    holder.setAnim(critteranim::Attack1, AnimFlag::Restart);
+    tick();
+    inhaler->exhale();
+    holder.deactivateInvention();
+    EXPECT_EQ(vorn::SharedValue::find("inhalerTomatoes")->value, 2.0f);
+}
+
+TEST_F(InventionUseTest, ATaskQueuedAgainIsQueuedOnce) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
+    inhaler->exhale();
+    inhaler->activate();
+    inhaler->unschedule();
+    EXPECT_FALSE(inhaler->isScheduled());
+
+    holder.activateInvention("flashlight");
+    auto* flashlight = dynamic_cast<Flashlight*>(holder.getHeldThing());
+    ASSERT_NE(flashlight, nullptr);
+    flashlight->show();
+    flashlight->unschedule();
+    EXPECT_FALSE(flashlight->isScheduled());
+    tick(2);
 }
 
 TEST_F(InventionUseTest, AWaitingInhalableEndsItselfOnceTheInhalerIsPutAway) {

@@ -56,6 +56,7 @@ protected:
             ["shots/fx_heavy"] = {damage = 2, mass = 2},
             ["shots/fx_late"] = {ignoreCollisionTicks = 3},
             ["shots/fx_goo"] = {size = 1, stickduration = 5, wallhit = "shots/fx_pea"},
+            ["shots/fx_massless"] = {mass = 0},
             [7] = {damage = 9},
         })");
         ProjectileData::init();
@@ -81,6 +82,7 @@ TEST_F(ProjectileTest, KindsComeFromTheTableByExactName) {
     EXPECT_EQ(pea->wallHitEffect, "shots/fx_pea");
     EXPECT_EQ(pea->critterHitEffect, "");
     EXPECT_EQ(pea->mass, 1.0f);
+    EXPECT_EQ(ProjectileData::find("shots/fx_massless")->mass, 1.0f);
     EXPECT_EQ(ProjectileData::find("SHOTS/FX_PEA"), nullptr);
     EXPECT_EQ(ProjectileData::find(nullptr), nullptr);
 }
