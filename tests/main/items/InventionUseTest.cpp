@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -211,6 +213,31 @@ TEST_F(InventionUseTest, TheBopperHoldsTheTargeterToItsReachAndPunchesOnePunchAt
     bopper->deactivate();
     EXPECT_TRUE(bopper->canActivate());
     EXPECT_FALSE(bopper->isScheduled());
+}
+
+TEST_F(InventionUseTest, TheFlashlightTracksWhileItsBeamMeetsSomethingAndAgainOnceShown) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    auto wall = std::make_unique<Target>(kesh::BoundingBox{{-3, 5, -3}, {3, 6, 5}});
+    holder.activateInvention("flashlight");
+    auto* flashlight = static_cast<Flashlight*>(holder.getHeldThing());
+    tick(2);
+    EXPECT_TRUE(flashlight->isScheduled());
+    wall.reset();
+    tick(2);
+    EXPECT_FALSE(flashlight->isScheduled());
+    flashlight->show();
+    EXPECT_TRUE(flashlight->isScheduled());
+}
+
+TEST_F(InventionUseTest, ASwordIsDrawnByItsHoldersSpecies) {
+    disc.load(R"(file:graph{name = "characters/hench/fx_sabre", {"transform", "root"}})");
+    defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}, plain = {}})");
+    for (const auto& [species, drawn] : {std::pair{"hench", true}, std::pair{"plain", false}}) {
+        Critter& holder = spawn(species, {0, 0, 1});
+        holder.attachReadyMadeThing(new SwordType(&holder, "sabre"));
+        EXPECT_EQ(!holder.getHeldThing()->getEffect()->empty(), drawn) << species;
+        holder.deactivateInvention();
+    }
 }
 
 TEST(ShoveTest, AShoveIsHeldToTheSpeciesTopSpeed) {
