@@ -43,10 +43,10 @@ vorn::GameStateVar s_puzzlePieces[Globals::kPuzzleKinds] = {
     {"PuzzlePiece4", 0.0f}, {"PuzzlePiece5", 0.0f},
 };
 
-/// The active game level's record; null outside a game level.
-CollectedFlags* activeLevelPieces() {
+/// The active game level's record of collected pieces; empty outside a game level.
+std::span<std::uint8_t> activeLevelPieces() {
     // PENDING(game::GameLevel::collectibleFlags)
-    return nullptr;
+    return {};
 }
 
 /// The 9th character of a puzzle piece's name, which says which of the five kinds it is.
@@ -66,8 +66,8 @@ const char* puzzleEffect(char digit) {
 
 Item* makeItem(const char* name, int number, const char** effectPath) {
     if (std::strncmp(name, "puzzle_0", 8) == 0) {
-        const CollectedFlags* pieces = activeLevelPieces();
-        if (!pieces || isPieceCollected(*pieces, number))
+        const std::span<std::uint8_t> pieces = activeLevelPieces();
+        if (pieces.empty() || isPieceCollected(pieces, number))
             return nullptr;
         auto* piece = new Collectible(name);
         piece->number = number;
@@ -87,13 +87,13 @@ Item* makeItem(const char* name, int number, const char** effectPath) {
 
 }  // namespace
 
-bool isPieceCollected(const CollectedFlags& flags, int number) {
+bool isPieceCollected(std::span<const std::uint8_t> flags, int number) {
     if (number < 0 || number >= static_cast<int>(flags.size() * 8))
         return false;
     return flags[number / 8] & (1u << (number % 8));
 }
 
-void markPieceCollected(CollectedFlags& flags, int number) {
+void markPieceCollected(std::span<std::uint8_t> flags, int number) {
     if (number >= 0 && number < static_cast<int>(flags.size() * 8))
         flags[number / 8] |= static_cast<std::uint8_t>(1u << (number % 8));
 }
@@ -241,8 +241,7 @@ void Pickup::onPickup(Critter* /*critter*/) {
 
 void Collectible::onPickup(Critter* critter) {
     Pickup::onPickup(critter);
-    if (CollectedFlags* pieces = activeLevelPieces())
-        markPieceCollected(*pieces, number);
+    markPieceCollected(activeLevelPieces(), number);
     const char digit = pieceDigit(name);
     if (digit >= '1' && digit <= '5') {
         const int kind = digit - '1';

@@ -8,8 +8,8 @@
 #include "elem/vorn/world/Message.h"
 #include "elem/vorn/world/Thing.h"
 
-#include <array>
 #include <cstdint>
+#include <span>
 
 namespace vorn {
 class Cell;
@@ -119,8 +119,7 @@ inline constexpr std::size_t kMaxDynamicItems = 10;
 
 /// A level's record of its collected pieces: piece i is bit i % 8 of byte i / 8. Numbers outside it read as not
 /// collected, and marking them does nothing.
-using CollectedFlags = std::array<std::uint8_t, 4>;
-bool isPieceCollected(const CollectedFlags& flags, int number);
-void markPieceCollected(CollectedFlags& flags, int number);
+bool isPieceCollected(std::span<const std::uint8_t> flags, int number);
+void markPieceCollected(std::span<std::uint8_t> flags, int number);
 
 }  // namespace game

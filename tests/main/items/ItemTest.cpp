@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace game {
 namespace {
 
@@ -39,12 +41,13 @@ TEST_F(ItemTest, OnlyKnownKindsAreMadeAndPiecesNeedAGameLevel) {
 }
 
 TEST_F(ItemTest, APieceNumberOutsideTheRecordIsNeverCollected) {
-    CollectedFlags flags{};
+    using Flags = std::array<std::uint8_t, 4>;
+    Flags flags{};
     for (const int number : {-1, 32, 1000})
         markPieceCollected(flags, number);
-    EXPECT_EQ(flags, CollectedFlags{});
+    EXPECT_EQ(flags, Flags{});
     markPieceCollected(flags, 11);
-    EXPECT_EQ(flags, (CollectedFlags{0, 0x08, 0, 0}));
+    EXPECT_EQ(flags, (Flags{0, 0x08, 0, 0}));
     EXPECT_TRUE(isPieceCollected(flags, 11));
     EXPECT_FALSE(isPieceCollected(flags, -1));
     EXPECT_FALSE(isPieceCollected(flags, 43));
