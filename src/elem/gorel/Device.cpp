@@ -1,5 +1,7 @@
 #include "elem/gorel/Device.h"
 
+#include "platform/Window.h"
+
 #include "elem/gorel/DeviceInternals.h"
 #include "elem/gorel/GXShadow.h"
 #include "elem/gorel/Glow.h"
@@ -9,6 +11,7 @@
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "platform/Retrace.h"
+#include "platform/Window.h"
 
 #include <cmath>
 #include <optional>
@@ -172,7 +175,7 @@ void uninitializeGorel() {
 }
 
 bool appShouldQuit() {
-    return false;
+    return platform::window::closeRequested();
 }
 
 void beginScene() {

@@ -21,7 +21,7 @@ inline void setGamecubeFIFOBufferSize(int) {}
 void initializeGorel(const DisplayOptions& options, float gamma);
 void uninitializeGorel();
 
-/// Never: closing the window goes the way of the reset button.
+/// True once the window has been closed or the process asked to end; the main loop then shuts down in order.
 bool appShouldQuit();
 
 void beginScene();

@@ -24,7 +24,7 @@ public:
 
 private:
     std::optional<kesh::Timer> timer;  ///< starts with the first call
-    float carriedSeconds = 0.0f;
+    float accum_error = 0.0f;          ///< the carried fraction of a tick, in seconds
 };
 
 }  // namespace game

@@ -10,7 +10,4 @@ void loadingLevelProgressTextOnly(bool loading);
 /// Adds the animated eye, if its graph is loaded.
 void loadingLevelProgress(bool loading);
 
-/// Deletes the eye, before the file that holds it is closed.
-void destroyLoadingEye();
-
 }  // namespace game

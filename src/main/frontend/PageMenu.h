@@ -94,6 +94,27 @@ private:
 
 class Page {
 public:
+    // Shared by every page. The first page made fills the positions and texts; the prompt pictures are looked up
+    // again by every menu made, since the file that holds them may have been unloaded in between.
+    static inline bool s_initialized = false;
+    static inline int s_backAloneX = 80, s_backAloneY = -190;
+    static inline int s_selectLeftX = 125, s_selectLeftY = -140;
+    static inline int s_backRightX = 125, s_backRightY = -190;
+    static inline int s_optionsSelectX = 125, s_optionsSelectY = -190;
+    static inline int s_optionsConfirmX = 125, s_optionsConfirmY = -140;
+    static inline int s_optionsCancelX = 125, s_optionsCancelY = -190;
+    static inline plim::SurfaceResource* s_backTexture = nullptr;
+    static inline plim::SurfaceResource* s_selectTexture = nullptr;
+    static inline kesh::FString<256> s_selectText, s_backText, s_confirmText, s_cancelText;
+    static inline const plim::FontResource* s_smallFont = nullptr;
+    static constexpr int s_pageButtonTextOffsetX = 51;
+    static constexpr int s_pageButtonTextOffsetY = 26;
+    static constexpr int s_titleXOffset = 5;
+    static constexpr int s_titleYOffset = 10;
+    static constexpr int s_titleWidthOffset = 10;
+    static constexpr int s_titleHeightOffset = 0;
+    static constexpr int s_titleAlpha = 60;  ///< per cent
+
     /// A null font name means the menu's font.
     Page(PageMenu* menu, const char* fontName, bool showPrompts);
     Page(const Page&) = delete;
@@ -136,6 +157,7 @@ public:
     const std::vector<std::unique_ptr<Control>>& getControls() const { return controls; }
     const char* getTitle() const { return title.c_str(); }
     PageMenu* getMenu() const { return menu; }
+    int getControlCount() const { return static_cast<int>(controls.size()); }
 
     int backPage = kNoPage;
     bool menuButtonAccepts = false;
@@ -156,6 +178,7 @@ private:
     bool focusInRange() const { return focus >= 0 && focus < static_cast<int>(controls.size()); }
     void drawPrompts();
     void drawPrompt(plim::SurfaceResource* texture, const char* text, int x, int y);
+    bool selectPromptShown() const;
 
     std::vector<std::unique_ptr<Control>> controls;
     std::vector<std::unique_ptr<Control>> decorations;
@@ -226,6 +249,10 @@ protected:
 /// A button with a value to its right, which a callback renews every tick.
 class LabelledButton : public Button {
 public:
+    /// Per cent of the button's height: where the value's strip starts, and how high it is.
+    static constexpr int s_labelPosY = 19;
+    static constexpr int s_labelHeight = 63;
+
     LabelledButton(const char* key, kesh::Vec2f size, PageAction action, PageLabelUpdate labelUpdate, void* user,
                    Page* page, const char* texture, const char* brightTexture, const char* fontName);
 
@@ -278,10 +305,15 @@ public:
     void render() override;
     void refresh() override;
 
-private:
-    struct Textures;
-    /// Looked up again for each slider made, so that none outlives its file.
-    static Textures lookUpTextures();
+    // The texts are read by the first slider made; the pictures are looked up again by every slider made, so that
+    // none outlives the file that holds them.
+    static inline bool s_init = false;
+    static inline plim::SurfaceResource* s_backDim[3] = {};
+    static inline plim::SurfaceResource* s_backBright[3] = {};
+    static inline plim::SurfaceResource* s_sliderTexture = nullptr;
+    static inline plim::SurfaceResource* s_arrowTexture = nullptr;
+    static inline kesh::FString<20> s_off, s_on;
+    static inline const plim::FontResource* s_settingsFont = nullptr;
 };
 
 class FourPosSlider : public Slider {

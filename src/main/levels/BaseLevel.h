@@ -2,9 +2,11 @@
 #pragma once
 
 #include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/math/Vec.h"
 #include "elem/kesh/task/Task.h"
 #include "elem/vorn/script/ConfigTable.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,7 +93,7 @@ public:
     /// Starts this level again at its default locator; with `clearProgress`, as in a new game.
     virtual void reloadCurrentLevel(bool clearProgress);
 
-    /// Null is ignored.
+    /// Null is ignored. The level owns its menus, and deletes each once it is done.
     void pushNewMenu(std::unique_ptr<MenuTask> menu);
     /// The top menu, or null.
     MenuTask* getActiveMenu() const { return menuStack.empty() ? nullptr : menuStack.back().get(); }
@@ -109,12 +111,17 @@ public:
     void initGameStates();
     /// Forgets which variables the levels' entries have set.
     static void clearDynamicGamestates();
+    /// Creates the variable unless a level has made it already.
+    static void SetGamestateOnce(const char* name, float value);
+    static void SetGamestateAlways(const char* name, float value);
+    /// Calls `apply` with each key and number of the table `table` in the level's entry.
+    static void ProcessGameStateTable(const char* levelName, const char* table, void (*apply)(const char*, float));
 
     static constexpr kesh::Vec3f kOverlayEye{0.0f, 6.2f, 0.0f};
 
-    /// The pad as it was before `handleControllerPause`, with acknowledgements of its own.
-    kesh::ControllerState controllerCopy;
     const std::unique_ptr<CheatHandler> cheatHandler;
+    /// The pad as it was before `handleControllerPause`, with acknowledgements of its own.
+    kesh::ControllerState controllerCopy{};
     /// Holds the pad until `wantControllerPaused` has counted it down to 0.
     int controllerPauseTicks = 0;
     /// Set while a script runs a cut scene.
@@ -126,7 +133,7 @@ protected:
 
     const std::string name;
     std::string musicTheme;
-    std::vector<std::unique_ptr<MenuTask>> menuStack;  ///< top last
+    std::deque<std::unique_ptr<MenuTask>> menuStack;  ///< top last
     float nearClip = 0.25f;
     float farClip = 10000.0f;
     bool switchPending = false;
@@ -136,6 +143,7 @@ private:
     void copyController();
     void runGameScheduler(int ticks);
     void followFadeRequest();
+    void retireFinishedMenus();
     void renderActiveMenu();
 
     static inline BaseLevel* s_activeLevel = nullptr;

@@ -1,0 +1,94 @@
+-- The game's start-up script: the controls, the levels of the boot chain and the hooks the game loop calls.
+
+gameController = {
+    cheat = buttons.UNMAPPED,
+    cheatFly = buttons.UNMAPPED,
+    cheatProfile = buttons.UNMAPPED,
+    attack = buttons.B,
+    bite = buttons.Y,
+    action = buttons.A,
+    putAway = buttons.DpadDown,
+    jump = buttons.A,
+    shoot = buttons.R,
+    switchPlayers = buttons.X,
+    pause = buttons.Start,
+    menu = buttons.Z,
+    cancelCutScene = buttons.B,
+    freeCamToggleUI = buttons.UNMAPPED,
+    freeCamResetFOV = buttons.UNMAPPED,
+    cameraReset = buttons.L,
+    cameraReset2 = buttons.UNMAPPED,
+    freeCamElevate = buttons.UNMAPPED,
+    freeCamFaster = buttons.UNMAPPED,
+    freeCamActivate = buttons.UNMAPPED,
+    freeCamAnchor = buttons.UNMAPPED,
+    freeCamTogglePause = buttons.UNMAPPED,
+    cancel = buttons.B,
+    accept = buttons.A,
+    menu_1 = buttons.DpadUp,
+    menu_2 = buttons.DpadRight,
+    menu_3 = buttons.DpadDown,
+    menu_4 = buttons.DpadLeft,
+    stilts = buttons.DpadUp,
+    inhale = buttons.Y,
+}
+
+playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim = "pim" }
+
+local boot = "loc/levels/english/"
+
+levels = {
+    startLevel = boot .. "hardware_check",
+    [boot .. "hardware_check"] = {
+        levelType = LevelType.HardwareCheckLevel,
+        nextLevel = boot .. "dawn",
+    },
+    [boot .. "dawn"] = {
+        levelType = LevelType.MovieLevel,
+        movie = "loc/movies/english/dawn",
+        nextLevel = boot .. "first_page",
+        skipLevel = boot .. "first_page",
+    },
+    [boot .. "first_page"] = {
+        levelType = LevelType.TextLevel,
+        helpText = "first_page",
+        nextLevel = boot .. "hardware_check",
+    },
+}
+
+-- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
+cutscene_text = {
+    dawn = { 300, "dawn_line_1", 2400, "dawn_line_2", 4600 },
+}
+
+-- Level scripts are imported by folder as each level starts, and dropped when it is unloaded.
+local imported = {}
+
+function importSpecificDir(folder)
+    imported[#imported + 1] = folder
+end
+
+function unimport_level()
+    imported = {}
+end
+
+helptext = helptext or {}
+helptext.levelName = ""
+function helptext.loadLevel(group)
+    helptext.levelName = group
+end
+
+-- The texts of the boot chain: the movie's two subtitles and the page after it, which waits to be closed.
+helptext.generic = helptext.generic or {}
+local subtitlePos = { left = 0.1, top = 0.82, right = 0.9, bottom = 0.95 }
+helptext.generic.dawn_line_1 = {
+    text = "Long ago, the sun rose over Ostravel.", textPos = subtitlePos, justification = 2,
+}
+helptext.generic.dawn_line_2 = {
+    text = "And the children woke.", textPos = subtitlePos, justification = 2,
+}
+helptext.generic.first_page = {
+    text = "Chapter One<br>The House on the Hill<br><br>Press B to go on.",
+    textPos = { left = 0.15, top = 0.3, right = 0.85, bottom = 0.8 },
+    justification = 2, blocking = true, mustClickThrough = false,
+}

@@ -1,0 +1,19 @@
+-- The files the game loads before anything else, and the boot chain's movie.
+
+local startup = disc.resources("startup.res")
+startup:raw{ name = "startup/version", data = "sample disc 1" }
+
+local scripts = disc.resources("lua_reloaded.res")
+scripts:script{ name = "lua/init", source = "startup/scripts/init.lua", compress = true }
+
+local strings = disc.resources("lua_german.res")
+strings:script{ name = "lua/strings", text = "-- the game's texts are in the help-text tables", compress = true }
+
+local chatter = disc.resources("chatter/german.res")
+chatter:raw{ name = "chatter/none", data = "" }
+
+disc.movie{ name = "loc/movies/german/dawn", seconds = 5, sound = { notes = "C4 E4 G4:4 C5:2" },
+    paint = function(frame)
+        return { { "fill", color = {0.05, 0.05, 0.2} },
+                 { "circle", at = {160, 220 - 1.4 * frame}, radius = 36, color = {1, 0.8, 0.3} } }
+    end }

@@ -1,0 +1,28 @@
+// The game's command line. Host settings come from the environment instead (platform/HostSettings.h).
+#pragma once
+
+namespace game {
+
+struct CommandLine {
+    enum class Outcome {
+        Play,
+        DumpVersions,   ///< "-dumpversions": list the record types and end
+        UnknownSwitch,  ///< ends the program with exit status 1
+    };
+
+    bool noSound = false;
+    bool noRender = false;
+    bool noParticles = false;
+    int lockClock = 1;              ///< for `gLockClock`; "-lock" and "-no-lock" set it
+    int particleRunUp = -1;         ///< "-particlerunup N"; -1 when not given
+    const char* unknown = nullptr;  ///< the switch that was refused
+};
+
+/// Reads arguments 1 to argc - 1 into `options` and into `game::globals` (player, start level and locator). The first
+/// plain argument, the start level, has its backslashes turned into slashes in place.
+CommandLine::Outcome readCommandLine(int argc, char** argv, CommandLine& options);
+
+/// Cuts a start locator at its first "Shape", in place.
+void trimStartLocator(char* locator);
+
+}  // namespace game

@@ -1,0 +1,351 @@
+#include "main/framework/DriveScript.h"
+
+#include "elem/vorn/script/LuaHost.h"
+#include "platform/Card.h"
+#include "platform/Dvd.h"
+#include "platform/HostSettings.h"
+#include "platform/Os.h"
+#include "platform/Video.h"
+#include "platform/gx/Graphics.h"
+
+#include <lua.hpp>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace game {
+namespace {
+
+/// Screenshots take this many drawn frames, so that what carries over between frames is right again.
+constexpr int kShotFrames = 3;
+constexpr int kDefaultPressFrames = 1;
+
+struct ButtonName {
+    std::string_view name;
+    bool platform::PadReport::*button;
+};
+constexpr std::array kButtonNames{
+    ButtonName{"A", &platform::PadReport::a},           ButtonName{"B", &platform::PadReport::b},
+    ButtonName{"X", &platform::PadReport::x},           ButtonName{"Y", &platform::PadReport::y},
+    ButtonName{"Z", &platform::PadReport::z},           ButtonName{"Start", &platform::PadReport::start},
+    ButtonName{"DpadUp", &platform::PadReport::up},     ButtonName{"DpadDown", &platform::PadReport::down},
+    ButtonName{"DpadLeft", &platform::PadReport::left}, ButtonName{"DpadRight", &platform::PadReport::right},
+};
+
+struct CardConditionName {
+    std::string_view name;
+    platform::CardCondition condition;
+};
+constexpr std::array kCardConditions{
+    CardConditionName{"present", platform::CardCondition::Present},
+    CardConditionName{"absent", platform::CardCondition::Absent},
+    CardConditionName{"full", platform::CardCondition::Full},
+    CardConditionName{"broken", platform::CardCondition::Broken},
+    CardConditionName{"foreign", platform::CardCondition::Foreign},
+    CardConditionName{"failing", platform::CardCondition::Failing},
+};
+
+std::string restOf(std::istringstream& words) {
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    return rest;
+}
+
+bool readCount(std::istringstream& words, int& count) {
+    return static_cast<bool>(words >> count) && count >= 0;
+}
+
+bool drawsNeeded() {
+    return !platform::hostSettings().statsFile.empty();
+}
+
+}  // namespace
+
+DriveScript::DriveScript(const std::string& path) : path(path) {
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "Cannot read the drive script %s; OSTRAVEL_DRIVE must name a readable file.\n",
+                     path.c_str());
+        std::exit(kFailedStatus);
+    }
+    std::string text;
+    for (int number = 1; std::getline(file, text); ++number) {
+        const std::size_t start = text.find_first_not_of(" \t\r");
+        if (start == std::string::npos || text[start] == '#')
+            continue;
+        const std::size_t end = text.find_last_not_of(" \t\r");
+        lines.push_back({number, text.substr(start, end - start + 1)});
+    }
+}
+
+DriveScript::~DriveScript() = default;
+
+void DriveScript::beforeFrame() {
+    while (!done) {
+        if (wait != Wait::None && continueWaiting())
+            return;
+        if (done)
+            return;
+        if (next == lines.size()) {
+            done = true;
+            return;
+        }
+        if (!runCommand(lines[next++]))
+            return;
+    }
+}
+
+void DriveScript::afterFrame() {
+    if (wait == Wait::Shot && --framesLeft == 0)
+        finishShot();
+}
+
+bool DriveScript::continueWaiting() {
+    platform::PadReport& pad = platform::scriptedPad();
+    switch (wait) {
+    case Wait::None: return false;
+    case Wait::Frames:
+        if (framesLeft-- > 0)
+            return true;
+        break;
+    case Wait::Press:
+        if (--framesLeft > 0)
+            return true;
+        if (framesLeft == 0) {
+            setButton(waitArgument, false, lines[next - 1]);
+            return true;
+        }
+        break;
+    case Wait::Random:
+        if (framesLeft-- > 0) {
+            randomInput();
+            return true;
+        }
+        pad = {};
+        break;
+    case Wait::Until: {
+        bool result = false;
+        if (!evaluate(waitArgument, result, lines[next - 1]))
+            return true;
+        if (result)
+            break;
+        if (framesLeft-- > 0)
+            return true;
+        fail(lines[next - 1], "still false after the frames given");
+        return true;
+    }
+    case Wait::Shot: return framesLeft > 0;
+    case Wait::Reset:
+        if (framesLeft-- > 0)
+            return true;
+        platform::setResetButton(false);
+        break;
+    }
+    wait = Wait::None;
+    return false;
+}
+
+bool DriveScript::runCommand(const Line& line) {
+    std::istringstream words(line.text);
+    std::string command;
+    words >> command;
+    if (command == "wait") {
+        if (!readCount(words, framesLeft)) {
+            fail(line, "wait needs a number of frames");
+            return false;
+        }
+        wait = Wait::Frames;
+        return true;
+    }
+    if (command == "press")
+        return press(words, line);
+    if (command == "hold" || command == "release") {
+        std::string name;
+        words >> name;
+        return setButton(name, command == "hold", line);
+    }
+    if (command == "stick")
+        return stick(words, line);
+    if (command == "random") {
+        unsigned seed = 0;
+        if (!(words >> seed) || !readCount(words, framesLeft)) {
+            fail(line, "random needs a seed and a number of frames");
+            return false;
+        }
+        random.seed(seed);
+        wait = Wait::Random;
+        return true;
+    }
+    if (command == "lua")
+        return runLua(restOf(words), line);
+    if (command == "expect") {
+        bool result = false;
+        if (!evaluate(restOf(words), result, line))
+            return false;
+        if (!result)
+            fail(line, "the expression is false");
+        return result;
+    }
+    if (command == "until") {
+        if (!readCount(words, framesLeft)) {
+            fail(line, "until needs a number of frames and an expression");
+            return false;
+        }
+        waitArgument = restOf(words);
+        wait = Wait::Until;
+        return true;
+    }
+    if (command == "shot") {
+        words >> waitArgument;
+        if (waitArgument.empty()) {
+            fail(line, "shot needs a file name");
+            return false;
+        }
+        platform::gx::setDrawsWithheld(false);
+        framesLeft = kShotFrames;
+        wait = Wait::Shot;
+        return true;
+    }
+    if (command == "cover") {
+        std::string state;
+        words >> state;
+        if (state != "open" && state != "closed") {
+            fail(line, "cover is open or closed");
+            return false;
+        }
+        platform::setDiscCoverOpen(state == "open");
+        return true;
+    }
+    if (command == "card") {
+        std::string state;
+        words >> state;
+        for (const CardConditionName& condition : kCardConditions) {
+            if (condition.name == state) {
+                platform::setCardCondition(condition.condition);
+                return true;
+            }
+        }
+        fail(line, "card is present, absent, full, broken, foreign or failing");
+        return false;
+    }
+    if (command == "reset") {
+        platform::setResetButton(true);
+        framesLeft = 1;
+        wait = Wait::Reset;
+        return true;
+    }
+    fail(line, "unknown command");
+    return false;
+}
+
+bool DriveScript::press(std::istringstream& words, const Line& line) {
+    words >> waitArgument;
+    framesLeft = kDefaultPressFrames;
+    if (!(words >> std::ws).eof() && !readCount(words, framesLeft)) {
+        fail(line, "press takes a button and a number of frames");
+        return false;
+    }
+    if (!setButton(waitArgument, true, line))
+        return false;
+    ++framesLeft;  // and one frame with the button up
+    wait = Wait::Press;
+    return true;
+}
+
+bool DriveScript::setButton(const std::string& name, bool down, const Line& line) {
+    platform::PadReport& pad = platform::scriptedPad();
+    if (name == "L" || name == "R") {
+        (name == "L" ? pad.leftTrigger : pad.rightTrigger) = down ? platform::PadReport::kTriggerReach : 0;
+        return true;
+    }
+    for (const ButtonName& button : kButtonNames) {
+        if (button.name == name) {
+            pad.*button.button = down;
+            return true;
+        }
+    }
+    fail(line, "unknown button");
+    return false;
+}
+
+bool DriveScript::stick(std::istringstream& words, const Line& line) {
+    std::string which;
+    float x = 0, y = 0;
+    words >> which >> x >> y;
+    if (!words || (which != "main" && which != "c") || x < -1 || x > 1 || y < -1 || y > 1) {
+        fail(line, "stick is main or c, then x and y from -1 to 1");
+        return false;
+    }
+    platform::PadReport& pad = platform::scriptedPad();
+    (which == "main" ? pad.mainStick : pad.cStick) = platform::PadStick::fromUnit(x, y);
+    return true;
+}
+
+void DriveScript::randomInput() {
+    platform::PadReport& pad = platform::scriptedPad();
+    std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
+    std::bernoulli_distribution down(0.2);
+    pad.mainStick = platform::PadStick::fromUnit(axis(random), axis(random));
+    pad.cStick = platform::PadStick::fromUnit(axis(random), axis(random));
+    for (const ButtonName& button : kButtonNames)
+        pad.*button.button = down(random);
+    pad.leftTrigger = down(random) ? platform::PadReport::kTriggerReach : 0;
+    pad.rightTrigger = down(random) ? platform::PadReport::kTriggerReach : 0;
+}
+
+bool DriveScript::runLua(const std::string& chunk, const Line& line) {
+    lua_State* state = vorn::g_LuaState;
+    if (!state) {
+        fail(line, "the game has no Lua state yet");
+        return false;
+    }
+    const int top = lua_gettop(state);
+    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 0) != 0) {
+        const char* message = lua_tostring(state, -1);
+        fail(line, message ? message : "Lua error");
+        lua_settop(state, top);
+        return false;
+    }
+    lua_settop(state, top);
+    return true;
+}
+
+bool DriveScript::evaluate(const std::string& expression, bool& result, const Line& line) {
+    lua_State* state = vorn::g_LuaState;
+    if (!state) {
+        fail(line, "the game has no Lua state yet");
+        return false;
+    }
+    const std::string chunk = "return (" + expression + ")";
+    const int top = lua_gettop(state);
+    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 1) != 0) {
+        const char* message = lua_tostring(state, -1);
+        fail(line, message ? message : "Lua error");
+        lua_settop(state, top);
+        return false;
+    }
+    result = lua_toboolean(state, -1);
+    lua_settop(state, top);
+    return true;
+}
+
+void DriveScript::finishShot() {
+    wait = Wait::None;
+    if (!platform::video::saveScreenshot(waitArgument))
+        fail(lines[next - 1], "the screenshot could not be written");
+    if (!drawsNeeded())
+        platform::gx::setDrawsWithheld(true);
+}
+
+void DriveScript::fail(const Line& line, const std::string& reason) {
+    std::fprintf(stderr, "%s:%d: %s: %s\n", path.c_str(), line.number, line.text.c_str(), reason.c_str());
+    status = kFailedStatus;
+    done = true;
+    wait = Wait::None;
+}
+
+}  // namespace game

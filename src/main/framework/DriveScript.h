@@ -1,0 +1,65 @@
+// The hands and eyes of an unattended run: a script of pad input, Lua checks, screenshots and device conditions that
+// the main loop plays between frames.
+#pragma once
+
+#include "platform/Pad.h"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace game {
+
+/// One command a line; `#` starts a comment. A command that waits keeps the script where it is until its frames have
+/// passed. A `press` holds the button for its frames and then gives the pad one frame with the button up.
+class DriveScript {
+public:
+    static constexpr int kFailedStatus = 3;
+
+    /// Reads the script; a file that cannot be read ends the program with `kFailedStatus`.
+    explicit DriveScript(const std::string& path);
+    ~DriveScript();
+
+    /// Runs the commands that are due before the next frame. The main loop calls it once per pass.
+    void beforeFrame();
+    /// The main loop calls this once a pass has been drawn.
+    void afterFrame();
+
+    bool finished() const { return done; }
+    /// 0 when every line passed; `kFailedStatus` after a failure, which has been reported on standard error.
+    int exitStatus() const { return status; }
+
+private:
+    struct Line {
+        int number;
+        std::string text;
+    };
+    enum class Wait { None, Frames, Press, Random, Until, Shot, Reset };
+
+    bool runCommand(const Line& line);
+    bool continueWaiting();
+    void fail(const Line& line, const std::string& reason);
+    void finishShot();
+
+    bool press(std::istringstream& words, const Line& line);
+    bool setButton(const std::string& name, bool down, const Line& line);
+    bool stick(std::istringstream& words, const Line& line);
+    bool runLua(const std::string& chunk, const Line& line);
+    /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
+    bool evaluate(const std::string& expression, bool& result, const Line& line);
+    void randomInput();
+
+    std::string path;
+    std::vector<Line> lines;
+    std::size_t next = 0;
+    bool done = false;
+    int status = 0;
+
+    Wait wait = Wait::None;
+    int framesLeft = 0;
+    std::string waitArgument;  ///< the button of a press, the expression of an until, the file of a shot
+    std::minstd_rand random;
+};
+
+}  // namespace game

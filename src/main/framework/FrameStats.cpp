@@ -1,0 +1,55 @@
+#include "main/framework/FrameStats.h"
+
+#include "platform/gx/Graphics.h"
+
+namespace game {
+namespace {
+
+long long microseconds(std::chrono::nanoseconds duration) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+}
+
+}  // namespace
+
+FrameStats::FrameStats(const std::string& path) {
+    if (path.empty())
+        return;
+    file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "Cannot write the frame statistics to %s; check OSTRAVEL_STATS.\n", path.c_str());
+        return;
+    }
+    // A line a frame, so that a run that is watched or cut short still has every frame it drew.
+    std::setvbuf(file, nullptr, _IOLBF, 0);
+    std::fputs("frame,update_us,draw_us,driver_us,draw_calls,triangles\n", file);
+}
+
+FrameStats::~FrameStats() {
+    if (file)
+        std::fclose(file);
+}
+
+void FrameStats::beginUpdate() {
+    if (!file)
+        return;
+    platform::gx::resetCounters();
+    updateStart = Clock::now();
+}
+
+void FrameStats::beginDraw() {
+    if (file)
+        drawStart = Clock::now();
+}
+
+void FrameStats::endFrame(int frame) {
+    if (!file)
+        return;
+    const Clock::time_point end = Clock::now();
+    const platform::gx::Counters& counters = platform::gx::counters();
+    std::fprintf(file, "%d,%lld,%lld,%lld,%llu,%llu\n", frame, microseconds(drawStart - updateStart),
+                 microseconds(end - drawStart - counters.driverTime), microseconds(counters.driverTime),
+                 static_cast<unsigned long long>(counters.drawCalls),
+                 static_cast<unsigned long long>(counters.triangles));
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "main/framework/GameLoop.h"
+
+#include "elem/vorn/resource/ResourceCaches.h"
+#include "elem/vorn/world/Sim.h"
+#include "main/levels/BaseLevel.h"
+#include "main/levels/HWCheckLevel.h"
+#include "main/levels/LevelType.h"
+#include "support/LuaState.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class GameLoopTest : public testing::Test {
+protected:
+    GameLoopTest() {
+        wendle::initResourceManager();
+        vorn::beginUpdate(1.0f / 30, 30);
+        defineLuaLevelFactories();
+        lua.run(R"(
+            imported = {}
+            function importSpecificDir(name) imported[#imported + 1] = name end
+            function unimport_level() unimported = (unimported or 0) + 1 end
+            levels = {
+                check = { levelType = LevelType.HardwareCheckLevel, nextLevel = "second" },
+                second = { levelType = LevelType.HardwareCheckLevel, nextLevel = "check" },
+            }
+        )");
+    }
+    ~GameLoopTest() override {
+        loop->unloadLevel(true);
+        loop.reset();
+        vorn::endUpdate();
+        wendle::shutdownResourceManager();
+    }
+
+    support::LuaState lua;
+    std::unique_ptr<GameLoop> loop = std::make_unique<GameLoop>();
+};
+
+TEST_F(GameLoopTest, ALevelWithoutAFileStartsAndImportsOnlyItsOwnName) {
+    loop->startPlaying("check", nullptr, false);
+    ASSERT_NE(loop->getLevel(), nullptr);
+    EXPECT_STREQ(loop->getLevel()->getName(), "check");
+    EXPECT_EQ(lua.eval("#imported"), "1");
+    EXPECT_EQ(lua.eval("imported[1]"), "check");
+    EXPECT_EQ(GameLoop::levelFileName("check").c_str(), std::string());
+    EXPECT_EQ(GameLoop::levelFileName("levels/yard").c_str(), std::string("levels/yard"));
+}
+
+TEST_F(GameLoopTest, TakesAPostedSwitchOnTheNextTick) {
+    loop->startPlaying("check", nullptr, false);
+    for (int tick = 0; tick < 6 && std::string(loop->getLevel()->getName()) == "check"; ++tick)
+        loop->update(1);
+    ASSERT_NE(loop->getLevel(), nullptr);
+    EXPECT_STREQ(loop->getLevel()->getName(), "second");
+    EXPECT_EQ(BaseLevel::activeLevel(), loop->getLevel());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(LevelStringsTest, LoadEachGroupOfLevelsOnce) {
+    support::LuaState lua;
+    lua.run(R"(
+        loads = {}
+        helptext = { levelName = "" }
+        function helptext.loadLevel(group) loads[#loads + 1] = group; helptext.levelName = group end
+    )");
+    const char* names[] = {"levels/act1/west_hallway/cin1a", "levels/act1/west_hallway/cin1b", "levels/act2/roof",
+                           "loc/levels/english/splash_screen", "levels"};
+    for (const char* name : names)
+        GameLoop::loadLevelStrings(name);
+    EXPECT_EQ(lua.eval("#loads"), "2");
+    EXPECT_EQ(lua.eval("loads[1]"), "act1/west_hallway");
+    EXPECT_EQ(lua.eval("loads[2]"), "act2/roof");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,190 @@
+#include "main/hud/TextWidget.h"
+
+#include "elem/kesh/gamecube/Controller.h"
+#include "elem/vorn/ui/Font.h"
+#include "main/framework/GameController.h"
+#include "main/hud/TextManager.h"
+#include "support/World.h"
+
+#include <gmock/gmock.h>
+
+namespace game {
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+
+class TextWidgetTest : public support::WorldTest {
+protected:
+    TextWidgetTest() {
+        widget.setFont(vorn::ui::getDefaultFont());
+        BUTTON_CANCEL_CUT_SCENE = kesh::Button::B;
+    }
+    ~TextWidgetTest() override { kesh::getPhysicalController(0).initControllerState(); }
+
+    /// A box `characters` widths of "m" wide and two lines high.
+    void box(int characters) { box(widget, characters); }
+    static void box(TextWidget& widget, int characters) {
+        const float width = vorn::ui::stringExtent(vorn::ui::getDefaultFont(), std::string(characters, 'm')) + 1;
+        const float line = static_cast<float>(vorn::ui::getDefaultFont()->height);
+        widget.setTextBox(0, 0, width, -2.5f * line);
+    }
+
+    std::vector<std::vector<std::string>> layOut(std::string text) { return layOut(widget, std::move(text)); }
+    static std::vector<std::vector<std::string>> layOut(TextWidget& widget, std::string text) {
+        do
+            widget.parsePage(text);
+        while (!text.empty());
+        std::vector<std::vector<std::string>> pages;
+        for (const TextPage& page : widget.getPages()) {
+            pages.emplace_back();
+            for (const Phrase& phrase : page.phrases)
+                pages.back().push_back(phrase.text + std::string(phrase.lineBreaks, '|'));
+        }
+        return pages;
+    }
+
+    static void hold(kesh::Button button, bool down) { getGameController().buttons[button] = down ? 1.0f : 0.0f; }
+
+    TextWidget widget;
+};
+
+TEST_F(TextWidgetTest, MarkUpBreaksLinesAndPages) {
+    box(20);
+    using Pages = std::vector<std::vector<std::string>>;
+    const std::pair<const char*, Pages> cases[] = {
+        {"", {{"|"}}},
+        {"<page>", {{}}},
+        {"a<br><br>b", {{"a|", "|", "b|"}}},
+        {"one<page>two", {{"one"}, {"two|"}}},
+        {"a<nonsense>b", {{"ab|"}}},
+        {"a<settab 40>b", {{"ab|"}}},
+        {"mmmm mmmm mmmm", {{"mmmm mmmm|", "mmmm|"}}},
+        {"mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm", {{"mmmm mmmm|", "mmmm mmmm|", "mmmm mmmm|"}, {"mmmm mmmm|"}}},
+    };
+    for (const auto& [text, pages] : cases) {
+        TextWidget fresh;
+        fresh.setFont(vorn::ui::getDefaultFont());
+        box(fresh, 10);
+        EXPECT_EQ(layOut(fresh, text), pages) << text;
+    }
+}
+
+TEST_F(TextWidgetTest, ARunTooWideForTheBoxTakesALineOfItsOwn) {
+    box(4);
+    EXPECT_EQ(layOut("mmmmmmmm mm"), (std::vector<std::vector<std::string>>{{"mmmmmmmm|", "mm|"}}));
+    box(4);
+    EXPECT_EQ(layOut("a mmmmmmmm<br>b").back().back(), "b|");
+}
+
+TEST_F(TextWidgetTest, ATabStopOfZeroMovesNothing) {
+    box(20);
+    widget.setTabStop(0);
+    layOut("a<tab>b");
+    const auto& phrases = widget.getPages().front().phrases;
+    ASSERT_EQ(phrases.size(), 2u);
+    EXPECT_EQ(phrases[1].tabOffset, 0);
+
+    widget.setTabStop(25);
+    layOut("a<tab><tab>b");
+    EXPECT_EQ(widget.getPages().back().phrases.back().tabOffset, 50) << "the second tab adds the same stop again";
+}
+
+TEST_F(TextWidgetTest, APauseDelaysThePageEnd) {
+    box(20);
+    layOut("a<pause 2>b");
+    EXPECT_EQ(widget.getPages().front().typingTicks, 60);
+    EXPECT_EQ(widget.getPages().front().endTick, 90) << "two seconds of pause and one at the end, at 30 ticks";
+}
+
+TEST_F(TextWidgetTest, EntriesAreFoundInTheirOrderAndButtonsAreChecked) {
+    lua.run(R"(helptext = {level = {gc_hint = {text = "level gc", button = 40}},
+                           generic = {hint = {text = "generic"}, other = {text = "x", button = 2.7}}})");
+    EXPECT_FALSE(widget.enable("absent", -1, true));
+    ASSERT_TRUE(widget.enable("hint", -1, true));
+    EXPECT_EQ(widget.getPages().front().phrases.front().text, "level gc");
+    EXPECT_EQ(widget.getButton(), 12) << "a number that names no button is unmapped";
+    ASSERT_TRUE(widget.enable("other", -1, true));
+    EXPECT_EQ(widget.getButton(), 2);
+    ASSERT_TRUE(widget.enable("other", 99, true));
+    EXPECT_EQ(widget.getButton(), 12);
+}
+
+TEST_F(TextWidgetTest, AHeldButtonTurnsEachPageOfABlockingTextAsSoonAsItMayBeLeft) {
+    lua.run(R"(helptext = {generic = {t = {text = "a<page>b<page>c", blocking = true, endOfPagePause = 0.1}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    EXPECT_TRUE(widget.wantGamePaused());
+    hold(kesh::Button::B, true);
+    widget.update();
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 0) << "the page ends after three ticks";
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 1);
+    for (int i = 0; i < 3; ++i)
+        widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 2);
+    for (int i = 0; i < 3; ++i)
+        widget.update();
+    EXPECT_FALSE(widget.wantGamePaused()) << "the last turn lets the game go on";
+    EXPECT_TRUE(widget.isFadingOut());
+}
+
+TEST_F(TextWidgetTest, ASequenceLengthEndsTheTextEarly) {
+    lua.run(R"(helptext = {generic = {t = {text = "1<page>2<page>3<page>4<page>5", blocking = true,
+                                           endOfPagePause = 0, sequenceLength = 2}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    hold(kesh::Button::B, true);
+    widget.update();
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 1);
+    EXPECT_TRUE(widget.isFadingOut());
+}
+
+TEST_F(TextWidgetTest, AMustClickThroughTextRefusesToCloseUntilTurned) {
+    lua.run(R"(helptext = {generic = {t = {text = "a<page>b", mustClickThrough = true, endOfPagePause = 0}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    widget.fadeout();
+    EXPECT_FALSE(widget.isFadingOut());
+    hold(kesh::Button::B, true);
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 1);
+    widget.fadeout();
+    EXPECT_TRUE(widget.isFadingOut());
+}
+
+TEST_F(TextWidgetTest, ADroppedTextNeitherTurnsNorDraws) {
+    lua.run(R"(helptext = {generic = {t = {text = "a<page>b", blocking = true, endOfPagePause = 0}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    widget.disable();
+    hold(kesh::Button::B, true);
+    widget.update();
+    widget.render();
+    EXPECT_TRUE(widget.getPages().empty());
+}
+
+TEST_F(TextWidgetTest, TheManagerShowsOneTextAtATime) {
+    lua.run(R"(helptext = {generic = {a = {text = "a", fadeoutTicks = 2}, b = {text = "b"}}})");
+    std::unique_ptr<vorn::HelpTextManager> previous;
+    TextManager* manager = TextManager::make(&menuScheduler, &previous);
+    EXPECT_FALSE(manager->wantGamePaused());
+    manager->enable("a", -1);
+    ASSERT_NE(manager->find("a"), nullptr);
+    manager->disable("a");
+    manager->enable("b", -1);
+    EXPECT_EQ(manager->find("a"), nullptr) << "a text that fades out goes at once";
+    ASSERT_NE(manager->find("b"), nullptr);
+
+    manager->enable("missing", -1);
+    EXPECT_FALSE(manager->isEnabled()) << "an unknown name still closes what was open";
+
+    manager->enable("a", -1);
+    manager->disable("a");
+    tick(3);
+    EXPECT_TRUE(manager->isEnabled()) << "until the next update after the fade";
+    tick(1);
+    EXPECT_FALSE(manager->isEnabled());
+    sim.helpText = std::move(previous);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,32 @@
+# Runs the game under one drive script, twice, each time in a fresh folder with its own memory card, and fails unless
+# both runs end with 0 and leave the same screenshots, sound and card behind.
+#   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DWORK=... -P RunDrive.cmake
+
+file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
+set(arguments "")
+if(first_line MATCHES "^#!(.*)$")
+    separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
+
+foreach(run first second)
+    set(folder ${WORK}/${run})
+    file(REMOVE_RECURSE ${folder})
+    file(MAKE_DIRECTORY ${folder}/card)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card OSTRAVEL_DRIVE=${SCRIPT}
+                OSTRAVEL_SOUND_OUT=${folder}/sound.wav ${PROGRAM} ${arguments}
+        WORKING_DIRECTORY ${folder}
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "The ${run} run of ${SCRIPT} ended with ${status}.")
+    endif()
+endforeach()
+
+file(GLOB_RECURSE outputs RELATIVE ${WORK}/first ${WORK}/first/*)
+foreach(output IN LISTS outputs)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/first/${output} ${WORK}/second/${output}
+                    RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "Two runs of ${SCRIPT} left different ${output}.")
+    endif()
+endforeach()
