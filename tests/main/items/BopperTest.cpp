@@ -9,6 +9,7 @@
 #include "main/items/InventionData.h"
 #include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
+#include "support/game/Dummy.h"
 
 #include <gtest/gtest.h>
 
@@ -35,25 +36,6 @@ file:graph{name = "inventions/bopper/sounds/fx_walk_a", {"transform", "lettered"
 file:graph{name = "inventions/bopper/sounds/fx_run_b", {"transform", "unreached"}}
 )";
 
-/// A box that every box query meets, and that keeps the damage it is sent.
-class Dummy : public vorn::Thing {
-public:
-    explicit Dummy(const Vec3f& centre) { setBooBounds(kesh::BoundingBox::around(centre, 0.5f)); }
-
-    bool collideBox(const kesh::BoundingBox& box, std::uint32_t mask, vorn::SimCollisionResult* result) const override {
-        if (!(mask & 0x10))
-            return false;
-        result->normal = (box.center() - getBooBounds().center()).normalized();
-        result->point = getBooBounds().center();
-        return true;
-    }
-    void onMessage(const vorn::Message& message) override {
-        if (const auto* damage = message.as<vorn::DamageMessage>())
-            damages.push_back(static_cast<const WendleDamageMessage&>(*damage));
-    }
-
-    std::vector<WendleDamageMessage> damages;
-};
 
 class BopperTest : public support::CritterWorldTest {
 protected:
@@ -129,7 +111,7 @@ TEST_F(BopperTest, WithoutItsEffectTheGloveHasNoBody) {
 }
 
 TEST_F(BopperTest, APunchHitsEachThingOnceAndOnlyInsideItsWindow) {
-    Dummy dummy(bopper->getBonePos("glove_2"));
+    support::Dummy dummy(kesh::BoundingBox::around(bopper->getBonePos("glove_2"), 0.5f));
     bopper->activate();
     for (const float progress : {0.5f, 0.85f, 0.2f}) {
         punchAt(progress);

@@ -12,6 +12,7 @@
 #include "main/items/SimpleInventions.h"
 #include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
+#include "support/game/Dummy.h"
 
 #include <gtest/gtest.h>
 
@@ -24,35 +25,8 @@ namespace {
 
 using kesh::Vec3f;
 
-/// A box that answers every query and keeps the damage it is sent.
-class Target : public vorn::Thing {
-public:
-    explicit Target(const kesh::BoundingBox& box) { setBooBounds(box); }
+using support::Dummy;
 
-    bool collideSegment(const Vec3f& from, const Vec3f& to, std::uint32_t mask,
-                        vorn::SimCollisionResult* result) const override {
-        const kesh::BoundingBox& box = getBooBounds();
-        if (!(mask & 0x10))
-            return false;
-        for (float t = 0; t <= 1.0f; t += 1.0f / 64) {
-            const Vec3f point = from + (to - from) * t;
-            if (point.x >= box.min.x && point.x <= box.max.x && point.y >= box.min.y && point.y <= box.max.y &&
-                point.z >= box.min.z && point.z <= box.max.z) {
-                result->point = point;
-                result->normal = (from - to).normalized();
-                result->hitThing = const_cast<Target*>(this);
-                return true;
-            }
-        }
-        return false;
-    }
-    void onMessage(const vorn::Message& message) override {
-        if (const auto* damage = message.as<vorn::DamageMessage>())
-            damages.push_back(static_cast<const WendleDamageMessage&>(*damage));
-    }
-
-    std::vector<WendleDamageMessage> damages;
-};
 
 class InventionUseTest : public support::CritterWorldTest {
 protected:
@@ -102,7 +76,7 @@ TEST_F(InventionUseTest, EveryInventionIsMadeByNameUsedAndPutAway) {
 
 TEST_F(InventionUseTest, AnEmptyInhalerDamagesWhatStandsRightInFrontAndFiresNothing) {
     Critter& holder = spawn("hench", {0, 0, 1});
-    Target wall({{-1, 0.8f, 0}, {1, 1.2f, 2}});
+    Dummy wall({{-1, 0.8f, 0}, {1, 1.2f, 2}});
     holder.activateInvention("inhaler");
     auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
     inhaler->activate();
@@ -115,7 +89,7 @@ TEST_F(InventionUseTest, AnEmptyInhalerDamagesWhatStandsRightInFrontAndFiresNoth
 
 TEST_F(InventionUseTest, WithTheWayFreeTheInhalerAndThePopperShootAndTheShotHitsAhead) {
     Critter& holder = spawn("hench", {0, 0, 1});
-    Target far({{-2, 5, -2}, {2, 6, 4}});
+    Dummy far({{-2, 5, -2}, {2, 6, 4}});
     for (const char* name : {"inhaler", "popper"}) {
         holder.activateInvention(name);
         holder.getHeldThing()->activate();
@@ -217,7 +191,7 @@ TEST_F(InventionUseTest, TheBopperHoldsTheTargeterToItsReachAndPunchesOnePunchAt
 
 TEST_F(InventionUseTest, TheFlashlightTracksWhileItsBeamMeetsSomethingAndAgainOnceShown) {
     Critter& holder = spawn("hench", {0, 0, 1});
-    auto wall = std::make_unique<Target>(kesh::BoundingBox{{-3, 5, -3}, {3, 6, 5}});
+    auto wall = std::make_unique<Dummy>(kesh::BoundingBox{{-3, 5, -3}, {3, 6, 5}});
     holder.activateInvention("flashlight");
     auto* flashlight = static_cast<Flashlight*>(holder.getHeldThing());
     tick(2);

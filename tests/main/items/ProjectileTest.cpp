@@ -6,44 +6,23 @@
 #include "main/items/ProjectileData.h"
 #include "support/Near.h"
 #include "support/GraphTest.h"
+#include "support/game/Dummy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
+#include <optional>
 
 namespace game {
 namespace {
 
 using kesh::Vec3f;
 
-/// A wall across the X axis at `x`, 10 wide and high about the origin, that keeps the damage it is sent. It reports
-/// `normal` for every hit.
-class Wall : public vorn::Thing {
-public:
-    explicit Wall(float x, const Vec3f& normal = {-1, 0, 0}) : x(x), normal(normal) {
-        setBooBounds({{x - 0.5f, -5, -5}, {x, 5, 5}});
-    }
+/// A wall across the X axis, a tenth of a unit thick and 10 wide and high about the origin, its near face at `x`.
+support::Dummy wall(float x, std::optional<Vec3f> normal = {}) {
+    return support::Dummy({{x, -5, -5}, {x + 0.1f, 5, 5}}, normal);
+}
 
-    bool collideSegment(const Vec3f& from, const Vec3f& to, std::uint32_t mask,
-                        vorn::SimCollisionResult* result) const override {
-        if (!(mask & 0x10) || from.x > x || to.x < x || from.x == to.x)
-            return false;
-        const float t = (x - from.x) / (to.x - from.x);
-        result->point = from + (to - from) * t;
-        result->normal = normal;
-        result->hitThing = const_cast<Wall*>(this);
-        return true;
-    }
-    void onMessage(const vorn::Message& message) override {
-        if (const auto* damage = message.as<vorn::DamageMessage>())
-            damages.push_back(static_cast<const WendleDamageMessage&>(*damage));
-    }
-
-    float x;
-    Vec3f normal;
-    std::vector<WendleDamageMessage> damages;
-};
 
 class ProjectileTest : public support::GraphTest {
 protected:
@@ -128,34 +107,34 @@ TEST_F(ProjectileTest, ALifetimeEndsItOnTheTickItRunsOut) {
 }
 
 TEST_F(ProjectileTest, AHitDamagesTheWallButNeverTheOwner) {
-    Wall wall(3);
-    Wall owner(1);
+    support::Dummy target = wall(3);
+    support::Dummy owner = wall(1);
     launch("shots/fx_pea", {30, 0, 0}, 0, &owner);
     tick(5);
     EXPECT_FALSE(weak);
     EXPECT_TRUE(owner.damages.empty());
-    ASSERT_EQ(wall.damages.size(), 1u);
-    EXPECT_EQ(wall.damages[0].amount, 5);
-    EXPECT_EQ(wall.damages[0].sender, &owner);
+    ASSERT_EQ(target.damages.size(), 1u);
+    EXPECT_EQ(target.damages[0].amount, 5);
+    EXPECT_EQ(target.damages[0].sender, &owner);
     // Fired by something that is not one of the children: an enemy's shot.
-    EXPECT_EQ(wall.damages[0].damageType, DamageType::EnemyProjectile);
-    EXPECT_NEAR(wall.damages[0].point.x, 3, 1e-4f);
+    EXPECT_EQ(target.damages[0].damageType, DamageType::EnemyProjectile);
+    EXPECT_NEAR(target.damages[0].point.x, 3, 1e-4f);
 
     // What nobody fired hits the first wall, as a shot.
     launch("shots/fx_pea", {30, 0, 0});
     tick(5);
-    EXPECT_EQ(wall.damages.size(), 1u);
+    EXPECT_EQ(target.damages.size(), 1u);
     ASSERT_EQ(owner.damages.size(), 1u);
     EXPECT_EQ(owner.damages[0].damageType, DamageType::Shot);
     EXPECT_EQ(owner.damages[0].sender, nullptr);
 }
 
 TEST_F(ProjectileTest, SkipsTheCollisionTestsOfItsFirstSteps) {
-    Wall wall(1.5f);
+    support::Dummy target = wall(1.5f);
     launch("shots/fx_late", {30, 0, 0});  // one unit a step: the wall lies within the second
     tick(4);
     EXPECT_TRUE(weak);
-    EXPECT_TRUE(wall.damages.empty());
+    EXPECT_TRUE(target.damages.empty());
 }
 
 TEST_F(ProjectileTest, WithoutAKindItStaysInertAndUnloadDeletesIt) {
@@ -207,7 +186,7 @@ TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
     } cases[] = {{0.6f, false}, {0.61f, true}};
     for (const auto& [normalZ, lands] : cases) {
         const float across = std::sqrt(1 - normalZ * normalZ);
-        Wall wall(1.5f, {-across, 0, normalZ});
+        const support::Dummy slope = wall(1.5f, Vec3f{-across, 0, normalZ});
         auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
         weak = goo;
         goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
@@ -224,7 +203,7 @@ TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
 }
 
 TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
-    Wall wall(1.5f, {0, 0, 1});
+    const support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
     auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
     weak = goo;
     goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
