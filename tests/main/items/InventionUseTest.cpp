@@ -34,7 +34,8 @@ protected:
         lua.run(R"(
             inventions = {inhaler = {refireTime = 1, exhaleSpeed = 15}, bopper = {}}
             projectiles = {["inventions/inhaler/fx_apple"] = {damage = 2, size = 0.5},
-                           ["inventions/popper/fx_peppermint"] = {damage = 3, size = 0.5}}
+                           ["inventions/popper/fx_peppermint"] = {damage = 3, size = 0.5},
+                           ["inventions/ocular/fx_ocular_beam"] = {damage = 5, size = 1}}
             inhalables = {apple = {type = "ammoInhalable", ammoCount = 3,
                                    projectile = "inventions/inhaler/fx_apple"},
                           key = {type = "collectionInhalable", collectibleName = "puzzle_01"},
@@ -212,6 +213,23 @@ TEST_F(InventionUseTest, ASwordIsDrawnByItsHoldersSpecies) {
         EXPECT_EQ(!holder.getHeldThing()->getEffect()->empty(), drawn) << species;
         holder.deactivateInvention();
     }
+}
+
+TEST_F(InventionUseTest, TheOcularDamagesEverythingAroundWhatLiesUnderTheReticle) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    placeCamera({0, 2, 1.5f});  // clear of the holder, whom the beam does not leave out
+    Dummy wall({{-2, 20, 0}, {2, 21, 3}});
+    Dummy beside({{0.5f, 19.2f, 1}, {1, 19.8f, 2}});
+    Dummy far({{4, 19, 1}, {5, 20, 2}});
+    holder.activateInvention("ocular");
+    holder.getHeldThing()->activate();
+    ASSERT_EQ(wall.damages.size(), 1u);
+    EXPECT_EQ(wall.damages[0].amount, 5);
+    EXPECT_EQ(wall.damages[0].sender, &holder);
+    EXPECT_NEAR(wall.damages[0].point.y, 20, 1e-4f);
+    EXPECT_EQ(beside.damages.size(), 1u);
+    EXPECT_TRUE(far.damages.empty());
+    EXPECT_FALSE(static_cast<Inhaler*>(holder.getHeldThing())->canActivate());
 }
 
 TEST(ShoveTest, AShoveIsHeldToTheSpeciesTopSpeed) {
