@@ -132,7 +132,8 @@ void Bopper::playHitEffect(vorn::Thing* thing, kesh::Vec3f point, kesh::Vec3f /*
     const vorn::Camera* camera = vorn::activeCamera();
     if (!owner || !camera)
         return;
-    const char* name = thing && thing->isCritter() ? "inventions/bopper/fx_bopper_hit" : "inventions/bopper/fx_bopper_miss";
+    const char* name =
+        thing && thing->isCritter() ? "inventions/bopper/fx_bopper_hit" : "inventions/bopper/fx_bopper_miss";
     const kesh::Vec3f eye = camera->getPos();
     const kesh::Vec3f facing = eye - point;
     kesh::Mat4f roll;

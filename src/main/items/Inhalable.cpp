@@ -11,8 +11,8 @@
 #include "main/items/Inventory.h"
 #include "main/items/ItemEffects.h"
 #include "main/items/ProjectileData.h"
-#include "main/player/ActionTester.h"
 #include "main/items/TableKeys.h"
+#include "main/player/ActionTester.h"
 #include "main/player/Targeter.h"
 
 #include <map>
@@ -110,8 +110,7 @@ Inhalable* AmmoInhalable::newAmmoInhalable(vorn::ConfigTable* config) {
 }
 
 AmmoInhalable::AmmoInhalable(vorn::ConfigTable* table)
-    : kesh::Task(vorn::g_sim->gameScheduler, 0),
-      projectile(ProjectileData::find(table->getString("projectile", ""))),
+    : kesh::Task(vorn::g_sim->gameScheduler, 0), projectile(ProjectileData::find(table->getString("projectile", ""))),
       inhaleEffect(copyString(*table, "inhaleEffect", nullptr)) {
     setAmmoCount(table->getInt("ammoCount", 0));
 }
@@ -171,8 +170,7 @@ Inhalable* CollectionInhalable::newCollectionInhalable(vorn::ConfigTable* config
 }
 
 CollectionInhalable::CollectionInhalable(vorn::ConfigTable* table)
-    : kesh::Task(vorn::g_sim->gameScheduler, 0),
-      collectibleName(copyString(*table, "collectibleName", "none")),
+    : kesh::Task(vorn::g_sim->gameScheduler, 0), collectibleName(copyString(*table, "collectibleName", "none")),
       destroyEffectName(copyString(*table, "destroyEffectName", nullptr)),
       collectQuantity(table->getInt("collectQuantity", 0)) {}
 

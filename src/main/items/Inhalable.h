@@ -54,9 +54,7 @@ protected:
 };
 
 struct AutoRegisterInhalableType {
-    AutoRegisterInhalableType(const char* kind, Inhalable::Factory factory) {
-        Inhalable::registerType(kind, factory);
-    }
+    AutoRegisterInhalableType(const char* kind, Inhalable::Factory factory) { Inhalable::registerType(kind, factory); }
 };
 
 /// Gives the inhaler "ammoCount" shots of the projectile kind "projectile".

@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 constexpr std::uint32_t kProbeMask = 0x10;
-constexpr float kProbeReach = 1.5f;         ///< ahead of the holder
+constexpr float kProbeReach = 1.5f;  ///< ahead of the holder
 constexpr float kFirstPersonProbeReach = 1.0f;
 constexpr float kClassifyReach = 30.0f;
 constexpr float kShotGravity = 20.0f;
@@ -221,9 +221,9 @@ void Inhaler::puff(ProjectileData* kind, const kesh::Vec3f& position, const kesh
     vorn::SimCollisionResult blocked;
     if (!probeExhale(blocked)) {
         const kesh::Vec3f along = blocked.point - owner->getPosition();
-        const kesh::Mat4f origin = (along.lengthSquared() > 0.0f ? vorn::coords::orient(along, 0.0f)
-                                                                  : kesh::Quat4f{0, 0, 0, 1})
-                                       .toMatrix4(blocked.point);
+        const kesh::Mat4f origin =
+            (along.lengthSquared() > 0.0f ? vorn::coords::orient(along, 0.0f) : kesh::Quat4f{0, 0, 0, 1})
+                .toMatrix4(blocked.point);
         playEffectOnce(kind->wallHitEffect.c_str(), origin, owner->getCellId(), vorn::EffectFlag::StopOnRelease);
         if (blocked.hitThing)
             sendDamage(blocked.hitThing, owner, blocked.point, kind->damage);
@@ -399,8 +399,7 @@ void Popper::exhale() {
         setAnim(critteranim::Attack1, AnimFlag::Restart);
     kesh::Vec3f position, direction;
     aim(&position, &direction, false);
-    puff(ProjectileData::find(kPeppermint), position, direction.normalized() * tuning().exhaleSpeed,
-         kPopperPuffFlags);
+    puff(ProjectileData::find(kPeppermint), position, direction.normalized() * tuning().exhaleSpeed, kPopperPuffFlags);
 }
 
 Invention* Ocular::newOcular(Critter* owner, const char* /*name*/) {

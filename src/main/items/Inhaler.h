@@ -68,8 +68,7 @@ public:
     InhalerAmmo(const kesh::Vec3f& start, const plim::CellID& cell, const kesh::Vec3f& velocity,
                 const kesh::Vec3f& lateAcceleration, vorn::Thing* owner);
 
-    void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, int effectFlags,
-                              int lifetime) override;
+    void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, int effectFlags, int lifetime) override;
     void updateTask() override;
 
     kesh::Vec3f startPosition;

@@ -42,7 +42,9 @@ vorn::GameStateVar& trackForceConstant() {
 
 kesh::DebugOption s_debugProjectile("debug projectile", 0, 0, 2);
 
-vorn::EffectFlags effectFlags(int bits) { return vorn::EffectFlags::fromBits(static_cast<unsigned>(bits)); }
+vorn::EffectFlags effectFlags(int bits) {
+    return vorn::EffectFlags::fromBits(static_cast<unsigned>(bits));
+}
 
 constexpr std::uint32_t kGroundMask = 0x810;
 constexpr std::uint32_t kFloorMask = 0x2010;
@@ -63,12 +65,8 @@ Projectile* Projectile::make(const kesh::Vec3f& position, const plim::CellID& ce
 
 Projectile::Projectile(const kesh::Vec3f& position, const plim::CellID& cell, const kesh::Vec3f& impulse,
                        const kesh::Vec3f& acceleration, vorn::Thing* owner)
-    : kesh::Task(vorn::g_sim->gameScheduler, kPriority),
-      cell(cell),
-      position(position),
-      velocity(impulse),
-      acceleration(acceleration),
-      owner(owner),
+    : kesh::Task(vorn::g_sim->gameScheduler, kPriority), cell(cell), position(position), velocity(impulse),
+      acceleration(acceleration), owner(owner),
       trackForceConstant(static_cast<std::uint32_t>(game::trackForceConstant().get())) {
     liveProjectiles().push_back(this);
 }
@@ -85,7 +83,9 @@ void Projectile::cleanup() {
         delete liveProjectiles().front();
 }
 
-int Projectile::liveCount() { return static_cast<int>(liveProjectiles().size()); }
+int Projectile::liveCount() {
+    return static_cast<int>(liveProjectiles().size());
+}
 
 kesh::Vec3f Projectile::calcImpulse(kesh::Vec3f from, kesh::Vec3f to, float angle, float gravity) {
     const float g = gravity > 0.0f ? -gravity : gravity;
@@ -205,7 +205,9 @@ void Projectile::onImpact(const vorn::SimCollisionResult& result) {
     destroy();
 }
 
-bool Projectile::ownerIsMaren() const { return owner && owner->hasAnyFeature(feature::kMaren); }
+bool Projectile::ownerIsMaren() const {
+    return owner && owner->hasAnyFeature(feature::kMaren);
+}
 
 void Projectile::damageAround(const kesh::Vec3f& point) const {
     const float size = kind ? kind->size : 0.0f;
@@ -271,8 +273,7 @@ void Projectile::createCritterHitEffect(kesh::Vec3f direction) const {
 }
 
 void Projectile::createReflectEffect(kesh::Vec3f normal, vorn::Thing* reflector) const {
-    const kesh::Vec3f impulse =
-        normal.lengthSquared() > 0.0f ? normal.normalized() * velocity.length() : normal;
+    const kesh::Vec3f impulse = normal.lengthSquared() > 0.0f ? normal.normalized() * velocity.length() : normal;
     Projectile* reflected = make(position, cell, impulse, {0, 0, -kReflectGravity}, reflector);
     reflected->initWithEffectHandle(nullptr, kind, kReflectEffectFlags, 0);
 }
@@ -292,7 +293,8 @@ bool Projectile::trackTarget(vorn::Thing* thing, unsigned ticks) {
 bool Projectile::findTarget(float radius) {
     kesh::StackArray<vorn::Thing*> things;
     vorn::g_sim->thingTree->find(kesh::BoundingBox::around(position, radius), things);
-    const auto found = std::find_if(things.begin(), things.end(), [](vorn::Thing* thing) { return thing->isCritter(); });
+    const auto found =
+        std::find_if(things.begin(), things.end(), [](vorn::Thing* thing) { return thing->isCritter(); });
     if (found == things.end()) {
         tracking = false;
         return false;
@@ -303,7 +305,9 @@ bool Projectile::findTarget(float radius) {
     return true;
 }
 
-void Projectile::getEffectCells(plim::CellSet* cells) const { *cells = plim::CellSet::of(cell); }
+void Projectile::getEffectCells(plim::CellSet* cells) const {
+    *cells = plim::CellSet::of(cell);
+}
 
 void WhackableProjectile::onEffectOutputChanged(const vorn::EffectIOArray& outputs) {
     if (ended || endOutput < 0 || endOutput >= static_cast<int>(outputs.size()) || outputs[endOutput] != endValue)

@@ -50,8 +50,7 @@ public:
     /// Binds it to its kind and effect and starts it flying; `effect` (owned from now on) may be null, and then the
     /// projectile starts its own. `lifetime` is in ticks, 0 for none. With a null kind it stays inert, and the
     /// handle is stopped and freed.
-    virtual void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, int effectFlags,
-                                      int lifetime);
+    virtual void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, int effectFlags, int lifetime);
     virtual void stop();
     virtual void onImpact(const vorn::SimCollisionResult& result);
     virtual void onTimeOut();

@@ -28,12 +28,24 @@ const bool s_registered = [] {
 
 }  // namespace
 
-Invention* Flashlight::newFlashlight(Critter* owner, const char*) { return shown(new Flashlight(owner)); }
-Invention* Yarn::newYarn(Critter* owner, const char*) { return shown(new Yarn(owner)); }
-Invention* SwordType::newSwordType(Critter* owner, const char* name) { return shown(new SwordType(owner, name)); }
-Invention* Flute::newFlute(Critter* owner, const char*) { return shown(new Flute(owner)); }
-Invention* Umbrella::newUmbrella(Critter* owner, const char*) { return shown(new Umbrella(owner)); }
-Invention* Grapple::newGrapple(Critter* owner, const char*) { return shown(new Grapple(owner)); }
+Invention* Flashlight::newFlashlight(Critter* owner, const char*) {
+    return shown(new Flashlight(owner));
+}
+Invention* Yarn::newYarn(Critter* owner, const char*) {
+    return shown(new Yarn(owner));
+}
+Invention* SwordType::newSwordType(Critter* owner, const char* name) {
+    return shown(new SwordType(owner, name));
+}
+Invention* Flute::newFlute(Critter* owner, const char*) {
+    return shown(new Flute(owner));
+}
+Invention* Umbrella::newUmbrella(Critter* owner, const char*) {
+    return shown(new Umbrella(owner));
+}
+Invention* Grapple::newGrapple(Critter* owner, const char*) {
+    return shown(new Grapple(owner));
+}
 
 Flashlight::Flashlight(Critter* owner)
     : CritterInvention(owner, "flashlight"), kesh::Task(vorn::g_sim->gameScheduler, 0) {}

@@ -1,3 +1,4 @@
+#include "main/items/Bopper.h"
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/graph/GenericTransform.h"
 #include "elem/vorn/graph/NodeRegistry.h"
@@ -5,7 +6,6 @@
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
-#include "main/items/Bopper.h"
 #include "main/items/InventionData.h"
 #include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
@@ -35,7 +35,6 @@ file:graph{name = "inventions/bopper/sounds/fx_walk", {"transform", "plain"}}
 file:graph{name = "inventions/bopper/sounds/fx_walk_a", {"transform", "lettered"}}
 file:graph{name = "inventions/bopper/sounds/fx_run_b", {"transform", "unreached"}}
 )";
-
 
 class BopperTest : public support::CritterWorldTest {
 protected:

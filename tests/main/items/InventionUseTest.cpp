@@ -27,7 +27,6 @@ using kesh::Vec3f;
 
 using support::Dummy;
 
-
 class InventionUseTest : public support::CritterWorldTest {
 protected:
     InventionUseTest() {

@@ -4,8 +4,8 @@
 #include "elem/vorn/world/Thing.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/items/ProjectileData.h"
-#include "support/Near.h"
 #include "support/GraphTest.h"
+#include "support/Near.h"
 #include "support/game/Dummy.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ using kesh::Vec3f;
 support::Dummy wall(float x, std::optional<Vec3f> normal = {}) {
     return support::Dummy({{x, -5, -5}, {x + 0.1f, 5, 5}}, normal);
 }
-
 
 class ProjectileTest : public support::GraphTest {
 protected:

@@ -70,8 +70,8 @@ TEST_F(SampleInventionsTest, TheGlovePunchesWithItsOwnBoneAndTheInhalerShootsFro
 }
 
 TEST_F(SampleInventionsTest, ShotsAndPickupsHaveTheirEffects) {
-    for (const char* name : {"inventions/inhaler/fx_apple", "inventions/popper/fx_peppermint", "inventions/yarn/fx_yarn",
-                             "fx/items/health/fx_health", "fx/items/health/fx_health_poof",
+    for (const char* name : {"inventions/inhaler/fx_apple", "inventions/popper/fx_peppermint",
+                             "inventions/yarn/fx_yarn", "fx/items/health/fx_health", "fx/items/health/fx_health_poof",
                              "fx/items/puzzle_01/fx_puzzle", "fx/items/apple/fx_applecore"})
         EXPECT_NE(vorn::findResource<plim::NodeGraphResource>(name), nullptr) << name;
 }
@@ -86,7 +86,8 @@ namespace {
 class SampleItemsTest : public support::WorldTest {
 protected:
     SampleItemsTest() {
-        disc.describe(R"(disc.resources("items.res"):script{name = "lua/items", source = "inventions/scripts/items.lua"})");
+        disc.describe(
+            R"(disc.resources("items.res"):script{name = "lua/items", source = "inventions/scripts/items.lua"})");
         wendle::loadResFile("items.res", wendle::Cache::Level);
         const auto* script = vorn::findResource<plim::LuaScriptResource>("lua/items");
         lua.run(std::string(script->bytes()));
@@ -97,8 +98,8 @@ protected:
 
 TEST_F(SampleItemsTest, GiveEveryKindOfShotItsDamageAndEveryItemAComponent) {
     ProjectileData::init();
-    for (const char* kind : {"inventions/inhaler/fx_apple", "inventions/popper/fx_peppermint", "inventions/yarn/fx_yarn",
-                             "characters/hook/fx_barrel", "characters/tkb_boss/fx_barrel",
+    for (const char* kind : {"inventions/inhaler/fx_apple", "inventions/popper/fx_peppermint",
+                             "inventions/yarn/fx_yarn", "characters/hook/fx_barrel", "characters/tkb_boss/fx_barrel",
                              "characters/lizard/fx/fx_lizard_spit", "inventions/ocular/fx_ocular_beam"}) {
         const ProjectileData* found = ProjectileData::find(kind);
         ASSERT_NE(found, nullptr) << kind;
