@@ -1,6 +1,5 @@
 #include "main/levels/BaseLevel.h"
 
-
 #include "elem/gorel/Device.h"
 #include "elem/gorel/Drawing.h"
 #include "elem/gorel/TextureCache.h"
