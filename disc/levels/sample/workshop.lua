@@ -111,7 +111,7 @@ file:graph{name = level .. "/graph", sourceName = level,
     placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision),
     placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
     placed("bench", {-5, -4, 0}, benchMeshes, benchCollision),
-    {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "door_workshop"},
+    {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "hall_spot"},
 }
 
 file:level{
