@@ -5,6 +5,7 @@
 #include "main/framework/Globals.h"
 #include "main/items/Inventory.h"
 #include "support/GraphTest.h"
+#include "support/game/Dummy.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,20 @@ TEST_F(ItemTest, AHeartAtFullHealthStaysAndOtherwiseHealsAndGoes) {
     EXPECT_FALSE(heart);
 }
 
+TEST_F(ItemTest, OnlyThePlayersMovementProbePicksAnItemUp) {
+    const kesh::WeakPtr<Item> heart = make("health");
+    globals.setGroupHealth(5);
+    support::Dummy player({{0, 0, 0}, {1, 1, 1}});
+    plim::GroundType probe{.flags = 0x10};
+    heart->onMessage(vorn::TouchMessage(&player, {}, &probe));  // not the player
+    player.setFeatures(vorn::feature::kPlayer);
+    heart->onMessage(vorn::TouchMessage(&player, {}, &probe));  // not its movement probe
+    EXPECT_EQ(globals.getGroupHealth(), 5.0f);
+    probe.flags = 0x90;
+    heart->onMessage(vorn::TouchMessage(&player, {}, &probe));
+    EXPECT_EQ(globals.getGroupHealth(), 6.0f);
+}
+
 TEST_F(ItemTest, TheEleventhDropDeletesTheFirstEvenWhenItWaitsForThePurge) {
     const kesh::WeakPtr<Item> first = createDynamicItem({}, nullptr, kesh::Quat4f::identity, "health", 0);
     globals.setGroupHealth(1);
@@ -87,6 +102,20 @@ TEST_F(ItemTest, AThrownHeartFallsAndLosesItsHorizontalSpeed) {
     EXPECT_NEAR(heart->speed, 3, 1e-3f);
     EXPECT_NEAR(heart->direction.z, -24, 1e-3f);
     EXPECT_GT(heart->getCellPosition().x, 1 + 3);
+}
+
+TEST_F(ItemTest, AThrownHeartBouncesOffTheFloorWithAThirdOfItsFall) {
+    const support::Dummy floor({{-5, -5, -1}, {5, 5, 0}});
+    const kesh::WeakPtr<Item> made = createItem({0, 0, 1}, nullptr, kesh::Quat4f::identity, "health", 0);
+    auto* heart = static_cast<HealthPickup*>(made.get());
+    heart->setDirection({}, 0);
+    // Falling from rest, it has come down k(k - 1)/60 after k ticks, and at the eighth its sphere of 0.25 meets the
+    // floor while it falls at 8 units a second.
+    tick(7);
+    EXPECT_LT(heart->direction.z, 0.0f);
+    tick();
+    EXPECT_NEAR(heart->direction.z, 2.4f, 1e-4f);
+    EXPECT_NEAR(heart->getCellPosition().z, 1 - 56.0f / 60 + 2.4f / 30, 1e-4f);
 }
 
 TEST_F(ItemTest, ApplesReplaceAnotherKindOfAmmunitionOnlyForAPlayableChild) {

@@ -15,7 +15,8 @@
 namespace support {
 
 /// Answers queries that ask for solid things (0x10). A segment meets it where it enters the box, with the normal of
-/// that face unless `normal` says otherwise; a box meets it when the two overlap, with the normal towards the box.
+/// that face unless `normal` says otherwise; a box or a sphere meets it when the two overlap, with the normal towards
+/// the other.
 ///
 ///     support::Dummy wall({{-1, 5, 0}, {1, 6, 2}});
 ///     ... fire at it ...
@@ -73,6 +74,18 @@ public:
             return false;
         result->point = own.center();
         result->normal = normal.value_or((box.center() - own.center()).normalized());
+        result->hitThing = const_cast<Dummy*>(this);
+        return true;
+    }
+
+    bool collideSphere(const kesh::Vec3f& centre, float radius, std::uint32_t mask,
+                       vorn::SimCollisionResult* result) const override {
+        const kesh::BoundingBox& own = getBooBounds();
+        const kesh::Vec3f nearest = kesh::componentMin(kesh::componentMax(centre, own.min), own.max);
+        if (!(mask & kSolid) || (centre - nearest).lengthSquared() > radius * radius)
+            return false;
+        result->point = nearest;
+        result->normal = normal.value_or((centre - nearest).normalized());
         result->hitThing = const_cast<Dummy*>(this);
         return true;
     }
