@@ -1,4 +1,5 @@
 #include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/nodes/PlatformNode.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/Thing.h"
@@ -8,6 +9,7 @@
 #include "main/items/Inhalable.h"
 #include "main/items/Inhaler.h"
 #include "main/items/InventionData.h"
+#include "main/items/Inventory.h"
 #include "main/items/ProjectileData.h"
 #include "main/items/SimpleInventions.h"
 #include "main/player/Targeter.h"
@@ -123,6 +125,34 @@ TEST_F(InventionUseTest, AnAmmunitionInhalableFiresItsShotsThenNothing) {
     EXPECT_EQ(Projectile::liveCount(), 3);
     EXPECT_EQ(apple->isAmmoInhalable()->getAmmoCount(), 0);
     EXPECT_FALSE(apple->isValid());
+}
+
+TEST_F(InventionUseTest, ACollectionInhalableTurnsTheObjectIntoItsComponentOnceTheInhaleIsOver) {
+    disc.load(R"(file:collision{name = "box", surfaces = {{boxes = {{{-0.5, -0.5, 0}, {0.5, 0.5, 1}}}}}}
+                 file:graph{name = "fx/key", {"platform", "key_box", collision = "box"}})");
+    lua.run("inventory = {key = {component1 = {name = 'puzzle_01', quantity = 2}}}");
+    Inventory::getGlobalInventory()->init();
+    lua.run("inhalables.key.collectQuantity = 2");
+    Inhalable::init();
+    vorn::EffectHandle object;
+    object.init("fx/key", {}, {}, nullptr, nullptr);
+    auto* node = dynamic_cast<vorn::PlatformNode*>(sim.getNodeByName("key_box"));
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(Inhalable::getEffectGraphFromPlatform(node->getPlatform()), object.getNodeGraph());
+
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    Targeter::getGlobalTargeter()->actionTarget = node->getPlatform();
+    Inhalable::newInhalable("key")->onInhale(static_cast<Inhaler*>(holder.getHeldThing()));
+    Targeter::getGlobalTargeter()->actionTarget = nullptr;
+    tick(3);
+    EXPECT_EQ(Inventory::getGlobalInventory()->getComponentQuantity("puzzle_01"), 0);  // no inhale yet
+    holder.setAnim(critteranim::Attack1, AnimFlag::Restart);
+    tick(45);  // the holder's animation plays to its end
+    EXPECT_EQ(Inventory::getGlobalInventory()->getComponentQuantity("puzzle_01"), 2);
+    EXPECT_EQ(Inventory::getGlobalInventory()->getItemQuantity("key"), 1);
+    tick();
+    EXPECT_TRUE(object.empty());  // the object's effect has been stopped
 }
 
 TEST_F(InventionUseTest, PuttingAnInhalerAwayKeepsTheShotsItHeld) {
