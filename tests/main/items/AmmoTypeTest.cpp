@@ -28,6 +28,7 @@ TEST_F(WeaponTypeTest, TypesComeFromTheTableAndAreFoundWithoutRegardToCase) {
         still = {gravity = true, speed = 0},
         [3] = {speed = 1},
     }})");
+    const int before = WeaponType::numTypes();
     WeaponType::init();
     const WeaponType* lobber = WeaponType::find("LOBBER");
     ASSERT_NE(lobber, nullptr);
@@ -37,8 +38,8 @@ TEST_F(WeaponTypeTest, TypesComeFromTheTableAndAreFoundWithoutRegardToCase) {
     EXPECT_EQ(lobber->refireDelay, 30);
     EXPECT_EQ(lobber->factory, nullptr);
     EXPECT_EQ(WeaponType::find("still")->gravityScale, 0.0f);
-    EXPECT_EQ(WeaponType::numTypes(), 2);
-    EXPECT_EQ(WeaponType::get(2), nullptr);
+    EXPECT_EQ(WeaponType::numTypes(), before + 2);
+    EXPECT_EQ(WeaponType::get(before + 2), nullptr);
     EXPECT_EQ(WeaponType::get(-1), nullptr);
     EXPECT_EQ(WeaponType::find(nullptr), nullptr);
 }

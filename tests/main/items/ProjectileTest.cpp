@@ -202,13 +202,14 @@ TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
 }
 
 TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
-    const support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
+    support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
     auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
     weak = goo;
     goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
     tick(2);
     ASSERT_TRUE(goo->landed);
     EXPECT_FALSE(goo->wallStickEffect.empty());
+    floor.setBooBounds({});  // as the level's own floor, which the lying spit's query leaves out
     vorn::EffectIOArray inputs{};
     tick(5);
     goo->getEffectIOArrayInput(&inputs);
