@@ -105,6 +105,7 @@ TEST_F(TargeterTest, TheActionButtonSaysWhenItsPressureChanged) {
     Prop door;
     door.thingFlags.set(vorn::ThingFlag::ActionButton);
     Prop deaf;
+    targeter.activateActionItem(0.0f);  // the last pressure is kept across targeters and tests
     targeter.actionTarget = &door;
     targeter.activateActionItem(0.0f);
     targeter.activateActionItem(0.5f);
