@@ -289,9 +289,8 @@ void AmmoPickup::onPickup(Critter* critter) {
     const char* blank = std::strchr(name, ' ');
     if (blank && isPlayableChild(critter)) {
         const char* kind = blank + 1;
-        const int count = vorn::ConfigTable("inhalables").findSubTable(kind)
-                              ? vorn::ConfigTable(vorn::ConfigTable("inhalables"), kind).getInt("ammoCount", 0)
-                              : 0;
+        vorn::ConfigTable entry("inhalables");
+        const int count = entry.findSubTable(kind) ? entry.getInt("ammoCount", 0) : 0;
         if (globals.pickedAmmoType == kind) {
             globals.pickedAmmoCount += count;
         } else if (count != 0) {
