@@ -29,12 +29,14 @@ protected:
         addGraph("shots/fx_pea", R"({"transform", "root"})");
         addGraph("shots/fx_heavy", R"({"transform", "root"})");
         addGraph("shots/fx_goo", R"({"transform", "root"})");
+        addGraph("shots/fx_whack", R"({"effectControl", "control", fxOut = {1}})");
         lua.run(R"(projectiles = {
             ["shots/fx_pea"] = {damage = 5, size = 0, wallhit = "shots/fx_pea"},
             ["shots/fx_heavy"] = {damage = 2, mass = 2},
             ["shots/fx_late"] = {ignoreCollisionTicks = 3},
             ["shots/fx_goo"] = {size = 1, stickduration = 5, wallhit = "shots/fx_pea"},
             ["shots/fx_massless"] = {mass = 0},
+            ["shots/fx_whack"] = {damage = 1},
             [7] = {damage = 9},
         })");
         ProjectileData::init();
@@ -175,6 +177,15 @@ TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterward
     EXPECT_TRUE(weak);
     EXPECT_TRUE(shot->stopped);
     tick();
+    EXPECT_FALSE(weak);
+}
+
+TEST_F(ProjectileTest, AWhackableOneWhoseEffectEndsItAtOnceOutlivesItsOwnLaunch) {
+    auto* shot = new WhackableProjectile({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
+    weak = shot;
+    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_whack"), 3, 0);
+    ASSERT_TRUE(weak);
+    tick(2);
     EXPECT_FALSE(weak);
 }
 
