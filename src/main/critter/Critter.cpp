@@ -33,7 +33,6 @@ constexpr int kSecondPassPriority = 8;
 constexpr float kSecondsBeforeSleep = 2.0f;
 /// Touchable things this close to a child's bounds are touched.
 constexpr float kTouchMargin = 0.1f;
-constexpr std::uint32_t kFieldMask = 0x20;
 
 struct Registry {
     std::map<std::uint32_t, Critter*> byId;  ///< ordered, so that searches repeat from run to run
@@ -248,7 +247,9 @@ void Critter::touchSurroundings() {
     const kesh::BoundingBox reach = getBooBounds().grown(kTouchMargin);
     kesh::StackArray<vorn::Thing*> things;
     vorn::g_sim->thingTree->find(reach, things);
-    const vorn::TouchMessage touch(this, getPosition(), nullptr);
+    plim::GroundType contact;
+    contact.flags = plim::collision::kAny | plim::collision::kSolid;
+    const vorn::TouchMessage touch(this, getPosition(), &contact);
     for (vorn::Thing* thing : things)
         if (thing != this && thing->hasAnyFeature(feature::kTouchable))
             thing->onMessage(touch);

@@ -163,6 +163,16 @@ void Critter::updateGroundHeight() const {
     }
 }
 
+std::optional<float> Critter::findGroundBelow(float reach) const {
+    const kesh::Vec3f& from = getPosition();
+    const kesh::Vec3f to = from - kesh::Vec3f{0, 0, bodyZRadius() + reach};
+    vorn::SimCollisionResult hit;
+    hit.asker = this;
+    if (!zProbe(from, to, kGroundProbeMask, &hit))
+        return std::nullopt;
+    return from.z - bodyZRadius() - hit.point.z;
+}
+
 kesh::Vec3f Critter::getCameraTargetPoint() const {
     float headHeight = 0;
     if (body)

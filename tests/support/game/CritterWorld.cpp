@@ -89,11 +89,12 @@ game::Critter& CritterWorld::spawn(const char* species, const kesh::Vec3f& posit
     return *critter;
 }
 
-void CritterWorld::placeCamera(const kesh::Vec3f& eye) {
+void CritterWorld::placeCamera(const kesh::Vec3f& eye, bool followPlayer) {
     if (!camera) {
         camera = std::make_unique<vorn::EffectCamera>(false);
         camera->activate();
     }
+    camera->lookAtFocus = followPlayer;
     camera->warp(eye, {0, 0, 0, 1}, nullptr);
 }
 
@@ -108,6 +109,7 @@ void CritterWorld::loadSmallLevel() {
     game::nav::Mesh::setup(&level->navigation);
     floor = std::make_unique<vorn::Platform>(
         vorn::PlatformInit{.collision = level->collision.get(), .allocator = sim.highPriAllocator});
+    floor->setMatrix(kesh::Mat4f::identity);
     floor->setGroundType({plim::collision::kSolid | plim::collision::kAny});
 }
 

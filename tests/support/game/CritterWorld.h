@@ -47,8 +47,8 @@ public:
     /// A critter of the species, which the world owns. The test fails when none is made.
     game::Critter& spawn(const char* species, const kesh::Vec3f& position = {},
                          const kesh::Quat4f& orientation = {0, 0, 0, 1});
-    /// Puts a camera at `eye`, on top of the stack; later calls move it.
-    void placeCamera(const kesh::Vec3f& eye);
+    /// Puts a camera at `eye`, on top of the stack; later calls move it. With `followPlayer` its focus is the player.
+    void placeCamera(const kesh::Vec3f& eye, bool followPlayer = false);
     /// Lays a solid floor, 100 wide, whose top is at the height `z`.
     void addFloor(float z = 0);
     /// Loads "levels/small": a floor from -10 to 10 in x and y with its top at 0, and on it a wall 3 high from
