@@ -17,6 +17,7 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/critter/CritterAnim.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -32,6 +33,8 @@
 #include "main/items/ProjectileData.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/objects/Breakable.h"
+#include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
 
 #include <lua.hpp>
@@ -120,7 +123,7 @@ void gameInit() {
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
     // PENDING(game::initPigNodesModule)
-    // PENDING(game::initWendleNodes)
+    initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
     s_gameloop = new GameLoop;
@@ -135,12 +138,12 @@ void gameInit() {
     Inventory::getGlobalInventory()->init();
     globals.init();
     // PENDING(game::FootFallData::init)
-    // PENDING(game::critteranim::setupDefaultInfo)
+    critteranim::setupDefaultInfo();
     // PENDING(game::Species::init)
     InventionData::init();
     ProjectileData::init();
     Inhalable::init();
-    // PENDING(game::Breakable::init)
+    Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
     createLetterBox();
@@ -173,8 +176,9 @@ void gameShutdown() {
     vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
     Inhalable::uninit();
-    // PENDING(game::Breakable::uninit)
+    Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
+    destroyLoadingEye();
 }
 
 bool saveGame(SaveGameStruct& save) {
