@@ -132,8 +132,8 @@ void AmmoInhalable::onInhale(Inhaler* into) {
     inhaler = into;
     Critter* owner = holder();
     if (AIDispatch* dispatch = owner ? dispatchOf(*owner) : nullptr) {
-        const int anim = owner->hasAnyFeature(feature::kMarenStilts) ? critteranim::Attack1Stilts
-                                                                     : critteranim::Attack1;
+        const int anim =
+            owner->hasAnyFeature(feature::kMarenStilts) ? critteranim::Attack1Stilts : critteranim::Attack1;
         const kesh::Dispatcher::ScopedSpawn scope(&dispatch->getDispatcher());
         dispatch->getDispatcher().suspendAllThreads();
         // With an attack target there is no action target to face.
