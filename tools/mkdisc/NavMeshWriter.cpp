@@ -66,6 +66,21 @@ private:
     std::map<std::pair<std::uint16_t, std::uint16_t>, Side> firstSideBetween;
 };
 
+/// A fan whose cells turn both ways folds over itself, and its cells would overlap.
+void checkFan(const std::vector<kesh::Vec3f>& corners) {
+    bool turnsLeft = false, turnsRight = false;
+    for (std::size_t i = 2; i < corners.size(); ++i) {
+        const float turn = cross((corners[i - 1] - corners[0]).xy(), (corners[i] - corners[0]).xy());
+        turnsLeft |= turn > 0.0f;
+        turnsRight |= turn < 0.0f;
+    }
+    if (turnsLeft && turnsRight) {
+        const kesh::Vec3f& corner = corners[0];
+        fail("the navigation polygon from ", corner.x, ", ", corner.y, ", ", corner.z,
+             " is not convex seen from above");
+    }
+}
+
 }  // namespace
 
 NavPolygon Reader<NavPolygon>::read(const Value& value) {
@@ -79,6 +94,7 @@ NavPolygon Reader<NavPolygon>::read(const Value& value) {
 void writeNavMesh(RecordBuilder& record, plim::nav::MeshData& mesh, std::span<const NavPolygon> polygons) {
     NavMeshBuilder builder;
     for (const auto& [corners, type] : polygons) {
+        checkFan(corners);
         for (std::size_t i = 2; i < corners.size(); ++i)
             builder.addCell({corners[0], corners[i - 1], corners[i]}, type);
     }

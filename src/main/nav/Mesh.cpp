@@ -111,6 +111,8 @@ std::pair<Color4f, Color4f> debugColors(CellType type) {
 
 }  // namespace
 
+kesh::DebugOption dbg_showNavMesh("navigation/show navigation mesh", 0, 0, 2);
+
 void Mesh::setup(const plim::nav::MeshData* data) {
     const unsigned count = data->cellCount;
     if (count > std::numeric_limits<std::int16_t>::max())

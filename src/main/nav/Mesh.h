@@ -1,6 +1,7 @@
 // The current level's navigation mesh: where characters may walk, and how they get from one place to another.
 #pragma once
 
+#include "elem/kesh/util/DebugOption.h"
 #include "main/nav/Cell.h"
 
 #include <span>
@@ -13,6 +14,9 @@ struct CollisionResult;
 namespace game::nav {
 
 struct Path;
+
+/// While it is on, the level draws the mesh round the camera with `Mesh::debugDisplay`.
+extern kesh::DebugOption dbg_showNavMesh;
 
 /// Cells stay where they are until the next `setup`. Every query gives null or false for a null cell.
 class Mesh {

@@ -11,13 +11,13 @@ constexpr int kMaxDepth = 24;
 }  // namespace
 
 void OctreeNode::insert(const OctreePoint& point) {
-    if (depth == kMaxDepth) {
-        points.push_back(point);
-        return;
-    }
-    if (isLeafNode()) {
-        insertIntoChild(points.front());
-        points.clear();
+    if (leaf) {
+        if (depth == kMaxDepth) {
+            crowded.push_back(point);
+            return;
+        }
+        leaf = false;
+        insertIntoChild(stored);
     }
     insertIntoChild(point);
 }
@@ -33,19 +33,20 @@ void OctreeNode::insertIntoChild(const OctreePoint& point) {
     }
 
     std::unique_ptr<OctreeNode>& child = children[octant];
-    if (child) {
+    if (child)
         child->insert(point);
-    } else {
-        child = std::make_unique<OctreeNode>(childBox, depth + 1);
-        child->points.push_back(point);
-    }
+    else
+        child.reset(new OctreeNode(childBox, depth + 1, point));
 }
 
 void OctreeNode::debugRender() const {
     constexpr float kPointRadius = 0.25f;
     gorel::queueDebugBox(box, isLeafNode() ? kesh::Color4f::GREEN : kesh::Color4f::RED, kesh::Mat4f::identity, 1);
-    for (const OctreePoint& point : points)
-        gorel::queueDebugSphere(point.position, kPointRadius, kesh::Color4f::BLUE);
+    if (leaf) {
+        gorel::queueDebugSphere(stored.position, kPointRadius, kesh::Color4f::BLUE);
+        for (const OctreePoint& point : crowded)
+            gorel::queueDebugSphere(point.position, kPointRadius, kesh::Color4f::BLUE);
+    }
     debugRenderChildren();
 }
 

@@ -41,6 +41,23 @@ void setupGrid(std::initializer_list<std::string> rows) {
     setupMesh(polygons);
 }
 
+/// Three cells on one triangle, each leading on to the next across its long side: a ring that no writer makes, in
+/// which a straight walk never arrives.
+void setupRing() {
+    mkdisc::RecordBuilder record;
+    auto& mesh = record.add<plim::nav::MeshData>();
+    mesh.vertexCount = 3;
+    record.link(mesh.vertices,
+                record.addCopy<plim::Be<Vec3f>>(std::vector<Vec3f>{{0, 0, 0}, {0, 2, 0}, {2, 0, 0}}).data());
+    std::vector<plim::nav::CellData> cells;
+    for (std::int16_t i = 0; i < 3; ++i)
+        cells.push_back(
+            {{0, 1, 2}, {static_cast<std::int16_t>((i + 2) % 3), static_cast<std::int16_t>((i + 1) % 3), -1}, 0});
+    mesh.cellCount = cells.size();
+    record.link(mesh.cells, record.addCopy<plim::nav::CellData>(cells).data());
+    Mesh::setup(&mesh);
+}
+
 Cell* cellAt(const Vec2f& point) {
     return Mesh::findNearestCell({point, 0}, kAll);
 }
@@ -90,6 +107,14 @@ TEST(NavMesh, NearestCellGoesByHeightThenByCentroid) {
     EXPECT_EQ(Mesh::findNearestCell({1, 1, 0}, maskOf(CellType::Unsafe)), nullptr);
 }
 
+TEST(NavMesh, AnUprightCellIsMeasuredFromItsCentroid) {
+    setupMesh({{{{0, 0, 0}, {0, 3, 0}, {0, 0, 3}}, 2}});
+    const Cell* wall = Mesh::getCell(0);
+    EXPECT_EQ(wall->getNormal().z, 0);
+    EXPECT_EQ(getHeightOnCellPlane(wall, {0, 2}), 1);
+    EXPECT_EQ(getCellDistanceSquared(wall, {2, 1, 1}), 4);
+}
+
 TEST(NavMesh, SpreadSearchKeepsToItsHeightLimit) {
     setupMesh({square(0, 0), square(0, 0, 4)});
     CellSearch search;
@@ -102,6 +127,23 @@ TEST(NavMesh, SpreadSearchKeepsToItsHeightLimit) {
         EXPECT_TRUE(search.isFinished());
         EXPECT_EQ(search.getCell(), Mesh::getCell(index));
     }
+}
+
+TEST(NavMesh, ATraceThatGrazesACornerLeavesThroughTheSideItEndsBeyond) {
+    // The destination lies beyond the side along x = 0, and within the band of the side along y = 0. The segment
+    // meets the first side's line just below its end at the origin.
+    setupMesh({{{{0, 0, 0}, {0, 2, 0}, {2, 0, 0}}}});
+    const Cell* cell = Mesh::getCell(0);
+    const Vec2f from(1, 0.001f), to(-0.5f, -0.004f);
+    CELL_SIDE side;
+    Vec2f crossing;
+    ASSERT_EQ(cell->findPathThruCell(from, to, side, &crossing), Trace::Leaves);
+    EXPECT_EQ(side, plim::nav::SIDE_01);
+    EXPECT_LT(distance(crossing, {0, -0.0023333f}), 1e-6f);
+
+    ASSERT_EQ(cell->findPathThruCell(from, to, side, &crossing, nullptr, true), Trace::Leaves);
+    EXPECT_EQ(side, plim::nav::SIDE_20);
+    EXPECT_LT(distance(crossing, {0.7f, 0}), 1e-6f);
 }
 
 TEST(NavMesh, AMoveIntoAWallSlidesAlongIt) {
@@ -143,6 +185,26 @@ TEST(NavMesh, CollisionGivesThePointOnTheFirstBlockedSide) {
     EXPECT_EQ(hit.normal, Vec3f(-1, 0, 0));
 }
 
+TEST(NavMesh, WalksGiveUpOnAMeshThatLeadsInCircles) {
+    setupRing();
+    const Vec2f from(0.5f, 0.5f);
+    Vec2f to(3, 3);
+    EXPECT_EQ(Mesh::testDirectMove(Mesh::getCell(0), from, to, 0, kAll), nullptr);
+    EXPECT_FALSE(Mesh::testCollision(Mesh::getCell(0), {from, 0}, {to, 0}, kAll, nullptr));
+    EXPECT_EQ(Mesh::findNextCell(Mesh::getCell(0), from, &to, kAll), nullptr);
+}
+
+TEST(NavMesh, AnEmptyMeshFindsNothing) {
+    setupMesh({});
+    EXPECT_TRUE(Mesh::getCells().empty());
+    EXPECT_EQ(Mesh::findNearestCell({0, 0, 0}, kAll), nullptr);
+    CellSearch search;
+    search.start({0, 0, 0}, kAll, 1);
+    search.searchSomeCells(10);
+    EXPECT_TRUE(search.isFinished());
+    EXPECT_EQ(search.getCell(), nullptr);
+}
+
 TEST(NavPath, FollowingItLeadsRoundAWallByTheShortWay) {
     setupGrid({"000", "0.0", "0.0", "0.0", "000"});
     Vec2f position(1, 3.5f);
@@ -171,6 +233,34 @@ TEST(NavPath, AFailedSearchLeavesThePathAlone) {
     ASSERT_TRUE(buildPath(path, {1, 0.5f}, {1.5f, 0.5f}));
     EXPECT_EQ(path.last, 0);
     EXPECT_EQ(path.getPoint(1), Vec3f(1.5f, 0.5f, 0));
+}
+
+TEST(NavPath, CallsWithoutAPathOrACellFail) {
+    setupGrid({"00"});
+    Path path;
+    const Vec2f position(1, 0.5f);
+    path.setFurthestReachablePosn(cellAt(position), position, 0, kFloor);
+    EXPECT_EQ(path.current, -1);
+    EXPECT_FALSE(Mesh::buildPath(nullptr, cellAt(position), {position, 0}, cellAt({3, 1}), {3, 1, 0}, kFloor, kFloor));
+    EXPECT_FALSE(Mesh::buildPath(&path, nullptr, {position, 0}, cellAt({3, 1}), {3, 1, 0}, kFloor, kFloor));
+    EXPECT_FALSE(path.isBuilt());
+
+    ASSERT_TRUE(buildPath(path, position, {3, 1}));
+    path.setFurthestReachablePosn(nullptr, position, 0, kFloor);
+    EXPECT_EQ(path.current, 0);
+}
+
+TEST(NavPath, SearchesStayApartWhenTheirCountPassesSixteenBits) {
+    setupGrid({"00.0"});
+    const Vec2f from(1, 0.5f), to(3, 1.5f), island(7, 1);
+    Path path, trivial;
+    ASSERT_TRUE(buildPath(path, from, to));
+    // The next search is the 65,536th after the first.
+    for (int search = 1; search < 0x10000; ++search)
+        ASSERT_TRUE(buildPath(trivial, island, island));
+    Path again;
+    ASSERT_TRUE(buildPath(again, from, to));
+    EXPECT_EQ(again.last, path.last);
 }
 
 TEST(NavPath, ALongRouteIsCutAtEightyCells) {

@@ -30,6 +30,20 @@ TEST(NavigationSystem, FindsThePointsOfAClosedLoop) {
     EXPECT_FALSE(system.findNearestPathPoint(BoundingBox::around({19, 16, 0}, 10), path, point));
 }
 
+TEST(NavigationSystem, ATieGoesToThePointCollectedFirst) {
+    // The root spans -2..2 on x: the first point lies in the upper half, the second in the lower, which is searched
+    // first.
+    NavigationSystem system;
+    system.addPath(std::make_unique<NavigationPath>(Points{{2, 0, 0}, {-2, 0, 0}}));
+    system.buildMap();
+
+    NavigationPath* path = nullptr;
+    NavigationPath::PathPoint point;
+    ASSERT_TRUE(system.findNearestPathPoint({{-2, -1, -1}, {2, 1, 1}}, path, point));
+    EXPECT_EQ(point.index, 1);
+    EXPECT_EQ(point.position, Vec3f(-2, 0, 0));
+}
+
 TEST(PimNavigationSystem, GivesTheNearestEnabledStretch) {
     PimNavigationSystem system;
     const auto add = [&](Points points, bool enabled) {
