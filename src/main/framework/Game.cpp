@@ -7,6 +7,7 @@
 #include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/audio/DynamicMusic.h"
 #include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
@@ -27,6 +28,8 @@
 #include "main/hud/LetterBox.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/objects/Breakable.h"
+#include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
 
 #include <lua.hpp>
@@ -113,7 +116,7 @@ void gameInit() {
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
     // PENDING(game::initPigNodesModule)
-    // PENDING(game::initWendleNodes)
+    initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
     s_gameloop = new GameLoop;
@@ -131,7 +134,7 @@ void gameInit() {
     // PENDING(game::critteranim::setupDefaultInfo)
     // PENDING(game::Species::init)
     // PENDING(game::InventionData::init)
-    // PENDING(game::Breakable::init)
+    Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
     createLetterBox();
@@ -160,9 +163,11 @@ std::int64_t gameRenderFrame(float dt) {
 void gameShutdown() {
     if (!s_gameloop)
         return;
+    // A card write that is under way finishes first, so that the card keeps a whole save file.
+    vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
-    // PENDING(game::Breakable::uninit)
+    Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
 }
 

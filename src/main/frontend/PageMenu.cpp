@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -41,60 +42,9 @@ kesh::DebugOption s_drawFrontend("draw frontend", 1, 0, 2);
 
 constexpr float kDeadZone = 0.05f;
 constexpr kesh::Vec2f kPromptSize{128, 64};
-constexpr kesh::Vec2f kPromptTextOffset{51, 26};
-constexpr float kTitleXOffset = 5;
-constexpr float kTitleYOffset = 10;
-constexpr float kTitleWidthOffset = 10;
-constexpr float kTitleHeightOffset = 0;
-constexpr float kTitleAlpha = 60;
 constexpr float kTitleTop = 195;
-constexpr float kLabelPosY = 19;
-constexpr float kLabelHeight = 63;
 constexpr float kSliderHeight = 80;
 constexpr float kArrowSize = 26;
-
-/// Prompt positions and texts, shared by every page and filled by the first.
-struct PageStatics {
-    int backAloneX = 80, backAloneY = -190;
-    int selectLeftX = 125, selectLeftY = -140;
-    int backRightX = 125, backRightY = -190;
-    int optionsSelectX = 125, optionsSelectY = -190;
-    int optionsConfirmX = 125, optionsConfirmY = -140;
-    int optionsCancelX = 125, optionsCancelY = -190;
-    kesh::FString<256> selectText, backText, confirmText, cancelText;
-    const plim::FontResource* smallFont = nullptr;
-};
-
-PageStatics& pageStatics() {
-    static PageStatics s_statics = [] {
-        PageStatics statics;
-        const vorn::ConfigTable ui("uiSettings");
-        const auto read = [&](const char* key, int& value) {
-            value = kesh::truncateTo<int>(ui.getFloat(key, static_cast<float>(value)));
-        };
-        read("backAlonePosX", statics.backAloneX);
-        read("backAlonePosY", statics.backAloneY);
-        read("backRightPosX", statics.backRightX);
-        read("backRightPosY", statics.backRightY);
-        read("selectLeftPosX", statics.selectLeftX);
-        read("selectLeftPosY", statics.selectLeftY);
-        statics.selectText = PageMenu::getString("select");
-        statics.backText = PageMenu::getString("back");
-        statics.confirmText = PageMenu::getString("confirm");
-        statics.cancelText = PageMenu::getString("cancel");
-        return statics;
-    }();
-    return s_statics;
-}
-
-struct SliderTexts {
-    kesh::FString<20> off, on;
-};
-
-const SliderTexts& sliderTexts() {
-    static const SliderTexts s_texts{PageMenu::getString("off").c_str(), PageMenu::getString("on").c_str()};
-    return s_texts;
-}
 
 plim::SurfaceResource* texture(const char* name) {
     return name ? vorn::findResource<plim::SurfaceResource>(name) : nullptr;
@@ -175,10 +125,9 @@ kesh::FString<512> formatWithOneInteger(const char* format, int value) {
     return kesh::FString<512>(out.c_str());
 }
 
-PageMenu::PageMenu(int start, const char* fontName)
-    : backTexture(texture("interface/frontend/textures/back.tif")),
-      selectTexture(texture("interface/frontend/textures/select.tif")), startPage(start), font(menuFont(fontName)),
-      currentPage(start) {
+PageMenu::PageMenu(int start, const char* fontName) : startPage(start), font(menuFont(fontName)), currentPage(start) {
+    Page::s_backTexture = texture("interface/frontend/textures/back.tif");
+    Page::s_selectTexture = texture("interface/frontend/textures/select.tif");
     vorn::streaming::setVolume(g_TitleOptions.musicVolume, g_TitleOptions.musicVolume);
     kesh::getPhysicalController(0).rumble = 0;
 }
@@ -356,7 +305,23 @@ bool PageMenu::checkPageTimerElapsed() {
 
 Page::Page(PageMenu* owner, const char* fontName, bool prompts)
     : showPrompts(prompts), menu(owner), font(fontNamed(fontName)) {
-    pageStatics();
+    if (std::exchange(s_initialized, true))
+        return;
+    const vorn::ConfigTable ui("uiSettings");
+    const auto read = [&](const char* key, int& value) {
+        value = kesh::truncateTo<int>(ui.getFloat(key, static_cast<float>(value)));
+    };
+    read("backAlonePosX", s_backAloneX);
+    read("backAlonePosY", s_backAloneY);
+    read("backRightPosX", s_backRightX);
+    read("backRightPosY", s_backRightY);
+    read("selectLeftPosX", s_selectLeftX);
+    read("selectLeftPosY", s_selectLeftY);
+    s_selectText = PageMenu::getString("select");
+    s_backText = PageMenu::getString("back");
+    s_confirmText = PageMenu::getString("confirm");
+    s_cancelText = PageMenu::getString("cancel");
+    s_smallFont = menuFont(kMenuFont);
 }
 
 Page::~Page() = default;
@@ -482,9 +447,9 @@ void Page::drawTitle() {
     float blockWidth = 0;
     for (std::string_view line : lines)
         blockWidth = std::max(blockWidth, width(lineFont, line));
-    quad(nullptr, {0, 0, 0, kTitleAlpha / 100}, titlePos.x - blockWidth / 2 - kTitleXOffset,
-         titlePos.y - halfHeight - kTitleYOffset, blockWidth + kTitleWidthOffset,
-         static_cast<float>(newlines + 1) * lineHeight + kTitleHeightOffset);
+    quad(nullptr, {0, 0, 0, s_titleAlpha / 100.0f}, titlePos.x - blockWidth / 2 - s_titleXOffset,
+         titlePos.y - halfHeight - s_titleYOffset, blockWidth + s_titleWidthOffset,
+         static_cast<float>(newlines + 1) * lineHeight + s_titleHeightOffset);
     float y = titlePos.y + halfHeight;
     for (std::string_view line : lines) {
         text(lineFont, kesh::Color4f::WHITE, titlePos.x - width(lineFont, line) / 2, y, line);
@@ -499,34 +464,31 @@ bool Page::selectPromptShown() const {
 }
 
 void Page::drawPrompt(plim::SurfaceResource* surface, const char* label, int x, int y) {
-    const PageStatics& statics = pageStatics();
     const float px = static_cast<float>(x);
     const float py = static_cast<float>(y);
     quad(surface, kesh::Color4f::WHITE, px, py, kPromptSize.x, kPromptSize.y);
-    const plim::FontResource* small = statics.smallFont ? statics.smallFont : menuFont(nullptr);
-    text(small, kesh::Color4f::WHITE, px + kPromptTextOffset.x, py + kPromptTextOffset.y, label);
+    text(s_smallFont, kesh::Color4f::WHITE, px + s_pageButtonTextOffsetX, py + s_pageButtonTextOffsetY, label);
 }
 
 void Page::drawPrompts() {
-    const PageStatics& s = pageStatics();
-    plim::SurfaceResource* back = menu->backTexture;
-    plim::SurfaceResource* select = menu->selectTexture;
+    plim::SurfaceResource* back = s_backTexture;
+    plim::SurfaceResource* select = s_selectTexture;
     if (confirmCallback) {
-        drawPrompt(back, s.cancelText.c_str(), s.optionsCancelX, s.optionsCancelY);
+        drawPrompt(back, s_cancelText.c_str(), s_optionsCancelX, s_optionsCancelY);
         if (selectPromptShown())
-            drawPrompt(select, s.selectText.c_str(), s.selectLeftX, s.selectLeftY);
+            drawPrompt(select, s_selectText.c_str(), s_selectLeftX, s_selectLeftY);
         else
-            drawPrompt(select, s.confirmText.c_str(), s.optionsConfirmX, s.optionsConfirmY);
+            drawPrompt(select, s_confirmText.c_str(), s_optionsConfirmX, s_optionsConfirmY);
         return;
     }
     if (promptsHiddenWhileUpdating && updateCallback)
         return;
     if (backPage >= 0) {
-        drawPrompt(back, s.backText.c_str(), s.backRightX, s.backRightY);
+        drawPrompt(back, s_backText.c_str(), s_backRightX, s_backRightY);
         if (selectPromptShown())
-            drawPrompt(select, s.selectText.c_str(), s.selectLeftX, s.selectLeftY);
+            drawPrompt(select, s_selectText.c_str(), s_selectLeftX, s_selectLeftY);
     } else if (selectPromptShown()) {
-        drawPrompt(select, s.selectText.c_str(), s.optionsSelectX, s.optionsSelectY);
+        drawPrompt(select, s_selectText.c_str(), s_optionsSelectX, s_optionsSelectY);
     }
 }
 
@@ -643,8 +605,8 @@ void LabelledButton::render() {
     drawBackground();
     const kesh::Color4f& color = focused ? BRIGHT_TEXT_COLOR : DIM_TEXT_COLOR;
     text(getFont(), color, pos.x + (size.x - width(getFont(), label.view())) / 2, pos.y + 34, label.view());
-    quad(nullptr, {0, 0, 0, 0.6f}, pos.x + size.x, pos.y + size.y * kLabelPosY / 100, 2 * std::abs(pos.x) - size.x,
-         size.y * kLabelHeight / 100);
+    quad(nullptr, {0, 0, 0, 0.6f}, pos.x + size.x, pos.y + size.y * s_labelPosY / 100, 2 * std::abs(pos.x) - size.x,
+         size.y * s_labelHeight / 100);
     text(getFont(), color, pos.x + size.x, pos.y + 34, valueText.view());
 }
 
@@ -682,24 +644,34 @@ void Slider::drawArrow(plim::SurfaceResource* arrow, float percentage) const {
 
 TwoPosSlider::TwoPosSlider(const char* textKey, kesh::Vec2f sliderSize, int initial, PageSetting settingCallback,
                            Page* owner, const char* fontName)
-    : Slider(textKey, sliderSize, initial, settingCallback, owner, fontName, 1),
-      backDim(texture("interface/frontend/textures/button_01.tif")),
-      backBright(texture("interface/frontend/textures/button_01_bright.tif")),
-      sliderTexture(texture("interface/frontend/textures/offon.tif")),
-      arrowTexture(texture("interface/frontend/textures/arrow.tif")) {}
+    : Slider(textKey, sliderSize, initial, settingCallback, owner, fontName, 1) {
+    for (int pair = 0; pair < 3; ++pair) {
+        s_backDim[pair] =
+            texture(kesh::FString<64>::formatted("interface/frontend/textures/button_%02d.tif", pair + 1).c_str());
+        s_backBright[pair] = texture(
+            kesh::FString<64>::formatted("interface/frontend/textures/button_%02d_bright.tif", pair + 1).c_str());
+    }
+    s_sliderTexture = texture("interface/frontend/textures/offon.tif");
+    s_arrowTexture = texture("interface/frontend/textures/arrow.tif");
+    if (std::exchange(s_init, true))
+        return;
+    s_off = PageMenu::getString("off").c_str();
+    s_on = PageMenu::getString("on").c_str();
+    s_settingsFont = vorn::ui::getDefaultFont();
+}
 
 void TwoPosSlider::refresh() {
     label = PageMenu::getString(key.c_str());
 }
 
 void TwoPosSlider::render() {
-    drawFrame(backDim, backBright);
-    const plim::FontResource* settingsFont = vorn::ui::getDefaultFont();
+    drawFrame(s_backDim[0], s_backBright[0]);
+    const plim::FontResource* settingsFont = s_settingsFont;
     const kesh::Color4f& color = focused ? BRIGHT_TEXT_COLOR : DIM_TEXT_COLOR;
-    text(settingsFont, color, pos.x + size.x * s_arrowPercentage[0], pos.y - 10, sliderTexts().off.view());
-    text(settingsFont, color, pos.x + size.x * s_arrowPercentage[1], pos.y - 10, sliderTexts().on.view());
-    quad(sliderTexture, kesh::Color4f::WHITE, pos.x, pos.y - 62, size.x, size.y);
-    drawArrow(arrowTexture, s_arrowPercentage[std::clamp(setting, 0, 1)]);
+    text(settingsFont, color, pos.x + size.x * s_arrowPercentage[0], pos.y - 10, s_off.view());
+    text(settingsFont, color, pos.x + size.x * s_arrowPercentage[1], pos.y - 10, s_on.view());
+    quad(s_sliderTexture, kesh::Color4f::WHITE, pos.x, pos.y - 62, size.x, size.y);
+    drawArrow(s_arrowTexture, s_arrowPercentage[std::clamp(setting, 0, 1)]);
 }
 
 namespace {

@@ -86,9 +86,6 @@ private:
     void steerOn(Page& page, const kesh::Vec2f& stick, bool& waitingForCentre);
 
     std::vector<std::unique_ptr<Page>> pages;
-    /// Looked up again for each menu, since the file that holds them may have been unloaded meanwhile.
-    plim::SurfaceResource* backTexture;
-    plim::SurfaceResource* selectTexture;
     int startPage;
     const plim::FontResource* font;
     int currentPage;
@@ -97,6 +94,27 @@ private:
 
 class Page {
 public:
+    // Shared by every page. The first page made fills the positions and texts; the prompt pictures are looked up
+    // again by every menu made, since the file that holds them may have been unloaded in between.
+    static inline bool s_initialized = false;
+    static inline int s_backAloneX = 80, s_backAloneY = -190;
+    static inline int s_selectLeftX = 125, s_selectLeftY = -140;
+    static inline int s_backRightX = 125, s_backRightY = -190;
+    static inline int s_optionsSelectX = 125, s_optionsSelectY = -190;
+    static inline int s_optionsConfirmX = 125, s_optionsConfirmY = -140;
+    static inline int s_optionsCancelX = 125, s_optionsCancelY = -190;
+    static inline plim::SurfaceResource* s_backTexture = nullptr;
+    static inline plim::SurfaceResource* s_selectTexture = nullptr;
+    static inline kesh::FString<256> s_selectText, s_backText, s_confirmText, s_cancelText;
+    static inline const plim::FontResource* s_smallFont = nullptr;
+    static constexpr int s_pageButtonTextOffsetX = 51;
+    static constexpr int s_pageButtonTextOffsetY = 26;
+    static constexpr int s_titleXOffset = 5;
+    static constexpr int s_titleYOffset = 10;
+    static constexpr int s_titleWidthOffset = 10;
+    static constexpr int s_titleHeightOffset = 0;
+    static constexpr int s_titleAlpha = 60;  ///< per cent
+
     /// A null font name means the menu's font.
     Page(PageMenu* menu, const char* fontName, bool showPrompts);
     Page(const Page&) = delete;
@@ -231,6 +249,10 @@ protected:
 /// A button with a value to its right, which a callback renews every tick.
 class LabelledButton : public Button {
 public:
+    /// Per cent of the button's height: where the value's strip starts, and how high it is.
+    static constexpr int s_labelPosY = 19;
+    static constexpr int s_labelHeight = 63;
+
     LabelledButton(const char* key, kesh::Vec2f size, PageAction action, PageLabelUpdate labelUpdate, void* user,
                    Page* page, const char* texture, const char* brightTexture, const char* fontName);
 
@@ -283,12 +305,15 @@ public:
     void render() override;
     void refresh() override;
 
-private:
-    // Looked up for each slider made, so that none outlives the file that holds them.
-    plim::SurfaceResource* backDim;
-    plim::SurfaceResource* backBright;
-    plim::SurfaceResource* sliderTexture;
-    plim::SurfaceResource* arrowTexture;
+    // The texts are read by the first slider made; the pictures are looked up again by every slider made, so that
+    // none outlives the file that holds them.
+    static inline bool s_init = false;
+    static inline plim::SurfaceResource* s_backDim[3] = {};
+    static inline plim::SurfaceResource* s_backBright[3] = {};
+    static inline plim::SurfaceResource* s_sliderTexture = nullptr;
+    static inline plim::SurfaceResource* s_arrowTexture = nullptr;
+    static inline kesh::FString<20> s_off, s_on;
+    static inline const plim::FontResource* s_settingsFont = nullptr;
 };
 
 class FourPosSlider : public Slider {

@@ -9,6 +9,7 @@
 #include "elem/vorn/world/HelpTextManager.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/framework/GameController.h"
+#include "main/hud/TextManager.h"
 #include "main/levels/LevelType.h"
 #include "platform/Os.h"
 
@@ -70,7 +71,8 @@ bool HWCheckLevel::checkControllers() {
         return false;
     const bool textOpen = helpText && helpText->wantGamePaused();
     if (!textOpen || isStartButtonPressed()) {
-        // PENDING(game::TextManager::disableAll)
+        if (TextManager* texts = TextManager::get())
+            texts->disableAll();
         return true;
     }
     return false;
@@ -122,7 +124,8 @@ void HWCheckLevel::render(float /*dt*/) {
     vorn::ui::setupTransform();
     vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
     onFirstRender();
-    // PENDING(game::PageMenu::render) draws the prompt page
+    if (promptMenu)
+        promptMenu->renderMenu();
     onFinalRender();
     gorel::endScene(true);
 }

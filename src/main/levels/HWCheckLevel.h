@@ -3,6 +3,9 @@
 
 #include "main/levels/BaseLevel.h"
 
+#include "main/levels/RetryFormatMenu.h"
+
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -46,7 +49,7 @@ private:
     std::vector<std::uint8_t> saveFile;
     std::array<int, 4> promptWords{};  ///< kept for the card prompts
     State state = State::Controllers;
-    // PENDING(game::RetryFormatMenu) the prompt page on screen
+    std::unique_ptr<RetryFormatMenu> promptMenu;  ///< the prompt page on screen, or null
 };
 
 /// Draws black frames while the display moves to progressive scan.

@@ -1,5 +1,6 @@
 #include "main/save/CardChecks.h"
 
+#include "main/framework/Game.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/save/SaveGame.h"
 
@@ -291,7 +292,9 @@ CardStatus saveGame(int slot, bool verify, bool* done) {
             return CardStatus::OtherCard;
     }
     SaveGameStruct& save = *getSaveStruct(slot);
-    // PENDING(game::saveGame)
+    // What does not fit is not written as if it were the whole game.
+    if (!game::saveGame(save))
+        return CardStatus::OtherError;
     save.inUse = 1;
     return commitData(kCardSlotA, done) ? CardStatus::Ok : CardStatus::OtherError;
 }

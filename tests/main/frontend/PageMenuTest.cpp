@@ -6,6 +6,7 @@
 #include "elem/vorn/ui/Screen.h"
 #include "main/framework/GameController.h"
 #include "support/Screen.h"
+#include "support/TestDisc.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -202,6 +203,18 @@ TEST_F(PageMenuTest, AWaitPictureLoopsThroughItsFrames) {
     }
     EXPECT_THAT(names, ElementsAre("wait/frame00.tif", "wait/frame00.tif", "wait/frame01.tif", "wait/frame01.tif",
                                    "wait/frame02.tif", "wait/frame02.tif", "wait/frame00.tif"));
+}
+
+TEST_F(PageMenuTest, EachMenuLooksItsPromptPicturesUpAgain) {
+    {
+        support::TestDisc disc;
+        disc.load(R"(file:texture{name = "interface/frontend/textures/back.tif", width = 4,
+                                  pixel = function() return 1, 1, 1 end})");
+        TestMenu withPicture;
+        EXPECT_NE(Page::s_backTexture, nullptr);
+    }
+    TestMenu afterUnload;
+    EXPECT_EQ(Page::s_backTexture, nullptr) << "the file that held it has gone";
 }
 
 class PageMenuPicture : public PageMenuTest, public support::Screen {};

@@ -4,6 +4,7 @@
 #include "main/hud/TextWidget.h"
 #include "main/hud/UIQuad.h"
 #include "support/Screen.h"
+#include "support/TestDisc.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +47,32 @@ TEST_F(HelpTextPicture, TextIsDrawnInItsBoxWithItsShadowAndColours) {
     EXPECT_GT(count(64, 0, 576, 96, {255, 204, 0}), 5) << "the golden letter";
     EXPECT_GT(count(64, 0, 576, 96, {0, 0, 0}), 50) << "the shadow";
     EXPECT_EQ(count(0, 150, 640, 480, {255, 255, 255}), 0) << "nothing outside the box";
+}
+
+TEST_F(HelpTextPicture, IconsSitInTheTextAndOneAtTheEndNeedsNoPhrase) {
+    support::TestDisc disc;
+    disc.load(R"(file:texture{name = "icons/star.tif", width = 4, pixel = function() return 1, 0, 0 end})");
+    lua.run(R"(Icons = {star = {w = 32, h = 32, texturename = "icons/star.tif"}}
+               helptext = {generic = {hint = {text = "Take the <icon star> and go.<page><icon star><page>more",
+                                              dropShadow = false, justification = 2,
+                                              textPos = {left = 0.1, right = 0.9, top = 0.3, bottom = 0.5}}}})");
+    TextWidget widget;
+    ASSERT_TRUE(widget.enable("hint", -1, true));
+    ASSERT_EQ(widget.getPages().size(), 3u);
+    EXPECT_EQ(widget.getPages()[1].phrases.size(), 0u);
+    EXPECT_EQ(widget.getPages()[1].icons.size(), 1u);
+    widget.render();
+    gorel::drawing::flush();
+    save("/tmp/ostravel-helptext-icon.png");
+    EXPECT_GT(count(64, 96, 576, 240, {255, 0, 0}), 600) << "a red picture of 32 by 32 among the words";
+
+    widget.advanceText();
+    beginFrame();
+    vorn::ui::setupTransform();
+    vorn::ui::setOrigin(vorn::ui::Anchor::Center);
+    widget.render();
+    gorel::drawing::flush();
+    EXPECT_GT(count(64, 96, 576, 240, {255, 0, 0}), 600) << "the picture alone on its page, left where it is";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "main/save/CardChecks.h"
 
+#include "elem/kesh/util/StringUtil.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/save/SaveGame.h"
 #include "platform/Card.h"
@@ -26,7 +28,7 @@ protected:
 
     /// Saves slot `slot` under `name` and waits for the write.
     static CardStatus saveAs(int slot, const char* name) {
-        std::strcpy(getSaveStruct(slot)->name, name);
+        std::strcpy(getSaveStruct(slot)->startLocator, name);
         bool done = false;
         const CardStatus started = saveGame(slot, false, &done);
         EXPECT_EQ(done, false) << "a card answers no earlier than the next frame";
@@ -85,7 +87,7 @@ TEST_F(CardChecksTest, ASavedGameLoadsBackWithItsStamp) {
     gameSaveFile = SaveGameFile();
     gLastDigest = {};
     EXPECT_EQ(load(), CardStatus::Finished);
-    EXPECT_STREQ(gameSaveFile.slots[1].name, "Hall");
+    EXPECT_STREQ(gameSaveFile.slots[1].startLocator, "Hall");
     EXPECT_EQ(gameSaveFile.slots[1].inUse, 1u);
     EXPECT_EQ(gLastDigest, written);
 }
@@ -97,25 +99,25 @@ TEST_F(CardChecksTest, AFailedLoadLeavesTheSaveFileAsItWas) {
         file.seekp(512 + 40);
         file.put('X');
     }
-    std::strcpy(gameSaveFile.slots[0].name, "Memory");
+    std::strcpy(gameSaveFile.slots[0].startLocator, "Memory");
     bool done = false;
     ASSERT_EQ(checkCardsForLoading(), CardStatus::Busy);
     vorn::mc::getResultBlocking();
     EXPECT_EQ(pollLoadGame(&done), CardStatus::Damaged);
     EXPECT_TRUE(done);
-    EXPECT_STREQ(gameSaveFile.slots[0].name, "Memory");
+    EXPECT_STREQ(gameSaveFile.slots[0].startLocator, "Memory");
 }
 
 TEST_F(CardChecksTest, AMergeTakesTheCardsOtherSlots) {
     getSaveStruct(0)->inUse = 1;
     ASSERT_EQ(saveAs(2, "Card two"), CardStatus::Ok);
-    std::strcpy(gameSaveFile.slots[0].name, "Kept");
-    std::strcpy(gameSaveFile.slots[2].name, "Memory two");
+    std::strcpy(gameSaveFile.slots[0].startLocator, "Kept");
+    std::strcpy(gameSaveFile.slots[2].startLocator, "Memory two");
     g_TitleOptions.saveSlot = 2;
 
     EXPECT_EQ(checkCardsForSaving(true, false, true), CardStatus::Ok);
-    EXPECT_STREQ(gameSaveFile.slots[0].name, "");
-    EXPECT_STREQ(gameSaveFile.slots[2].name, "Memory two");
+    EXPECT_STREQ(gameSaveFile.slots[0].startLocator, "");
+    EXPECT_STREQ(gameSaveFile.slots[2].startLocator, "Memory two");
     EXPECT_EQ(g_slotOnNewCardContainsGame, 1);
 }
 
@@ -133,10 +135,19 @@ TEST_F(CardChecksTest, ASaveOverAnotherConsolesGameIsRefused) {
     EXPECT_FALSE(same);
 }
 
+TEST_F(CardChecksTest, AGameThatDoesNotFitTheSlotIsNotSaved) {
+    for (int i = 0; i < 400; ++i)
+        vorn::SharedValue::findOrCreate(kesh::stringprintf("value_%070d", i).c_str());
+    bool done = false;
+    EXPECT_EQ(saveGame(0, false, &done), CardStatus::OtherError);
+    EXPECT_EQ(gameSaveFile.slots[0].inUse, 0u);
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+}
+
 TEST_F(CardChecksTest, AWriteThatFailsIsReportedAndKeepsTheOldSave) {
     ASSERT_EQ(saveAs(0, "Old"), CardStatus::Ok);
     for (int step = 0;; ++step) {
-        std::strcpy(gameSaveFile.slots[0].name, "New");
+        std::strcpy(gameSaveFile.slots[0].startLocator, "New");
         platform::failCardCall(step);
         bool done = false;
         ASSERT_EQ(saveGame(0, false, &done), CardStatus::Ok);
@@ -149,12 +160,12 @@ TEST_F(CardChecksTest, AWriteThatFailsIsReportedAndKeepsTheOldSave) {
         EXPECT_NE(status, CardStatus::Finished) << step;
         gameSaveFile = SaveGameFile();
         ASSERT_EQ(load(), CardStatus::Finished) << step;
-        EXPECT_STREQ(gameSaveFile.slots[0].name, "Old") << step;
+        EXPECT_STREQ(gameSaveFile.slots[0].startLocator, "Old") << step;
     }
     platform::failCardCall(-1);
     gameSaveFile = SaveGameFile();
     EXPECT_EQ(load(), CardStatus::Finished);
-    EXPECT_STREQ(gameSaveFile.slots[0].name, "New");
+    EXPECT_STREQ(gameSaveFile.slots[0].startLocator, "New");
 }
 
 }  // namespace

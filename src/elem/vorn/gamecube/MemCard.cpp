@@ -7,8 +7,6 @@
 #include "platform/Os.h"
 #include "platform/Thread.h"
 
-#include <functional>
-
 namespace vorn::mc {
 
 using platform::CardAnswer;
@@ -56,21 +54,6 @@ public:
 private:
     Result afterMount() override { return toResult(platform::CARDFormat(), {CardAnswer::IoError}); }
 };
-
-class FileSystemOperation final : public CheckOperation {
-public:
-    FileSystemOperation(SlotIdentifier slot, std::function<Result()> work)
-        : CheckOperation(slot), work(std::move(work)) {}
-
-private:
-    Result afterCheck() override { return work(); }
-
-    std::function<Result()> work;
-};
-
-void queueOnCheckedCard(SlotIdentifier slot, std::function<Result()> work) {
-    Operation::queue(std::make_unique<FileSystemOperation>(slot, std::move(work)));
-}
 
 /// `use` gets the free bytes and the free directory entries.
 Result withFreeRoom(auto&& use) {
@@ -167,6 +150,115 @@ Result findUniqueName(const FileName& base, FileName& name) {
     return Result::NoFile;
 }
 
+// The operations on a card whose file system is sound, one class each.
+
+class GetFreeSpace final : public CheckOperation {
+public:
+    GetFreeSpace(SlotIdentifier slot, int* blocks) : CheckOperation(slot), blocks(blocks) {}
+
+private:
+    Result afterCheck() override {
+        return withFreeRoom([this](int bytes, int) { *blocks = bytes / platform::kCardBlockSize; });
+    }
+
+    int* blocks;
+};
+
+class CheckForSpace final : public CheckOperation {
+public:
+    CheckForSpace(SlotIdentifier slot, int size, int count, bool* enough)
+        : CheckOperation(slot), size(size), count(count), enough(enough) {}
+
+private:
+    Result afterCheck() override {
+        return withFreeRoom([this](int bytes, int entries) { *enough = bytes >= size && entries >= count; });
+    }
+
+    int size, count;
+    bool* enough;
+};
+
+class EnumFiles final : public CheckOperation {
+public:
+    EnumFiles(SlotIdentifier slot, const char* pattern, std::vector<FileName>* names)
+        : CheckOperation(slot), pattern(pattern), names(names) {}
+
+private:
+    Result afterCheck() override { return listMatches(pattern, *names); }
+
+    FileName pattern;
+    std::vector<FileName>* names;
+};
+
+class PickUniqueName final : public CheckOperation {
+public:
+    PickUniqueName(SlotIdentifier slot, const char* base, FileName* name)
+        : CheckOperation(slot), base(base), name(name) {}
+
+private:
+    Result afterCheck() override { return findUniqueName(base, *name); }
+
+    FileName base;
+    FileName* name;
+};
+
+class GetFileInfo final : public CheckOperation {
+public:
+    GetFileInfo(SlotIdentifier slot, const char* name, FileInfo* info) : CheckOperation(slot), name(name), info(info) {}
+
+private:
+    Result afterCheck() override {
+        return withFileToRead(name, [this](CardFile& file) { return readContainerInfo(file, *info); });
+    }
+
+    FileName name;
+    FileInfo* info;
+};
+
+class WriteFile final : public CheckOperation {
+public:
+    WriteFile(SlotIdentifier slot, const char* name, const WriteFileData& data)
+        : CheckOperation(slot), name(name), data(data) {}
+
+private:
+    Result afterCheck() override {
+        CardFile file;
+        const Result opened = openToWrite(name, computeSize(data), file);
+        return opened == Result::Success ? close(file, writeContainer(file, data)) : opened;
+    }
+
+    FileName name;
+    WriteFileData data;
+};
+
+class ReadFile final : public CheckOperation {
+public:
+    ReadFile(SlotIdentifier slot, const char* name, void* buffer, int size, Section section)
+        : CheckOperation(slot), name(name), buffer(buffer), size(size), section(section) {}
+
+private:
+    Result afterCheck() override {
+        return withFileToRead(name, [this](CardFile& file) { return readContainer(file, buffer, size, section); });
+    }
+
+    FileName name;
+    void* buffer;
+    int size;
+    Section section;
+};
+
+class DeleteFile final : public CheckOperation {
+public:
+    DeleteFile(SlotIdentifier slot, const char* name) : CheckOperation(slot), name(name) {}
+
+private:
+    Result afterCheck() override {
+        return toResult(platform::CARDDelete(name.view()), {CardAnswer::IoError, CardAnswer::NoFile});
+    }
+
+    FileName name;
+};
+
 }  // namespace
 
 void probeSlot(SlotIdentifier slot, SlotStatus* status) {
@@ -178,51 +270,38 @@ void formatCard(SlotIdentifier slot) {
 }
 
 void getFreeSpace(SlotIdentifier slot, int* blocks) {
-    queueOnCheckedCard(
-        slot, [=] { return withFreeRoom([=](int bytes, int) { *blocks = bytes / platform::kCardBlockSize; }); });
+    Operation::queue(std::make_unique<GetFreeSpace>(slot, blocks));
 }
 
 void checkForSpace(SlotIdentifier slot, std::span<const WriteFileData> files, bool* enough) {
     int size = 0;
     for (const WriteFileData& file : files)
         size += computeSize(file);
-    queueOnCheckedCard(slot, [=, count = std::ssize(files)] {
-        return withFreeRoom([=](int bytes, int entries) { *enough = bytes >= size && entries >= count; });
-    });
+    Operation::queue(std::make_unique<CheckForSpace>(slot, size, static_cast<int>(files.size()), enough));
 }
 
 void enumFiles(SlotIdentifier slot, const char* pattern, std::vector<FileName>* names) {
-    queueOnCheckedCard(slot, [=, pattern = FileName(pattern)] { return listMatches(pattern, *names); });
+    Operation::queue(std::make_unique<EnumFiles>(slot, pattern, names));
 }
 
 void pickUniqueName(SlotIdentifier slot, const char* base, FileName* name) {
-    queueOnCheckedCard(slot, [=, base = FileName(base)] { return findUniqueName(base, *name); });
+    Operation::queue(std::make_unique<PickUniqueName>(slot, base, name));
 }
 
 void getFileInfo(SlotIdentifier slot, const char* name, FileInfo* info) {
-    queueOnCheckedCard(slot, [=, name = FileName(name)] {
-        return withFileToRead(name, [=](CardFile& file) { return readContainerInfo(file, *info); });
-    });
+    Operation::queue(std::make_unique<GetFileInfo>(slot, name, info));
 }
 
 void writeFile(SlotIdentifier slot, const char* name, const WriteFileData& data) {
-    queueOnCheckedCard(slot, [=, name = FileName(name)] {
-        CardFile file;
-        const Result opened = openToWrite(name, computeSize(data), file);
-        return opened == Result::Success ? close(file, writeContainer(file, data)) : opened;
-    });
+    Operation::queue(std::make_unique<WriteFile>(slot, name, data));
 }
 
 void readFile(SlotIdentifier slot, const char* name, void* buffer, int size, Section section) {
-    queueOnCheckedCard(slot, [=, name = FileName(name)] {
-        return withFileToRead(name, [=](CardFile& file) { return readContainer(file, buffer, size, section); });
-    });
+    Operation::queue(std::make_unique<ReadFile>(slot, name, buffer, size, section));
 }
 
 void deleteFile(SlotIdentifier slot, const char* name) {
-    queueOnCheckedCard(slot, [name = FileName(name)] {
-        return toResult(platform::CARDDelete(name.view()), {CardAnswer::IoError, CardAnswer::NoFile});
-    });
+    Operation::queue(std::make_unique<DeleteFile>(slot, name));
 }
 
 int blocksNeededFor(const WriteFileData& data) {
