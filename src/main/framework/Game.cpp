@@ -1,5 +1,7 @@
 #include "main/framework/Game.h"
 
+#include "main/objects/CritterGeneratorNode.h"
+
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/MallocHeap.h"
 #include "elem/kesh/util/BitPacker.h"
@@ -26,6 +28,7 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
+#include "main/objects/CritterGeneratorNode.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/objects/Breakable.h"
@@ -115,7 +118,7 @@ void gameInit() {
     makeVirtualMemoryHeap();
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
-    // PENDING(game::initPigNodesModule)
+    initPigNodesModule();
     initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
