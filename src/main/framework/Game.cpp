@@ -1,6 +1,7 @@
 #include "main/framework/Game.h"
 
 #include "main/objects/CritterGeneratorNode.h"
+#include "main/script/ScriptBindings.h"
 
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/MallocHeap.h"
@@ -98,7 +99,7 @@ void loadStartupFiles() {
 
 void startLua() {
     vorn::initLua();
-    // PENDING(game::initLuaScriptBindings)
+    initLuaScriptBindings();
     defineLuaButtons();
     defineLuaLevelFactories();
     lua_State* state = vorn::g_LuaState;
