@@ -35,6 +35,13 @@ gameController = {
 
 playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim = "pim" }
 
+doresource("lua/species")
+
+-- What the crates and jars of the levels are made of.
+breakables = {
+    crate = { hitpoints = 1 },
+}
+
 local boot = "loc/levels/english/"
 
 levels = {
@@ -54,6 +61,10 @@ levels = {
         helpText = "first_page",
         nextLevel = boot .. "hardware_check",
     },
+    ["levels/sample/yard"] = {
+        levelType = LevelType.GameLevel,
+        defaultMusicTheme = "wander",
+    },
 }
 
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
@@ -70,6 +81,11 @@ end
 
 function unimport_level()
     imported = {}
+end
+
+-- The scripts of a level's graph run among the globals: no graph keeps an environment of its own.
+function import_parent(graphName)
+    return nil
 end
 
 helptext = helptext or {}

@@ -20,6 +20,9 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/critter/CritterAnim.h"
+#include "main/critter/FootFallData.h"
+#include "main/critter/Species.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -134,9 +137,9 @@ void gameInit() {
     readLuaControlConfig();
     // PENDING(game::Inventory::init)
     globals.init();
-    // PENDING(game::FootFallData::init)
-    // PENDING(game::critteranim::setupDefaultInfo)
-    // PENDING(game::Species::init)
+    FootFallData::init();
+    critteranim::setupDefaultInfo();
+    Species::init();
     // PENDING(game::InventionData::init)
     Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
