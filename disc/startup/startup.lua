@@ -13,8 +13,8 @@ strings:script{ name = "lua/strings", text = "-- the game's texts are in the hel
 local chatter = disc.resources("chatter/german.res")
 chatter:raw{ name = "chatter/none", data = "" }
 
-disc.movie{ name = "loc/movies/german/dawn", seconds = 3, sound = { notes = "C4 E4 G4:4" },
+disc.movie{ name = "loc/movies/german/dawn", seconds = 5, sound = { notes = "C4 E4 G4:4 C5:2" },
     paint = function(frame)
         return { { "fill", color = {0.05, 0.05, 0.2} },
-                 { "circle", at = {160, 60 + 3 * frame}, radius = 36, color = {1, 0.8, 0.3} } }
+                 { "circle", at = {160, 220 - 1.4 * frame}, radius = 36, color = {1, 0.8, 0.3} } }
     end }

@@ -72,6 +72,12 @@ bool checkDisc() {
     return true;
 }
 
+[[noreturn]] void refuseSwitch(const char* name) {
+    gorel::DisplayOptions::printHandledArguments();
+    std::fprintf(stderr, "Unknown switch %s.\n", name);
+    std::exit(1);
+}
+
 void dumpVersions() {
     for (int i = 0; plim::ResourceTypeInfo::byindex(i); ++i) {
     }
@@ -103,6 +109,9 @@ void executeLuaCommand(const char* text) {
 }
 
 int main(int argc, char** argv) {
+    // A mistyped switch is refused before any device opens, so that it is the one thing said.
+    if (game::CommandLine early; game::readCommandLine(argc, argv, early) == game::CommandLine::Outcome::UnknownSwitch)
+        refuseSwitch(early.unknown);
     if (!checkDisc())
         return EXIT_FAILURE;
     const platform::HostSettings& host = platform::hostSettings();
@@ -126,10 +135,7 @@ int main(int argc, char** argv) {
 
     game::CommandLine commandLine;
     switch (game::readCommandLine(argc, argv, commandLine)) {
-    case game::CommandLine::Outcome::UnknownSwitch:
-        gorel::DisplayOptions::printHandledArguments();
-        std::fprintf(stderr, "Unknown switch %s.\n", commandLine.unknown);
-        std::exit(1);
+    case game::CommandLine::Outcome::UnknownSwitch: refuseSwitch(commandLine.unknown);
     case game::CommandLine::Outcome::DumpVersions: dumpVersions(); std::exit(0);
     case game::CommandLine::Outcome::Play: break;
     }

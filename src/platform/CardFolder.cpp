@@ -70,12 +70,8 @@ bool writeAndSync(const fs::path& path, const void* data, std::size_t size) {
            fsync(fileno(file.get())) == 0;
 }
 
-bool replaceWhole(const fs::path& path, const void* data, std::size_t size) {
-    const fs::path aside = fs::path(path) += ".new";
-    if (writeAndSync(aside, data, size) && std::rename(aside.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(aside.c_str());
-    return false;
+fs::path asideOf(const fs::path& path) {
+    return fs::path(path) += ".new";
 }
 
 /// Makes the renames in a folder last. Not every file system can, and the files are whole either way.
@@ -131,10 +127,18 @@ bool CardFolder::store(const CardFile& file) const {
     const CardDisplayInfo& display = file.display;
     const StoredDisplayInfo info{display.commentAddress, display.iconAddress, display.bannerFormat, display.iconFormats,
                                  display.iconSpeeds};
+    const fs::path infoPath = pathOf(file.name, kInfoExtension);
+    const fs::path imagePath = pathOf(file.name, kImageExtension);
+    // Both are written aside before either is replaced, so a failure on the way leaves the old pair whole. The image
+    // goes first: once it is in, the card holds the new save.
     std::error_code error;
     fs::create_directories(path, error);
-    const bool stored = !error && replaceWhole(pathOf(file.name, kInfoExtension), &info, sizeof info) &&
-                        replaceWhole(pathOf(file.name, kImageExtension), file.image.data(), file.image.size());
+    const bool stored = !error && writeAndSync(asideOf(infoPath), &info, sizeof info) &&
+                        writeAndSync(asideOf(imagePath), file.image.data(), file.image.size()) &&
+                        std::rename(asideOf(imagePath).c_str(), imagePath.c_str()) == 0 &&
+                        std::rename(asideOf(infoPath).c_str(), infoPath.c_str()) == 0;
+    fs::remove(asideOf(infoPath), error);
+    fs::remove(asideOf(imagePath), error);
     syncFolder(path);
     return stored;
 }

@@ -33,16 +33,22 @@ bool s_closeRequested = false;
     std::exit(EXIT_FAILURE);
 }
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 void startVideo(Mode mode) {
     if (mode == Mode::OffScreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    // Without a display SDL falls back on a driver that shows nothing.
-    const bool blind =
-        started && !SDL_GetHint(SDL_HINT_VIDEODRIVER) &&
-        (!std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") || !std::strcmp(SDL_GetCurrentVideoDriver(), "dummy"));
+    const bool driverChosen = isSet("SDL_VIDEODRIVER") || mode == Mode::OffScreen;
+    // Without a display SDL falls back on a driver that shows nothing; asked to, it also prints its own complaints.
+    bool blind = !driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+    const bool started = !blind && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    blind |= started && !driverChosen &&
+             (!std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") || !std::strcmp(SDL_GetCurrentVideoDriver(), "dummy"));
     if (!started || blind)
         giveUp("No display to open a window on", blind ? "looked at DISPLAY and WAYLAND_DISPLAY" : SDL_GetError(),
                "Start the game from a desktop session, or set OSTRAVEL_DRIVE to run it unattended.");

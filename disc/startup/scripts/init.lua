@@ -69,7 +69,7 @@ levels = {
 
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
 cutscene_text = {
-    dawn = { 300, "dawn_line_1", 1600, "dawn_line_2", 2900 },
+    dawn = { 300, "dawn_line_1", 2400, "dawn_line_2", 4600 },
 }
 
 -- Level scripts are imported by folder as each level starts, and dropped when it is unloaded.

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace game {
 namespace {
@@ -40,7 +43,9 @@ protected:
     }
 
     support::LuaState lua;
-    const std::string path = testing::TempDir() + "/test.drive";
+    // Test programs run side by side, so each test has a script file of its own.
+    const std::string path = testing::TempDir() + "/drive-" + std::to_string(getpid()) + "-" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".drive";
     std::unique_ptr<DriveScript> script;
 };
 

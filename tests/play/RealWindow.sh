@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The game in a real window on a virtual X server, driven by keys as a player would: the boot movie gives way to a key,
+# 300 frames take ten seconds of real time, and the reset key ends the program in order.
+# Usage: RealWindow.sh PROGRAM DISC WORK
+set -euo pipefail
+program=$1 disc=$2 work=$3
+
+for tool in Xvfb xdotool od awk; do
+    command -v "$tool" > /dev/null || { echo "$tool is missing: install the packages in packages.txt, as ./check does."; exit 1; }
+done
+rm -rf "$work"
+mkdir -p "$work/card"
+cd "$work"
+
+fail() {
+    echo "$*"
+    exit 1
+}
+
+now() { date +%s.%N; }
+
+# Waits up to $1 seconds for the command that follows to succeed.
+within() {
+    local deadline
+    deadline=$(awk -v start="$(now)" -v limit="$1" 'BEGIN { printf "%.3f", start + limit }')
+    shift
+    until "$@"; do
+        awk -v deadline="$deadline" -v t="$(now)" 'BEGIN { exit !(t > deadline) }' && return 1
+        sleep 0.05
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -nolisten tcp 3> display 2> xvfb.log &
+xvfb=$!
+game=
+finish() {
+    [[ -n $game ]] && kill "$game" 2> /dev/null
+    kill "$xvfb" 2> /dev/null
+    wait 2> /dev/null || true
+}
+trap finish EXIT
+within 10 test -s display || fail "Xvfb did not start: $(cat xvfb.log)"
+export DISPLAY=:$(head -1 display)
+
+# The screen's picture, as the server keeps it in a window dump: header, colour map, then rows of 32-bit pixels.
+screen=$work/Xvfb_screen0
+field() { od -A n -t u4 --endian=big -j $((4 * $1)) -N 4 "$screen" | tr -d ' '; }
+pixels=$(($(field 0) + 12 * $(field 19)))
+row=$(field 12)
+# Blue, green and red of the pixel near the top left corner of the picture, which the window covers.
+corner() { od -A n -t u1 -j $((pixels + 20 * row + 20 * 4)) -N 3 "$screen"; }
+isMovie() { corner | awk '{ exit !($1 > 30 && $1 > $3 + 20) }'; }
+isBlack() { corner | awk '{ exit !($1 + $2 + $3 < 10) }'; }
+frames() { echo $(($(wc -l < stats.csv) - 1)); }
+hasFrames() { [[ -s stats.csv ]] && (($(frames) >= $1)); }
+
+OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/card OSTRAVEL_STATS=$work/stats.csv "$program" > game.out 2> game.err &
+game=$!
+window=$(xdotool search --sync --name '^Ostravel$' | head -1)
+within 30 hasFrames 1 || fail "The game drew no frame: $(cat game.err)"
+firstFrame=$(now)
+
+within 30 isMovie || fail "The boot movie did not come up."
+# The movie level holds the pad for its first second.
+sleep 1.3
+xdotool windowfocus --sync "$window" key space
+pressed=$(now)
+# The movie runs five seconds; skipped, it fades out in half of one.
+within 2 isBlack || fail "The movie went on after a key was pressed."
+echo "The movie gave way $(awk -v a="$pressed" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }') s after the key."
+
+within 60 hasFrames 301 || fail "The game stopped drawing after $(frames) frames."
+elapsed=$(awk -v a="$firstFrame" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
+echo "300 frames took $elapsed s."
+# A pass of the main loop lasts two refresh periods at 59.94 Hz, so 300 of them take 10.01 s.
+awk -v t="$elapsed" 'BEGIN { exit !(t >= 9.8) }' || fail "300 frames took only $elapsed s: the game runs too fast."
+
+xdotool key F12
+status=0
+wait "$game" || status=$?
+game=
+((status == 0)) || fail "The reset key ended the game with $status: $(cat game.err)"

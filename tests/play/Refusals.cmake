@@ -1,0 +1,40 @@
+# Runs the game where it cannot start, and fails unless each time it ends at once with the status given and one line
+# on standard error that says what it looked for.
+#   cmake -DPROGRAM=... -DDISC=... -DWORK=... -P Refusals.cmake
+
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/empty_disc)
+set(no_display "--unset=DISPLAY,--unset=WAYLAND_DISPLAY,--unset=SDL_VIDEODRIVER,--unset=OSTRAVEL_DRIVE")
+
+# name | environment | arguments | status | what the line says; lists within a field are separated by commas
+set(cases
+    "no disc|OSTRAVEL_DISC=${WORK}/missing||1|^No disc folder at ${WORK}/missing\\."
+    "no start-up file|OSTRAVEL_DISC=${WORK}/empty_disc||1|^The disc folder ${WORK}/empty_disc has no startup\\.res\\."
+    "no display|OSTRAVEL_DISC=${DISC},${no_display}||1|^No display to open a window on"
+    "unknown switch|OSTRAVEL_DISC=${DISC},${no_display}|-nosound,-bogus|1|^Unknown switch -bogus\\.")
+
+foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 environment)
+    list(GET fields 2 arguments)
+    list(GET fields 3 expected_status)
+    list(GET fields 4 expected_line)
+    string(REPLACE "," ";" environment "${environment}")
+    string(REPLACE "," ";" arguments "${arguments}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_CARD=${WORK}/card ${environment} ${PROGRAM} ${arguments}
+        WORKING_DIRECTORY ${WORK}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE error
+        TIMEOUT 60)
+    string(REGEX MATCHALL "\n" line_ends "${error}")
+    list(LENGTH line_ends lines)
+    if(NOT status STREQUAL expected_status)
+        message(SEND_ERROR "With ${name} the game ended with ${status}, not ${expected_status}: ${error}")
+    elseif(NOT lines EQUAL 1 OR NOT error MATCHES "${expected_line}")
+        message(SEND_ERROR "With ${name} the game said \"${error}\", not one line that matches \"${expected_line}\".")
+    endif()
+endforeach()
