@@ -33,7 +33,6 @@ constexpr int kSecondPassPriority = 8;
 constexpr float kSecondsBeforeSleep = 2.0f;
 /// Touchable things this close to a child's bounds are touched.
 constexpr float kTouchMargin = 0.1f;
-constexpr std::uint32_t kFieldMask = 0x20;
 
 struct Registry {
     std::map<std::uint32_t, Critter*> byId;  ///< ordered, so that searches repeat from run to run
@@ -47,11 +46,8 @@ Registry& registry() {
     return *s_registry;
 }
 
-vorn::GameStateVar& maxShadowCount() {
-    static kesh::NeverDestroyed<vorn::GameStateVar> s_var("* maxShadowCount", 64.0f);
-    return *s_var;
-}
-
+// Registered at start-up, so that a value set before the first critter holds.
+kesh::NeverDestroyed<vorn::GameStateVar> s_maxShadowCount("* maxShadowCount", 64.0f);
 // Registered for the tuning screens; nothing reads them.
 kesh::NeverDestroyed<vorn::GameStateVar> s_damagingFallDistance("* critter/fall/damaging fall distance", 3.0f);
 kesh::NeverDestroyed<vorn::GameStateVar> s_damagingFallAmount("* critter/fall/damaging fall amount", 25.0f);
@@ -122,7 +118,7 @@ void Critter::initSpecies(const CritterInit& init) {
 }
 
 void Critter::makeShadow() {
-    if (species->shadowSize <= 0 || registry().shadowTotal >= maxShadowCount().get())
+    if (species->shadowSize <= 0 || registry().shadowTotal >= s_maxShadowCount->get())
         return;
     ++registry().shadowTotal;
     castShadow = std::make_unique<vorn::Shadow>();
@@ -251,7 +247,9 @@ void Critter::touchSurroundings() {
     const kesh::BoundingBox reach = getBooBounds().grown(kTouchMargin);
     kesh::StackArray<vorn::Thing*> things;
     vorn::g_sim->thingTree->find(reach, things);
-    const vorn::TouchMessage touch(this, getPosition(), nullptr);
+    plim::GroundType contact;
+    contact.flags = plim::collision::kAny | plim::collision::kSolid;
+    const vorn::TouchMessage touch(this, getPosition(), &contact);
     for (vorn::Thing* thing : things)
         if (thing != this && thing->hasAnyFeature(feature::kTouchable))
             thing->onMessage(touch);

@@ -236,7 +236,8 @@ struct Table {
         // The sword henchmen test these by kind, and the first registration of a name keeps its flags.
         for (const char* swing : {"sword_attack_1", "sword_attack_2", "sword_attack_3"})
             add(swing, None, AnimKind::Attack);
-        add("sword_idle", None, AnimKind::Idle);
+        for (const char* idle : {"sword_idle", "sword_idle_1", "sword_idle_2"})
+            add(idle, None, AnimKind::Idle);
     }
 
     int add(const char* name, int cycleGroup, AnimKinds flags) {

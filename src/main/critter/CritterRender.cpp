@@ -35,20 +35,9 @@ constexpr float kGroundEase = 0.125f;
 constexpr float kGroundProbeReach = 0.25f;
 constexpr std::uint32_t kGroundProbeMask = 0x2010;
 
-vorn::GameStateVar& nearClipDistance() {
-    static kesh::NeverDestroyed<vorn::GameStateVar> s_var("* critter/near clip distance", 0.15f);
-    return *s_var;
-}
-
-vorn::GameStateVar& nearClipFadeCoeff() {
-    static kesh::NeverDestroyed<vorn::GameStateVar> s_var("* critter/near clip fade coeff", 0.1f);
-    return *s_var;
-}
-
-vorn::GameStateVar& farFadeDistance() {
-    static kesh::NeverDestroyed<vorn::GameStateVar> s_var("* critter/far fade distance", 5.0f);
-    return *s_var;
-}
+kesh::NeverDestroyed<vorn::GameStateVar> s_nearClipDistance("* critter/near clip distance", 0.15f);
+kesh::NeverDestroyed<vorn::GameStateVar> s_nearClipFadeCoeff("* critter/near clip fade coeff", 0.1f);
+kesh::NeverDestroyed<vorn::GameStateVar> s_farFadeDistance("* critter/far fade distance", 5.0f);
 
 kesh::DebugOption dbg_displayMainCharacter("display main character", 1, 0, 2);
 
@@ -107,11 +96,11 @@ float Critter::updateFades() {
     float opacity = alpha;
     if (vorn::g_sim->playerFocus == this && (g_hidePlayerCameraFocus || !dbg_displayMainCharacter))
         opacity = 0;
-    const float nearTarget = cameraDistance < nearClipDistance().get() ? 0.0f : 1.0f;
-    smartDamper(nearFade, nearTarget, nearClipFadeCoeff().get());
+    const float nearTarget = cameraDistance < s_nearClipDistance->get() ? 0.0f : 1.0f;
+    smartDamper(nearFade, nearTarget, s_nearClipFadeCoeff->get());
     nearFade = std::clamp(nearFade, 0.0f, 1.0f);
     opacity *= nearFade;
-    const float farFade = farFadeDistance().get();
+    const float farFade = s_farFadeDistance->get();
     if (farFade > 0 && cameraDistance > species->farClip - farFade)
         opacity *= (species->farClip - cameraDistance) / farFade;
     return opacity;
@@ -172,6 +161,16 @@ void Critter::updateGroundHeight() const {
     } else {
         groundZ = std::min(groundZ, bottom.z);
     }
+}
+
+std::optional<float> Critter::findGroundBelow(float reach) const {
+    const kesh::Vec3f& from = getPosition();
+    const kesh::Vec3f to = from - kesh::Vec3f{0, 0, bodyZRadius() + reach};
+    vorn::SimCollisionResult hit;
+    hit.asker = this;
+    if (!zProbe(from, to, kGroundProbeMask, &hit))
+        return std::nullopt;
+    return from.z - bodyZRadius() - hit.point.z;
 }
 
 kesh::Vec3f Critter::getCameraTargetPoint() const {

@@ -43,10 +43,9 @@ kesh::Quat4f HeadTurn::update(const kesh::Quat4f& animated, const std::optional<
             return animated;
         state = State::Turning;
     }
-    if (state != State::Returning && !direction)
+    // Once on its way back, the head goes all the way back before it turns again.
+    if (!direction)
         state = State::Returning;
-    else if (state == State::Returning && direction)
-        state = State::Turning;
 
     kesh::Quat4f start = lookOrient;
     kesh::Quat4f goal = lookOrient;

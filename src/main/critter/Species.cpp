@@ -114,9 +114,19 @@ void Species::unmapUnusedSpecies() {
     for (auto& species : registry().species)
         if (species->liveCritterCount == 0)
             species->unmap();
-    for (const std::string& file : registry().loadedFiles)
+    // A species that keeps its critters keeps the files that its body and animations lie in too.
+    const auto stillUsed = [](const std::string& name) {
+        const vorn::ResourceFile* file = wendle::findResourceFile(name.c_str());
+        return file && std::ranges::any_of(registry().species, [file](const auto& species) {
+                   return species->bodyFile == file || species->animFile == file;
+               });
+    };
+    std::erase_if(registry().loadedFiles, [&](const std::string& file) {
+        if (stillUsed(file))
+            return false;
         wendle::unloadResFile(file.c_str());
-    registry().loadedFiles.clear();
+        return true;
+    });
 }
 
 bool Species::animCyclesMatch(int first, int second) {

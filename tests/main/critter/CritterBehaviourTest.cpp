@@ -25,6 +25,8 @@ constexpr char kSpecies[] = R"(species = {
     biter = {resourceName = "hench", baseCollisionRadius = 0.5, damageTouchRadius = 1.5, damageTouchAmount = 2},
     looker = {resourceName = "hench", baseCollisionRadius = 0.5, showFeatures = "critter tobrek", headTurnRate = 0.2},
     plain = {resourceName = "hench", baseCollisionRadius = 0.5, shadowSize = 0},
+    kid = {resourceName = "hench", baseCollisionRadius = 0.5, showFeatures = "critter maren"},
+    button = {resourceName = "hench", baseCollisionRadius = 0.5, showFeatures = "critter touchable"},
 })";
 
 class DamageCounter : public CritterControl {
@@ -34,6 +36,18 @@ public:
             amounts.push_back(static_cast<const vorn::DamageMessage&>(message).amount);
     }
     std::vector<int> amounts;
+};
+
+/// Keeps the kinds of the messages that reach it, and the contact of each touch.
+class MessageCounter : public CritterControl {
+public:
+    void onMessage(const vorn::Message& message) override {
+        types.push_back(message.type);
+        if (const auto* touch = message.as<vorn::TouchMessage>())
+            contacts.push_back(touch->groundType ? touch->groundType->flags : 0);
+    }
+    std::vector<vorn::MessageType> types;
+    std::vector<std::uint32_t> contacts;
 };
 
 class CritterBehaviourTest : public support::CritterWorldTest {
@@ -66,6 +80,35 @@ TEST_F(CritterBehaviourTest, TouchDamageReachesTheControlledChildInEveryTickUnle
     sim.activePlayer = nullptr;
 }
 
+TEST_F(CritterBehaviourTest, AChildTouchesTheTouchableThingsThatItMeets) {
+    auto* button = new MessageCounter;
+    auto* bystander = new MessageCounter;
+    spawnWith("button", button, {0.9f, 0, 1});
+    spawnWith("hench", bystander, {-0.9f, 0, 1});
+    spawn("kid", {0, 0, 1});
+    tick(2);
+    EXPECT_EQ(button->types, (std::vector<vorn::MessageType>{vorn::MessageType::Touch, vorn::MessageType::Touch}));
+    EXPECT_EQ(button->contacts, (std::vector<std::uint32_t>{0x8010, 0x8010}));
+    EXPECT_TRUE(bystander->types.empty());
+}
+
+TEST_F(CritterBehaviourTest, ABroadcastReachesWhatIsNearOrOnlyTheCritters) {
+    auto* near = new MessageCounter;
+    auto* far = new MessageCounter;
+    spawnWith("hench", near, {1, 0, 1});
+    spawnWith("hench", far, {9, 0, 1});
+    addFloor(0);
+    const vorn::Message ping(vorn::MessageType::Targeted, nullptr);
+    EXPECT_TRUE(Critter::broadcastMessage({0, 0, 1}, 1, ping, true));
+    EXPECT_EQ(near->types.size(), 1u);
+    EXPECT_TRUE(far->types.empty());
+    // The floor is found too, so something was there, though no critter is.
+    EXPECT_TRUE(Critter::broadcastMessage({5, 0, 0}, 0.5f, ping, true));
+    EXPECT_FALSE(Critter::broadcastMessage({5, 0, 50}, 0.5f, ping, false));
+    EXPECT_EQ(near->types.size(), 1u);
+    EXPECT_TRUE(far->types.empty());
+}
+
 TEST_F(CritterBehaviourTest, AnInvulnerableCritterFlashesWhileItStaysSo) {
     Critter& critter = spawn("hench");
     critter.invulnerable = true;
@@ -93,6 +136,15 @@ TEST_F(CritterBehaviourTest, TheHeadTurnsTowardsItsTargetButNeverFarFromItsPose)
     EXPECT_LE(std::abs(angles.x), 0.3142f);
     EXPECT_LE(std::abs(angles.y), 0.3142f);
     EXPECT_LE(std::abs(angles.z), 0.6284f);
+
+    EXPECT_TRUE(head.locked);
+
+    // Let go, it turns back until the animation has the head again.
+    looker.lookAtTarget = nullptr;
+    tick(30);
+    EXPECT_FALSE(head.locked);
+    const kesh::Euler back(kesh::Quat4f::fromMatrixUScale(head.local) * rest.conjugate(), kesh::Euler::RotateOrder::YXZ);
+    EXPECT_LT(std::abs(back.z), std::abs(angles.z) / 4);
 }
 
 TEST_F(CritterBehaviourTest, ShadowsRunOutAtTheLimitAndComeBackWhenACritterGoes) {
@@ -123,6 +175,15 @@ TEST_F(CritterBehaviourTest, TheCameraTargetEasesDownSmallStepsAndDropsWithBigOn
     addFloor(-3);
     critter.warp({0, 0, -2.5f}, {0, 0, 0, 1}, nullptr);
     EXPECT_FLOAT_EQ(critter.getCameraTargetPoint().z, 0.0f);
+}
+
+TEST_F(CritterBehaviourTest, TheGroundBelowIsMeasuredFromTheFeetWithinReach) {
+    addFloor(0);
+    const vorn::Renderable& critter = spawn("hench", {0, 0, 1.5f});  // its feet 1 above the floor
+    EXPECT_FLOAT_EQ(critter.findGroundBelow(2).value_or(-1), 1.0f);
+    EXPECT_EQ(critter.findGroundBelow(0.5f), std::nullopt);
+    const vorn::Renderable& sunk = spawn("hench", {3, 0, 0.2f});
+    EXPECT_FLOAT_EQ(sunk.findGroundBelow(2).value_or(-1), -0.3f);
 }
 
 TEST_F(CritterBehaviourTest, TheDropShadowStrengthensAsItsTargetRises) {
@@ -178,9 +239,13 @@ TEST_F(CritterBehaviourTest, AHitZoneReportsEachThingOnceInASwing) {
     EXPECT_TRUE(zones.probeHitzone(3, true));
     EXPECT_EQ(s_hits.size(), 2u);
 
-    // Without its critter a zone hits nothing.
+    // Zones whose critter has gone hit nothing.
+    HitzoneInterface loose(&attacker, nullptr);
+    loose.zoneName[3] = "head";
     attacker.destroyThing();
     tick();
+    EXPECT_EQ(loose.calcZoneInfo(3).radius, 0.0f);
+    EXPECT_FALSE(loose.probeHitzone(HitzoneInterface::kAllZones, true));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "elem/records/SoundDataResource.h"
 #include "elem/vorn/body/Body.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "main/critter/AudioPuppetTask.h"
 #include "main/critter/Critter.h"
 #include "support/game/CritterWorld.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace game {
 namespace {
@@ -20,7 +23,7 @@ class CritterSpeechTest : public support::CritterWorldTest {
 protected:
     void SetUp() override {
         disc.load(kLines);
-        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}})");
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}, ghost = {resourceName = "nobody"}})");
     }
 
     /// How far the jaw has turned from its rest pose, in degrees, about its first axis.
@@ -52,6 +55,37 @@ TEST_F(CritterSpeechTest, ALineWithoutATrackOrASoundLeavesTheJawAlone) {
         EXPECT_FALSE(jaw.locked) << line;
         EXPECT_NEAR(jawDegrees(jaw), 0.0f, 1e-4f) << line;
     }
+}
+
+TEST_F(CritterSpeechTest, ALineCutShortOrWithABrokenTrackLetsTheJawGo) {
+    Critter& speaker = spawn("hench");
+    vorn::Bone& jaw = *speaker.getBody()->getBone("jaw");
+    auto task = std::make_unique<AudioPuppetTask>(&speaker, "hello");
+    tick(5);
+    EXPECT_TRUE(jaw.locked);
+    task.reset();
+    EXPECT_FALSE(jaw.locked);
+
+    // A track whose loudest sample or spacing is 0 counts as none.
+    auto* hello = vorn::findResource<plim::SoundDataResource>("loc/dialog/english/hello");
+    ASSERT_NE(hello, nullptr);
+    for (const auto& [peak, interval] : {std::pair{0u, 0.02f}, std::pair{255u, 0.0f}}) {
+        hello->lipSync.peak = peak;
+        hello->lipSync.interval = interval;
+        const float before = jawDegrees(jaw);
+        speaker.talkCritter("hello");
+        tick(10);
+        EXPECT_FALSE(jaw.locked);
+        EXPECT_EQ(jawDegrees(jaw), before);
+    }
+}
+
+TEST_F(CritterSpeechTest, ACritterWithoutABodyStillSpeaks) {
+    Critter& speaker = spawn("ghost");
+    ASSERT_EQ(speaker.getBody(), nullptr);
+    AudioPuppetTask task(&speaker, "hello");
+    tick(40);
+    EXPECT_TRUE(task.isDone());
 }
 
 TEST_F(CritterSpeechTest, ATaskWhoseSpeakerHasGoneIsDone) {

@@ -7,10 +7,11 @@
 #include "main/critter/SleepHandler.h"
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/framework/GameFeatures.h"
 #include "support/Near.h"
 #include "support/game/CritterWorld.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <vector>
 
@@ -24,6 +25,7 @@ constexpr char kSpecies[] = R"(species = {
     stout = {resourceName = "hench", baseCollisionRadius = 0.5, anchorZ = -1, defaultScale = 2},
     tough = {resourceName = "hench", baseCollisionRadius = 0.5, invulnerable = true},
     bare = {},
+    kid = {resourceName = "hench", baseCollisionRadius = 0.5, showFeatures = "critter maren"},
 })";
 
 /// Keeps what reaches it, and tells when it has gone.
@@ -82,6 +84,9 @@ TEST_F(CritterTest, AKeyOfTheWrongKindOrANumberKeyIsPassedOver) {
     EXPECT_EQ(odd.hitPoints, 2);
     EXPECT_FALSE(odd.lockOnEnabled);
     EXPECT_EQ(Species::byName("1"), nullptr);
+    // Without the table there are no species at all.
+    defineSpecies("species = nil");
+    EXPECT_EQ(Species::byName("odd"), nullptr);
 }
 
 TEST_F(CritterTest, ANewCritterIdlesWithItsSpeciesHealthAtItsPosition) {
@@ -116,6 +121,31 @@ TEST_F(CritterTest, TheOriginStandsAtTheScaledAnchorHeight) {
     EXPECT_EQ(critter.worldToLocal({4, 0, 5}), kesh::Vec3f(0, 0, 1));
 }
 
+TEST_F(CritterTest, AWarpByAMarkerPutsTheMarkerOnTheTarget) {
+    Critter& critter = spawn("hench");
+    const kesh::Quat4f turned = kesh::Quat4f::fromAxisAngle(kesh::Vec3f::unitZ, 1.0f);
+    critter.warp({4, 0, 5}, "m_gun", {1, 2, 3}, turned, nullptr, nullptr);
+    critter.syncSkeleton();
+    EXPECT_EQ(critter.getPosition(), kesh::Vec3f(4, 0, 5));
+    EXPECT_TRUE(support::near(critter.calcNamedJointInfo("m_gun").xyz(), {1, 2, 3}));
+}
+
+TEST_F(CritterTest, StiltsLengthenTheBoundsUntilTheyArePutAway) {
+    Critter& critter = spawn("hench", {0, 0, 2});
+    const kesh::BoundingBox standing = critter.getBooBounds();
+    const kesh::BoundingBox drawn = critter.getRenderExtents();
+    critter.setFeatures(critter.getFeatures() | feature::kMarenStilts);
+    critter.recalcExtents();
+    EXPECT_EQ(critter.getBooBounds(), kesh::BoundingBox(standing.min - kesh::Vec3f{0, 0, 2},
+                                                         standing.max + kesh::Vec3f{0, 0, 2}));
+    EXPECT_EQ(critter.getRenderExtents().max.z, drawn.max.z + 5);
+    critter.deactivateAllInventions();
+    EXPECT_EQ(critter.getHeldThing(), nullptr);
+    critter.recalcExtents();
+    EXPECT_EQ(critter.getBooBounds(), standing);
+    EXPECT_EQ(critter.getRenderExtents(), drawn);
+}
+
 TEST_F(CritterTest, AWalkThatTurnsIntoARunKeepsItsPace) {
     Critter& critter = spawn("hench");
     critter.setAnim(critteranim::Walk, AnimFlag::Loop);
@@ -134,13 +164,13 @@ TEST_F(CritterTest, AnAnimationThatTheSpeciesLacksLeavesTheBodyAsItWas) {
     Critter& critter = spawn("hench");
     critter.setAnim(critteranim::Walk, AnimFlag::Loop);
     const plim::BodyAnimResource* walk = critter.getAnimResource();
-    for (const int missing : {int{critteranim::Detect}, int{critteranim::None}, 100000}) {
+    for (const int missing : {int{critteranim::Fidget}, int{critteranim::None}, 100000}) {
         critter.setAnim(missing, AnimFlag::Loop);
         EXPECT_EQ(critter.getAnimId(), missing);
         EXPECT_EQ(critter.getAnimResource(), walk);
         EXPECT_EQ(critter.getBody()->getAnim(), walk);
     }
-    EXPECT_EQ(critter.getSpecies().findAnim("detect"), critteranim::None);
+    EXPECT_EQ(critter.getSpecies().findAnim("fidget"), critteranim::None);
     EXPECT_EQ(critter.getSpecies().findAnim(nullptr), critteranim::None);
     EXPECT_EQ(critter.getSpecies().findAnim("ouch"), critteranim::Ouch);
 }
@@ -214,6 +244,44 @@ TEST_F(CritterTest, ACritterThatIsNotSolidAnswersNoQuery) {
     EXPECT_FALSE(thingTree.collideSegment(nullptr, {5, -3, 1}, {5, 3, 1}, plim::collision::kSolid, &hit));
 }
 
+TEST_F(CritterTest, OnlyAnOrientedBoxTestFindsACritterThatIsNotSolid) {
+    Critter& solid = spawn("hench", {0, 0, 1});
+    Critter& ghost = spawn("ghost", {5, 0, 1});
+    const auto queries = [](Critter& critter) {
+        const kesh::Vec3f at = critter.getPosition();
+        vorn::SimCollisionResult result;
+        vorn::MovingSphereCollisionData sweep;
+        sweep.radius = 0.25f;
+        sweep.mask = plim::collision::kSolid;
+        sweep.worldStart = at + kesh::Vec3f{-3, 0, 0};
+        sweep.worldEnd = at + kesh::Vec3f{3, 0, 0};
+        plim::PlimCollisionResult contact;
+        return std::vector<bool>{
+            critter.collideMovingSphere(sweep, &result),
+            critter.collideSphere(at + kesh::Vec3f{0.5f, 0, 0}, 0.5f, plim::collision::kSolid, &result),
+            critter.collideSegment(at - kesh::Vec3f{0, 3, 0}, at + kesh::Vec3f{0, 3, 0}, plim::collision::kSolid,
+                                   &result),
+            critter.collideBox(kesh::BoundingBox::around(at, 0.2f), plim::collision::kSolid, &result),
+            critter.collideBox(kesh::BoundingBox::around(at, 0.2f), kesh::DualMat4f::identity, 0, &contact),
+        };
+    };
+    EXPECT_EQ(queries(solid), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(queries(ghost), (std::vector<bool>{false, false, false, false, true}));
+}
+
+TEST_F(CritterTest, AChildsGroundProbeIsHeldByALedgeUnderACorner) {
+    loadSmallLevel();  // the floor ends at x = 10
+    Critter& kid = spawn("kid", {10.3f, 0, 2});
+    Critter& henchman = spawn("hench", {10.3f, 3, 2});
+    vorn::SimCollisionResult hit;
+    EXPECT_TRUE(kid.zProbe({10.3f, 0, 1}, {10.3f, 0, -1}, plim::collision::kSolid, &hit));
+    EXPECT_FLOAT_EQ(hit.point.x, 10.3f);
+    EXPECT_NEAR(hit.point.z, 0, 1e-5f);
+    EXPECT_FALSE(henchman.zProbe({10.3f, 3, 1}, {10.3f, 3, -1}, plim::collision::kSolid, &hit));
+    EXPECT_EQ(hit.groundType.flags, plim::collision::kAny);
+    EXPECT_EQ(hit.hitThing, nullptr);
+}
+
 TEST_F(CritterTest, AGroundProbePassesThroughCritters) {
     Critter& critter = spawn("hench", {0, 0, 1});
     spawn("hench", {0, 0, -2});
@@ -252,6 +320,29 @@ TEST_F(CritterTest, ACritterNearTheCameraStaysAwake) {
     EXPECT_EQ(sleepHandler->getSleeperCount(), 0);
 }
 
+TEST_F(CritterTest, WithoutACameraOrASleepHandlerNobodySleeps) {
+    const std::uint32_t unseen = spawnWith("sleeper", new RecordingControl).getUniqueId();
+    tick(90);
+    EXPECT_NE(Critter::findCritter(unseen), nullptr);
+
+    placeCamera({100, 0, 0});
+    sim.sleepHandler = nullptr;
+    CritterInit init;
+    init.maySleep = true;
+    init.species = findSpecies("sleeper");
+    init.control = new RecordingControl;
+    bool ok = false;
+    Critter* made = newCritter(init, &ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(ok);
+    const std::uint32_t far = made->getUniqueId();
+    tick(90);
+    EXPECT_NE(Critter::findCritter(far), nullptr);
+    EXPECT_NE(Critter::findCritter(unseen), nullptr);
+    sim.sleepHandler = sleepHandler;
+    EXPECT_EQ(sleepHandler->getSleeperCount(), 0);
+}
+
 TEST_F(CritterTest, ARecordThatMaySleepGoesToTheHandlerOnlyForASleepingSpecies) {
     CritterInit init;
     init.maySleep = true;
@@ -266,6 +357,35 @@ TEST_F(CritterTest, ARecordThatMaySleepGoesToTheHandlerOnlyForASleepingSpecies) 
     init.species = nullptr;
     EXPECT_EQ(newCritter(init, &ok), nullptr);
     EXPECT_FALSE(ok);
+}
+
+TEST_F(CritterTest, ASleeperWakesNearTheEyeOrInViewButNeverBeyondItsFarClip) {
+    const auto sleepAt = [](const kesh::Vec3f& position) {
+        CritterInit init;
+        init.maySleep = true;
+        init.species = findSpecies("sleeper");
+        init.position = position;
+        newCritter(init);
+    };
+    sleepAt({50, 0, 0});   // beyond the far clip of 40
+    sleepAt({-5, 0, 0});   // within the waking distance of 10, out of view
+    sleepAt({25, 0, 0});   // between the two, in view
+    sleepAt({-25, 0, 0});  // between the two, out of view
+    ASSERT_EQ(sleepHandler->getSleeperCount(), 4);
+
+    placeCamera({0, 0, 0});
+    sim.viewFrustum.addPlane(kesh::Plane4f::through({0, 0, 0}, {1, 0, 0}));
+    Critter& player = spawn("hench", {0, 0, 0});
+    sim.activePlayer = &player;
+    tick(10);  // a pass comes every five ticks
+    std::vector<kesh::Vec3f> awake;
+    for (const Critter* critter : Critter::getCritterList())
+        if (&critter->getSpecies() == Species::byName("sleeper"))
+            awake.push_back(critter->getPosition());
+    EXPECT_THAT(awake, testing::UnorderedElementsAre(kesh::Vec3f(-5, 0, 0), kesh::Vec3f(25, 0, 0)));
+    EXPECT_EQ(sleepHandler->getSleeperCount(), 2);
+    sim.activePlayer = nullptr;
+    sim.viewFrustum = {};
 }
 
 TEST_F(CritterTest, JointsAndTheTwoOwnInputsAreFoundByName) {
