@@ -108,3 +108,17 @@ helptext.generic.first_page = {
     textPos = { left = 0.15, top = 0.3, right = 0.85, bottom = 0.8 },
     justification = 2, blocking = true, mustClickThrough = false,
 }
+
+-- The kinds of scene object that break under blows. A platform node of type "luabreakable" or "healthbreakable"
+-- names its kind in "wendleBreakable".
+breakables = {
+    crate = { hitpoints = 2 },
+    vase = { hitpoints = 1, healthAmount = 2 },
+}
+
+-- The waves of the water surfaces. A surface names its waves in "wendleWaveName1" to "wendleWaveName4"; one that
+-- names none takes "default".
+waterMesh = {
+    default = { x = 1, y = 0.4, z = 0, speed = 0.8, wavelength = 5, height = 0.06 },
+    ripple = { x = -0.3, y = 1, z = 0, speed = 1.5, wavelength = 1.5, height = 0.02 },
+}

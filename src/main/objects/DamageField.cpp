@@ -3,6 +3,7 @@
 #include "elem/kesh/math/Truncate.h"
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/nodes/PlatformNode.h"
+#include "main/critter/Critter.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/GameFeatures.h"
 #include "main/objects/PlatformKinds.h"
@@ -108,9 +109,10 @@ void LightField::onMessage(const vorn::Message& message) {
     if (caught)
         return;
     if (const auto* touch = message.as<vorn::TouchMessage>()) {
-        if (touch->sender && touch->sender->isCritter()) {
-            // PENDING(game::SquadController::isQuarrell)
-        }
+        // A child in a stealth zone is not seen.
+        Critter* child = touch->sender ? touch->sender->isCritter() : nullptr;
+        if (child && child->isChild() && !child->inStealthZone)
+            child->onMessage(LightFieldMessage(this, color));
     } else if (message.type == vorn::MessageType::SeenInLight) {
         catchPlayer();
     }

@@ -2,6 +2,8 @@
 
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/nodes/PlatformNode.h"
+#include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
@@ -16,6 +18,12 @@ vorn::Platform* newTargetable(const vorn::PlatformInit& init) {
     if (platform)
         platform->setFeatures(platform->getFeatures() | feature::kLookAtMe);
     return platform;
+}
+
+/// The character that sent a touch, or null for another message or sender.
+Critter* touchingCritter(const vorn::Message& message) {
+    const auto* touch = message.as<vorn::TouchMessage>();
+    return touch && touch->sender ? touch->sender->isCritter() : nullptr;
 }
 
 const struct RegisterKinds {
@@ -78,10 +86,9 @@ vorn::Platform* HurtTheKidsPlatform::newHurtTheKidsPlatform(const vorn::Platform
 }
 
 void PimWaterfallPlatform::onMessage(const vorn::Message& message) {
-    const auto* touch = message.as<vorn::TouchMessage>();
-    if (touch && touch->sender && touch->sender->isCritter()) {
-        // PENDING(game::SquadController::isQuarrell)
-    }
+    Critter* child = touchingCritter(message);
+    if (child && child->isChild())
+        child->setAnim(critteranim::findOrAdd("slide_spin", critteranim::None), vorn::AnimFlag::Restart, 0);
 }
 
 vorn::Platform* PimWaterfallPlatform::newPimWaterfallPlatform(const vorn::PlatformInit& init) {
@@ -89,10 +96,8 @@ vorn::Platform* PimWaterfallPlatform::newPimWaterfallPlatform(const vorn::Platfo
 }
 
 void StealthZone::onMessage(const vorn::Message& message) {
-    const auto* touch = message.as<vorn::TouchMessage>();
-    if (touch && touch->sender && touch->sender->isCritter()) {
-        // PENDING(game::Critter::setStealth)
-    }
+    if (Critter* critter = touchingCritter(message))
+        critter->inStealthZone = true;
 }
 
 vorn::Platform* StealthZone::newStealthZone(const vorn::PlatformInit& init) {

@@ -12,6 +12,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/levels/BaseLevel.h"
 #include "main/objects/CustomAttr.h"
+#include "main/objects/WendleCameraNode.h"
 #include "main/objects/WendleLocatorNodes.h"
 #include "main/objects/WendlePlatformNode.h"
 #include "main/objects/WendleTeleportNode.h"
@@ -68,7 +69,7 @@ void initWendleNodes() {
     Node::registerNodeFactory("transform", make<WendleTransformNode>);
     // PENDING(vorn::PSystemNode)
     Node::registerNodeFactory("levelSwitch", make<WendleLevelSwitchNode>);
-    // PENDING(game::WendleCameraNode)
+    Node::registerNodeFactory("camera", make<WendleCameraNode>);
     Node::registerNodeFactory("latch", make<WendleLatchNode>);
     Node::registerNodeFactory("timer", makeTimerNode);
     Node::registerNodeFactory("light", makeLightNode);

@@ -13,6 +13,9 @@ class PlatformNode;
 
 namespace game {
 
+class Critter;
+struct FootFallData;
+
 /// A platform that a level graph's platform node made, or that was made without a node. It reads the designer's
 /// "wendlePushable" and "wendleCastsShadow" from its node.
 class WendlePlatform : public vorn::Platform {
@@ -45,6 +48,9 @@ protected:
     void addFeatures(vorn::FeatureMask bits) { setFeatures(getFeatures() | bits); }
 
 private:
+    /// The entry of the "footfalls" table for this surface and walker, or null.
+    const FootFallData* surfaceFootfall(const Critter& walker) const;
+
     vorn::PlatformNode* ownerNode;
 };
 

@@ -40,6 +40,13 @@ TEST_F(WendleNodesTest, AOneTickLatchPassesANewInputForOnePassAndAgainAfterUpdat
     set("gate.update", 1);
     tick();
     EXPECT_EQ(get("gate.output"), 5);
+
+    start(R"({"latch", "loose", update = 1, custom = {veskLatchUpdateForOneTick = 1}})");
+    set("loose.input", 2);
+    tick();
+    EXPECT_EQ(get("loose.output"), 2) << "without a shared value it still passes the input";
+    tick();
+    EXPECT_EQ(get("loose.output"), 0);
 }
 
 TEST_F(WendleNodesTest, FactoriesChooseByThePresenceOfTheirAttribute) {
