@@ -258,8 +258,8 @@ return function(node)
     local camera = find_node("cutscene_camera")
     camera.enable = 1
     coroutine.yield(fade_in(0.5))
-    play_sound("yard/bell")
-    yield_seconds(2)
+    coroutine.yield(play_sound("yard/bell"))
+    yield_seconds(1)
     camera.enable = 0
     __c_end_cutscene()
 end

@@ -77,25 +77,30 @@ public:
     }
 };
 
+/// What `applyFog` hands to the renderer.
+struct FogValues {
+    vorn::GameStateVar start;
+    vorn::GameStateVar end;
+    vorn::GameStateVar red;
+    vorn::GameStateVar green;
+    vorn::GameStateVar blue;
+};
+
 struct LevelGameStates {
-    vorn::GameStateVar cellEntryPoolSize;
-    vorn::GameStateVar fogStart;
-    vorn::GameStateVar fogEnd;
-    vorn::GameStateVar fogRed;
-    vorn::GameStateVar fogGreen;
-    vorn::GameStateVar fogBlue;
-    vorn::GameStateVar playersCanSwitch;
+    vorn::GameStateVar s_cellEntries;
+    FogValues s_fogValues;
+    vorn::GameStateVar sPlayersCanSwitch;
     vorn::GameStateVar allowFirstPersonCamera;
     SwitchTriggerGameState triggerPlayerSwitch;
 
     LevelGameStates() {
-        cellEntryPoolSize.init("* CellEntry pool size", 2000.0f);
-        fogStart.init("FogStartDistance", 0.0f);
-        fogEnd.init("FogEndDistance", 0.0f);
-        fogRed.init("FogColorR", 1.0f);
-        fogGreen.init("FogColorG", 1.0f);
-        fogBlue.init("FogColorB", 1.0f);
-        playersCanSwitch.init("playersCanSwitch", 1.0f);
+        s_cellEntries.init("* CellEntry pool size", 2000.0f);
+        s_fogValues.start.init("FogStartDistance", 0.0f);
+        s_fogValues.end.init("FogEndDistance", 0.0f);
+        s_fogValues.red.init("FogColorR", 1.0f);
+        s_fogValues.green.init("FogColorG", 1.0f);
+        s_fogValues.blue.init("FogColorB", 1.0f);
+        sPlayersCanSwitch.init("playersCanSwitch", 1.0f);
         allowFirstPersonCamera.init("AllowFirstPersonCamera", 1.0f);
     }
 };
@@ -107,11 +112,11 @@ LevelGameStates& gameStates() {
 }
 
 struct LevelDebugOptions {
-    kesh::DebugOption hudOn{" Turn Hud ON: ", 1, 0, 2};
+    kesh::DebugOption s3dHUDToggle{" Turn Hud ON: ", 1, 0, 2};
     kesh::DebugOption cameraFocusFollower{"navigation/camera focus follower", 0, 0, 2, GameLevel::cbCameraFocusFollower};
     kesh::DebugOption showNavMesh{"navigation/show navigation mesh", 0, 0, 2};
     kesh::DebugOption showPimPaths{"navigation/show pim paths", 0, 0, 2};
-    kesh::DebugOption switchCamera{"navigation/camera switches", 1, 0, 2};
+    kesh::DebugOption s_switchCamera{"navigation/camera switches", 1, 0, 2};
     kesh::DebugOption orthoBroken{"orthographic projections broken", 0, 0, 2};
 };
 
@@ -120,7 +125,7 @@ LevelDebugOptions& debugOptions() {
     return s_options;
 }
 
-const kesh::DebugOption& animatedTextures() {
+const kesh::DebugOption& g_animatedTextures() {
     static auto& s_option = *new kesh::DebugOption("enable animated textures", 1, 0, 2);
     return s_option;
 }
@@ -266,7 +271,7 @@ void GameLevel::load(kesh::BitUnpacker* state) {
 
 void GameLevel::loadWorld(kesh::BitUnpacker* state) {
     vorn::Sim& sim = *vorn::g_sim;
-    const int poolSize = static_cast<int>(gameStates().cellEntryPoolSize.get());
+    const int poolSize = static_cast<int>(gameStates().s_cellEntries.get());
     sim.renderer->initializeRenderer(levelResource, poolSize);
     sim.sleepHandler = SleepHandler::make();
     sim.cookieJar = vorn::AICookieJar::make();
@@ -441,7 +446,7 @@ void GameLevel::updatePlayerSwitch() {
     if (pad.buttons[BUTTON_SWITCH_PLAYERS] <= 0.0f || pad.acknowledged[BUTTON_SWITCH_PLAYERS])
         return;
     // PENDING(game::SquadController::isSwitchAllowed)
-    if (!squadController || gameStates().playersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
+    if (!squadController || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
         return;
     pad.acknowledged[BUTTON_SWITCH_PLAYERS] = true;
     switchActiveCritter();
@@ -506,12 +511,12 @@ void GameLevel::setProjection() {
 void GameLevel::applyFog(vorn::Sim* world) {
     if (!world || !world->renderer)
         return;
-    LevelGameStates& states = gameStates();
+    FogValues& values = gameStates().s_fogValues;
     plim::FogInfo fog;
     fog.kind = 0;
-    fog.start = states.fogStart.get();
-    fog.end = states.fogEnd.get();
-    fog.color = {states.fogRed.get(), states.fogGreen.get(), states.fogBlue.get(), 1.0f};
+    fog.start = values.start.get();
+    fog.end = values.end.get();
+    fog.color = {values.red.get(), values.green.get(), values.blue.get(), 1.0f};
     world->renderer->setFogInfo(fog);
 }
 
@@ -523,7 +528,7 @@ void GameLevel::cameraUpdate(float dt) {
     if (camera && !paused)
         camera->update(dt);
     setProjection();
-    if (animatedTextures() && !paused)
+    if (g_animatedTextures() && !paused)
         vorn::advanceTextureAnimClock(dt);
 
     if (camera && camera->getCell()) {

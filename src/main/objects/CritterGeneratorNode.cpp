@@ -32,7 +32,7 @@ constexpr std::string_view kItemPrefix = "item:";
 constexpr vorn::FeatureMask kEnemyFeature = 0x10000;
 constexpr float kScatter = 0.01f;
 
-int s_nextIndex = 0;
+int sNextIndex = 0;
 
 vorn::Node* makeGenerator(const plim::NodeData*, kesh::VAllocator& allocator) {
     return kesh::newObj<CritterGeneratorNode>(allocator);
@@ -55,7 +55,7 @@ bool configuredName(std::string_view path, const char*& name) {
 
 }  // namespace
 
-kesh::DebugOption& CritterGeneratorNode::disableAll() {
+kesh::DebugOption& CritterGeneratorNode::sDisableAll() {
     static auto& s_option = *new kesh::DebugOption("no critters [on load]", 0, 0, 2);
     return s_option;
 }
@@ -63,11 +63,11 @@ kesh::DebugOption& CritterGeneratorNode::disableAll() {
 void initPigNodesModule() {
     vorn::Node::registerNodeFactory("critterGenerator", makeGenerator);
     vorn::registerPlatformFactory(nullptr, WendlePlatform::factory);
-    CritterGeneratorNode::disableAll();
+    CritterGeneratorNode::sDisableAll();
 }
 
 void resetPuzzlePieceCount() {
-    s_nextIndex = 0;
+    sNextIndex = 0;
 }
 
 CritterGeneratorNode::CritterGeneratorNode() : kesh::Task(nullptr, 0) {}
@@ -113,7 +113,7 @@ bool CritterGeneratorNode::init(const vorn::NodeParams* params) {
         return initPath(text.substr(kPathPrefix.size()));
     if (text.starts_with(kItemPrefix)) {
         mode = Mode::Item;
-        itemIndex = ++s_nextIndex;
+        itemIndex = ++sNextIndex;
         return true;
     }
     return initCharacters();
@@ -315,7 +315,7 @@ void CritterGeneratorNode::updateNode(unsigned mask) {
         // PENDING(game::Item::setWorldTransform) a glued item follows the generator
         return;
     }
-    if (!isOn(Enable) || disableAll() || !species || pointCount <= 0 || !getScheduler())
+    if (!isOn(Enable) || sDisableAll() || !species || pointCount <= 0 || !getScheduler())
         return;
     fill();
     if (limitsReached()) {

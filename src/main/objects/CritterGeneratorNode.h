@@ -48,7 +48,7 @@ public:
     static constexpr int kUnlimited = 100;
 
     /// While on, no generator makes characters in its update.
-    static kesh::DebugOption& disableAll();
+    static kesh::DebugOption& sDisableAll();
 
     CritterGeneratorNode();
     ~CritterGeneratorNode() override;

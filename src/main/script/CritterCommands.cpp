@@ -509,11 +509,11 @@ int isCritterLive(lua_State* state) {
 
 namespace {
 
-int setTargetable(lua_State* state, bool targetable, const char* verb) {
+int setTargetable(lua_State* state, bool targetable, const char* missingLine) {
     luaL_checktype(state, 1, LUA_TNUMBER);
     Critter* critter = critterOfId(state, 1);
     if (!critter) {
-        luaScriptPrintf("Warning: could not %s targeting on critter because critter does not exist\n", verb);
+        luaScriptPrintf("%s", missingLine);
         return 0;
     }
     critter->targetable = targetable;
@@ -524,11 +524,11 @@ int setTargetable(lua_State* state, bool targetable, const char* verb) {
 }  // namespace
 
 int disableTarget(lua_State* state) {
-    return setTargetable(state, false, "disable");
+    return setTargetable(state, false, "Warning: could not disable targeting on critter because critter does not exist\n");
 }
 
 int enableTarget(lua_State* state) {
-    return setTargetable(state, true, "enable");
+    return setTargetable(state, true, "Warning: could not enable targeting on critter because critter does not exist\n");
 }
 
 int resetNavigation(lua_State* state) {

@@ -84,7 +84,7 @@ constexpr Binding kBindings[] = {
 
 /// The tasks that scripts wait for, oldest first. Made on first use and never destroyed, so that a task deleted at
 /// exit still finds it.
-std::list<ResumeLuaScriptTask*>& resumeTasks() {
+std::list<ResumeLuaScriptTask*>& s_resumeTasks() {
     static auto& s_tasks = *new std::list<ResumeLuaScriptTask*>;
     return s_tasks;
 }
@@ -176,11 +176,11 @@ int luaToInt(lua_State* state, int index) {
 }
 
 ResumeLuaScriptTask::ResumeLuaScriptTask(kesh::Scheduler* scheduler, int priority) : kesh::Task(scheduler, priority) {
-    resumeTasks().push_back(this);
+    s_resumeTasks().push_back(this);
 }
 
 ResumeLuaScriptTask::~ResumeLuaScriptTask() {
-    resumeTasks().remove(this);
+    s_resumeTasks().remove(this);
     endTaskRef(taskRef, true);
 }
 
@@ -213,12 +213,12 @@ void PlaySoundTask::updateTask() {
 }
 
 void deletePendingScriptTasks() {
-    while (!resumeTasks().empty())
-        delete resumeTasks().front();
+    while (!s_resumeTasks().empty())
+        delete s_resumeTasks().front();
 }
 
 int pendingScriptTaskCount() {
-    return static_cast<int>(resumeTasks().size());
+    return static_cast<int>(s_resumeTasks().size());
 }
 
 int finishWait(lua_State* state, int taskRef, bool wait) {
