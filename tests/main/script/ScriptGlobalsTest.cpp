@@ -112,6 +112,12 @@ TEST_F(ScriptGlobalsTest, BadArgumentsRaiseThePartsErrors) {
              Case{"switchStreamingMusic('a')",
                   "switchStreamingMusic: this function is no longer supported.  Please use play_music_theme"},
              Case{"set_lock_on_thing(1)", "set_lock_on_thing: current camera is not a playercamera"},
+             Case{"warp_critter('x', 'spot')", "bad argument #1 to 'warp_critter' (number expected"},
+             Case{"warp_critter(1, 2 == 2)", "bad argument #2 to 'warp_critter' (string expected"},
+             Case{"find_critter({})", "bad argument #1 to 'find_critter' (string expected"},
+             Case{"find_critter('gen', 'one')", "bad argument #2 to 'find_critter' (number expected"},
+             Case{"is_critter_live('x')", "bad argument #1 to 'is_critter_live' (number expected"},
+             Case{"enable_target()", "bad argument #1 to 'enable_target' (number expected"},
          }) {
         EXPECT_NE(lua.errorOf(c.chunk).find(c.error), std::string::npos) << c.chunk << ": " << lua.errorOf(c.chunk);
     }
@@ -176,6 +182,47 @@ TEST_F(ScriptGlobalsTest, CrittersAreMadeAndWarpedToLocatorsStandingOnThem) {
     EXPECT_NE(lua.errorOf("warp_critter(" + idOf(other) + ", 'nowhere')")
                   .find("locator does not exist or node is not a locator"),
               std::string::npos);
+}
+
+TEST_F(ScriptGlobalsTest, CrittersLookAtEachOtherResetTheirNavigationAndDieWithTheirSpecies) {
+    Critter& watcher = spawn("hench");
+    Critter& watched = spawn("hench", {3, 0, 0});
+    lua.run("critter_look_at(" + idOf(watcher) + ", " + idOf(watched) + ")");
+    EXPECT_EQ(watcher.getTargetThing(), &watched);
+    lua.run("critter_look_at(" + idOf(watcher) + ")");
+    EXPECT_EQ(watcher.getTargetThing(), nullptr);
+
+    lua.run("reset_navigation(" + idOf(watcher) + ")");
+    EXPECT_EQ(s_printed, "Resetting navigation for hench...\n");
+    s_printed.clear();
+    lua.run("attach_to_critter(" + idOf(watcher) + ", 'head', 'no_such_effect')");
+    EXPECT_EQ(s_printed,
+              "attach_to_critter(" + idOf(watcher) + " (hench), 'head', 'no_such_effect') - Could not find the effect\n");
+
+    sim.activePlayer = &watched;
+    EXPECT_EQ(lua.eval("find_player()"), idOf(watched));
+    sim.activePlayer = nullptr;
+
+    lua.run("kill_all('hench')");
+    tick();
+    EXPECT_TRUE(Critter::getCritterList().empty());
+}
+
+TEST_F(ScriptGlobalsTest, ResourcesItemsAndEffectsByName) {
+    disc.load(R"(file:script{name = "lua/yard_extra", text = "extra = 1"})");
+    EXPECT_EQ(lua.eval("does_resource_exist('lua/yard_extra')"), "true");
+    EXPECT_EQ(lua.eval("does_resource_exist(7)"), "false");
+    EXPECT_EQ(lua.eval("acquire_item('key')"), "key");
+    lua.run("preload_species('hench')");
+    EXPECT_EQ(s_printed, "");
+    lua.run("preload_species('')");
+    EXPECT_EQ(s_printed, "preload_species (): No name supplied");
+    s_printed.clear();
+    lua.run("init_hud_effect()");
+    EXPECT_EQ(s_printed, "init_hud_effect: no pathname parameter!");
+    s_printed.clear();
+    lua.run("yield_seconds()");
+    EXPECT_EQ(s_printed, "yield_seconds (): No parameter supplied");
 }
 
 TEST_F(ScriptGlobalsTest, NodesAreFoundByNameAndMissingOnesGiveNil) {
