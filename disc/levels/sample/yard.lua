@@ -143,8 +143,23 @@ quad("cobbles", COURTYARD, { { -1.5, -10, 0.01 }, { 1.5, -10, 0.01 }, { 1.5, 10,
      { solid = false })
 
 -- The pond, a sheet of water in the north-west corner, edged with stone.
-quad("water", COURTYARD, { { -11.5, 3, 0.05 }, { -5.5, 3, 0.05 }, { -5.5, 9.5, 0.05 }, { -11.5, 9.5, 0.05 } }, 0.5,
-     { solid = false, light = { 0.3, 0.3, 0.3, 1 } })
+do
+    local vertices, faces, step = {}, {}, 0.5
+    local columns, rows = 13, 14
+    for row = 0, rows - 1 do
+        for column = 0, columns - 1 do
+            vertices[#vertices + 1] = { -11.5 + column * step, 3 + row * step, 0.05, normal = { 0, 0, 1 },
+                                        uv = { column * 0.25, row * 0.25 }, color = { 0.3, 0.3, 0.3, 1 } }
+        end
+    end
+    for row = 0, rows - 2 do
+        for column = 0, columns - 2 do
+            local corner = row * columns + column + 1
+            faces[#faces + 1] = { corner, corner + 1, corner + columns + 1, corner + columns }
+        end
+    end
+    file:mesh{ name = "yard/pond", material = "yard/water", form = "plain", vertices = vertices, faces = faces }
+end
 quad("cobbles", COURTYARD, { { -11.8, 2.6, 0.12 }, { -5.1, 2.6, 0.12 }, { -5.1, 3, 0.12 }, { -11.8, 3, 0.12 } }, 0.5,
      { solid = false })
 quad("cobbles", COURTYARD, { { -5.5, 3, 0.12 }, { -5.1, 3, 0.12 }, { -5.1, 9.9, 0.12 }, { -5.5, 9.9, 0.12 } }, 0.5,
@@ -305,6 +320,8 @@ end
 
     { "transform", "block_place", translate = { -7, -1, 0 }, saved = true,
       { "platform", "block", pushEnable = true, meshes = inCell(blockMeshes, COURTYARD), collision = blockCollision } },
+
+    { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
 
     { "transform", "nettles_place", translate = { 9.5, -7.5, 0 },
       { "platform", "nettles", type = "damagefield", collision = nettleField } },

@@ -37,6 +37,11 @@ playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim =
 
 doresource("lua/species")
 
+-- The waves of water surfaces: a surface names its waves, and one that names none has the default.
+waterMesh = {
+    default = { x = 1, y = 0.4, z = 0, speed = 0.8, wavelength = 2.5, height = 0.05 },
+}
+
 -- What the crates and jars of the levels are made of.
 breakables = {
     crate = { hitpoints = 1 },

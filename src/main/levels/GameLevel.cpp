@@ -60,9 +60,6 @@ constexpr int kLevelGraphPriority = 4;
 constexpr float kDefaultFovRadians = 1.0471976f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMiniGameDelaySeconds = 1.0f;
-constexpr float kTargeterRange = 5.0f;
-constexpr float kStandingProbeMargin = 0.25f;
-constexpr std::uint32_t kGroundMask = 0x2010;
 constexpr unsigned kAllChildren = 0b111;
 /// Cameras look along +Y; the view looks along -Z.
 constexpr kesh::Quat4f kCameraToView{0.70710677f, 0.0f, 0.0f, 0.70710677f};
@@ -134,8 +131,6 @@ const LevelDebugOptions& s_debugOptionsAtStart = debugOptions();
 
 /// The party's teleport request when the start locator names no node.
 WendleTeleportSignal s_originTeleport;
-/// Makes the player camera cut after a switch across an obstacle.
-WendleTeleportSignal s_switchCameraCut;
 
 void addChild(unsigned& mask, std::string_view token) {
     if (token == "maren")
@@ -368,8 +363,7 @@ void GameLevel::notifyPlayerSwitch() {
 }
 
 void GameLevel::switchActiveCritter() {
-    // PENDING(game::SquadController::switchToPlayer)
-    (void)s_switchCameraCut;
+    // PENDING(game::SquadController::switchToPlayer) between the older children, when the active one stands on ground
 }
 
 void GameLevel::activateInventionMinigame(const char* miniGame) {
