@@ -154,10 +154,7 @@ int fakeStickPress(lua_State* state) {
     for (int index = 1; index <= lua_gettop(state); ++index) {
         if (!lua_isstring(state, index))
             continue;
-        std::string_view text = lua_tostring(state, index);
-        while (true) {
-            const std::size_t space = text.find(' ');
-            const std::string_view word = text.substr(0, space);
+        forEachWord(lua_tostring(state, index), [&](std::string_view word) {
             if (word.find('=') != std::string_view::npos) {
                 readSetting(word, motion);
             } else if (word == "left") {
@@ -167,10 +164,7 @@ int fakeStickPress(lua_State* state) {
                 stick = FakeStickTask::Stick::C;
                 chosen = true;
             }
-            if (space == std::string_view::npos)
-                break;
-            text.remove_prefix(space + 1);
-        }
+        });
     }
     kesh::Scheduler* scheduler = getSchedulerForThread(state);
     if (chosen && scheduler)

@@ -110,7 +110,8 @@ LevelGameStates& gameStates() {
 
 struct LevelDebugOptions {
     kesh::DebugOption s3dHUDToggle{" Turn Hud ON: ", 1, 0, 2};
-    kesh::DebugOption cameraFocusFollower{"navigation/camera focus follower", 0, 0, 2, GameLevel::cbCameraFocusFollower};
+    kesh::DebugOption cameraFocusFollower{"navigation/camera focus follower", 0, 0, 2,
+                                          GameLevel::cbCameraFocusFollower};
     kesh::DebugOption showNavMesh{"navigation/show navigation mesh", 0, 0, 2};
     kesh::DebugOption showPimPaths{"navigation/show pim paths", 0, 0, 2};
     kesh::DebugOption s_switchCamera{"navigation/camera switches", 1, 0, 2};
@@ -175,7 +176,8 @@ kesh::Quat4f shake(kesh::Quat4f orientation) {
     const kesh::RumbleHandle::CameraShake amount = kesh::RumbleHandle::getCameraShake();
     if (amount.vertical == 0.0f && amount.horizontal == 0.0f)
         return orientation;
-    orientation = orientation * shakeRotation(orientation.transformXAxis(), kesh::rrand(-amount.vertical, amount.vertical));
+    orientation =
+        orientation * shakeRotation(orientation.transformXAxis(), kesh::rrand(-amount.vertical, amount.vertical));
     orientation =
         orientation * shakeRotation(orientation.transformZAxis(), kesh::rrand(-amount.horizontal, amount.horizontal));
     return orientation;

@@ -34,9 +34,9 @@ struct PartySelection {
     int activeSlot = -1;
 };
 
-/// Chooses the party for a start locator. A locator with "_" names its children after the first "_" ("start_pim_maren");
-/// the level's entry can switch children off; `lastActive` is kept when it is in the party, and a saved
-/// `checkpointActive` other than 255 overrides it. The mask is empty, and the slot -1, when no child is left.
+/// Chooses the party for a start locator. A locator with "_" names its children after the first "_"
+/// ("start_pim_maren"); the level's entry can switch children off; `lastActive` is kept when it is in the party, and a
+/// saved `checkpointActive` other than 255 overrides it. The mask is empty, and the slot -1, when no child is left.
 PartySelection chooseParty(const char* locator, const vorn::ConfigTable& entry, int lastActive, int checkpointActive);
 
 class GameLevel : public BaseLevel {

@@ -49,14 +49,9 @@ void startSplash(const vorn::ConfigTable& entry) {
 }
 
 SplashLogic::SplashLogic(const vorn::ConfigTable& entry)
-    : timeOut(entry.getFloat("timeOut", -1.0f)),
-      timeLeft(timeOut),
-      minTime(entry.getFloat("minTime", 0.0f)),
-      minLeft(minTime),
-      buttonReset(entry.getBool("buttonReset", false)),
-      entry(entry),
-      nextLevel(entry.getString("nextLevel", "")),
-      nextStartspot(entry.getString("nextStartspot", "")) {}
+    : timeOut(entry.getFloat("timeOut", -1.0f)), timeLeft(timeOut), minTime(entry.getFloat("minTime", 0.0f)),
+      minLeft(minTime), buttonReset(entry.getBool("buttonReset", false)), entry(entry),
+      nextLevel(entry.getString("nextLevel", "")), nextStartspot(entry.getString("nextStartspot", "")) {}
 
 std::string SplashLogic::timeOutLevel() const {
     const std::string key = kesh::stringprintf("timeOutLevel%d", kesh::irand(1, 4));
@@ -71,8 +66,8 @@ void SplashLogic::switchWhenFaded(BaseLevel& level, const std::string& next) {
 void SplashLogic::resetOnButtons(Buttons& buttons) {
     if (!buttonReset || buttons.pause)
         return;
-    const kesh::Button watched[] = {BUTTON_CANCEL_CUT_SCENE, BUTTON_ATTACK, BUTTON_MENU, BUTTON_SWITCH_PLAYERS,
-                                    BUTTON_ACTION, BUTTON_JUMP};
+    const kesh::Button watched[] = {BUTTON_CANCEL_CUT_SCENE, BUTTON_ATTACK, BUTTON_MENU,
+                                    BUTTON_SWITCH_PLAYERS,   BUTTON_ACTION, BUTTON_JUMP};
     bool pressed = false;
     for (int port = 0; port < kPorts; ++port) {
         kesh::ControllerState& pad = kesh::getPhysicalController(port);

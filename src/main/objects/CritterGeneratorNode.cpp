@@ -1,8 +1,8 @@
 #include "main/objects/CritterGeneratorNode.h"
 
 #include "elem/kesh/math/Random.h"
-#include "elem/kesh/memory/VAllocator.h"
 #include "elem/kesh/memory/Heaps.h"
+#include "elem/kesh/memory/VAllocator.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/records/LevelNodeData.h"
 #include "elem/vorn/graph/NodeGraph.h"
@@ -237,10 +237,11 @@ Critter* CritterGeneratorNode::emitNoCount(int point, int* made) {
     init.species = species;
     init.missions = data().script.get();
     const float lower = species->anchorZ * species->defaultScale;
-    init.position = getPoint(point) - kesh::Vec3f{0, 0, lower} +
-                    kesh::Vec3f{kesh::rrand(-kScatter, kScatter), kesh::rrand(-kScatter, kScatter), kesh::rrand(kScatter)};
-    init.orientation = pointCount >= 2 ? vorn::coords::orient(kesh::rrand(2.0f * std::numbers::pi_v<float>), 0, 0)
-                                       : getOrientation();
+    init.position =
+        getPoint(point) - kesh::Vec3f{0, 0, lower} +
+        kesh::Vec3f{kesh::rrand(-kScatter, kScatter), kesh::rrand(-kScatter, kScatter), kesh::rrand(kScatter)};
+    init.orientation =
+        pointCount >= 2 ? vorn::coords::orient(kesh::rrand(2.0f * std::numbers::pi_v<float>), 0, 0) : getOrientation();
     init.cell = vorn::g_sim ? vorn::g_sim->getCell(cell) : nullptr;
     init.rezIn = !fillAtOnce;
     bool ok = false;
@@ -278,27 +279,27 @@ int CritterGeneratorNode::limit(int attribute) const {
     return static_cast<int>(std::floor(value));
 }
 
+CritterGeneratorNode::Counts CritterGeneratorNode::counts() const {
+    return {static_cast<int>(attr(NumAlive)), static_cast<int>(attr(NumGenerated)), limit(MaxAlive),
+            limit(MaxGenerated)};
+}
+
 int CritterGeneratorNode::room() const {
-    const int alive = static_cast<int>(attr(NumAlive));
-    const int generated = static_cast<int>(attr(NumGenerated));
-    const int maxAlive = limit(MaxAlive);
-    const int maxGenerated = limit(MaxGenerated);
+    const Counts now = counts();
     // With neither limit set, generating stops at the allowance: otherwise it would go on for ever.
-    if (maxAlive == 0 && maxGenerated == 0)
-        return kUnlimited - generated;
-    const int aliveRoom = maxAlive == 0 ? kUnlimited : maxAlive - alive;
-    const int generatedRoom = maxGenerated == 0 ? kUnlimited : maxGenerated - generated;
+    if (now.maxAlive == 0 && now.maxGenerated == 0)
+        return kUnlimited - now.generated;
+    const int aliveRoom = now.maxAlive == 0 ? kUnlimited : now.maxAlive - now.alive;
+    const int generatedRoom = now.maxGenerated == 0 ? kUnlimited : now.maxGenerated - now.generated;
     return std::min(aliveRoom, generatedRoom);
 }
 
 bool CritterGeneratorNode::limitsReached() const {
-    const int alive = static_cast<int>(attr(NumAlive));
-    const int generated = static_cast<int>(attr(NumGenerated));
-    const int maxAlive = limit(MaxAlive);
-    const int maxGenerated = limit(MaxGenerated);
-    if (maxAlive == 0 && maxGenerated == 0)
-        return generated >= kUnlimited;
-    return (maxAlive != 0 && alive >= maxAlive) || (maxGenerated != 0 && generated >= maxGenerated);
+    const Counts now = counts();
+    if (now.maxAlive == 0 && now.maxGenerated == 0)
+        return now.generated >= kUnlimited;
+    return (now.maxAlive != 0 && now.alive >= now.maxAlive) ||
+           (now.maxGenerated != 0 && now.generated >= now.maxGenerated);
 }
 
 void CritterGeneratorNode::updateNode(unsigned mask) {

@@ -28,7 +28,10 @@ class Species;
 ///
 /// A spawner keeps numGenerated, numAlive and numDead, and makes characters at its points in turn: all it may at once
 /// on its first fill, then one at a time, emitDelay seconds apart.
-class CritterGeneratorNode : public vorn::LocatorNode, public kesh::Task, public vorn::CritterOwner, public vorn::AIPath {
+class CritterGeneratorNode : public vorn::LocatorNode,
+                             public kesh::Task,
+                             public vorn::CritterOwner,
+                             public vorn::AIPath {
 public:
     enum Attr {
         G2G = LocatorNode::AttrCount,
@@ -88,6 +91,14 @@ private:
     bool initPath(std::string_view kind);
     bool initCharacters();
     void fill();
+    /// The living and made characters, and the limits as integers.
+    struct Counts {
+        int alive;
+        int generated;
+        int maxAlive;
+        int maxGenerated;
+    };
+    Counts counts() const;
     int room() const;
     bool limitsReached() const;
     /// A limit as an integer: a negative value counts per point.

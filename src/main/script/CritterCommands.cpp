@@ -1,5 +1,6 @@
 // The script functions that find, make, move, teleport, delete and command characters. A script knows a character by
 // its unique id.
+#include "main/script/CritterCommands.h"
 #include "elem/vorn/graph/LocatorNode.h"
 #include "elem/vorn/graph/Node.h"
 #include "elem/vorn/graph/NodeGraph.h"
@@ -8,7 +9,6 @@
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
-#include "main/script/CritterCommands.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
 
@@ -45,17 +45,6 @@ int findMainCharacter(lua_State* /*state*/, int slot) {
     // PENDING(game::SquadController::getPlayer)
     luaScriptPrintf("Warning: find_%s() couldn't find your critter\n", who);
     return 0;
-}
-
-void splitWords(std::string_view text, auto&& onWord) {
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        std::string word(text.substr(0, space));
-        onWord(word);
-        if (space == std::string_view::npos)
-            break;
-        text.remove_prefix(space + 1);
-    }
 }
 
 }  // namespace
@@ -201,7 +190,7 @@ int tellCritter(lua_State* state) {
             missions += " wait";
     }
     bool wait = false;
-    splitWords(missions, [&](const std::string& word) { wait = wait || word == "wait"; });
+    forEachWord(missions, [&](std::string_view word) { wait = wait || word == "wait"; });
     return commandCritter(state, *dispatch, wait, [&](AIDispatch& controller) { spawnMissions(controller, missions); });
 }
 
@@ -229,7 +218,8 @@ bool CritterWaitFn::processParameters(lua_State* state) {
                 wait = true;
                 continue;
             }
-            splitWords(text, [&](std::string& word) {
+            forEachWord(text, [&](std::string_view text) {
+                std::string word(text);
                 if (!handleKeyword(word))
                     handleWord(word);
             });
@@ -262,7 +252,8 @@ int CritterWaitFn::execute(lua_State* state) {
         lua_pushnumber(state, 0);
         return 1;
     }
-    return commandCritter(state, *dispatchOf(*critter), wait, [this](AIDispatch& controller) { executeMissions(controller); });
+    return commandCritter(state, *dispatchOf(*critter), wait,
+                          [this](AIDispatch& controller) { executeMissions(controller); });
 }
 
 bool CritterLocatorFn::processParameters(lua_State* state) {
@@ -524,11 +515,13 @@ int setTargetable(lua_State* state, bool targetable, const char* missingLine) {
 }  // namespace
 
 int disableTarget(lua_State* state) {
-    return setTargetable(state, false, "Warning: could not disable targeting on critter because critter does not exist\n");
+    return setTargetable(state, false,
+                         "Warning: could not disable targeting on critter because critter does not exist\n");
 }
 
 int enableTarget(lua_State* state) {
-    return setTargetable(state, true, "Warning: could not enable targeting on critter because critter does not exist\n");
+    return setTargetable(state, true,
+                         "Warning: could not enable targeting on critter because critter does not exist\n");
 }
 
 int resetNavigation(lua_State* state) {

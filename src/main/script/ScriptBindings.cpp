@@ -128,7 +128,8 @@ void luaScriptPrintf(const char* format, ...) {
 
 kesh::Scheduler* getSchedulerForThread(lua_State* state) {
     lua_getglobal(state, "__scheduler");
-    auto* scheduler = lua_islightuserdata(state, -1) ? static_cast<kesh::Scheduler*>(lua_touserdata(state, -1)) : nullptr;
+    auto* scheduler =
+        lua_islightuserdata(state, -1) ? static_cast<kesh::Scheduler*>(lua_touserdata(state, -1)) : nullptr;
     lua_pop(state, 1);
     if (!scheduler && vorn::g_sim)
         scheduler = vorn::g_sim->gameScheduler;
@@ -191,7 +192,8 @@ int ResumeLuaScriptTask::makeTaskRef(lua_State* state) {
 }
 
 void ResumeLuaScriptTask::resumeLuaScript() {
-    if (vorn::LuaTaskRef* ref = taskRef == vorn::kNoLuaRef ? nullptr : vorn::LuaTaskRef::getFromRef(vorn::g_LuaState, taskRef))
+    if (vorn::LuaTaskRef* ref =
+            taskRef == vorn::kNoLuaRef ? nullptr : vorn::LuaTaskRef::getFromRef(vorn::g_LuaState, taskRef))
         ref->resumeScript();
 }
 

@@ -5,6 +5,8 @@
 #include "elem/kesh/task/Task.h"
 #include "elem/vorn/script/LuaHost.h"
 
+#include <string_view>
+
 struct lua_State;
 
 namespace kesh {
@@ -37,6 +39,19 @@ vorn::NodeGraph* extractLocalGraphFromStack(lua_State* state, int index);
 vorn::LocatorNode* findLocatorNode(vorn::NodeGraph* graph, const char* name);
 /// The first script object among the arguments, from `first` on; null when there is none.
 vorn::NodeGraph* findGraphArgument(lua_State* state, int first);
+
+/// Calls `onWord` with each word of `text` split at single spaces, as the commands read their arguments. Two spaces in
+/// a row give an empty word.
+template <typename OnWord>
+void forEachWord(std::string_view text, OnWord&& onWord) {
+    while (true) {
+        const std::size_t space = text.find(' ');
+        onWord(text.substr(0, space));
+        if (space == std::string_view::npos)
+            return;
+        text.remove_prefix(space + 1);
+    }
+}
 
 /// A Lua number as an integer, truncated, with out-of-range values held to the ends and NaN giving 0.
 int luaToInt(lua_State* state, int index);

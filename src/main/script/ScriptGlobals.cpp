@@ -13,8 +13,8 @@
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
-#include "main/critter/Species.h"
 #include "main/critter/CritterInit.h"
+#include "main/critter/Species.h"
 #include "main/framework/Game.h"
 #include "main/framework/Globals.h"
 #include "main/levels/BaseLevel.h"
@@ -51,20 +51,14 @@ int playASound(lua_State* state, const char* luaName, plim::MixingChannel channe
     for (int index = 1; index <= lua_gettop(state); ++index) {
         if (!lua_isstring(state, index))
             continue;
-        std::string_view text = lua_tostring(state, index);
-        while (true) {
-            const std::size_t space = text.find(' ');
-            const std::string word(text.substr(0, space));
+        forEachWord(lua_tostring(state, index), [&](std::string_view word) {
             if (word == "wait") {
                 wait = true;
             } else if (!channelOfWord(word, channel) && !data) {
                 soundName = word;
                 data = vorn::findResource<plim::SoundDataResource>(soundName.c_str());
             }
-            if (space == std::string_view::npos)
-                break;
-            text.remove_prefix(space + 1);
-        }
+        });
     }
     if (soundName.empty()) {
         luaScriptPrintf("Warning: %s() needs a valid string\n", luaName);
@@ -165,7 +159,8 @@ int doesResourceExist(lua_State* state) {
 }
 
 int switchStreamingMusic(lua_State* state) {
-    return luaL_error(state, "switchStreamingMusic: this function is no longer supported.  Please use play_music_theme");
+    return luaL_error(state,
+                      "switchStreamingMusic: this function is no longer supported.  Please use play_music_theme");
 }
 
 int resetLevel(lua_State* /*state*/) {

@@ -75,8 +75,8 @@ TEST_F(ScriptGlobalsTest, SetSolidSwitchesSolidInvulnerableAndTargetableTogether
         std::string arguments;
         bool solid;
     };
-    for (const Case& c : {Case{"", true}, Case{", 0", false}, Case{", true", true}, Case{", false", false},
-                          Case{", 'abc'", true}}) {
+    for (const Case& c :
+         {Case{"", true}, Case{", 0", false}, Case{", true", true}, Case{", false", false}, Case{", 'abc'", true}}) {
         lua.run("set_solid(" + idOf(critter) + c.arguments + ")");
         EXPECT_EQ(critter.solid, c.solid) << c.arguments;
         EXPECT_EQ(critter.invulnerable, !c.solid) << c.arguments;
@@ -196,8 +196,8 @@ TEST_F(ScriptGlobalsTest, CrittersLookAtEachOtherResetTheirNavigationAndDieWithT
     EXPECT_EQ(s_printed, "Resetting navigation for hench...\n");
     s_printed.clear();
     lua.run("attach_to_critter(" + idOf(watcher) + ", 'head', 'no_such_effect')");
-    EXPECT_EQ(s_printed,
-              "attach_to_critter(" + idOf(watcher) + " (hench), 'head', 'no_such_effect') - Could not find the effect\n");
+    EXPECT_EQ(s_printed, "attach_to_critter(" + idOf(watcher) +
+                             " (hench), 'head', 'no_such_effect') - Could not find the effect\n");
 
     sim.activePlayer = &watched;
     EXPECT_EQ(lua.eval("find_player()"), idOf(watched));
