@@ -6,11 +6,13 @@
 #include "elem/vorn/script/LuaPrint.h"
 #include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
+#include "main/levels/BaseLevel.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/script/ScriptBindings.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 
@@ -247,6 +249,30 @@ TEST_F(ScriptGlobalsTest, CutSceneTimeAndFadeGlobals) {
     s_printed.clear();
     lua.run("preload_species('nobody')");
     EXPECT_EQ(s_printed, "preload_species (nobody): Species not found!");
+}
+
+TEST_F(ScriptGlobalsTest, TheScriptsOwnSchedulerGivesTheTickRate) {
+    menuScheduler.setFrameTiming(1.0f / 60, 60);
+    lua_State* state = vorn::g_LuaState;
+    lua_pushlightuserdata(state, &menuScheduler);
+    lua_setglobal(state, "__scheduler");
+    EXPECT_EQ(getSchedulerForThread(state), &menuScheduler);
+    EXPECT_EQ(lua.eval("ticks_per_second()"), "60");
+    EXPECT_EQ(lua.eval("fade_out(0.5)"), "30");
+    lua.run("__scheduler = 'not a scheduler'");
+    EXPECT_EQ(getSchedulerForThread(state), &gameScheduler);
+}
+
+TEST_F(ScriptGlobalsTest, ACutSceneIsMarkedOnTheActiveLevel) {
+    struct Level final : BaseLevel {
+        using BaseLevel::BaseLevel;
+        void render(float) override {}
+    } level("levels/scene");
+    lua.run("__c_begin_cutscene()");
+    EXPECT_TRUE(level.inCutscene);
+    lua.run("__c_end_cutscene()");
+    EXPECT_FALSE(level.inCutscene);
+    EXPECT_EQ(s_printed, "Beginning a cutscene...\nEnding a cutscene...\n");
 }
 
 TEST_F(ScriptGlobalsTest, AFakeButtonIsDownForItsTicksAndAFakeStickEasesInAndOut) {
