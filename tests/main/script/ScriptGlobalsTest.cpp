@@ -316,6 +316,21 @@ TEST_F(ScriptGlobalsTest, AGeneratorFillsAtOnceAndCountsItsDead) {
     EXPECT_EQ(generator.getPathPoint(-1).position.x, 10.0f);
 }
 
+TEST_F(ScriptGlobalsTest, AfterItsFirstFillAGeneratorReplacesTheDeadAfterItsDelay) {
+    startGraph(R"({"critterGenerator", "gen", subject = "hench", maxGenerated = 0, maxAlive = 1, emitDelay = 1},)");
+    auto& generator = dynamic_cast<CritterGeneratorNode&>(*sim.getNodeByName("gen"));
+    tick(2);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 1.0f);
+    Critter::findByGenerator("gen", Critter::kAnySlot)->destroyThing();
+    tick(20);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 0.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumDead), 1.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 1.0f);
+    tick(15);  // a second after the death
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 2.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 1.0f);
+}
+
 TEST_F(ScriptGlobalsTest, AGeneratorWithoutLimitsStopsAtAHundred) {
     startGraph(R"({"critterGenerator", "gen", subject = "hench", maxGenerated = 0, maxAlive = 0},)");
     auto& generator = dynamic_cast<CritterGeneratorNode&>(*sim.getNodeByName("gen"));
