@@ -2,6 +2,7 @@
 
 local startup = disc.resources("startup.res")
 startup:raw{ name = "startup/version", data = "sample disc 1" }
+disc.include("lib/startup", startup)
 
 local scripts = disc.resources("lua_reloaded.res")
 scripts:script{ name = "lua/init", source = "startup/scripts/init.lua", compress = true }

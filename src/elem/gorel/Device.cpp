@@ -6,6 +6,7 @@
 #include "elem/gorel/GXShadow.h"
 #include "elem/gorel/Glow.h"
 #include "elem/gorel/Light.h"
+#include "elem/gorel/Particles.h"
 #include "elem/gorel/RenderTarget.h"
 #include "elem/gorel/Transforms.h"
 #include "elem/kesh/task/Scheduler.h"
@@ -183,7 +184,7 @@ void beginScene() {
     s_fbHeight = renderArea().height;
     invalidatePosNrmMtx();
     skinningStartFrame();
-    // PENDING(gorel::particleStartFrame)
+    particleStartFrame();
     setColorWriteMask(ColorWriteMask::All);
     s_mostRecentFirstClear.flags = ClearFlags::None;
 }

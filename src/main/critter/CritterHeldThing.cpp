@@ -1,9 +1,5 @@
-#include "elem/vorn/script/ConfigTable.h"
 #include "main/critter/Critter.h"
-#include "main/critter/CritterAnim.h"
 #include "main/framework/GameFeatures.h"
-
-#include <string_view>
 
 namespace game {
 
@@ -44,22 +40,8 @@ void Critter::attachReadyMadeThing(Invention* invention) {
     setHeldThing(invention);
 }
 
-void Critter::maybeDeactivateInvention(int anim) {
-    if (!heldThing || !critteranim::isValid(anim))
-        return;
-    // PENDING(game::Invention::canBePutAway) nothing else may be put away.
-    vorn::ConfigTable list;
-    // Without the list nothing is put away; a handle left where the walk stopped would read an outer table.
-    if (!list.findTable("inventions.forceDeactivateAnims"))
-        return;
-    const std::string_view name = critteranim::info(anim).name.view();
-    for (int i = 0; i < list.getElementCount(); ++i) {
-        if (list.getElementType(i) == vorn::ConfigTable::ElementType::String &&
-            name == list.getElementAsString(i, "")) {
-            deactivateInvention();
-            return;
-        }
-    }
+void Critter::maybeDeactivateInvention(int /*anim*/) {
+    // PENDING(game::Invention::canBePutAway)
 }
 
 void Critter::setHeldThing(Invention* invention) {

@@ -143,7 +143,8 @@ TEST_F(CritterBehaviourTest, TheHeadTurnsTowardsItsTargetButNeverFarFromItsPose)
     looker.lookAtTarget = nullptr;
     tick(30);
     EXPECT_FALSE(head.locked);
-    const kesh::Euler back(kesh::Quat4f::fromMatrixUScale(head.local) * rest.conjugate(), kesh::Euler::RotateOrder::YXZ);
+    const kesh::Euler back(kesh::Quat4f::fromMatrixUScale(head.local) * rest.conjugate(),
+                           kesh::Euler::RotateOrder::YXZ);
     EXPECT_LT(std::abs(back.z), std::abs(angles.z) / 4);
 }
 

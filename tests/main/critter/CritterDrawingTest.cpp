@@ -76,6 +76,15 @@ TEST_F(CritterDrawingTest, AHiddenCritterIsDrawnOnlyInTheShadowPass) {
     EXPECT_FLOAT_EQ(drawAt(critter, 10, RenderFlag::Persistent), 1.0f);
 }
 
+TEST_F(CritterDrawingTest, ThePlayerCameraCanHideThePlayer) {
+    Critter& player = spawnPlayer("hench", {0, 0, 1});
+    player.registerEffectRenderable(&effect);
+    g_hidePlayerCameraFocus = true;
+    EXPECT_FLOAT_EQ(drawAt(player, 2), 0.0f);
+    g_hidePlayerCameraFocus = false;
+    EXPECT_FLOAT_EQ(drawAt(player, 2), 1.0f);
+}
+
 TEST_F(CritterDrawingTest, ItsShadowWeakensFromTenToFifteenUnitsAwayUnlessItIsAlwaysDrawn) {
     Critter& critter = spawn("hench", {0, 0, 1});
     ASSERT_NE(critter.shadow, nullptr);

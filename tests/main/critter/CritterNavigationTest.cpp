@@ -46,6 +46,10 @@ TEST_F(CritterNavigationTest, TrackingNeedsAPathObjectAndACell) {
 
     critter.findCurrentNavCell();
     EXPECT_TRUE(critter.isNavigationAvailable());
+    // A path never built has nothing to follow.
+    critter.updateNavPathPosn();
+    EXPECT_FALSE(path->isBuilt());
+    EXPECT_EQ(path->current, -1);
     // Off the mesh altogether, the path has nowhere to start from.
     critter.navCell = nullptr;
     EXPECT_FALSE(critter.buildNavPath(nav::Mesh::findNearestCell({5, 0, 0}, kFloor), {5, 0, 0}, 0));

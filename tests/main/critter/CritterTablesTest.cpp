@@ -1,4 +1,6 @@
 #include "elem/records/SoundDataResource.h"
+#include "elem/vorn/audio/Decibels.h"
+#include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -8,8 +10,6 @@
 #include "main/critter/EmotePicker.h"
 #include "main/critter/FootFallData.h"
 #include "main/critter/Species.h"
-#include "elem/vorn/audio/Decibels.h"
-#include "elem/vorn/audio/Sound.h"
 #include "support/Speakers.h"
 #include "support/game/CritterWorld.h"
 
@@ -120,6 +120,14 @@ TEST_F(SpeciesTableTest, VariantsRunFromTheFirstLetterOn) {
     EXPECT_EQ(singer.getAnimID(critteranim::Jog), nullptr);
     EXPECT_EQ(singer.getAnimID(critteranim::None), nullptr);
     EXPECT_EQ(singer.getAnimID(100000), nullptr);
+
+    // A name that the species lacks is still given an id; no name at all is not.
+    const int count = critteranim::total();
+    EXPECT_EQ(singer.findAnim(nullptr), critteranim::None);
+    EXPECT_EQ(singer.findAnim(""), critteranim::None);
+    EXPECT_EQ(critteranim::total(), count);
+    EXPECT_EQ(singer.findAnim("hum_along"), critteranim::None);
+    EXPECT_EQ(critteranim::find("hum_along"), count);
 }
 
 TEST_F(SpeciesTableTest, ASubTypePrefersItsOwnAnimationsAndTheirSounds) {
@@ -143,6 +151,17 @@ TEST_F(SpeciesTableTest, AnAnimationAddedAtRunTimeKeepsItsSoundsWhenTheSpeciesIs
     findSpecies("singer");
     EXPECT_EQ(soundsOf(singer, sing).size(), 2u);
     EXPECT_NE(singer.getAnimID(sing), nullptr);
+}
+
+TEST_F(SpeciesTableTest, WithoutASoundSystemAnimationsPlayInSilence) {
+    placeCamera({0, 10, 0});
+    Critter& critter = spawn("singer");
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimId(), critteranim::Walk);
+    EXPECT_EQ(critter.getAnimSounds().getCurrent(), nullptr);
+    tick(2);
+    critter.setAnim(critteranim::Run, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
 }
 
 TEST_F(SpeciesTableTest, GenocideEmptiesTheListAtOnceAndTheCountAsTheWorldDeletes) {
@@ -180,6 +199,10 @@ TEST_F(CritterSoundTest, TheSoundOfTheAnimationBeforeFadesOutInASecondAndAHalf) 
     ASSERT_NE(walk, nullptr);
     EXPECT_TRUE(walk->is3D());
     EXPECT_TRUE(walk->isLooping());
+    // The loop asked for again plays on with its sound.
+    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+    EXPECT_EQ(critter.getAnimSounds().getCurrent(), walk);
+    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
 
     critter.setAnim(critteranim::Run, AnimFlag::Loop);
     EXPECT_EQ(critter.getAnimSounds().getFading(), walk);

@@ -1,6 +1,9 @@
 #include "main/critter/Critter.h"
+#include "elem/records/CollisionSectionResource.h"
 #include "elem/vorn/body/Body.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/world/CritterOwner.h"
+#include "elem/vorn/world/Platform.h"
 #include "elem/vorn/world/SimCollision.h"
 #include "main/critter/CritterControl.h"
 #include "main/critter/CritterInit.h"
@@ -136,8 +139,8 @@ TEST_F(CritterTest, StiltsLengthenTheBoundsUntilTheyArePutAway) {
     const kesh::BoundingBox drawn = critter.getRenderExtents();
     critter.setFeatures(critter.getFeatures() | feature::kMarenStilts);
     critter.recalcExtents();
-    EXPECT_EQ(critter.getBooBounds(), kesh::BoundingBox(standing.min - kesh::Vec3f{0, 0, 2},
-                                                         standing.max + kesh::Vec3f{0, 0, 2}));
+    EXPECT_EQ(critter.getBooBounds(),
+              kesh::BoundingBox(standing.min - kesh::Vec3f{0, 0, 2}, standing.max + kesh::Vec3f{0, 0, 2}));
     EXPECT_EQ(critter.getRenderExtents().max.z, drawn.max.z + 5);
     critter.deactivateAllInventions();
     EXPECT_EQ(critter.getHeldThing(), nullptr);
@@ -386,6 +389,33 @@ TEST_F(CritterTest, ASleeperWakesNearTheEyeOrInViewButNeverBeyondItsFarClip) {
     EXPECT_EQ(sleepHandler->getSleeperCount(), 2);
     sim.activePlayer = nullptr;
     sim.viewFrustum = {};
+}
+
+TEST_F(CritterTest, ASleeperRidesItsPlatformAndStaysWhereItWasLeft) {
+    auto platform = std::make_unique<vorn::Platform>(vorn::PlatformInit{
+        .collision = vorn::findResource<plim::CollisionSectionResource>("floor"), .allocator = sim.highPriAllocator});
+    platform->setMatrix(kesh::Mat4f::identity);
+    for (const kesh::Vec3f& position : {kesh::Vec3f{0, 0, 1}, kesh::Vec3f{0, 5, 1}}) {
+        CritterInit init;
+        init.species = findSpecies("sleeper");
+        init.position = position;
+        init.referenceFrame = platform.get();
+        sleepHandler->addSleepingCritter(init);
+    }
+    Critter& player = spawn("hench", {200, 0, 0});
+    sim.activePlayer = &player;
+    placeCamera({200, 0, 0});
+    platform->setMatrix(kesh::Mat4f::fromTranslation({100, 0, 0}));
+    tick(10);
+    platform.reset();
+    placeCamera({100, 0, 1});
+    tick(10);
+    std::vector<kesh::Vec3f> awake;
+    for (const Critter* critter : Critter::getCritterList())
+        if (&critter->getSpecies() == Species::byName("sleeper"))
+            awake.push_back(critter->getPosition());
+    EXPECT_THAT(awake, testing::UnorderedElementsAre(kesh::Vec3f(100, 0, 1), kesh::Vec3f(100, 5, 1)));
+    sim.activePlayer = nullptr;
 }
 
 TEST_F(CritterTest, JointsAndTheTwoOwnInputsAreFoundByName) {

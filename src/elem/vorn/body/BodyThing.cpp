@@ -99,4 +99,9 @@ void BodyThing::renderSelf(RenderPass pass, const RenderableInfo&) {
     }
 }
 
+void BodyThing::renderSelfShader(RenderPass pass, GameShader* /*shader*/) {
+    if (pass == RenderPass::Dark)
+        renderSelf(pass, {});
+}
+
 }  // namespace vorn

@@ -41,6 +41,8 @@ public:
     void setLODAlpha(float alpha) override { lodAlpha = alpha; }
     using Renderable::renderSelf;
     void renderSelf(RenderPass pass, const RenderableInfo& info) override;
+    /// The dark pass draws the silhouette that its shadow is made from.
+    void renderSelfShader(RenderPass pass, GameShader* shader) override;
     const kesh::BoundingBox& getRenderExtents() const override { return renderExtents; }
     bool isACritter() override { return true; }
 

@@ -36,6 +36,8 @@ public:
 
     /// Null while none is loaded.
     Body* getBody() const;
+    /// Null before `init`.
+    BodyThing* getBodyThing() const { return thing.get(); }
 
 private:
     void onLoadChange();

@@ -63,7 +63,7 @@ public:
     static constexpr int kWendleLights = 4;
     using LightList = kesh::FixedVector<gorel::Light*, kMaxLights>;
 
-    enum class ObjectType { Mesh = 0, Other = 1 };
+    enum class ObjectType { Mesh = 0, Other = 1, Particles = 2 };
 
     Renderable() = default;
     Renderable(const Renderable&) = delete;

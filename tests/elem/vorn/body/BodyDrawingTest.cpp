@@ -60,6 +60,15 @@ TEST_F(BodyDrawingTest, TheSkinFollowsItsBones) {
     EXPECT_TRUE(looksLike(draw(1, 0, 25), {255, 0, 0}));
 }
 
+TEST_F(BodyDrawingTest, AnUnusedSkinSlotFollowsNoBone) {
+    EXPECT_TRUE(looksLike(draw(1, 0), {255, 0, 0}));
+    for (const plim::BodyPrimitive& primitive : body.getResource()->getMesh(0)->primitives())
+        for (const auto& bone : primitive.bones())
+            const_cast<plim::Be<std::int32_t>&>(bone) = -1;
+    body.setAnim(findResource<plim::BodyAnimResource>("slide"), AnimFlag::Immediate);
+    EXPECT_TRUE(looksLike(draw(1, 0, 25), {0, 0, 0}));
+}
+
 TEST_F(BodyDrawingTest, LevelsOfDetailCrossFadeAndAFinerOneWaitsADraw) {
     EXPECT_TRUE(looksLike(draw(1, 1), {0, 255, 0}));
     EXPECT_FALSE(body.getBone("spare")->evaluate);

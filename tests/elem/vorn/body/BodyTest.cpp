@@ -2,11 +2,15 @@
 
 #include "elem/kesh/geometry/Collision.h"
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/vorn/body/BodyThing.h"
+#include "elem/vorn/graph/EffectDriver.h"
 #include "elem/vorn/graph/GenericTransform.h"
 #include "elem/vorn/nodes/BodyNode.h"
 #include "support/GraphTest.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 namespace vorn {
 namespace {
@@ -265,6 +269,30 @@ TEST_F(BodyNodeTest, LoadsWhileVisibleAndPlaysTheChosenAnimation) {
     set("prop.loadBody", 0);
     tick();
     EXPECT_EQ(node<BodyNode>("prop").getBody(), nullptr);
+}
+
+TEST_F(BodyNodeTest, ABodyThingIsKnownToItsDriverWhileBothLive) {
+    struct Driver : EffectDriver {
+        void getEffectCells(plim::CellSet*) const override {}
+        void registerEffectRenderable(Renderable* drawable) override { drawables.insert(drawable); }
+        void deregisterEffectRenderable(Renderable* drawable) override { drawables.erase(drawable); }
+
+        std::set<Renderable*> drawables;
+    };
+    Driver lasting;
+    {
+        auto brief = std::make_unique<Driver>();
+        BodyThing thing;
+        thing.setEffectDriver(brief.get());
+        EXPECT_EQ(brief->drawables, std::set<Renderable*>{&thing});
+        brief.reset();  // the thing must not tell a driver that is gone
+    }
+    {
+        BodyThing thing;
+        thing.setEffectDriver(&lasting);
+        EXPECT_EQ(lasting.drawables.size(), 1u);
+    }
+    EXPECT_TRUE(lasting.drawables.empty());
 }
 
 }  // namespace

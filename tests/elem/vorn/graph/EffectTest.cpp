@@ -73,6 +73,19 @@ TEST_F(EffectTest, FollowsItsDriverFromTheStartAndOutlivesIt) {
     EXPECT_EQ(positionOf("spot"), Vec3f(0, 1, 0));
 }
 
+TEST_F(EffectTest, AnOriginInputCarriesTheOriginAndWithoutADriverThereIsNone) {
+    play("plain");
+    handle.setOriginTransform("hand");
+    tick(2);
+    EXPECT_EQ(positionOf("spot"), Vec3f(10, 1, 2));
+
+    EffectHandle loose;
+    loose.init("plain", {}, {}, nullptr, nullptr);
+    loose.setOriginTransform("hand");
+    tick(2);
+    EXPECT_EQ(loose.getNodeGraph()->getNodeByName("spot")->isLocatorNode()->getWorldPosition(), Vec3f(0, 1, 0));
+}
+
 TEST_F(EffectTest, ExchangesTransformsAndValuesWithItsDriver) {
     driver->input = 4;
     play("wand");

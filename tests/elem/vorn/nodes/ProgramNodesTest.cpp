@@ -1,0 +1,86 @@
+#include "elem/records/GameShaderResource.h"
+#include "elem/records/NodeGraphResource.h"
+#include "elem/records/ProgramNodeData.h"
+#include "support/GraphTest.h"
+
+#include <utility>
+
+namespace vorn {
+namespace {
+
+using ProgramNodesTest = support::GraphTest;
+
+// The world's ticks are 1/30 s, so a rate of 15 advances half a unit a tick. Segment s has `Active` at 4s and
+// `Enable` at 4s + 1.
+TEST_F(ProgramNodesTest, ASequencerPlaysToItsEndAndThenStops) {
+    start(R"({"sequencer", "seq", rate = 15, segments = {{0, 2}}})");
+    EXPECT_FLOAT_EQ(get("seq.currentTime"), 0.5f);
+    tick(3);
+    EXPECT_FLOAT_EQ(get("seq.currentTime"), 2);
+    EXPECT_EQ(node("seq").attr(4), 1);
+    tick(3);
+    EXPECT_FLOAT_EQ(get("seq.currentTime"), 2) << "without a successor it stays at its end";
+}
+
+TEST_F(ProgramNodesTest, ASequencerTakesImmediateSuccessorsAtOnceAndOthersAtTheEnd) {
+    start(
+        R"({"sequencer", "seq", rate = 15, segments = {{5, 1, jump = {3}, next = {2}}, {10, 20}, {7, 8, enable = false}}})");
+    EXPECT_EQ(get("seq.currentSeg"), 1) << "the immediate successor is disabled";
+    EXPECT_FLOAT_EQ(get("seq.currentTime"), 4.5f) << "backwards from 5";
+    tick(8);
+    EXPECT_EQ(get("seq.currentSeg"), 2);
+    EXPECT_EQ(node("seq").attr(4), 0);
+    EXPECT_EQ(node("seq").attr(8), 1);
+    EXPECT_GT(get("seq.currentTime"), 10);
+
+    node("seq").setInputAttr(13, 1);
+    set("seq.currentSeg", 1);
+    set("seq.currentTime", 5);
+    tick();
+    EXPECT_EQ(get("seq.currentSeg"), 3) << "taken before the first segment ends";
+    EXPECT_EQ(get("seq.currentTime"), 7);
+}
+
+TEST_F(ProgramNodesTest, ProgramsThatReachBeyondTheirNodeFailTheGraph) {
+    auto& resource = load(R"({"sequencer", "seq", segments = {{0, 1, next = {2}}, {1, 2}}},
+                              {"expression", "sum", source = "output[0] = input[0] + input[1];"})");
+    auto& sequencer = static_cast<plim::SequencerNodeData&>(*resource.nodes[0]);
+    auto& expression = static_cast<plim::ExpressionNodeData&>(*resource.nodes[1]);
+    std::int8_t& successor = sequencer.successors[0].get()[0];
+    std::uint8_t& inputs = expression.program.get()[2];
+    const auto refusedWith = [&](auto& field, auto value) {
+        const auto sound = std::exchange(field, value);
+        bool refused = false;
+        try {
+            restart();
+        } catch (const std::runtime_error&) {
+            refused = true;
+        }
+        field = sound;
+        return refused;
+    };
+    EXPECT_TRUE(refusedWith(successor, std::int8_t{3})) << "a successor past the last segment";
+    EXPECT_TRUE(refusedWith(successor, std::int8_t{-3})) << "nor an immediate one";
+    EXPECT_TRUE(refusedWith(sequencer.segmentCount, 40)) << "segments beyond the attributes";
+    EXPECT_TRUE(refusedWith(inputs, std::uint8_t{200})) << "inputs and outputs beyond the attributes";
+    EXPECT_NO_THROW(restart());
+}
+
+TEST_F(ProgramNodesTest, AnExpressionKeepsItsVariablesBetweenRuns) {
+    start(R"({"expression", "sum", source = "total = total + input[0]; output[0] = total;"})");
+    set("sum.input[0]", 2);
+    tick();
+    set("sum.input[0]", 3);
+    tick();
+    EXPECT_EQ(get("sum.output[0]"), 5);
+}
+
+TEST_F(ProgramNodesTest, AShaderNodeInALevelChangesTheSharedMaterial) {
+    start(R"({"shader", "tint", material = file:material{name = "paint", diffuse = {1, 1, 1}}, diffuseRed = 0.25})");
+    const auto& shared = *findResource<plim::GameShaderResource>("paint");
+    EXPECT_EQ(shared.diffuse.get().r, 0.25f);
+    EXPECT_EQ(shared.animating, 1);
+}
+
+}  // namespace
+}  // namespace vorn
