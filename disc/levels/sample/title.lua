@@ -1,7 +1,7 @@
 -- The title picture of the sample disc's splash screen, which leads into the yard.
 local file = disc.resources("splash/title/german.res")
 
-file:texture{ name = "splash/title", width = 512, height = 384, encoding = "rgb565", paint = {
+file:texture{ name = "splash/title", width = 512, height = 384, encoding = "rgb565", screen = true, paint = {
     { "gradient", from = { 0.1, 0.15, 0.35 }, to = { 0.45, 0.6, 0.85 } },
     { "circle", at = { 400, 90 }, radius = 46, color = { 1, 0.85, 0.4 } },
     { "polygon", points = { { 0, 384 }, { 0, 270 }, { 120, 230 }, { 260, 280 }, { 380, 220 }, { 512, 260 },

@@ -75,8 +75,7 @@ void UIQuad::setTexture(const char* name) {
 void UIQuad::drawOne() const {
     vorn::ui::setOrigin(static_cast<vorn::ui::Anchor>(origin), originVector);
     gorel::drawing::setupShader(kesh::Color4f::WHITE, texture, 0, gorel::drawing::ShaderFlag::Clamp);
-    // 2D space has y upwards and a texture its top row at v = 0: the quad's upper edge takes the top row.
-    gorel::drawing::drawQuad(x - hotspotX, y - hotspotY, width, height, 0, 1, 1, 0);
+    gorel::drawing::drawQuad(x - hotspotX, y - hotspotY, width, height);
     gorel::drawing::flush();
 }
 
