@@ -4,26 +4,18 @@
 #include "main/ai/AIDispatch.h"
 #include "main/critter/AudioPuppetTask.h"
 #include "main/critter/Critter.h"
+#include "main/script/ScriptBindings.h"
 
 #include <lua.hpp>
 
 namespace game {
 
 ResumeLuaTaskMission::~ResumeLuaTaskMission() {
-    if (taskRef == vorn::kNoLuaRef || !vorn::g_LuaState)
-        return;
-    if (vorn::LuaTaskRef* ref = vorn::LuaTaskRef::getFromRef(vorn::g_LuaState, taskRef)) {
-        if (done)
-            ref->resumeScript();
-        else
-            ref->abortScript();
-    }
-    luaL_unref(vorn::g_LuaState, LUA_REGISTRYINDEX, taskRef);
+    releaseTaskRef(taskRef, done);
 }
 
 int ResumeLuaTaskMission::makeTaskRef(lua_State* state) {
-    vorn::LuaTaskRef::make(state);
-    taskRef = luaL_ref(state, LUA_REGISTRYINDEX);
+    taskRef = game::makeTaskRef(state);
     return taskRef;
 }
 
