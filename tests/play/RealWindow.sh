@@ -32,7 +32,8 @@ within() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -nolisten tcp 3> display 2> xvfb.log &
+# The built-in fonts are the only ones that the server needs.
+Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -fp built-ins -nolisten tcp 3> display 2> xvfb.log &
 xvfb=$!
 game=
 finish() {

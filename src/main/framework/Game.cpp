@@ -1,8 +1,5 @@
 #include "main/framework/Game.h"
 
-#include "main/objects/CritterGeneratorNode.h"
-#include "main/script/ScriptBindings.h"
-
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/MallocHeap.h"
 #include "elem/kesh/util/BitPacker.h"
@@ -12,6 +9,8 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/particles/ParticlePool.h"
+#include "elem/vorn/particles/PolyTrailThing.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -32,12 +31,13 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
-#include "main/objects/CritterGeneratorNode.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/objects/Breakable.h"
+#include "main/objects/CritterGeneratorNode.h"
 #include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
+#include "main/script/ScriptBindings.h"
 
 #include <lua.hpp>
 
@@ -120,7 +120,7 @@ std::string characterFile(const char* child, const char* suffix) {
 
 void gameInit() {
     makeVirtualMemoryHeap();
-    // PENDING(vorn::PolyTrailThing::allocateBuffers)
+    vorn::PolyTrailThing::allocateBuffers();
     vorn::initNodesModule();
     initPigNodesModule();
     initWendleNodes();
@@ -143,7 +143,7 @@ void gameInit() {
     // PENDING(game::InventionData::init)
     Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
-    // PENDING(vorn::updateParticlePool)
+    vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);
 }
@@ -175,6 +175,7 @@ void gameShutdown() {
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
     Breakable::uninit();
+    FootFallData::uninit();
     delete std::exchange(s_gameloop, nullptr);
     destroyLoadingEye();
 }
