@@ -1,11 +1,15 @@
 #include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/memory/StackMem.h"
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/script/LuaPrint.h"
 #include "elem/vorn/script/LuaTask.h"
+#include "elem/vorn/world/AICookie.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterControl.h"
+#include "main/critter/CritterInit.h"
 #include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
 #include "main/objects/CritterGeneratorNode.h"
@@ -401,6 +405,37 @@ TEST_F(ScriptGlobalsTest, AfterItsFirstFillAGeneratorReplacesTheDeadAfterItsDela
     tick(15);  // a second after the death
     EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 2.0f);
     EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 1.0f);
+}
+
+TEST_F(ScriptGlobalsTest, AMarkerGeneratorLeavesACookiePerPointAndNoneWithoutAJar) {
+    startGraph(R"({"critterGenerator", "spawns", subject = "AICookie/spawn", points = {{1, 0, 0}, {2, 0, 0}}},)");
+    EXPECT_EQ(sim.getNodeByName("spawns")->attr(CritterGeneratorNode::Enable), 0.0f);
+    unloadLevel();
+
+    std::unique_ptr<vorn::AICookieJar, void (*)(vorn::AICookieJar*)> jar(vorn::AICookieJar::make(),
+                                                                         vorn::AICookieJar::destroy);
+    sim.cookieJar = jar.get();
+    startGraph(R"({"critterGenerator", "spawns", subject = "AICookie/spawn", points = {{1, 0, 0}, {2, 0, 0}}},)");
+    kesh::StackArray<vorn::AICookie*> found;
+    EXPECT_EQ(jar->findCookiesExact("spawn", &found), 2);
+    unloadLevel();
+    EXPECT_EQ(jar->findCookiesExact("spawn", &found), 0) << "the generator takes its cookies with it";
+    sim.cookieJar = nullptr;
+}
+
+TEST_F(ScriptGlobalsTest, ACritterThatNoDispatchControlsCannotBeCommanded) {
+    struct Puppet final : CritterControl {};
+    CritterInit init;
+    init.species = findSpecies("hench");
+    init.control = new Puppet;
+    Critter* puppet = newCritter(init);
+    ASSERT_NE(puppet, nullptr);
+    const std::string id = idOf(*puppet);
+    EXPECT_EQ(lua.eval("select('#', tell_critter(" + id + ", 'wait'))"), "0");
+    EXPECT_EQ(s_printed, "tellCritter(" + id + ",'wait') - critter does not exist\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("move_critter(" + id + ", 'spot')"), "0");
+    EXPECT_EQ(s_printed, "move_critter(" + id + " (unknown), ...) - Critter does not exist\n");
 }
 
 TEST_F(ScriptGlobalsTest, AGeneratorWithoutLimitsStopsAtAHundred) {
