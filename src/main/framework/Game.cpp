@@ -21,6 +21,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/FootFallData.h"
+#include "main/critter/Species.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -37,8 +38,10 @@
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/objects/Breakable.h"
+#include "main/objects/CritterGeneratorNode.h"
 #include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
+#include "main/script/ScriptBindings.h"
 
 #include <lua.hpp>
 
@@ -104,7 +107,7 @@ void loadStartupFiles() {
 
 void startLua() {
     vorn::initLua();
-    // PENDING(game::initLuaScriptBindings)
+    initLuaScriptBindings();
     defineLuaButtons();
     defineLuaLevelFactories();
     lua_State* state = vorn::g_LuaState;
@@ -125,7 +128,7 @@ void gameInit() {
     makeVirtualMemoryHeap();
     vorn::PolyTrailThing::allocateBuffers();
     vorn::initNodesModule();
-    // PENDING(game::initPigNodesModule)
+    initPigNodesModule();
     initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
@@ -142,7 +145,7 @@ void gameInit() {
     globals.init();
     FootFallData::init();
     critteranim::setupDefaultInfo();
-    // PENDING(game::Species::init)
+    Species::init();
     InventionData::init();
     ProjectileData::init();
     Inhalable::init();
