@@ -258,10 +258,14 @@ TEST_F(TargeterTickTest, ALostActionTargetIsKeptForTheLagThenReleased) {
     lua.run("targeter = { TARGET_LAG_FRAMES = 3 }");
     targeter.init(&gameScheduler, 5.0f);
     far.thingFlags.set(vorn::ThingFlag::ActionButton);
+    // The farther candidate is the action best only when the thing tree hands it over after the nearer one, which it
+    // does once both are placed afresh in that order.
+    near.setBooBounds({});
+    far.setBooBounds({});
+    near.placeAt({0, 1, 0});
+    far.placeAt({0, 2, 0});
     targeter.updateTask();
-    // The farther candidate is the action best only when the thing tree hands it over after the nearer one.
-    if (targeter.actionTarget.get() != &far)
-        GTEST_SKIP() << "the thing tree handed the candidates over the other way round";
+    ASSERT_EQ(targeter.actionTarget.get(), &far);
 
     far.placeAt({0, 4, 0});
     for (int tick = 0; tick < 3; ++tick) {
