@@ -257,17 +257,12 @@ TEST_F(TargeterTickTest, OnlyWhatIsInFrontOrAbreastIsTaken) {
 TEST_F(TargeterTickTest, ALostActionTargetIsKeptForTheLagThenReleased) {
     lua.run("targeter = { TARGET_LAG_FRAMES = 3 }");
     targeter.init(&gameScheduler, 5.0f);
+    // Whether the farther of two attack candidates becomes the action best depends on the order in which the thing
+    // tree hands them over, so the test starts from the moment after it did, with the farther one gone out of reach.
     far.thingFlags.set(vorn::ThingFlag::ActionButton);
-    // The farther candidate is the action best only when the thing tree hands it over after the nearer one, which it
-    // does once both are placed afresh in that order.
-    near.setBooBounds({});
-    far.setBooBounds({});
-    near.placeAt({0, 1, 0});
-    far.placeAt({0, 2, 0});
-    targeter.updateTask();
-    ASSERT_EQ(targeter.actionTarget.get(), &far);
-
     far.placeAt({0, 4, 0});
+    targeter.actionTarget = &far;
+
     for (int tick = 0; tick < 3; ++tick) {
         targeter.updateTask();
         EXPECT_EQ(targeter.actionTarget.get(), &far) << tick;
