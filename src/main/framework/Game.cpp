@@ -9,6 +9,8 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/particles/ParticlePool.h"
+#include "elem/vorn/particles/PolyTrailThing.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -18,6 +20,7 @@
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/CritterAnim.h"
+#include "main/critter/FootFallData.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -120,7 +123,7 @@ std::string characterFile(const char* child, const char* suffix) {
 
 void gameInit() {
     makeVirtualMemoryHeap();
-    // PENDING(vorn::PolyTrailThing::allocateBuffers)
+    vorn::PolyTrailThing::allocateBuffers();
     vorn::initNodesModule();
     // PENDING(game::initPigNodesModule)
     initWendleNodes();
@@ -137,7 +140,7 @@ void gameInit() {
     readLuaControlConfig();
     Inventory::getGlobalInventory()->init();
     globals.init();
-    // PENDING(game::FootFallData::init)
+    FootFallData::init();
     critteranim::setupDefaultInfo();
     // PENDING(game::Species::init)
     InventionData::init();
@@ -145,7 +148,7 @@ void gameInit() {
     Inhalable::init();
     Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
-    // PENDING(vorn::updateParticlePool)
+    vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);
 }
@@ -177,6 +180,7 @@ void gameShutdown() {
     s_gameloop->unloadLevel(true);
     Inhalable::uninit();
     Breakable::uninit();
+    FootFallData::uninit();
     delete std::exchange(s_gameloop, nullptr);
     destroyLoadingEye();
 }
