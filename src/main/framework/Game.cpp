@@ -21,6 +21,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/FootFallData.h"
+#include "main/critter/Species.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -136,7 +137,7 @@ void gameInit() {
     globals.init();
     FootFallData::init();
     critteranim::setupDefaultInfo();
-    // PENDING(game::Species::init)
+    Species::init();
     // PENDING(game::InventionData::init)
     Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
