@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -253,6 +254,9 @@ public:
     /// An attached critter is part of this one's shadow and bounds.
     virtual void registerAttachedCritter(Critter* critter);
     virtual void deregisterAttachedCritter(Critter* critter);
+
+    /// How far below its feet its ground probe finds ground, within `reach`; its projected shadow ends there.
+    std::optional<float> findGroundBelow(float reach) const override;
 
     /// Head height above the smoothed ground. Every call moves the smoothing on by a step.
     kesh::Vec3f getCameraTargetPoint() const;

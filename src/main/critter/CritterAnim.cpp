@@ -233,6 +233,11 @@ struct Table {
     Table() {
         for (const BuiltInAnim& anim : baseCritterAnimInfo)
             add(anim.name, anim.cycleGroup, anim.flags);
+        // The sword henchmen test these by kind, and the first registration of a name keeps its flags.
+        for (const char* swing : {"sword_attack_1", "sword_attack_2", "sword_attack_3"})
+            add(swing, None, AnimKind::Attack);
+        for (const char* idle : {"sword_idle", "sword_idle_1", "sword_idle_2"})
+            add(idle, None, AnimKind::Idle);
     }
 
     int add(const char* name, int cycleGroup, AnimKinds flags) {

@@ -49,7 +49,6 @@ BoundingBox calcShadowCastingBounds(const Renderable& caster) {
     BoundingBox box = caster.getRenderExtents();
     if (box.isEmpty())
         return box;
-    // PENDING(game::Critter::findGroundBelow)
     const std::optional<float> ground = caster.findGroundBelow(kCastDepth);
     box.min.z -= ground ? std::max(*ground, 0.0f) + kGroundMargin : kCastDepth;
     return box;

@@ -1,0 +1,34 @@
+-- Every kind of character, by the name that creation records and level data use. A critter's position is the centre
+-- of its collision shape, so `anchorZ` lowers the body's origin, at the feet, by the shape's half-height.
+
+species = {
+    tobrek = {
+        showFeatures = "critter tobrek",
+        baseCollisionRadius = 0.3, collisionAspectRatio = 2.4, anchorZ = -0.72,
+        walkSpeed = 1.6, runSpeed = 4.5, jumpHeight = 1.2, hitPoints = 6, headTurnRate = 0.4,
+        awareness = 1, canBeTargeted = false,
+    },
+    maren = {
+        showFeatures = "critter maren",
+        baseCollisionRadius = 0.3, collisionAspectRatio = 2.5, anchorZ = -0.75,
+        walkSpeed = 1.5, runSpeed = 4.2, stiltAnimSpeed = 2.4, jumpHeight = 1.1, hitPoints = 6, headTurnRate = 0.4,
+        canBeTargeted = false,
+    },
+    pim = {
+        showFeatures = "critter pim",
+        baseCollisionRadius = 0.3, collisionAspectRatio = 1.34, anchorZ = -0.4,
+        walkSpeed = 1.2, runSpeed = 3, jumpHeight = 0.6, hitPoints = 4, canBeTargeted = false,
+    },
+    pimpack = {
+        showFeatures = "critter pim_pack",
+        baseCollisionRadius = 0.3, collisionAspectRatio = 2.5, anchorZ = -0.75,
+        solid = false, shadowSize = 0, hitPoints = 4, canBeTargeted = false,
+    },
+    henchman = {
+        showFeatures = "critter enemy",
+        specialAI = "henchman",
+        baseCollisionRadius = 0.4, collisionAspectRatio = 2.4, anchorZ = -0.96,
+        walkSpeed = 1.2, runSpeed = 3.5, turnSpeed = 270, hitPoints = 3, damage = 1,
+        awakeDistance = 30, farClip = 60, reactionCoeff = 0.75,
+    },
+}

@@ -1,0 +1,59 @@
+#include "main/critter/Critter.h"
+#include "main/nav/Cell.h"
+#include "main/nav/Mesh.h"
+#include "main/nav/Path.h"
+
+namespace game {
+namespace {
+
+/// The cell types that the controlled child may always use.
+constexpr nav::TypeMask kPlayerTypes = nav::maskOf(nav::CellType::PlayerOnly) | nav::maskOf(nav::CellType::Vertical) |
+                                       nav::maskOf(nav::CellType::Unsafe) | nav::maskOf(nav::CellType::PlayerReach);
+
+}  // namespace
+
+void Critter::enableNavigation(nav::TypeMask attributes) {
+    if (!navPath)
+        navPath = std::make_unique<nav::Path>();
+    navAttributes = attributes;
+}
+
+nav::TypeMask Critter::getNavAttributes() const {
+    nav::TypeMask mask = navAttributes;
+    if (isControlledChild())
+        return mask | kPlayerTypes;
+    // PENDING(game::SquadController::getCurrentSlot) the follower keeps to the kind of cell that it is in.
+    if (navUnsafe)
+        mask |= nav::maskOf(nav::CellType::Unsafe);
+    return mask;
+}
+
+void Critter::findAndSetNavCell(const kesh::Vec3f& point) {
+    if (navPath)
+        navCell = nav::Mesh::findNearestCell(point, getNavAttributes());
+}
+
+void Critter::setCurrentNavCell(const nav::CellSearch& search) {
+    if (search.isFinished() && search.getCell())
+        navCell = search.getCell();
+}
+
+bool Critter::buildNavPath(nav::Cell* goalCell, const kesh::Vec3f& goal, nav::TypeMask extraTypes) {
+    if (!navPath || !navCell || !goalCell)
+        return false;
+    const nav::TypeMask mask = extraTypes | navAttributes;
+    return nav::Mesh::buildPath(navPath.get(), navCell, getPosition(), goalCell, goal, mask, mask);
+}
+
+bool Critter::buildNavPath(const Critter* goal) {
+    if (!goal)
+        return false;
+    return buildNavPath(goal->navCell, goal->getPosition(), 0);
+}
+
+void Critter::updateNavPathPosn() {
+    if (navPath && navCell && navPath->isBuilt())
+        navPath->setFurthestReachablePosn(navCell, getPosition().xy(), getCollisionRadius(), getNavAttributes());
+}
+
+}  // namespace game
