@@ -7,11 +7,6 @@
 
 namespace game {
 
-CritterControl* CritterInit::makeDefaultControl() {
-    // PENDING(game::AIDispatch::AIDispatch)
-    return nullptr;
-}
-
 Critter* newCritter(const CritterInit& init, bool* ok) {
     if (!init.species) {
         if (ok)

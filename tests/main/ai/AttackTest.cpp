@@ -1,0 +1,132 @@
+#include "elem/kesh/math/Euler.h"
+#include "elem/vorn/world/Coords.h"
+#include "main/ai/AIDispatch.h"
+#include "main/ai/HenchmenAttack.h"
+#include "main/ai/HenchmenReactions.h"
+#include "main/ai/ThrowerAttackMission.h"
+#include "main/critter/Critter.h"
+#include "main/nav/Path.h"
+#include "support/game/GuardWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+using kesh::Vec3f;
+
+constexpr char kSpecies[] = R"(species = {
+    guard = {resourceName = "guard", baseCollisionRadius = 0.5, runSpeed = 3, turnSpeed = 180, hitPoints = 3},
+    thrower = {resourceName = "guard", baseCollisionRadius = 0.5, hitPoints = 3, quitDistance = 5},
+    hasty = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 3, detectDistance = 10,
+             quitDistance = 5},
+    kid = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 6},
+})";
+
+class TestThrower : public ThrowerAttackMission {
+public:
+    using ThrowerAttackMission::calculateLaunchDirection;
+    using ThrowerAttackMission::ThrowerAttackMission;
+
+protected:
+    float calculateThrowDistance() const override { return 5; }
+};
+
+class AttackTest : public GuardWorldTest {
+protected:
+    void SetUp() override {
+        defineSpecies(kSpecies);
+        addFloor(0);
+    }
+
+    /// Starts the mission on a thread of its own, as a handler or a behaviour would.
+    void start(Critter& critter, AIMission* mission) { dispatchOf(critter).spawn(mission); }
+
+    static bool isFinite(const Vec3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+};
+
+TEST_F(AttackTest, AHenchmanWhoseAttackEndsAtOnceTriesAgainOnlyInTheNextTick) {
+    // No "detect", and the child is seen at 7 but given up beyond 5: each attack ends as it starts.
+    TestPath route("route", {{1, 1, 1}, {5, 1, 1}});
+    Critter& henchman = spawnWith("hasty", "butler_patrol route", {1, 1, 1});
+    spawnChild({1, 8, 1});
+    tick(5);
+    EXPECT_FALSE(henchman.attacking);
+    EXPECT_GE(threadCount(henchman), 1);
+}
+
+TEST_F(AttackTest, TheSmartPursuitReplansOnlyWhenTheChildEntersAnotherCell) {
+    setupGrid({"0000"});
+    Critter& henchman = spawnWith("guard", nullptr, {1, 1, 1});
+    henchman.enableNavigation(1);
+    henchman.findCurrentNavCell();
+    Critter& child = spawnChild({7.5f, 0.5f, 1});
+    child.enableNavigation(1);
+    child.findCurrentNavCell();
+
+    start(henchman, new SmartHenchmenAttackMission(&henchman));
+    tick();
+    const nav::Path& path = *henchman.getNavPath();
+    ASSERT_TRUE(path.isBuilt());
+    EXPECT_EQ(path.goal, Vec3f(7.5f, 0.5f, 1));
+
+    // Within the lower right half of the last square, the old plan stands; in its upper left half, a new one.
+    child.warp({7.8f, 0.3f, 1}, child.getOrient(), nullptr);
+    tick(40);
+    EXPECT_EQ(path.goal, Vec3f(7.5f, 0.5f, 1));
+    child.warp({6.3f, 1.7f, 1}, child.getOrient(), nullptr);
+    tick(40);
+    EXPECT_EQ(path.goal, Vec3f(6.3f, 1.7f, 1));
+}
+
+TEST_F(AttackTest, TheThrowerIsAlertForItsLifeAndAimsOnlyWithinItsAngle) {
+    Critter& thrower = spawnWith("guard", nullptr, {0, 0, 1});
+    {
+        TestThrower mission(&thrower);
+        mission.setDispatch(&dispatchOf(thrower));
+        EXPECT_TRUE(thrower.attacking);
+        // 30 degrees off its heading the child is not aimed at; 0.1 radians off, it is.
+        Critter& child = spawnChild({-2.5f, 4.330127f, 1});
+        const Vec3f ahead = mission.calculateLaunchDirection(0.2f);
+        EXPECT_EQ(ahead, Vec3f(0, 1, 0));
+        child.warp({-0.5f, 5, 1}, child.getOrient(), nullptr);
+        const Vec3f aimed = mission.calculateLaunchDirection(0.2f);
+        EXPECT_NEAR(aimed.x, -0.0995037f, 1e-5f);
+        EXPECT_NEAR(aimed.y, 0.9950372f, 1e-5f);
+    }
+    EXPECT_FALSE(thrower.attacking);
+}
+
+TEST_F(AttackTest, TheThrowerGivesUpInItsPauseOnlyWhenItHasAQuitDistance) {
+    spawnChild({0, 10, 1});
+    Critter& quitter = spawnWith("thrower", nullptr, {0, 0, 1});
+    Critter& stayer = spawnWith("guard", nullptr, {2, 0, 1});
+    start(quitter, new TestThrower(&quitter));
+    start(stayer, new TestThrower(&stayer));
+    // The throw ("attack" or "attack_1", at most 1 s) ends before its missile would leave, at 1.8 s; then the pause.
+    tick(45);
+    EXPECT_EQ(threadCount(quitter), 0);
+    tick(150);
+    EXPECT_EQ(threadCount(stayer), 1);
+    EXPECT_FALSE(stayer.getHeldThing());
+}
+
+TEST_F(AttackTest, AKnockBackFromItsOwnPositionKeepsTheCritterWhereItIs) {
+    const kesh::Quat4f facing = vorn::coords::orient(1.0f, 0, 0);
+    Critter& guard = spawnWith("guard", "idle", {3, 3, 1}, facing);
+    {
+        kesh::Dispatcher& dispatcher = dispatchOf(guard).getDispatcher();
+        kesh::Dispatcher::ScopedSpawn scope(&dispatcher);
+        dispatcher.suspendAllThreads();
+        knockbackMission(&dispatchOf(guard), guard.getPosition(), 1);
+    }
+    tick(20);
+    EXPECT_TRUE(isFinite(guard.getPosition()));
+    EXPECT_TRUE(isFinite(guard.getVelocity()));
+    EXPECT_NEAR(vorn::coords::heading(guard.getOrient()), 1.0f, 1e-5f) << "no way to face, so it keeps its heading";
+}
+
+}  // namespace
+}  // namespace game

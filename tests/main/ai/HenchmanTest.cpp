@@ -1,0 +1,185 @@
+#include "support/game/GuardWorld.h"
+
+#include "elem/vorn/body/Body.h"
+#include "main/ai/AIBase.h"
+#include "main/ai/AIDispatch.h"
+#include "main/ai/HenchmenReactions.h"
+#include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
+#include "main/critter/WendleDamageMessage.h"
+#include "main/nav/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace game {
+namespace {
+
+using namespace critteranim;
+using kesh::Vec3f;
+
+constexpr char kSpecies[] = R"(species = {
+    henchguard = {resourceName = "guard", specialAI = "henchman", baseCollisionRadius = 0.5, walkSpeed = 1,
+                  runSpeed = 3, turnSpeed = 360, hitPoints = 3, damage = 1, detectDistance = 6, quitDistance = 8,
+                  ouchVelocity = 2, frictionDecc = 20, deathVelocity = 2, deathFadeTime = 1,
+                  dropPercentChance = 100, dropItem = "health"},
+    sleeper = {resourceName = "guard", baseCollisionRadius = 0.5, sleepDistance = 20, awakeDistance = 0},
+    kid = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 6},
+})";
+
+/// The world's move probe is not there yet, so a henchman does not walk by itself: a test warps it where its walk
+/// would take it, and sees what it does there.
+class HenchmanTest : public GuardWorldTest {
+protected:
+    void SetUp() override {
+        defineSpecies(kSpecies);
+        addFloor(0);
+    }
+
+    void warpTo(Critter& critter, const Vec3f& position) { critter.warp(position, critter.getOrient(), nullptr); }
+
+    /// The animations that the critter starts in the next `ticks` ticks, or until it is gone.
+    std::set<int> animsOver(Critter& critter, int ticks) {
+        kesh::WeakPtr<Critter> alive = &critter;
+        std::set<int> seen;
+        for (int i = 0; i < ticks && alive; ++i) {
+            tick();
+            if (alive)
+                seen.insert(alive->getAnimId());
+        }
+        return seen;
+    }
+
+    void hit(Critter& target, Critter& sender, int amount, int id) {
+        target.onMessage(WendleDamageMessage(&sender, target.getPosition(), amount, DamageType::Melee,
+                                             target.getPosition() - sender.getPosition(), id));
+    }
+
+    TestPath patrol{"P", {{3, 5, 1}, {5, 5, 1}}};
+};
+
+TEST_F(HenchmanTest, PatrolsSpotsTheChildSwingsAtItAndFindsItsWayBackRoundAWall) {
+    // The small level's wall runs along y from -5.75 to 5.75 between x = 0.25 and 1.75; the patrol lies east of it.
+    loadSmallLevel();
+    TestPath east("east", {{4, 0, 1}, {7, 0, 1}});
+    Critter& henchman = spawnWith("henchguard", "butler_patrol east", {-3, 0, 1});
+    henchman.findCurrentNavCell();
+    tick(2);
+    EXPECT_EQ(henchman.getAnimId(), Walk);
+
+    // At the end of the line it idles.
+    warpTo(henchman, {7, 0, 1});
+    tick(2);
+    EXPECT_TRUE(AIBase::isGroupedAnim(henchman.getAnimId(), Idle));
+
+    // A child right in front: it turns to it with "detect", winds up and swings until the child has been hit.
+    warpTo(henchman, {-3, 0, 1});
+    Critter& child = spawnChild({-3, 1, 1});
+    tick();
+    EXPECT_EQ(henchman.getAnimId(), Detect);
+    const std::set<int> fight = animsOver(henchman, 90);
+    EXPECT_TRUE(henchman.attacking);
+    EXPECT_TRUE(fight.contains(AttackWindup));
+    EXPECT_TRUE(fight.contains(Attack));
+    ASSERT_FALSE(childDamage().empty());
+    EXPECT_EQ(childDamage().front(), 1);
+
+    // The child runs off beyond the quit distance: the henchman gives up and plans its way back to the nearest
+    // patrol point, (4, 0), round one end of the wall.
+    warpTo(child, {-3, -9.5f, 1});
+    for (int i = 0; i < 90 && henchman.attacking; ++i)
+        tick();
+    EXPECT_FALSE(henchman.attacking);
+    tick();
+    const nav::Path& path = *henchman.getNavPath();
+    ASSERT_TRUE(path.isBuilt());
+    EXPECT_EQ(path.goal, Vec3f(4, 0, 1));
+    bool roundAnEnd = false;
+    for (int i = 0; i <= path.last; ++i)
+        roundAnEnd |= std::abs(path.getCell(i)->getCentroid().y) > 6;
+    EXPECT_TRUE(roundAnEnd);
+}
+
+TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
+    Critter& henchman = spawnWith("henchguard", "butler_patrol P", {3, 1, 1});
+    Critter& child = spawnChild({3, 30, 1});
+    tick(2);
+
+    // Hurt: one point off, and nothing more from the same blow while it slides.
+    hit(henchman, child, 1, 1);
+    hit(henchman, child, 1, 1);
+    EXPECT_EQ(henchman.getHealth(), 2);
+    tick();
+    EXPECT_EQ(henchman.getAnimId(), Ouch);
+    EXPECT_TRUE(henchman.invulnerable);
+    EXPECT_FALSE(henchman.targetable);
+    tick(30);
+    EXPECT_FALSE(henchman.invulnerable);
+    EXPECT_TRUE(henchman.targetable);
+
+    // Knocked back from the child: it flies 8 units at 2 a second, slumps, and gets up.
+    {
+        kesh::Dispatcher& dispatcher = dispatchOf(henchman).getDispatcher();
+        kesh::Dispatcher::ScopedSpawn scope(&dispatcher);
+        dispatcher.suspendAllThreads();
+        knockbackMission(&dispatchOf(henchman), child.getPosition(), 1);
+    }
+    tick();
+    EXPECT_EQ(henchman.getAnimId(), HitFlightIdle);
+    EXPECT_EQ(henchman.getHealth(), 1);
+    const std::set<int> knockback = animsOver(henchman, 200);
+    EXPECT_TRUE(knockback.contains(HitSlump));
+    EXPECT_TRUE(knockback.contains(HitSlumpIdle));
+    EXPECT_TRUE(knockback.contains(HitGetup));
+    EXPECT_TRUE(henchman.targetable);
+    EXPECT_FALSE(henchman.invulnerable);
+
+    // The last point: "defeat", a fade over a second, and it is gone.
+    kesh::WeakPtr<Critter> alive = &henchman;
+    hit(henchman, child, 1, 2);
+    EXPECT_EQ(henchman.getHealth(), 0);
+    tick();
+    EXPECT_EQ(henchman.getAnimId(), Defeat);
+    EXPECT_EQ(threadCount(henchman), 1) << "the defeat ends the patrol";
+    float lowest = 1;
+    for (int i = 0; i < 120 && alive; ++i) {
+        lowest = std::min(lowest, alive->alpha);
+        tick();
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_LT(lowest, 0.1f);
+}
+
+TEST_F(HenchmanTest, AnIdleHenchmanFarFromTheCameraSleepsAndWakesWhenItComesNear) {
+    // A path of one point: the henchman idles for good.
+    TestPath post("post", {{3, 1, 1}});
+    Critter& henchman = spawnWith("sleeper", "butler_patrol post", {3, 1, 1});
+    tick(2);
+    EXPECT_TRUE(henchman.isScheduled()) << "without a camera it stays awake";
+
+    placeCamera({3, 40, 1});
+    tick(2);
+    EXPECT_FALSE(henchman.isScheduled());
+    const float progress = henchman.getBody()->getAnimProgress();
+    tick(5);
+    EXPECT_EQ(henchman.getBody()->getAnimProgress(), progress) << "asleep, it does not animate";
+
+    placeCamera({3, 10, 1});
+    tick();
+    EXPECT_TRUE(henchman.isScheduled());
+    tick(2);
+    EXPECT_NE(henchman.getBody()->getAnimProgress(), progress);
+
+    // Asleep again, it wakes when it spots the child, as that ends its patrol.
+    placeCamera({3, 40, 1});
+    tick(2);
+    ASSERT_FALSE(henchman.isScheduled());
+    spawnChild({3, 3, 1});
+    tick();
+    EXPECT_TRUE(henchman.isScheduled());
+}
+
+}  // namespace
+}  // namespace game
