@@ -32,6 +32,7 @@
 #include "main/critter/SleepHandler.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/critter/CritterControl.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/LevelType.h"
@@ -39,6 +40,7 @@
 #include "main/nav/NavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
+#include "main/player/SquadController.h"
 #include "main/save/SaveGame.h"
 
 #include <algorithm>
@@ -70,7 +72,8 @@ public:
     SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(SlotMaren)); }
 
     void sharedValueChanged() override {
-        // PENDING(game::SquadController::switchToPlayer)
+        if (SquadController* party = SquadController::getController())
+            party->switchToPlayer(static_cast<int>(get()), false);
     }
 };
 
@@ -228,12 +231,14 @@ std::unique_ptr<BaseLevel> GameLevel::factory(const char* name) {
 
 GameLevel::GameLevel(const char* name) : BaseLevel(name) {
     gameStates();
-    // PENDING(game::SquadController)
+    squadController = new SquadController;
     // PENDING(game::InGame_HUD::make_Hud)
 }
 
 GameLevel::~GameLevel() {
-    // PENDING(game::SquadController::getActivePlayer)
+    if (squadController)
+        sLastActivePlayer = squadController->getActiveSlot();
+    delete std::exchange(squadController, nullptr);
     // PENDING(game::InGame_HUD::delete_Hud)
 }
 
@@ -348,12 +353,11 @@ void GameLevel::initSquadController(const char* locator) {
     const PartySelection party = chooseParty(locator, getEntry(), sLastActivePlayer, saved);
     if (party.mask == 0)
         kesh::die("Level \"%s\" starts at \"%s\" with no child in the party.", name.c_str(), locator);
-    // PENDING(game::SquadController::init)
+    squadController->init(this, party.activeSlot, party.mask);
 }
 
 void GameLevel::updateActiveCritterGameState() {
-    // PENDING(game::SquadController::getActivePlayer)
-    const int active = sLastActivePlayer;
+    const int active = squadController ? squadController->getActiveSlot() : sLastActivePlayer;
     vorn::GameStateVar::set("maren_active", active == SlotMaren ? 1.0f : 0.0f);
     vorn::GameStateVar::set("tobrek_active", active == SlotTobrek ? 1.0f : 0.0f);
     vorn::GameStateVar::set("pim_active", active == SlotPim ? 1.0f : 0.0f);
@@ -365,7 +369,15 @@ void GameLevel::notifyPlayerSwitch() {
 }
 
 void GameLevel::switchActiveCritter() {
-    // PENDING(game::SquadController::switchToPlayer) between the older children, when the active one stands on ground
+    if (!squadController)
+        return;
+    const int active = squadController->getActiveSlot();
+    if (active != SlotTobrek && active != SlotMaren)
+        return;
+    const CritterControl* control = squadController->getActiveControl();
+    if (control && !control->getReferenceFrame())
+        return;
+    squadController->switchToPlayer(active == SlotTobrek ? SlotMaren : SlotTobrek, true);
 }
 
 void GameLevel::activateInventionMinigame(const char* miniGame) {
@@ -591,7 +603,8 @@ void GameLevel::unload() {
         gPimNavSystem.reset();
         // PENDING(game::CamNavigationSystem::reset)
     }
-    // PENDING(game::SquadController::uninit)
+    if (squadController)
+        squadController->uninit();
     // PENDING(game::LerpCamera::destroyAll)
     vorn::Sim& sim = *vorn::g_sim;
     SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));
