@@ -33,6 +33,7 @@
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/critter/CritterControl.h"
+#include "main/framework/GameFeatures.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/LevelType.h"
@@ -72,8 +73,13 @@ public:
     SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(SlotMaren)); }
 
     void sharedValueChanged() override {
-        if (SquadController* party = SquadController::getController())
-            party->switchToPlayer(static_cast<int>(get()), false);
+        SquadController* party = SquadController::getController();
+        const float value = get();
+        if (!party || !(value >= 0.0f && value < 4.0f))
+            return;
+        const int slot = static_cast<int>(value);
+        if (slot != party->getActiveSlot())
+            party->switchToPlayer(slot, false);
     }
 };
 
@@ -321,7 +327,16 @@ void GameLevel::start(const char* locator, bool keep) {
 void GameLevel::teleportToStart(const char* locator, bool keep) {
     vorn::Sim& sim = *vorn::g_sim;
     if (keep) {
-        // PENDING(game::SquadController::signalTeleport)
+        const auto& saved = globals.checkPoint;
+        // The saved child goes back, and carried Pim with an older child.
+        vorn::FeatureMask mode = feature::kPim;
+        if (saved.activePlayer == SlotTobrek)
+            mode |= feature::kTobrek;
+        else if (saved.activePlayer == SlotMaren)
+            mode |= feature::kMaren;
+        squadController->signalTeleport(mode, saved.player, saved.activePlayer);
+        if (saved.activePlayer != SlotPim)
+            squadController->signalTeleportFollower(saved.partner);
         return;
     }
     if (sim.triggerNamedTeleport(locator))
@@ -453,8 +468,7 @@ void GameLevel::updatePlayerSwitch() {
     kesh::ControllerState& pad = getGameController();
     if (pad.buttons[BUTTON_SWITCH_PLAYERS] <= 0.0f || pad.acknowledged[BUTTON_SWITCH_PLAYERS])
         return;
-    // PENDING(game::SquadController::isSwitchAllowed)
-    if (!squadController || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
+    if (!squadController || !squadController->isSwitchAllowed() || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
         return;
     pad.acknowledged[BUTTON_SWITCH_PLAYERS] = true;
     switchActiveCritter();

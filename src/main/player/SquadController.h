@@ -79,6 +79,8 @@ public:
     CritterControl* getPackControl() const { return packControl; }
 
     unsigned getValidMask() const { return validMask; }
+    /// Whether the controlled child's control allows a switch in this tick.
+    bool isSwitchAllowed() const { return stateFlags & kMaySwitch; }
     std::uint32_t stateFlags = 0;  ///< `kMaySwitch`
 
     static vorn::GameStateVar& switchPlayerChatFreq();
