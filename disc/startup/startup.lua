@@ -2,6 +2,7 @@
 
 local startup = disc.resources("startup.res")
 startup:raw{ name = "startup/version", data = "sample disc 1" }
+disc.include("lib/startup", startup)
 
 local scripts = disc.resources("lua_reloaded.res")
 scripts:script{ name = "lua/init", source = "startup/scripts/init.lua", compress = true }
@@ -18,3 +19,7 @@ disc.movie{ name = "loc/movies/german/dawn", seconds = 5, sound = { notes = "C4 
         return { { "fill", color = {0.05, 0.05, 0.2} },
                  { "circle", at = {160, 220 - 1.4 * frame}, radius = 36, color = {1, 0.8, 0.3} } }
     end }
+
+-- The loading screen's eye.
+require "loading_eye" (startup)
+

@@ -77,15 +77,27 @@ SurfaceFormat readFormat(const Value& spec) {
     return format;
 }
 
+/// The screen's quads give their lower left corner the texture's first texel, so what they show is kept bottom up.
+Image upsideDown(const Image& image) {
+    Image turned(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(&image.at(0, image.height - 1 - y), image.width, &turned.at(0, y));
+    return turned;
+}
+
 std::string bindTexture(const Value& spec, ResourceWriter& file) {
-    spec.expectKeys({"name", "width", "height", "encoding", "palette", "mipmaps", "frames", "pixel", "paint"});
+    spec.expectKeys(
+        {"name", "width", "height", "encoding", "palette", "mipmaps", "frames", "pixel", "paint", "screen"});
     const int width = spec["width"].inRange(1, kMaxExtent);
     const int height = spec["height"].exists() ? spec["height"].inRange(1, kMaxExtent) : width;
     const int frameCount = spec["frames"].exists() ? spec["frames"].inRange(1, kMaxFrames) : 1;
+    const bool forScreen = spec["screen"].orElse(false);
 
     std::vector<Image> frames;
-    for (int frame = 0; frame < frameCount; ++frame)
-        frames.push_back(paintPicture(spec, width, height, frame));
+    for (int frame = 0; frame < frameCount; ++frame) {
+        const Image picture = paintPicture(spec, width, height, frame);
+        frames.push_back(forScreen ? upsideDown(picture) : picture);
+    }
     return addSurface(file, spec["name"].orElse(""), frames, readFormat(spec));
 }
 

@@ -65,6 +65,17 @@ float lineHeight(const plim::FontResource* font) {
     return font ? static_cast<float>(font->height) : 0;
 }
 
+/// Puts `phrase` on the page as the end of its line, and starts the next line at the left edge, one line lower.
+void endLine(TextPage& page, Phrase& phrase, float& x, float& y) {
+    phrase.lineBreaks += 1;
+    x = 0;
+    y -= lineHeight(phrase.font);
+    page.addPhrase(phrase, x);
+    x = 0;
+    phrase.tabOffset = 0;
+    phrase.lineBreaks = 0;
+}
+
 float extent(const plim::FontResource* font, std::string_view text) {
     return font ? vorn::ui::stringExtent(font, text) : 0;
 }
@@ -257,7 +268,6 @@ void TextWidget::setupNarration(const EntryView& view) {
     if (clips.empty())
         return;
     vorn::setMixingChannelVolume(plim::EffectsChannel, g_TitleOptions.soundEffectsVolume - kNarrationDucking);
-    loweredEffects = true;
     currentClip = 0;
     playClip(clips.front());
 }
@@ -273,9 +283,7 @@ bool TextWidget::narrationPlaying() const {
 }
 
 void TextWidget::disable() {
-    if (loweredEffects)
-        vorn::setMixingChannelVolume(plim::EffectsChannel, g_TitleOptions.soundEffectsVolume);
-    loweredEffects = false;
+    vorn::setMixingChannelVolume(plim::EffectsChannel, g_TitleOptions.soundEffectsVolume);
     images.clear();
     clips.clear();
     pages.clear();
@@ -490,13 +498,7 @@ void TextWidget::parsePage(std::string& text) {
             cutAt = std::string::npos;
             break;
         }
-        phrase.lineBreaks += 1;
-        x = 0;
-        y -= lineHeight(phrase.font);
-        page.addPhrase(phrase, x);
-        x = 0;
-        phrase.tabOffset = 0;
-        phrase.lineBreaks = 0;
+        endLine(page, phrase, x, y);
         if (!wrapped) {
             rest.clear();
             break;
@@ -533,13 +535,7 @@ void TextWidget::handleTag(Phrase& phrase, TextPage& page, float& x, float& y, i
     } else if (tag.starts_with("<br>")) {
         const std::string after = phrase.text.substr(close + 1);
         phrase.text.resize(open);
-        phrase.lineBreaks += 1;
-        x = 0;
-        y -= lineHeight(phrase.font);
-        page.addPhrase(phrase, x);
-        x = 0;
-        phrase.tabOffset = 0;
-        phrase.lineBreaks = 0;
+        endLine(page, phrase, x, y);
         phrase.text = after;
     } else if (tag.starts_with("<page>")) {
         page.addPhraseBeforeTag(phrase, x, open, close);

@@ -66,7 +66,7 @@ public:
     /// One tick of the owner.
     void update();
     void render();
-    /// Drops the pictures, narration and pages.
+    /// Drops the pictures, narration and pages, and sets the effects back to the options' volume.
     void disable();
 
     void fadein();
@@ -148,7 +148,6 @@ private:
     bool autoAdvance = false;
     std::vector<TextPage> pages;
     std::size_t currentPage = 0;
-    bool loweredEffects = false;
 };
 
 }  // namespace game

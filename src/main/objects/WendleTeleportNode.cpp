@@ -47,11 +47,6 @@ WendleTeleportNode::~WendleTeleportNode() {
         s_currentCheckPoint = nullptr;
 }
 
-bool WendleTeleportNode::isSwitchOn(const char* name) const {
-    const int index = lookupCustomNumericAttr(name);
-    return index != kNoAttr && attr(index) > 0.0f;
-}
-
 void WendleTeleportNode::getAffectedPlayersFromNodeName(int& mask, bool& walk) const {
     const std::string_view name = beforeShape(this->name() ? this->name() : "", false);
     const std::size_t underscore = name.find('_');
@@ -68,7 +63,7 @@ void WendleTeleportNode::getAffectedPlayersFromNodeName(int& mask, bool& walk) c
 void WendleTeleportNode::getAffectedPlayersFromCustomAttrs(int& mask, int& switchTo, bool& walk) const {
     vorn::FeatureMask chosen = 0;
     for (const TeleportSwitch& each : kTeleportSwitches) {
-        if (isSwitchOn(each.name))
+        if (isCustomSwitchOn(*this, each.name))
             chosen |= each.bits;
     }
     if (chosen)
@@ -77,7 +72,7 @@ void WendleTeleportNode::getAffectedPlayersFromCustomAttrs(int& mask, int& switc
     if (walkAttr != kNoAttr)
         walk = attr(walkAttr) > 0.0f;
     for (int slot = 0; slot < std::ssize(kControlSwitches); ++slot) {
-        if (isSwitchOn(kControlSwitches[slot]))
+        if (isCustomSwitchOn(*this, kControlSwitches[slot]))
             switchTo = slot;
     }
 }
@@ -105,6 +100,7 @@ void WendleTeleportNode::triggerTeleport() {
             party->signalWalkToPoint(affected.mask, signal.position, affected.switchTo);
         else
             party->signalTeleport(affected.mask, signal, affected.switchTo);
+        // PENDING(game::SquadController::signalTeleportCamera) for a camera location that is a locator
     }
     finishTeleport();
 }

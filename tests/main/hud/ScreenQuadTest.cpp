@@ -5,6 +5,7 @@
 #include "main/hud/TimeFader.h"
 #include "main/hud/UIQuad.h"
 #include "support/Screen.h"
+#include "support/TestDisc.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +46,18 @@ TEST_F(ScreenQuadTest, QuadsKeepTheirPlaceInTheDrawOrder) {
     EXPECT_THAT(UIQuad::getVisibleQuads(), ElementsAre(&first));
     first.hide();
     EXPECT_FALSE(first.visible());
+}
+
+TEST_F(ScreenQuadTest, APictureMadeForTheScreenStandsUpright) {
+    support::TestDisc disc;
+    disc.load(R"(file:texture{name = "sign.tif", width = 4, screen = true,
+                              paint = {{"fill", color = {0, 0, 1}}, {"rect", box = {0, 0, 4, 1}, color = {1, 0, 0}}}})");
+    UIQuad sign(-50, -50, 100, 100, "sign.tif", 0, {1, 1});
+    beginFrame();
+    vorn::ui::setupTransform();
+    UIQuad::drawFrame();
+    EXPECT_TRUE(support::looksLike(pixel(320, 240 - 45), {255, 0, 0})) << "the top row of the picture at the top";
+    EXPECT_TRUE(support::looksLike(pixel(320, 240 + 45), {0, 0, 255}));
 }
 
 TEST_F(ScreenQuadTest, TheLetterBoxSlidesInAndCanBeHidden) {

@@ -1,9 +1,14 @@
 #include "main/hud/TextWidget.h"
 
 #include "elem/kesh/gamecube/Controller.h"
+#include "elem/records/SoundDataResource.h"
+#include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/ui/Font.h"
 #include "main/framework/GameController.h"
 #include "main/hud/TextManager.h"
+#include "support/Speakers.h"
+#include "support/TestDisc.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -160,6 +165,39 @@ TEST_F(TextWidgetTest, ADroppedTextNeitherTurnsNorDraws) {
     widget.update();
     widget.render();
     EXPECT_TRUE(widget.getPages().empty());
+}
+
+TEST_F(TextWidgetTest, NarrationHoldsThePageAndAReclaimedClipIsNeverTouchedAgain) {
+    support::TestDisc disc;
+    disc.load(R"(file:sound{name = "voice000", pitch = 500, seconds = 0.5}
+                 file:sound{name = "voice001", pitch = 700, seconds = 0.5}
+                 file:sound{name = "hum", pitch = 300, seconds = 0.2, loop = true})");
+    support::Speakers speakers;
+    lua.run(
+        R"(helptext = {generic = {t = {text = "a<page>b", blocking = true, endOfPagePause = 0, audio = "voice"}}})");
+    ASSERT_TRUE(widget.enable("t", -1, false));
+    hold(kesh::Button::B, true);
+    const auto step = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            widget.update();
+            speakers.tick();
+        }
+    };
+    step(10);
+    EXPECT_EQ(widget.getCurrentPage(), 0) << "a third of a second into a clip of half a second";
+    step(10);
+    EXPECT_EQ(widget.getCurrentPage(), 1) << "the clip has ended";
+
+    // The sound system takes every handle back; another sound may then be given the narration's.
+    vorn::stopAllSounds(true);
+    const vorn::OwnedSound hum(vorn::Sound::play(vorn::findResource<plim::SoundDataResource>("hum"),
+                                                 plim::EffectsChannel | vorn::Sound::kLooping));
+    ASSERT_TRUE(hum);
+    step(1);
+    EXPECT_TRUE(widget.isFadingOut()) << "a reclaimed clip no longer holds the page";
+    widget.disable();
+    speakers.tick(2);
+    EXPECT_TRUE(hum->isPlaying()) << "turning the page and dropping the text leave the other sound alone";
 }
 
 TEST_F(TextWidgetTest, TheManagerShowsOneTextAtATime) {

@@ -3,6 +3,7 @@
 #include "elem/kesh/gamecube/Controller.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "main/framework/GameController.h"
+#include "main/levels/BaseLevel.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -119,6 +120,53 @@ TEST_F(MenuTaskTest, APausedMenuGivesTheWorldItsSchedulerBackWhenDeleted) {
     EXPECT_EQ(sim.menuScheduler, menu.getPrivateScheduler());
     owner.reset();
     EXPECT_EQ(sim.menuScheduler, &menuScheduler);
+}
+
+class PlainLevel final : public BaseLevel {
+public:
+    using BaseLevel::BaseLevel;
+    void render(float) override {}
+};
+
+/// Stands in for the pause menu: it is done when told.
+class ClosingMenu final : public MenuTask {
+public:
+    ClosingMenu() : MenuTask("pause") {}
+    void close() { done = true; }
+};
+
+TEST_F(MenuTaskTest, ThePausedMenusSchedulerComesBackOnceThePauseMenuHasGoneAndNoOneElseHasTakenIt) {
+    PlainLevel level("hall");
+    level.setScheduler(&gameScheduler);
+    owner.release();
+    level.pushNewMenu(std::unique_ptr<MenuTask>(&menu));
+    tick(2);
+    pad().buttons[kesh::Button::Start] = 1;
+    tick(1);
+    kesh::Scheduler* frozen = menu.getPrivateScheduler();
+    ASSERT_EQ(sim.menuScheduler, frozen);
+
+    auto made = std::make_unique<ClosingMenu>();
+    ClosingMenu& pause = *made;
+    level.pushNewMenu(std::move(made));
+    frozen->runFrame();
+    EXPECT_EQ(sim.menuScheduler, frozen) << "the pause menu is still open";
+
+    pause.close();
+    level.runScheduler(1);
+    ASSERT_EQ(level.getActiveMenu(), &menu);
+    kesh::Scheduler elsewhere;
+    sim.menuScheduler = &elsewhere;
+    frozen->runFrame();
+    EXPECT_EQ(sim.menuScheduler, &elsewhere) << "someone else's scheduler is left alone";
+
+    sim.menuScheduler = frozen;
+    frozen->runFrame();
+    EXPECT_EQ(sim.menuScheduler, &menuScheduler);
+    frozen->runFrame();
+    sim.menuScheduler = frozen;
+    frozen->runFrame();
+    EXPECT_EQ(sim.menuScheduler, frozen) << "the restorer has done its work and gone";
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include "platform/Card.h"
 #include "support/Card.h"
 #include "support/LuaState.h"
+#include "support/TestDisc.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace game {
 namespace {
@@ -133,6 +135,34 @@ TEST_F(CardChecksTest, ASaveOverAnotherConsolesGameIsRefused) {
     EXPECT_EQ(saveGame(0, true, &done), CardStatus::OtherCard);
     EXPECT_EQ(verifySummary(0, &same), CardStatus::Ok);
     EXPECT_FALSE(same);
+}
+
+TEST_F(CardChecksTest, TheRoomCheckCountsTheBannerAndIconThatTheWriteAdds) {
+    support::TestDisc disc;
+    disc.describe(R"(assert(loadstring(disc.read("memcard.lua")))())");
+    wendle::loadResFile("memcard.res", wendle::Cache::Startup);
+    ASSERT_EQ(vorn::mc::blocksNeededFor(saveFileDescription()), 18) << "17 for the data and one for the pictures";
+
+    // A file of one section of n blocks less its container's 1,040 bytes takes exactly n blocks of the card's 251.
+    const auto fillCardLeaving = [](int freeBlocks) {
+        vorn::mc::deleteFile(vorn::mc::SlotIdentifier::A, "filler");
+        vorn::mc::getResultBlocking();
+        const std::vector<char> filler((platform::kCardCapacityBlocks - freeBlocks) * 8192 - 1040);
+        vorn::mc::writeFile(vorn::mc::SlotIdentifier::A, "filler",
+                            {.section1 = filler.data(), .section1Length = int(filler.size())});
+        ASSERT_EQ(vorn::mc::getResultBlocking(), vorn::mc::Result::Success);
+    };
+    fillCardLeaving(17);
+    EXPECT_EQ(checkCardsForSaving(false, false, false), CardStatus::NoRoom);
+    EXPECT_EQ(checkCardsForLoading(), CardStatus::NoRoom);
+    vorn::mc::Result result{};
+    EXPECT_FALSE(checkForEnoughFreeSpace(0, result));
+    EXPECT_EQ(result, vorn::mc::Result::Success);
+
+    fillCardLeaving(18);
+    EXPECT_EQ(checkCardsForSaving(false, false, false), CardStatus::NoFile);
+    EXPECT_EQ(saveAs(0, "Pictured"), CardStatus::Ok);
+    EXPECT_EQ(std::filesystem::file_size(saveFile()), 18u * 8192);
 }
 
 TEST_F(CardChecksTest, AGameThatDoesNotFitTheSlotIsNotSaved) {
