@@ -20,6 +20,7 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/PlayerCamera.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/FootFallData.h"
 #include "main/critter/Species.h"
@@ -142,7 +143,7 @@ void gameInit() {
     Species::init();
     // PENDING(game::InventionData::init)
     Breakable::init();
-    // PENDING(game::initPlayerCameraAttributes)
+    initPlayerCameraAttributes();
     // PENDING(vorn::updateParticlePool)
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);
