@@ -21,6 +21,7 @@
 #include "main/nav/Mesh.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
+#include "main/player/Targeter.h"
 
 #include <cmath>
 
@@ -205,7 +206,7 @@ void SquadController::switchToPlayer(int slot, bool chat) {
     // PENDING(game::PlayerDispatch::FollowerMissionsMessage) the two follow missions go to the new child's control.
     if (level)
         level->notifyPlayerSwitch();
-    // PENDING(game::Targeter::onPlayerSwitch)
+    Targeter::getGlobalTargeter()->onPlayerSwitch();
 }
 
 void SquadController::endControls() {
