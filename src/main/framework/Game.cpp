@@ -19,6 +19,7 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/PlayerCamera.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/FootFallData.h"
 #include "main/critter/Species.h"
@@ -150,7 +151,7 @@ void gameInit() {
     ProjectileData::init();
     Inhalable::init();
     Breakable::init();
-    // PENDING(game::initPlayerCameraAttributes)
+    initPlayerCameraAttributes();
     vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);

@@ -33,6 +33,11 @@
 #include "main/critter/SleepHandler.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/camera/PlayerCamera.h"
+#include "main/camera/WendleCamStack.h"
+#include "main/critter/Critter.h"
+#include "main/critter/CritterControl.h"
+#include "main/framework/GameFeatures.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/LevelType.h"
@@ -40,6 +45,7 @@
 #include "main/nav/NavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
+#include "main/player/SquadController.h"
 #include "main/save/SaveGame.h"
 
 #include <algorithm>
@@ -71,7 +77,13 @@ public:
     SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(SlotMaren)); }
 
     void sharedValueChanged() override {
-        // PENDING(game::SquadController::switchToPlayer)
+        SquadController* party = SquadController::getController();
+        const float value = get();
+        if (!party || !(value >= 0.0f && value < 4.0f))
+            return;
+        const int slot = static_cast<int>(value);
+        if (slot != party->getActiveSlot())
+            party->switchToPlayer(slot, false);
     }
 };
 
@@ -229,12 +241,14 @@ std::unique_ptr<BaseLevel> GameLevel::factory(const char* name) {
 
 GameLevel::GameLevel(const char* name) : BaseLevel(name) {
     gameStates();
-    // PENDING(game::SquadController)
+    squadController = new SquadController;
     // PENDING(game::InGame_HUD::make_Hud)
 }
 
 GameLevel::~GameLevel() {
-    // PENDING(game::SquadController::getActivePlayer)
+    if (squadController)
+        sLastActivePlayer = squadController->getActiveSlot();
+    delete std::exchange(squadController, nullptr);
     // PENDING(game::InGame_HUD::delete_Hud)
 }
 
@@ -308,16 +322,36 @@ void GameLevel::start(const char* locator, bool keep) {
 
     initSquadController(locator);
     updateActiveCritterGameState();
-    // PENDING(game::PlayerCamera)
+    startPlayerCamera();
     // PENDING(game::InGame_HUD::init_Hud)
     teleportToStart(locator, keep);
     markSavePoints();
 }
 
+void GameLevel::startPlayerCamera() {
+    vorn::Sim& sim = *vorn::g_sim;
+    delete playerCamera;
+    playerCamera = new PlayerCamera;
+    playerCamera->setFocus(squadController ? squadController->getActivePlayer() : nullptr);
+    if (sim.cameraStack && !sim.cameraStack->getActiveCamera())
+        playerCamera->activate();
+    if (auto* stack = dynamic_cast<WendleCamStack*>(sim.cameraStack))
+        stack->setDefaultCamera(playerCamera);
+}
+
 void GameLevel::teleportToStart(const char* locator, bool keep) {
     vorn::Sim& sim = *vorn::g_sim;
     if (keep) {
-        // PENDING(game::SquadController::signalTeleport)
+        const auto& saved = globals.checkPoint;
+        // The saved child goes back, and carried Pim with an older child.
+        vorn::FeatureMask mode = feature::kPim;
+        if (saved.activePlayer == SlotTobrek)
+            mode |= feature::kTobrek;
+        else if (saved.activePlayer == SlotMaren)
+            mode |= feature::kMaren;
+        squadController->signalTeleport(mode, saved.player, saved.activePlayer);
+        if (saved.activePlayer != SlotPim)
+            squadController->signalTeleportFollower(saved.partner);
         return;
     }
     if (sim.triggerNamedTeleport(locator))
@@ -349,12 +383,11 @@ void GameLevel::initSquadController(const char* locator) {
     const PartySelection party = chooseParty(locator, getEntry(), sLastActivePlayer, saved);
     if (party.mask == 0)
         kesh::die("Level \"%s\" starts at \"%s\" with no child in the party.", name.c_str(), locator);
-    // PENDING(game::SquadController::init)
+    squadController->init(this, party.activeSlot, party.mask);
 }
 
 void GameLevel::updateActiveCritterGameState() {
-    // PENDING(game::SquadController::getActivePlayer)
-    const int active = sLastActivePlayer;
+    const int active = squadController ? squadController->getActiveSlot() : sLastActivePlayer;
     vorn::GameStateVar::set("maren_active", active == SlotMaren ? 1.0f : 0.0f);
     vorn::GameStateVar::set("tobrek_active", active == SlotTobrek ? 1.0f : 0.0f);
     vorn::GameStateVar::set("pim_active", active == SlotPim ? 1.0f : 0.0f);
@@ -362,11 +395,20 @@ void GameLevel::updateActiveCritterGameState() {
 
 void GameLevel::notifyPlayerSwitch() {
     updateActiveCritterGameState();
-    // PENDING(game::PlayerCamera::setFocus)
+    if (playerCamera && squadController)
+        playerCamera->setFocus(squadController->getActivePlayer());
 }
 
 void GameLevel::switchActiveCritter() {
-    // PENDING(game::SquadController::switchToPlayer) between the older children, when the active one stands on ground
+    if (!squadController)
+        return;
+    const int active = squadController->getActiveSlot();
+    if (active != SlotTobrek && active != SlotMaren)
+        return;
+    const CritterControl* control = squadController->getActiveControl();
+    if (control && !control->getReferenceFrame())
+        return;
+    squadController->switchToPlayer(active == SlotTobrek ? SlotMaren : SlotTobrek, true);
 }
 
 void GameLevel::activateInventionMinigame(const char* miniGame) {
@@ -443,8 +485,7 @@ void GameLevel::updatePlayerSwitch() {
     kesh::ControllerState& pad = getGameController();
     if (pad.buttons[BUTTON_SWITCH_PLAYERS] <= 0.0f || pad.acknowledged[BUTTON_SWITCH_PLAYERS])
         return;
-    // PENDING(game::SquadController::isSwitchAllowed)
-    if (!squadController || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
+    if (!squadController || !squadController->isSwitchAllowed() || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
         return;
     pad.acknowledged[BUTTON_SWITCH_PLAYERS] = true;
     switchActiveCritter();
@@ -520,7 +561,8 @@ void GameLevel::applyFog(vorn::Sim* world) {
 
 void GameLevel::cameraUpdate(float dt) {
     vorn::Sim& sim = *vorn::g_sim;
-    // PENDING(game::WendleCamStack::update)
+    if (auto* stack = dynamic_cast<WendleCamStack*>(sim.cameraStack))
+        stack->update();
     vorn::Camera* camera = freezeFrame ? nullptr : vorn::activeCamera();
     const bool paused = wantGamePaused();
     if (camera && !paused)
@@ -586,6 +628,7 @@ void GameLevel::unload() {
     globals.menuCell = nullptr;
     globals.hudCell = nullptr;
     // PENDING(game::InGame_HUD::delete_Hud)
+    delete std::exchange(playerCamera, nullptr);
     BaseLevel::unload();
     {
         const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
@@ -593,7 +636,8 @@ void GameLevel::unload() {
         gPimNavSystem.reset();
         // PENDING(game::CamNavigationSystem::reset)
     }
-    // PENDING(game::SquadController::uninit)
+    if (squadController)
+        squadController->uninit();
     // PENDING(game::LerpCamera::destroyAll)
     vorn::Sim& sim = *vorn::g_sim;
     SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));

@@ -1,0 +1,186 @@
+#include "elem/vorn/world/CameraStack.h"
+#include "elem/vorn/world/Coords.h"
+#include "main/camera/WendleCamStack.h"
+#include "main/camera/WendleCamera.h"
+#include "main/critter/Critter.h"
+#include "main/framework/GameController.h"
+#include "main/player/CritterStateControl.h"
+#include "main/player/NewPlayerControl.h"
+#include "main/player/PlayerDispatch.h"
+#include "main/player/PlayerStateId.h"
+#include "main/player/SquadController.h"
+#include "support/game/CritterWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+/// Maren under the pad on a floor, Tobrek with her; no camera, so the stick reads in the world's frame.
+class PlayerWalkTest : public support::CritterWorldTest {
+protected:
+    PlayerWalkTest() {
+        defineSpecies(R"(
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            species = {
+                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+            })");
+        addFloor();
+        party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
+        maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
+        // She drops onto the floor, lands and settles.
+        tick(60);
+        rest = maren().getPosition();
+    }
+    ~PlayerWalkTest() override {
+        pad() = {};
+        party.uninit();
+    }
+
+    Critter& maren() const { return *party.getPlayer(kSlotMaren); }
+    static kesh::ControllerState& pad() { return getGameController(); }
+    int state() const {
+        const auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
+        return dispatch && dispatch->subControl ? dispatch->subControl->getState() : -1;
+    }
+
+    SquadController party;
+    kesh::Vec3f rest;
+};
+
+TEST_F(PlayerWalkTest, TheChildStandsOnTheFloorInHerIdle) {
+    EXPECT_NEAR(rest.x, 0, 1e-4f);
+    EXPECT_NEAR(rest.y, 0, 1e-4f);
+    EXPECT_NEAR(rest.z - maren().bodyZRadius(), 0, 1e-3f) << "the feet are on the floor's top";
+    EXPECT_TRUE(state() == kCSIdleReset || state() == kCSIdle) << state();
+    ASSERT_NE(party.getFollowerControl(), nullptr);
+    EXPECT_EQ(party.getPlayer(kSlotTobrek)->getControl(), party.getFollowerControl());
+}
+
+TEST_F(PlayerWalkTest, TheStickWalksHerWhereItPointsAndSheFacesThatWay) {
+    pad().mainStick = {0, 1};
+    tick(30);
+    EXPECT_EQ(state(), kCSWalk);
+    const kesh::Vec3f ahead = maren().getPosition();
+    // The throttle rises at 2 a second: at least the walk speed for the second, at most the run speed.
+    EXPECT_GT(ahead.y, 2.0f * 0.9f);
+    EXPECT_LT(ahead.y, 5.0f);
+    EXPECT_NEAR(ahead.x, 0, 1e-3f);
+    EXPECT_NEAR(ahead.z, rest.z, 1e-3f);
+
+    pad().mainStick = {1, 0};
+    tick(30);
+    const kesh::Vec3f right = maren().getPosition();
+    EXPECT_GT(right.x - ahead.x, 1.0f);
+    const kesh::Vec3f facing = maren().getOrient().transformYAxis();
+    EXPECT_NEAR(facing.x, 1, 0.02f);
+    EXPECT_NEAR(facing.z, 0, 1e-4f);
+
+    pad().mainStick = {0, 0};
+    tick(30);
+    EXPECT_NE(state(), kCSWalk);
+    const kesh::Vec3f stopped = maren().getPosition();
+    tick(10);
+    EXPECT_NEAR((maren().getPosition() - stopped).length(), 0, 1e-4f);
+}
+
+TEST_F(PlayerWalkTest, AJumpRisesAboutTwoUnitsAndLandsAgain) {
+    pad().mainStick = {0, 0.5f};
+    pad().buttons[BUTTON_JUMP] = 1;
+    float highest = rest.z;
+    bool jumped = false;
+    for (int i = 0; i < 60; ++i) {
+        tick();
+        highest = std::max(highest, maren().getPosition().z);
+        jumped = jumped || state() == kCSJump;
+    }
+    EXPECT_TRUE(jumped);
+    // The launch at the square root of 180 peaks 2.25 up under a gravity of 40; the probe stops a little short.
+    EXPECT_GT(highest - rest.z, 1.8f);
+    EXPECT_LT(highest - rest.z, 2.3f);
+    EXPECT_NEAR(maren().getPosition().z, rest.z, 1e-3f);
+    EXPECT_NE(state(), kCSJump) << "a held button jumps once";
+    pad().buttons[BUTTON_JUMP] = 0;
+    pad().acknowledged[BUTTON_JUMP] = false;
+}
+
+TEST_F(PlayerWalkTest, TheShortSafetyAfterABlowEndsWithoutEndingALongerOne) {
+    auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
+    ASSERT_NE(dispatch, nullptr);
+    auto* control = dynamic_cast<NewPlayerControl*>(dispatch->subControl);
+    ASSERT_NE(control, nullptr);
+    maren().invulnerable = true;  // as a three-second safety would leave her
+    control->setTempInvulnerable(0.1f, false);
+    EXPECT_TRUE(maren().tempInvulnerable);
+    tick(2);
+    EXPECT_TRUE(maren().tempInvulnerable);
+    tick(2);
+    EXPECT_FALSE(maren().tempInvulnerable);
+    EXPECT_TRUE(maren().invulnerable);
+    tick(5);
+    EXPECT_TRUE(maren().invulnerable) << "the countdown leaves the other flag alone";
+}
+
+TEST_F(PlayerWalkTest, RandomHandsNeverLoseHer) {
+    kesh::Vec2f stick;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 7 == 0)
+            stick = {next() * 2 - 1, next() * 2 - 1};
+        pad().mainStick = stick;
+        pad().buttons[BUTTON_JUMP] = next() < 0.05f ? 1.0f : 0.0f;
+        if (pad().buttons[BUTTON_JUMP] == 0)
+            pad().acknowledged[BUTTON_JUMP] = false;
+        tick();
+        const kesh::Vec3f at = maren().getPosition();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << "tick " << i;
+        ASSERT_GT(at.z, 0.0f) << "tick " << i;
+    }
+}
+
+/// A camera that looks along +X has just come on, and the stick is pushed up for 20 ticks; answers her last step.
+kesh::Vec3f lastStepUnderANewCamera(PlayerWalkTest& test, Critter& child) {
+    WendleCamera camera;
+    camera.warp({-5, 0, 2}, vorn::coords::orient(-1.5707964f, 0, 0), nullptr);
+    camera.activate();
+    WendleCamStack::sPrevHeading = 0;
+    WendleCamStack::sTicksSinceChange = 0;  // and nothing counts it on here
+    getGameController().mainStick = {0, 1};
+    test.tick(20);
+    const kesh::Vec3f before = child.getPosition();
+    test.tick(5);
+    return child.getPosition() - before;
+}
+
+TEST_F(PlayerWalkTest, RightAfterACameraChangeTheStickKeepsTheOldFrame) {
+    const kesh::Vec3f step = lastStepUnderANewCamera(*this, maren());
+    EXPECT_GT(step.y, 0.3f);
+    EXPECT_NEAR(step.x, 0, 0.01f);
+}
+
+TEST_F(PlayerWalkTest, AZeroSwitchTimeTakesTheNewCameraFrameAtOnce) {
+    lua.run("cameraSwitch = {camera_switch_duration = 0}");
+    party.switchToPlayer(kSlotMaren, false);  // a new control reads the table
+    const kesh::Vec3f step = lastStepUnderANewCamera(*this, maren());
+    ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y));
+    EXPECT_GT(step.x, 0.3f);
+    EXPECT_NEAR(step.y, 0, 0.01f);
+}
+
+using PlayerWalkDeathTest = support::CritterWorldTest;
+
+TEST_F(PlayerWalkDeathTest, AChildWithoutASpeciesIsAFatalDataError) {
+    defineSpecies(R"(playerspecies = {maren = "maren"} species = {})");
+    SquadController party;
+    EXPECT_DEATH(party.init(nullptr, kSlotMaren, 0), "maren");
+}
+
+}  // namespace
+}  // namespace game
