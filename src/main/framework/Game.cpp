@@ -26,6 +26,10 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
+#include "main/items/Inhalable.h"
+#include "main/items/InventionData.h"
+#include "main/items/Inventory.h"
+#include "main/items/ProjectileData.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/save/SaveGame.h"
@@ -86,6 +90,7 @@ void loadStartupFiles() {
         wendle::loadResFile("startup.res", wendle::Cache::Startup);
     }
     wendle::loadResFile("lua_reloaded.res", wendle::Cache::VirtualMemory);
+    wendle::loadResFile("inventions.res", wendle::Cache::VirtualMemory);
     wendle::loadResFile(Localization::getLocalization().getLocalizedLuaResourceFile(), wendle::Cache::VirtualMemory);
     const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
     wendle::loadResFile(kesh::stringprintf("chatter/%s.res", language.c_str()).c_str(), wendle::Cache::Startup);
@@ -100,6 +105,7 @@ void startLua() {
     lua_pushstring(state, Localization::getLocalization().getLuaLanguageString());
     lua_setglobal(state, "localLanguage");
     vorn::lua_doresource(state, "lua/init");
+    vorn::lua_doresource(state, "lua/items");
 }
 
 std::string characterFile(const char* child, const char* suffix) {
@@ -126,12 +132,14 @@ void gameInit() {
     makeGameHeap();
     loadPlayerAnimResources();
     readLuaControlConfig();
-    // PENDING(game::Inventory::init)
+    Inventory::getGlobalInventory()->init();
     globals.init();
     // PENDING(game::FootFallData::init)
     // PENDING(game::critteranim::setupDefaultInfo)
     // PENDING(game::Species::init)
-    // PENDING(game::InventionData::init)
+    InventionData::init();
+    ProjectileData::init();
+    Inhalable::init();
     // PENDING(game::Breakable::init)
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
@@ -164,7 +172,7 @@ void gameShutdown() {
     // A card write that is under way finishes first, so that the card keeps a whole save file.
     vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
-    // PENDING(game::Inhalable::uninit)
+    Inhalable::uninit();
     // PENDING(game::Breakable::uninit)
     delete std::exchange(s_gameloop, nullptr);
 }
@@ -202,7 +210,7 @@ void loadSavedGame(SaveGameStruct& save) {
     kesh::BitUnpacker checkpoint(save.checkpoint, sizeof save.checkpoint);
     globals.checkPoint.read(&checkpoint);
     std::ranges::copy(save.puzzlePieces, globals.puzzlePieceCounts.begin());
-    // PENDING(game::Inventory::updateFromGameStates)
+    Inventory::getGlobalInventory()->updateFromGameStates();
 }
 
 void saveLevelState() {
@@ -212,7 +220,7 @@ void saveLevelState() {
 
 void clearAllPersistentData() {
     *getSaveStruct(-1) = SaveGameStruct();
-    // PENDING(game::Inventory::reset)
+    Inventory::getGlobalInventory()->reset();
 }
 
 void resetLevelOnDeath() {
