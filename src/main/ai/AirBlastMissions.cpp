@@ -18,10 +18,16 @@ namespace {
 
 MissionRegistration fluteblastName("fluteblast_postup", setupSkellan);
 
-// The marker's world transform on the held thing, if any, else on the character's body; the character's own
-// transform when neither has it.
+// The marker's world transform on the held thing's body, if it has one, else on the character's body; the
+// character's own transform when neither has it.
 kesh::Mat4f effectTransform(const Critter& self, const char* marker) {
-    // PENDING(game::Invention::getBody)
+    if (const vorn::Body* held = self.getHeldThingBody()) {
+        if (int id = held->findTransformID(marker)) {
+            vorn::GenericTransform transform;
+            held->getTransform(id, &transform);
+            return transform.matrix * held->getWorldMatrix();
+        }
+    }
     kesh::Mat4f world = self.getWorldMatrix();
     const vorn::Body* body = self.getBody();
     int id = body ? body->findTransformID(marker) : 0;

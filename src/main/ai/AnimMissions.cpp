@@ -79,9 +79,9 @@ public:
             started = true;
             dispatch->setAnim(anim, static_cast<unsigned>(playFlags));
             if (tween >= 0) {
-                if (vorn::Body* body = self.getBody())
-                    body->blendTime = tween;
-                // PENDING(game::Invention::getBody)
+                for (vorn::Body* body : {self.getBody(), self.getHeldThingBody()})
+                    if (body)
+                        body->blendTime = tween;
                 dispatch->setAnimRate(rate);
             }
         }

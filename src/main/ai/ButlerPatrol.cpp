@@ -6,6 +6,7 @@
 #include "main/ai/HenchmenAttack.h"
 #include "main/ai/HenchmenControl.h"
 #include "main/critter/Critter.h"
+#include "main/items/Invention.h"
 
 namespace game {
 
@@ -14,6 +15,21 @@ using kesh::FrameResult;
 namespace {
 
 constexpr nav::TypeMask kButlerCells = 1;
+constexpr char kBottleEffect[] = "fx/breakables/bottle/fx_butlerbottle";
+
+/// What the butler carries: a bottle that only shows itself.
+class ButlerBottle : public Invention {
+public:
+    using Invention::Invention;
+
+    /// A second showing restarts the effect on the same handle.
+    void show() override { showEffect(kBottleEffect); }
+    void onInput(kesh::ControllerState&) override {}
+    bool isActive() override { return false; }
+    bool canActivate() override { return true; }
+};
+
+InventionRegistration<ButlerBottle> butlerBottleName("butlerbottle");
 
 class ButlerAttackMission : public HenchmenAttackMission {
 public:
@@ -41,7 +57,6 @@ void setupButlerPatrol(AIDispatch* dispatch, const char* args) {
     auto* control = new HenchmenControl(path, butler);
     control->setAttackMission(spawnButlerAttackMission);
     dispatch->push(control);
-    // PENDING(game::Invention::registerInventionFactory) the "butlerbottle" that the butler carries.
     butler->activateInvention("butlerbottle");
     butler->enableNavigation(kButlerCells);
 }

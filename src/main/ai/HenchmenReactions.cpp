@@ -11,6 +11,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/items/Item.h"
 
 #include <algorithm>
 
@@ -23,6 +24,8 @@ namespace {
 
 constexpr std::uint32_t kWorldMask = 0x2010;
 constexpr float kKnockbackReach = 8.0f;
+/// What an enemy drops is no numbered piece of a level.
+constexpr int kNoItemNumber = -1;
 constexpr char kStarsEffect[] = "characters/rat/fx_ratstars";
 
 const vorn::ConfigTable& tableOf(AIDispatch* dispatch) {
@@ -68,7 +71,7 @@ struct ItemDrop {
         if (chance > 0 && kesh::rrand(100.0f) <= chance) {
             kesh::Vec3f at = self.getPosition();
             at.z += offset;
-            // PENDING(game::createDynamicItem)
+            createDynamicItem(at, self.getCell(), self.getOrient(), item, kNoItemNumber);
         }
     }
 

@@ -9,6 +9,9 @@
 #include "main/ai/Turning.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "main/items/Invention.h"
+#include "main/items/Projectile.h"
+#include "main/items/ProjectileData.h"
 
 #include <memory>
 
@@ -20,6 +23,9 @@ namespace {
 
 constexpr float kAimTolerance = 0.1f;
 constexpr float kLaunchAimAngle = 0.2f;
+/// Missiles leave the hand 20 degrees above the horizontal.
+constexpr float kLaunchAngle = 0.3490658f;
+constexpr int kMissileEffectFlags = 3;
 
 }  // namespace
 
@@ -130,9 +136,11 @@ void ThrowerAttackMission::putWeaponInHand(const char* name) {
 }
 
 vorn::EffectHandle* ThrowerAttackMission::removeWeaponFromHand() {
-    // PENDING(game::Invention::extractEffect)
-    critter()->deactivateInvention();
-    return nullptr;
+    Critter& self = *critter();
+    Invention* weapon = self.getHeldThing();
+    std::unique_ptr<vorn::EffectHandle> effect = weapon ? weapon->extractEffect() : nullptr;
+    self.deactivateInvention();
+    return effect.release();
 }
 
 bool ThrowerAttackMission::isWeaponInHand() const {
@@ -156,12 +164,12 @@ void ThrowerAttackMission::launchWeapon(float distance, vorn::EffectHandle* effe
             unlaunched->stop(false);
         return;
     }
-    // The missile would fly from the marker, `distance` along calculateLaunchDirection(kLaunchAimAngle), raised by
-    // 20 degrees.
-    (void)distance;
-    // PENDING(game::Projectile::make)
-    if (unlaunched)
-        unlaunched->stop(false);
+    const kesh::Vec3f start = marker.translation();
+    const kesh::Vec3f target = start + calculateLaunchDirection(kLaunchAimAngle) * distance;
+    const kesh::Vec3f impulse = Projectile::calcImpulse(start, target, kLaunchAngle, missileGravity);
+    Critter& self = *critter();
+    Projectile* missileThing = Projectile::make(start, self.getCellId(), impulse, {0, 0, -missileGravity}, &self);
+    missileThing->initWithEffectHandle(unlaunched.release(), ProjectileData::find(missile), kMissileEffectFlags, 0);
 }
 
 const char* getMissileFXPath(const Species* species) {
