@@ -42,10 +42,11 @@ bool hasTrack(const plim::LipSyncData& track) {
 
 }  // namespace
 
-AudioPuppetTask::AudioPuppetTask(Critter* speaker, const char* dialog, const char* joint)
+AudioPuppetTask::AudioPuppetTask(Critter* speaker, const char* dialog, const char* joint, float scale)
     : Task(speaker->getScheduler(), kPriority), critter(speaker),
       sound(vorn::findResource<plim::SoundDataResource>(
-          kesh::PathString::formatted("loc/dialog/english/%s", dialog ? dialog : ""))) {
+          kesh::PathString::formatted("loc/dialog/english/%s", dialog ? dialog : ""))),
+      scale(scale) {
     if (!sound) {
         done = true;
         return;
