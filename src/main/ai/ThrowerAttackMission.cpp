@@ -158,8 +158,8 @@ int ThrowerAttackMission::getAttackThrowAnim() const {
 void ThrowerAttackMission::launchWeapon(float distance, vorn::EffectHandle* effect) {
     std::unique_ptr<vorn::EffectHandle> unlaunched(effect);
     kesh::Mat4f marker;
-    const char* missile = getMissileFXPath(&critter()->getSpecies());
-    if (!getAttachmentXform(critter(), getWeaponMarker(), &marker) || !missile) {
+    ProjectileData* kind = ProjectileData::find(getMissileFXPath(&critter()->getSpecies()));
+    if (!getAttachmentXform(critter(), getWeaponMarker(), &marker) || !kind) {
         if (unlaunched)
             unlaunched->stop(false);
         return;
@@ -168,8 +168,8 @@ void ThrowerAttackMission::launchWeapon(float distance, vorn::EffectHandle* effe
     const kesh::Vec3f target = start + calculateLaunchDirection(kLaunchAimAngle) * distance;
     const kesh::Vec3f impulse = Projectile::calcImpulse(start, target, kLaunchAngle, missileGravity);
     Critter& self = *critter();
-    Projectile* missileThing = Projectile::make(start, self.getCellId(), impulse, {0, 0, -missileGravity}, &self);
-    missileThing->initWithEffectHandle(unlaunched.release(), ProjectileData::find(missile), kMissileEffectFlags, 0);
+    Projectile* missile = Projectile::make(start, self.getCellId(), impulse, {0, 0, -missileGravity}, &self);
+    missile->initWithEffectHandle(unlaunched.release(), kind, kMissileEffectFlags, 0);
 }
 
 const char* getMissileFXPath(const Species* species) {

@@ -1,17 +1,20 @@
 #include "support/game/GuardWorld.h"
 
 #include "elem/vorn/body/Body.h"
+#include "elem/vorn/world/ThingTree.h"
 #include "main/ai/AIBase.h"
 #include "main/ai/AIDispatch.h"
 #include "main/ai/HenchmenReactions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/items/Item.h"
 #include "main/nav/Path.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <set>
 
 namespace game {
@@ -55,6 +58,15 @@ protected:
     void hit(Critter& target, Critter& sender, int amount, int id) {
         target.onMessage(WendleDamageMessage(&sender, target.getPosition(), amount, DamageType::Melee,
                                              target.getPosition() - sender.getPosition(), id));
+    }
+
+    /// The items within a unit of `at`.
+    int itemsAround(const Vec3f& at) {
+        kesh::StackArray<vorn::Thing*> found;
+        sim.thingTree->find(at, 1.0f, found);
+        return static_cast<int>(std::ranges::count_if(found, [](vorn::Thing* thing) {
+            return dynamic_cast<Item*>(thing) != nullptr;
+        }));
     }
 
     TestPath patrol{"P", {{3, 5, 1}, {5, 5, 1}}};
@@ -136,8 +148,10 @@ TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
     EXPECT_TRUE(henchman.targetable);
     EXPECT_FALSE(henchman.invulnerable);
 
-    // The last point: "defeat", a fade over a second, and it is gone.
+    // The last point: "defeat", its heart left where it stood, a fade over a second, and it is gone.
     kesh::WeakPtr<Critter> alive = &henchman;
+    const Vec3f fellAt = henchman.getPosition();
+    EXPECT_EQ(itemsAround(fellAt), 0);
     hit(henchman, child, 1, 2);
     EXPECT_EQ(henchman.getHealth(), 0);
     tick();
@@ -150,6 +164,7 @@ TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
     }
     EXPECT_FALSE(alive);
     EXPECT_LT(lowest, 0.1f);
+    EXPECT_EQ(itemsAround(fellAt), 1);
 }
 
 TEST_F(HenchmanTest, AnIdleHenchmanFarFromTheCameraSleepsAndWakesWhenItComesNear) {
