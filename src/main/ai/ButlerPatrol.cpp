@@ -22,6 +22,13 @@ class ButlerBottle : public Invention {
 public:
     using Invention::Invention;
 
+    /// The factory of "butlerbottle": the bottle, shown at once.
+    static Invention* newButlerBottle(Critter* owner, const char* name) {
+        auto* bottle = new ButlerBottle(owner, name);
+        bottle->show();
+        return bottle;
+    }
+
     /// A second showing restarts the effect on the same handle.
     void show() override { showEffect(kBottleEffect); }
     void onInput(kesh::ControllerState&) override {}
@@ -29,7 +36,9 @@ public:
     bool canActivate() override { return true; }
 };
 
-InventionRegistration<ButlerBottle> butlerBottleName("butlerbottle");
+struct ButlerBottleRegistration {
+    ButlerBottleRegistration() { Invention::registerInventionFactory("butlerbottle", ButlerBottle::newButlerBottle); }
+} butlerBottleRegistration;
 
 class ButlerAttackMission : public HenchmenAttackMission {
 public:

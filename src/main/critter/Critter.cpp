@@ -20,6 +20,7 @@
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
 #include "main/nav/Path.h"
+#include "main/objects/CritterGeneratorNode.h"
 
 #include <algorithm>
 #include <map>
@@ -152,6 +153,10 @@ Critter::~Critter() {
 Critter* Critter::findCritter(std::uint32_t id) {
     const auto entry = registry().byId.find(id);
     return entry == registry().byId.end() ? nullptr : entry->second;
+}
+
+CritterGeneratorNode* Critter::getGenerator() const {
+    return dynamic_cast<CritterGeneratorNode*>(owner.get());
 }
 
 Critter* Critter::findByGenerator(const char* ownerName, int slot) {
