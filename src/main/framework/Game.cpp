@@ -183,6 +183,7 @@ void gameShutdown() {
     Inhalable::uninit();
     Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
+    destroyLoadingEye();
 }
 
 bool saveGame(SaveGameStruct& save) {

@@ -1,6 +1,5 @@
 #include "main/objects/WendleCameraNode.h"
 
-#include "elem/kesh/math/Scalar.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/script/GameStateVar.h"
@@ -8,27 +7,12 @@
 #include "main/objects/CustomAttr.h"
 
 namespace game {
-namespace {
 
-const struct RegisterFirstPerson {
-    RegisterFirstPerson() { goFirstPersonState(); }
-} s_register;
-
-}  // namespace
-
-vorn::GameStateVar& goFirstPersonState() {
-    static vorn::GameStateVar goFirstPerson("goFirstPerson", 0.0f);
-    return goFirstPerson;
-}
+vorn::GameStateVar s_goFirstPerson("goFirstPerson", 0.0f);
 
 WendleCameraNode::~WendleCameraNode() {
-    goFirstPersonState() = 0.0f;
+    s_goFirstPerson = 0.0f;
     camera.reset();
-}
-
-bool WendleCameraNode::isCustomOn(const char* name) const {
-    const int index = lookupCustomNumericAttr(name);
-    return index != kNoAttr && attr(index) > 0.0f;
 }
 
 bool WendleCameraNode::init(const vorn::NodeParams* params) {
@@ -40,7 +24,8 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
     offsetAlongPathAttr = lookupCustomNumericAttr("wendleCamOffsetAlongPath");
     readControllerAttr = lookupCustomNumericAttr("wendleCamReadController");
     stringDistanceAttr = lookupCustomNumericAttr("wendleCamStringDistance");
-    firstPerson = isCustomOn("wendleCamFirstPerson") || isCustomOn("wendleCamShootingGallery");
+    firstPerson =
+        isCustomSwitchOn(*this, "wendleCamFirstPerson") || isCustomSwitchOn(*this, "wendleCamShootingGallery");
     camera = makeCamera(*params->allocator);
     if (camera)
         camera->warp(getWorldPosition(), getCameraOrientation(), chooseCell(*params));
@@ -48,15 +33,15 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
 }
 
 kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& allocator) {
-    if (isCustomOn("wendleCamPimCam")) {
+    if (isCustomSwitchOn(*this, "wendleCamPimCam")) {
         // PENDING(game::PimCamera)
         return {};
     }
-    if (isCustomOn("wendleCamShootingGallery")) {
+    if (isCustomSwitchOn(*this, "wendleCamShootingGallery")) {
         // PENDING(game::ShootingGalleryCamera)
         return {};
     }
-    if (isCustomOn("wendleCamFirstPerson")) {
+    if (isCustomSwitchOn(*this, "wendleCamFirstPerson")) {
         // PENDING(game::FirstPersonCamera) limited by "wendleCamMaxPitch" and "wendleCamMaxYaw" where present
         return {};
     }
@@ -87,17 +72,11 @@ void WendleCameraNode::updateNode(unsigned mask) {
     if (camera)
         updateCamera(mask);
     if (firstPerson && (mask & attrBit(Enable)))
-        goFirstPersonState() = isOn(Enable) ? 1.0f : 0.0f;
+        s_goFirstPerson = isOn(Enable) ? 1.0f : 0.0f;
 }
 
 void WendleCameraNode::updateCamera(unsigned mask) {
-    camera->suppressInterface = isOn(FreezePlayer);
-    camera->lookAtFocus = isOn(FollowPlayer);
-    camera->setFOV(kesh::radToDeg(attr(Fov)));
-    if (mask & attrBit(Enable))
-        camera->setActive(isOn(Enable));
-    if (mask & kMoved)
-        camera->move(getWorldPosition(), getCameraOrientation());
+    driveCamera(*camera, mask);
     if (mask & customAttrBit(readControllerAttr))
         camera->readController = attr(readControllerAttr) != 0.0f;
     if (mask & customAttrBit(xOffsetAttr))
