@@ -8,6 +8,7 @@
 #include "main/ai/Turning.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "main/items/BonedInvention.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ MissionRegistration fluteblastName("fluteblast_postup", setupSkellan);
 // The marker's world transform on the held thing's body, if it has one, else on the character's body; the
 // character's own transform when neither has it.
 kesh::Mat4f effectTransform(const Critter& self, const char* marker) {
-    if (const vorn::Body* held = self.getHeldThingBody()) {
+    if (const vorn::Body* held = heldBody(self)) {
         if (int id = held->findTransformID(marker)) {
             vorn::GenericTransform transform;
             held->getTransform(id, &transform);

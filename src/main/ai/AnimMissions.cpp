@@ -10,6 +10,7 @@
 #include "main/ai/MovementMissions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "main/items/BonedInvention.h"
 #include "main/levels/BaseLevel.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ public:
             started = true;
             dispatch->setAnim(anim, static_cast<unsigned>(playFlags));
             if (tween >= 0) {
-                for (vorn::Body* body : {self.getBody(), self.getHeldThingBody()})
+                for (vorn::Body* body : {self.getBody(), heldBody(self)})
                     if (body)
                         body->blendTime = tween;
                 dispatch->setAnimRate(rate);

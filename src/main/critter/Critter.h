@@ -207,8 +207,6 @@ public:
 
     /// Null when its hands are empty.
     Invention* getHeldThing() const { return heldThing; }
-    /// The skinned body that the held invention carries, while its effect has one; null otherwise.
-    vorn::Body* getHeldThingBody() const;
     /// Whether it holds the invention of that name.
     bool isHolding(const char* inventionName) const;
     /// Takes out the invention of that name, unless it holds it, and idles with it. An unknown name empties its hands.

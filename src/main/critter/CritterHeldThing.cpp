@@ -31,11 +31,6 @@ bool Critter::isHolding(const char* inventionName) const {
     return heldThing && inventionName && std::strcmp(heldThing->getInventionName(), inventionName) == 0;
 }
 
-vorn::Body* Critter::getHeldThingBody() const {
-    BonedInvention* boned = heldThing ? heldThing->isBonedInvention() : nullptr;
-    return boned ? boned->getBody() : nullptr;
-}
-
 void Critter::activateInvention(const char* inventionName) {
     if (isHolding(inventionName))
         return;
