@@ -21,6 +21,7 @@
 #include "main/framework/GameFeatures.h"
 #include "main/nav/Path.h"
 #include "main/objects/CritterGeneratorNode.h"
+#include "main/player/SquadController.h"
 
 #include <algorithm>
 #include <map>
@@ -176,12 +177,14 @@ const std::vector<Critter*>& Critter::getCritterList() {
 }
 
 bool Critter::isControlledChild() const {
-    // PENDING(game::SquadController::getCurrentPlayer)
+    if (const SquadController* party = SquadController::getController())
+        return party->getActivePlayer() == this;
     return vorn::g_sim->activePlayer == this;
 }
 
 bool Critter::isChild() const {
-    // PENDING(game::SquadController::isQuarrell)
+    if (const SquadController* party = SquadController::getController())
+        return party->isQuarrell(this);
     return hasAnyFeature(feature::kTobrek | feature::kMaren | feature::kPim | feature::kPimPack);
 }
 
