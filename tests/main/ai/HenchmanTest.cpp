@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace game {
@@ -77,9 +77,8 @@ protected:
     int itemsAround(const Vec3f& at) {
         kesh::StackArray<vorn::Thing*> found;
         sim.thingTree->find(at, 1.0f, found);
-        return static_cast<int>(std::ranges::count_if(found, [](vorn::Thing* thing) {
-            return dynamic_cast<Item*>(thing) != nullptr;
-        }));
+        return static_cast<int>(
+            std::ranges::count_if(found, [](vorn::Thing* thing) { return dynamic_cast<Item*>(thing) != nullptr; }));
     }
 
     TestPath patrol{"P", {{3, 5, 1}, {5, 5, 1}}};
