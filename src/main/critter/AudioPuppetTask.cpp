@@ -1,5 +1,6 @@
 #include "main/critter/AudioPuppetTask.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Damper.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
@@ -23,6 +24,8 @@ constexpr char kFallbackJaw[] = "head_jaw";
 /// The jaw turns down this far when the line is at its loudest.
 constexpr float kFullOpeningRadians = -40.0f * 0.017453292f;
 constexpr float kOpeningRate = 0.5f;
+/// The debug sphere floats this far above the speaker and swells with the opening.
+constexpr float kDebugSphereRise = 2.0f;
 
 kesh::DebugOption dbg_showLipsync("show lipsync debug", 0, 0, 2);
 
@@ -103,6 +106,9 @@ void AudioPuppetTask::updateTask() {
     const float target = static_cast<float>(GetInterpAmplitude(elapsed, track)) / static_cast<float>(track.peak.get()) *
                          speaker->getSpecies().lipsyncMuteFactor;
     opening = smartDamper(opening, target, kOpeningRate);
+    if (dbg_showLipsync)
+        gorel::queueDebugSphere(speaker->getPosition() + kesh::Vec3f{0, 0, kDebugSphereRise},
+                                opening * 0.5f + 0.125f, kesh::Color4f::RED);
     moveJaw();
     if (done)
         finish();
