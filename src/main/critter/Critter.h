@@ -32,6 +32,7 @@ using TypeMask = std::uint32_t;
 
 class AudioPuppetTask;
 class CritterControl;
+class CritterGeneratorNode;
 struct CritterInit;
 class HitzoneInterface;
 class Invention;
@@ -80,8 +81,12 @@ public:
     /// Null when the species has no body.
     vorn::Body* getBody() const { return body.get(); }
     CritterControl* getControl() const { return control; }
+    /// Takes over a control made with `new`; ending the old one is the caller's affair. Null leaves it without one.
+    void setControl(CritterControl* newControl) { control = newControl; }
     /// Null once the owner has counted it dead, or has gone.
     vorn::CritterOwner* getOwner() const { return owner; }
+    /// The generator node that made it, while it is still counted; null for one made otherwise.
+    CritterGeneratorNode* getGenerator() const;
     int getOwnerSlot() const { return ownerSlot; }
     /// Whether it is the child that the player controls.
     bool isControlledChild() const;
