@@ -95,7 +95,13 @@ TEST_F(GameLevelTest, APartyWithNoChildIsAFatalDataError) {
     support::ThrowOnDie throwing;
     GameLevel level("levels/test");
     EXPECT_THROW(level.initSquadController("door_nobody"), support::FatalError);
-    EXPECT_NO_THROW(level.initSquadController("door_maren"));
+    // A party of one goes on to the party controller, which then wants that child's species.
+    try {
+        level.initSquadController("door_maren");
+        ADD_FAILURE() << "a child without a species was made";
+    } catch (const support::FatalError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"maren\""), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(GameLevelTest, AnArmedMiniGameHoldsThePadAndReleasesTheChildATickAfterItsMenu) {
