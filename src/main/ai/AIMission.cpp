@@ -3,6 +3,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
+#include "main/player/SquadController.h"
 
 namespace game {
 
@@ -19,7 +20,9 @@ float AIMission::tickRate() const {
 }
 
 Critter* AIMission::controlledChild() {
-    // PENDING(game::SquadController::getPlayer)
+    if (const SquadController* party = SquadController::getController())
+        return party->getActivePlayer();
+    // Without a party (a test world), the world's player reference names the child.
     vorn::Thing* player = vorn::g_sim ? vorn::g_sim->activePlayer : nullptr;
     return player ? player->isCritter() : nullptr;
 }

@@ -16,6 +16,10 @@ public:
     void setDispatch(AIDispatch* owner) { dispatch = owner; }
     AIDispatch* getDispatch() const { return dispatch; }
 
+    /// The child that the player controls: the party's, or without a party the world's player reference; null in
+    /// menu levels.
+    static Critter* controlledChild();
+
 protected:
     AIMission() = default;
 
@@ -25,11 +29,6 @@ protected:
     float tickSeconds() const;
     /// Ticks per second on the controller's scheduler.
     float tickRate() const;
-    /// The child that the player controls, as the world's player reference names it; null in menu levels.
-    static Critter* controlledChild();
-
-    friend bool isPlayerVisibleToCritter(const Critter*, float, float);
-
     AIDispatch* dispatch = nullptr;
     int state = 0;  ///< each mission's own step counter
 };

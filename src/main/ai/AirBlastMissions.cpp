@@ -19,16 +19,14 @@ namespace {
 
 MissionRegistration fluteblastName("fluteblast_postup", setupSkellan);
 
-// The marker's world transform on the held thing, if any, else on the character's body; the character's own
-// transform when neither has it.
+// The marker's world transform on the held thing's body, if it has one, else on the character's body; the
+// character's own transform when neither has it.
 kesh::Mat4f effectTransform(const Critter& self, const char* marker) {
     if (const vorn::Body* held = heldBody(self)) {
-        if (const int id = held->findTransformID(marker); id != 0) {
+        if (int id = held->findTransformID(marker)) {
             vorn::GenericTransform transform;
             held->getTransform(id, &transform);
-            kesh::Mat4f origin;
-            self.getHeldThing()->getEffectOrigin(&origin);
-            return transform.matrix * origin;
+            return transform.matrix * held->getWorldMatrix();
         }
     }
     kesh::Mat4f world = self.getWorldMatrix();

@@ -80,10 +80,9 @@ public:
             started = true;
             dispatch->setAnim(anim, static_cast<unsigned>(playFlags));
             if (tween >= 0) {
-                if (vorn::Body* body = self.getBody())
-                    body->blendTime = tween;
-                if (vorn::Body* held = heldBody(self))
-                    held->blendTime = tween;
+                for (vorn::Body* body : {self.getBody(), heldBody(self)})
+                    if (body)
+                        body->blendTime = tween;
                 dispatch->setAnimRate(rate);
             }
         }

@@ -11,6 +11,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/nav/Cell.h"
+#include "main/objects/CritterGeneratorNode.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -42,8 +43,7 @@ AIBoidControl::AIBoidControl(AIDispatch* owner, vorn::AIPath* path, HenchmenCont
     : henchmen(henchmen), direction(forwardOf(0)), wallHeading(FLT_MAX) {
     setDispatch(owner);
     Critter& self = *owner->getCritter();
-    if (!setTerritoryFromPath(path)) {
-        // PENDING(game::Critter::getGenerator)
+    if (!setTerritoryFromPath(path) && !setTerritoryFromGenerator(self.getGenerator())) {
         territoryCentre = self.getPosition();
         territoryRadius = -1;
     }
@@ -67,8 +67,9 @@ bool AIBoidControl::setTerritoryFromPath(vorn::AIPath* path) {
 bool AIBoidControl::setTerritoryFromGenerator(CritterGeneratorNode* generator) {
     if (!generator)
         return false;
-    // PENDING(game::CritterGeneratorNode::getRadius)
-    return false;
+    territoryCentre = generator->getWorldPosition();
+    territoryRadius = generator->attr(CritterGeneratorNode::CritterRange);
+    return true;
 }
 
 float AIBoidControl::urgencyPerTick() const {

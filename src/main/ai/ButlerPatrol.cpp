@@ -6,6 +6,7 @@
 #include "main/ai/HenchmenAttack.h"
 #include "main/ai/HenchmenControl.h"
 #include "main/critter/Critter.h"
+#include "main/items/Invention.h"
 
 namespace game {
 
@@ -14,6 +15,30 @@ using kesh::FrameResult;
 namespace {
 
 constexpr nav::TypeMask kButlerCells = 1;
+constexpr char kBottleEffect[] = "fx/breakables/bottle/fx_butlerbottle";
+
+/// What the butler carries: a bottle that only shows itself.
+class ButlerBottle : public Invention {
+public:
+    using Invention::Invention;
+
+    /// The factory of "butlerbottle": the bottle, shown at once.
+    static Invention* newButlerBottle(Critter* owner, const char* name) {
+        auto* bottle = new ButlerBottle(owner, name);
+        bottle->show();
+        return bottle;
+    }
+
+    /// A second showing restarts the effect on the same handle.
+    void show() override { showEffect(kBottleEffect); }
+    void onInput(kesh::ControllerState&) override {}
+    bool isActive() override { return false; }
+    bool canActivate() override { return true; }
+};
+
+struct ButlerBottleRegistration {
+    ButlerBottleRegistration() { Invention::registerInventionFactory("butlerbottle", ButlerBottle::newButlerBottle); }
+} butlerBottleRegistration;
 
 class ButlerAttackMission : public HenchmenAttackMission {
 public:
@@ -41,7 +66,6 @@ void setupButlerPatrol(AIDispatch* dispatch, const char* args) {
     auto* control = new HenchmenControl(path, butler);
     control->setAttackMission(spawnButlerAttackMission);
     dispatch->push(control);
-    // PENDING(game::Invention::registerInventionFactory) the "butlerbottle" that the butler carries.
     butler->activateInvention("butlerbottle");
     butler->enableNavigation(kButlerCells);
 }

@@ -12,6 +12,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/items/Item.h"
+#include "main/player/SquadController.h"
 
 #include <algorithm>
 
@@ -24,6 +25,9 @@ namespace {
 
 constexpr std::uint32_t kWorldMask = 0x2010;
 constexpr float kKnockbackReach = 8.0f;
+/// What an enemy drops is no numbered piece of a level.
+constexpr int kNoItemNumber = -1;
+constexpr kesh::Vec3f kUpward{0, 0, 0.1f};
 constexpr char kStarsEffect[] = "characters/rat/fx_ratstars";
 
 const vorn::ConfigTable& tableOf(AIDispatch* dispatch) {
@@ -69,8 +73,7 @@ struct ItemDrop {
         if (chance > 0 && kesh::rrand(100.0f) <= chance) {
             kesh::Vec3f at = self.getPosition();
             at.z += offset;
-            // A defeat drops no puzzle piece, so the piece number is none.
-            createDynamicItem(at, self.getCell(), self.getOrient(), item, -1);
+            createDynamicItem(at, self.getCell(), self.getOrient(), item, kNoItemNumber);
         }
     }
 
@@ -83,9 +86,13 @@ class HenchmenDamageMission : public AIMission {
 public:
     HenchmenDamageMission(float flightTime, float speed, float friction)
         : flightTime(flightTime), speed(speed), friction(friction) {
-        // PENDING(game::SquadController::getCurrentSlot) the carried form (slot 0) sends the slide straight up.
-        if (const Critter* child = controlledChild())
+        // Away along the child's facing; without a child, or from the carried form, straight up.
+        const SquadController* party = SquadController::getController();
+        const Critter* child = controlledChild();
+        if (child && !(party && party->getActiveSlot() == kSlotPim))
             direction = child->getOrient().transformYAxis();
+        else
+            direction = kUpward;
         direction.normalize();
     }
 
@@ -405,8 +412,7 @@ void henchmenMessageHandler(AIDispatch* dispatch, const vorn::Message& message) 
             henchmenDefeatMission(dispatch);
     } else if (message.type == vorn::MessageType::Alert) {
         float hearing = tableOf(dispatch).getFloat("hearingDistance", 0.0f);
-        // PENDING(game::SquadController::getPlayer)
-        const vorn::Thing* child = vorn::g_sim ? vorn::g_sim->activePlayer : nullptr;
+        const Critter* child = AIMission::controlledChild();
         if (!self->attacking && hearing != 0 && child &&
             (child->getCellPosition() - self->getPosition()).lengthSquared() < hearing * hearing)
             self->attacking = true;
@@ -430,7 +436,7 @@ void knockbackHandler(AIDispatch* dispatch, const vorn::Message& message) {
     }
     setReacting(*self);
     kesh::Quat4f facing = self->getOrient();
-    if (vorn::Thing* child = vorn::g_sim ? vorn::g_sim->activePlayer : nullptr)
+    if (const Critter* child = AIMission::controlledChild())
         facing = vorn::coords::orient(vorn::coords::heading(child->getOrient()) + kesh::kPi, 0, 0);
     dispatch->sit(facing);
     henchmenDefeatMission(dispatch);

@@ -23,7 +23,9 @@ namespace {
 
 constexpr float kAimTolerance = 0.1f;
 constexpr float kLaunchAimAngle = 0.2f;
-constexpr float kLaunchAngle = 0.3490658f;  ///< the missile leaves 20 degrees above the horizontal
+/// Missiles leave the hand 20 degrees above the horizontal.
+constexpr float kLaunchAngle = 0.3490658f;
+constexpr int kMissileEffectFlags = 3;
 
 }  // namespace
 
@@ -134,9 +136,10 @@ void ThrowerAttackMission::putWeaponInHand(const char* name) {
 }
 
 vorn::EffectHandle* ThrowerAttackMission::removeWeaponFromHand() {
-    Invention* held = critter()->getHeldThing();
-    std::unique_ptr<vorn::EffectHandle> effect = held ? held->extractEffect() : nullptr;
-    critter()->deactivateInvention();
+    Critter& self = *critter();
+    Invention* weapon = self.getHeldThing();
+    std::unique_ptr<vorn::EffectHandle> effect = weapon ? weapon->extractEffect() : nullptr;
+    self.deactivateInvention();
     return effect.release();
 }
 
@@ -155,8 +158,8 @@ int ThrowerAttackMission::getAttackThrowAnim() const {
 void ThrowerAttackMission::launchWeapon(float distance, vorn::EffectHandle* effect) {
     std::unique_ptr<vorn::EffectHandle> unlaunched(effect);
     kesh::Mat4f marker;
-    const char* missile = getMissileFXPath(&critter()->getSpecies());
-    if (!getAttachmentXform(critter(), getWeaponMarker(), &marker) || !missile) {
+    ProjectileData* kind = ProjectileData::find(getMissileFXPath(&critter()->getSpecies()));
+    if (!getAttachmentXform(critter(), getWeaponMarker(), &marker) || !kind) {
         if (unlaunched)
             unlaunched->stop(false);
         return;
@@ -164,9 +167,9 @@ void ThrowerAttackMission::launchWeapon(float distance, vorn::EffectHandle* effe
     const kesh::Vec3f start = marker.translation();
     const kesh::Vec3f target = start + calculateLaunchDirection(kLaunchAimAngle) * distance;
     const kesh::Vec3f impulse = Projectile::calcImpulse(start, target, kLaunchAngle, missileGravity);
-    Projectile* shot = Projectile::make(start, critter()->getCellId(), impulse, {0, 0, -missileGravity}, critter());
-    // From here on the projectile owns the effect, or stops and frees it when the kind is unknown.
-    shot->initWithEffectHandle(unlaunched.release(), ProjectileData::find(missile), 3, 0);
+    Critter& self = *critter();
+    Projectile* missile = Projectile::make(start, self.getCellId(), impulse, {0, 0, -missileGravity}, &self);
+    missile->initWithEffectHandle(unlaunched.release(), kind, kMissileEffectFlags, 0);
 }
 
 const char* getMissileFXPath(const Species* species) {

@@ -1,5 +1,6 @@
 #include "main/critter/AudioPuppetTask.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Damper.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
@@ -23,6 +24,8 @@ constexpr char kFallbackJaw[] = "head_jaw";
 /// The jaw turns down this far when the line is at its loudest.
 constexpr float kFullOpeningRadians = -40.0f * 0.017453292f;
 constexpr float kOpeningRate = 0.5f;
+/// The debug sphere floats this far above the speaker and swells with the opening.
+constexpr float kDebugSphereRise = 2.0f;
 
 kesh::DebugOption dbg_showLipsync("show lipsync debug", 0, 0, 2);
 
@@ -42,10 +45,11 @@ bool hasTrack(const plim::LipSyncData& track) {
 
 }  // namespace
 
-AudioPuppetTask::AudioPuppetTask(Critter* speaker, const char* dialog, const char* joint)
+AudioPuppetTask::AudioPuppetTask(Critter* speaker, const char* dialog, const char* joint, float scale)
     : Task(speaker->getScheduler(), kPriority), critter(speaker),
       sound(vorn::findResource<plim::SoundDataResource>(
-          kesh::PathString::formatted("loc/dialog/english/%s", dialog ? dialog : ""))) {
+          kesh::PathString::formatted("loc/dialog/english/%s", dialog ? dialog : ""))),
+      scale(scale) {
     if (!sound) {
         done = true;
         return;
@@ -102,6 +106,9 @@ void AudioPuppetTask::updateTask() {
     const float target = static_cast<float>(GetInterpAmplitude(elapsed, track)) / static_cast<float>(track.peak.get()) *
                          speaker->getSpecies().lipsyncMuteFactor;
     opening = smartDamper(opening, target, kOpeningRate);
+    if (dbg_showLipsync)
+        gorel::queueDebugSphere(speaker->getPosition() + kesh::Vec3f{0, 0, kDebugSphereRise},
+                                opening * 0.5f + 0.125f, kesh::Color4f::RED);
     moveJaw();
     if (done)
         finish();

@@ -24,8 +24,9 @@ class AudioPuppetTask : public kesh::Task, public kesh::HeapObject {
 public:
     static constexpr char kJawBone[] = "jaw";
 
-    /// A body without the bone `joint` moves its "head_jaw", if it has that.
-    AudioPuppetTask(Critter* critter, const char* dialog, const char* joint = kJawBone);
+    /// A body without the bone `joint` moves its "head_jaw", if it has that. `scale` is kept for the caller; the
+    /// motion does not use it.
+    AudioPuppetTask(Critter* critter, const char* dialog, const char* joint = kJawBone, float scale = 1.0f);
     ~AudioPuppetTask() override;
 
     /// The loudness, from 0 to 255, of a track that has samples and an interval.
@@ -33,6 +34,7 @@ public:
 
     /// True once the track is over or the speaker has gone, and at once when the line has no sound.
     bool isDone() const { return done; }
+    float getScale() const { return scale; }
     void updateTask() override;
 
 private:
@@ -43,6 +45,7 @@ private:
     vorn::Bone* jaw = nullptr;  ///< of the critter's body, and gone with it
     const plim::SoundDataResource* sound;
     float elapsed = 0;
+    float scale;
     float opening = 0;  ///< smoothed; 1 is fully open
     bool started = false;
     bool done = false;

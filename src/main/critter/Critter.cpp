@@ -20,6 +20,8 @@
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
 #include "main/nav/Path.h"
+#include "main/objects/CritterGeneratorNode.h"
+#include "main/player/SquadController.h"
 
 #include <algorithm>
 #include <map>
@@ -154,6 +156,10 @@ Critter* Critter::findCritter(std::uint32_t id) {
     return entry == registry().byId.end() ? nullptr : entry->second;
 }
 
+CritterGeneratorNode* Critter::getGenerator() const {
+    return dynamic_cast<CritterGeneratorNode*>(owner.get());
+}
+
 Critter* Critter::findByGenerator(const char* ownerName, int slot) {
     if (!ownerName)
         return nullptr;
@@ -171,12 +177,14 @@ const std::vector<Critter*>& Critter::getCritterList() {
 }
 
 bool Critter::isControlledChild() const {
-    // PENDING(game::SquadController::getCurrentPlayer)
+    if (const SquadController* party = SquadController::getController())
+        return party->getActivePlayer() == this;
     return vorn::g_sim->activePlayer == this;
 }
 
 bool Critter::isChild() const {
-    // PENDING(game::SquadController::isQuarrell)
+    if (const SquadController* party = SquadController::getController())
+        return party->isQuarrell(this);
     return hasAnyFeature(feature::kTobrek | feature::kMaren | feature::kPim | feature::kPimPack);
 }
 

@@ -32,6 +32,7 @@ using TypeMask = std::uint32_t;
 
 class AudioPuppetTask;
 class CritterControl;
+class CritterGeneratorNode;
 struct CritterInit;
 class HitzoneInterface;
 class Invention;
@@ -84,6 +85,8 @@ public:
     void setControl(CritterControl* newControl) { control = newControl; }
     /// Null once the owner has counted it dead, or has gone.
     vorn::CritterOwner* getOwner() const { return owner; }
+    /// The generator node that made it, while it is still counted; null for one made otherwise.
+    CritterGeneratorNode* getGenerator() const;
     int getOwnerSlot() const { return ownerSlot; }
     /// Whether it is the child that the player controls.
     bool isControlledChild() const;

@@ -2,6 +2,7 @@
 #include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
+#include "main/player/SquadController.h"
 
 namespace game {
 namespace {
@@ -22,7 +23,13 @@ nav::TypeMask Critter::getNavAttributes() const {
     nav::TypeMask mask = navAttributes;
     if (isControlledChild())
         return mask | kPlayerTypes;
-    // PENDING(game::SquadController::getCurrentSlot) the follower keeps to the kind of cell that it is in.
+    // The older child who follows may always stay in the kind of cell that it is in.
+    const SquadController* party = SquadController::getController();
+    if (party && navCell) {
+        const int followerSlot = party->getActiveSlot() == kSlotMaren ? kSlotTobrek : kSlotMaren;
+        if (party->getPlayer(followerSlot) == this)
+            mask |= nav::maskOf(navCell->getType());
+    }
     if (navUnsafe)
         mask |= nav::maskOf(nav::CellType::Unsafe);
     return mask;

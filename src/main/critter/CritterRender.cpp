@@ -125,6 +125,7 @@ void Critter::renderSelfShader(vorn::RenderPass pass, vorn::GameShader* shader) 
     gorel::setWorldMatrix(getWorldMatrix());
     if (pass != RenderFlag::Dark)
         return;
+    setLightCount(0);
     vorn::setDarkShaderAlpha(alpha * nearFade);
     body->renderSelf(this, false, true, alpha * nearFade, static_cast<float>(body->getLODCount() - 1));
     for (vorn::Renderable* renderable : effectRenderables)

@@ -7,11 +7,13 @@
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/ai/AnimMissions.h"
+#include "main/ai/AudioPuppetMission.h"
 #include "main/ai/MovementMissions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
+#include "main/items/Invention.h"
 #include "main/nav/Mesh.h"
 #include "main/player/SquadController.h"
 #include "main/script/ScriptBindings.h"
@@ -361,7 +363,9 @@ void MoveCritterFn::handleParameter(const std::string& key, const std::string& v
 int MoveCritterFn::moveAnim() const {
     if (anim >= 0)
         return anim;
-    // PENDING(game::Invention::isWeapon) the "_holding" animations while a weapon is held
+    Invention* held = critter->getHeldThing();
+    if (held && held->isWeapon())
+        return walk ? critteranim::WalkHolding : critteranim::RunHolding;
     return walk ? critteranim::Walk : critteranim::Run;
 }
 
@@ -451,7 +455,7 @@ void TalkCritterFn::handleParameter(const std::string& key, const std::string& v
 
 void TalkCritterFn::executeMissions(AIDispatch& dispatch) {
     const int anim = animName.empty() ? critteranim::None : critter->getSpecies().findAnim(animName.c_str());
-    dispatch.push(new AudioPuppetMission(dialogName, anim, loopAnim, waitAnim));
+    dispatch.push(new AudioPuppetMission(dialogName.c_str(), anim, loopAnim, waitAnim));
 }
 
 int moveCritter(lua_State* state) {

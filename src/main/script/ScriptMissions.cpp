@@ -2,7 +2,6 @@
 
 #include "elem/vorn/script/LuaTask.h"
 #include "main/ai/AIDispatch.h"
-#include "main/critter/AudioPuppetTask.h"
 #include "main/critter/Critter.h"
 #include "main/script/ScriptBindings.h"
 
@@ -42,33 +41,6 @@ void NavUnsafeMission::clear() {
 
 kesh::FrameResult NavUnsafeMission::update() {
     clear();
-    return kesh::FrameResult::Pop;
-}
-
-AudioPuppetMission::AudioPuppetMission(std::string dialog, int anim, bool loopAnim, bool waitAnim)
-    : dialog(std::move(dialog)), anim(anim), loopAnim(loopAnim), waitAnim(waitAnim) {}
-
-AudioPuppetMission::~AudioPuppetMission() = default;
-
-bool AudioPuppetMission::animationDone() const {
-    const Critter* speaker = critter();
-    return !speaker || speaker->getAnimId() != anim || dispatch->animFinished();
-}
-
-kesh::FrameResult AudioPuppetMission::update() {
-    Critter* speaker = critter();
-    if (!speaker)
-        return kesh::FrameResult::Pop;
-    if (!talk) {
-        talk = std::make_unique<AudioPuppetTask>(speaker, dialog.c_str());
-        if (anim >= 0)
-            speaker->setAnim(anim, loopAnim ? vorn::AnimFlag::Loop : vorn::AnimFlags{});
-        return kesh::FrameResult::Yield;
-    }
-    if (!talk->isDone())
-        return kesh::FrameResult::Yield;
-    if (waitAnim && anim >= 0 && !loopAnim && !animationDone())
-        return kesh::FrameResult::Yield;
     return kesh::FrameResult::Pop;
 }
 

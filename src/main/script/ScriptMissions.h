@@ -12,7 +12,6 @@ struct lua_State;
 
 namespace game {
 
-class AudioPuppetTask;
 
 /// Sits under a command's missions: when they have all popped, it resumes the script and pops. Destroyed unrun (the
 /// character's missions were discarded), it aborts the script instead.
@@ -40,25 +39,6 @@ public:
 
 private:
     kesh::WeakPtr<Critter> counted;
-};
-
-/// Speaks a line with a moving jaw and, when `anim` is not -1, plays the animation (looping with `loopAnim`). It ends
-/// with the line and, with `waitAnim` and an animation that does not loop, once that has finished too.
-class AudioPuppetMission : public AIMission {
-public:
-    AudioPuppetMission(std::string dialog, int anim, bool loopAnim, bool waitAnim);
-    ~AudioPuppetMission() override;
-
-    kesh::FrameResult update() override;
-
-private:
-    bool animationDone() const;
-
-    std::string dialog;
-    int anim;
-    bool loopAnim;
-    bool waitAnim;
-    std::unique_ptr<AudioPuppetTask> talk;
 };
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include "main/ai/HenchmenReactions.h"
 #include "main/ai/ThrowerAttackMission.h"
 #include "main/critter/Critter.h"
+#include "main/items/Invention.h"
+#include "main/items/Projectile.h"
+#include "main/items/ProjectileData.h"
 #include "main/nav/Path.h"
 #include "support/game/GuardWorld.h"
 
@@ -23,7 +26,21 @@ constexpr char kSpecies[] = R"(species = {
     hasty = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 3, detectDistance = 10,
              quitDistance = 5},
     kid = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 6},
+    pitcher = {resourceName = "guard", baseCollisionRadius = 0.5, throwTime = 0.3, missileFX = "shots/fx_rock"},
+    dud = {resourceName = "guard", baseCollisionRadius = 0.5, throwTime = 0.3},
+    miscast = {resourceName = "guard", baseCollisionRadius = 0.5, throwTime = 0.3, missileFX = "shots/fx_none"},
 })";
+
+/// A weapon whose effect is a real graph, so that the throw has something to launch.
+class Rock : public Invention {
+public:
+    using Invention::Invention;
+    void onInput(kesh::ControllerState&) override {}
+    bool isActive() override { return false; }
+    bool canActivate() override { return true; }
+};
+
+InventionRegistration<Rock> rockName("test_rock");
 
 class TestThrower : public ThrowerAttackMission {
 public:
@@ -37,9 +54,14 @@ protected:
 class AttackTest : public GuardWorldTest {
 protected:
     void SetUp() override {
+        disc.load(R"(file:graph{name = "inventions/test_rock/fx_test_rock", {"transform", "root"}}
+                     file:graph{name = "shots/fx_rock", {"transform", "root"}})");
+        lua.run(R"(projectiles = {["shots/fx_rock"] = {damage = 1}})");
+        ProjectileData::init();
         defineSpecies(kSpecies);
         addFloor(0);
     }
+    void TearDown() override { Projectile::cleanup(); }
 
     /// Starts the mission on a thread of its own, as a handler or a behaviour would.
     void start(Critter& critter, AIMission* mission) { dispatchOf(critter).spawn(mission); }
@@ -111,6 +133,23 @@ TEST_F(AttackTest, TheThrowerGivesUpInItsPauseOnlyWhenItHasAQuitDistance) {
     tick(150);
     EXPECT_EQ(threadCount(stayer), 1);
     EXPECT_FALSE(stayer.getHeldThing());
+}
+
+TEST_F(AttackTest, TheThrowLaunchesTheWeaponInHandOnlyAsAKnownMissile) {
+    spawnChild({0, 10, 1});
+    for (const auto& [species, launched] : {std::pair{"pitcher", 1}, std::pair{"dud", 0}, std::pair{"miscast", 0}}) {
+        SCOPED_TRACE(species);
+        Critter& thrower = spawnWith(species, nullptr, {0, 0, 1});
+        thrower.activateInvention("test_rock");
+        ASSERT_NE(thrower.getHeldThing(), nullptr);
+        start(thrower, new TestThrower(&thrower));
+        tick(15);
+        EXPECT_EQ(thrower.getHeldThing(), nullptr) << "the weapon leaves the hand 0.3 s into the throw";
+        EXPECT_EQ(Projectile::liveCount(), launched);
+        thrower.destroyThing();
+        Projectile::cleanup();
+        tick();
+    }
 }
 
 TEST_F(AttackTest, AKnockBackFromItsOwnPositionKeepsTheCritterWhereItIs) {

@@ -1,9 +1,13 @@
 #include "main/ai/Boid.h"
 
 #include "elem/records/NavMeshData.h"
+#include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
 #include "main/nav/Mesh.h"
+#include "main/objects/CritterGeneratorNode.h"
 #include "mkdisc/RecordBuilder.h"
 #include "support/game/GuardWorld.h"
 
@@ -99,6 +103,29 @@ TEST_F(BoidTest, AStepOutOfTheTerritoryEndsOnItsEdge) {
     free.constrainMovementToTerritory();
     EXPECT_FLOAT_EQ(free.getSpeed(), 60);
     EXPECT_EQ(free.stayInTerritory(), Vec2f::zero);
+}
+
+TEST_F(BoidTest, ACritterMadeByAGeneratorKeepsToItsRangeWhenItsPathGivesNoTerritory) {
+    initPigNodesModule();
+    disc.load(R"(file:graph{name = "level", {"critterGenerator", "gen", subject = "roamer", critterRange = 3,
+                                            localPositionX = 2, localPositionY = 1, points = {{0, 0, 1}}}})");
+    sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
+    ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
+                                     sim.highPriAllocator));
+    tick(2);
+    Critter* made = Critter::findByGenerator("gen", Critter::kAnySlot);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->getGenerator(), nullptr);
+
+    TestPath point("point", {{0, 0, 1}});
+    TestBoid boid(&dispatchOf(*made), &point, 100);
+    ASSERT_TRUE(boid.hasTerritory());
+    // From (4, 1), 60 a second is 2 units in a tick; the range ends 3 from the generator at (2, 1), so 1 is left.
+    made->warp({4, 1, made->getPosition().z}, made->getOrient(), nullptr);
+    boid.calculateMovement(Vec2f(60, 0));
+    boid.constrainMovementToTerritory();
+    EXPECT_NEAR(boid.getSpeed(), 30, 1e-3f);
+    unloadLevel();
 }
 
 TEST_F(BoidTest, AWallAheadPushesBackAndTheMemoryFadesOnceItIsClear) {

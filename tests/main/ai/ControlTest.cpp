@@ -6,6 +6,7 @@
 #include "main/ai/Turning.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
+#include "main/items/Invention.h"
 #include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,21 @@ TEST_F(ControlTest, AnAirBlastIdleAfterTheAttackPlaysTheSecondIdleFirst) {
     EXPECT_EQ(critter.getAnimId(), Idle2);
     tick(35);
     EXPECT_EQ(critter.getAnimId(), Idle1);
+}
+
+TEST_F(ControlTest, TheButlerPatrolsWithItsBottleAndShowingItAgainKeepsItsEffect) {
+    disc.load(R"(file:graph{name = "fx/breakables/bottle/fx_butlerbottle", {"transform", "root"}})");
+    TestPath route("route", {{1, 1, 1}, {5, 1, 1}});
+    Critter& butler = spawnWith("guard", "butler_patrol route", {1, 1, 1});
+    Invention* bottle = butler.getHeldThing();
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_STREQ(bottle->getInventionName(), "butlerbottle");
+    const vorn::EffectHandle* effect = bottle->getEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->empty());
+    bottle->show();
+    EXPECT_EQ(bottle->getEffect(), effect);
+    EXPECT_FALSE(effect->empty());
 }
 
 }  // namespace

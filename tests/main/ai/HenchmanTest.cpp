@@ -1,16 +1,19 @@
 #include "support/game/GuardWorld.h"
 
 #include "elem/vorn/body/Body.h"
+#include "elem/vorn/world/ThingTree.h"
 #include "main/ai/AIBase.h"
 #include "main/ai/AIDispatch.h"
 #include "main/ai/HenchmenReactions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/items/Item.h"
 #include "main/nav/Path.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -25,12 +28,14 @@ constexpr char kSpecies[] = R"(species = {
                   runSpeed = 3, turnSpeed = 360, hitPoints = 3, damage = 1, detectDistance = 6, quitDistance = 8,
                   ouchVelocity = 2, frictionDecc = 20, deathVelocity = 2, deathFadeTime = 1,
                   dropPercentChance = 100, dropItem = "health"},
+    strider = {resourceName = "guard", specialAI = "henchman", baseCollisionRadius = 0.5, walkSpeed = 3,
+               runSpeed = 4, turnSpeed = 360, hitPoints = 3, damage = 1, detectDistance = 6, quitDistance = 8},
     sleeper = {resourceName = "guard", baseCollisionRadius = 0.5, sleepDistance = 20, awakeDistance = 0},
     kid = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 6},
 })";
 
-/// The world's move probe is not there yet, so a henchman does not walk by itself: a test warps it where its walk
-/// would take it, and sees what it does there.
+/// Henchmen walk and run through the world's move probe; a test warps only the child, and a henchman where its
+/// walk is not what the test is about.
 class HenchmanTest : public GuardWorldTest {
 protected:
     void SetUp() override {
@@ -39,6 +44,17 @@ protected:
     }
 
     void warpTo(Critter& critter, const Vec3f& position) { critter.warp(position, critter.getOrient(), nullptr); }
+
+    /// Ticks until `done` holds, at most `ticks` times; whether it came to hold.
+    template <class Predicate>
+    bool tickUntil(Predicate done, int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            tick();
+            if (done())
+                return true;
+        }
+        return false;
+    }
 
     /// The animations that the critter starts in the next `ticks` ticks, or until it is gone.
     std::set<int> animsOver(Critter& critter, int ticks) {
@@ -57,49 +73,73 @@ protected:
                                              target.getPosition() - sender.getPosition(), id));
     }
 
+    /// The items within a unit of `at`.
+    int itemsAround(const Vec3f& at) {
+        kesh::StackArray<vorn::Thing*> found;
+        sim.thingTree->find(at, 1.0f, found);
+        return static_cast<int>(
+            std::ranges::count_if(found, [](vorn::Thing* thing) { return dynamic_cast<Item*>(thing) != nullptr; }));
+    }
+
     TestPath patrol{"P", {{3, 5, 1}, {5, 5, 1}}};
 };
 
-TEST_F(HenchmanTest, PatrolsSpotsTheChildSwingsAtItAndFindsItsWayBackRoundAWall) {
+TEST_F(HenchmanTest, PatrolsChasesTheChildRoundAWallAndWalksBackRoundIt) {
     // The small level's wall runs along y from -5.75 to 5.75 between x = 0.25 and 1.75; the patrol lies east of it.
     loadSmallLevel();
     TestPath east("east", {{4, 0, 1}, {7, 0, 1}});
-    Critter& henchman = spawnWith("henchguard", "butler_patrol east", {-3, 0, 1});
+    Critter& henchman = spawnWith("strider", "butler_patrol east", {4, 0, 1});
     henchman.findCurrentNavCell();
-    tick(2);
+
+    // It walks its line at 3 a second and idles at the end.
+    tick(10);
     EXPECT_EQ(henchman.getAnimId(), Walk);
+    EXPECT_NEAR(henchman.getPosition().x, 5, 0.1f);
+    ASSERT_TRUE(tickUntil([&] { return AIBase::isGroupedAnim(henchman.getAnimId(), Idle); }, 60));
+    EXPECT_NEAR(henchman.getPosition().x, 7, 0.01f);
 
-    // At the end of the line it idles.
-    warpTo(henchman, {7, 0, 1});
-    tick(2);
-    EXPECT_TRUE(AIBase::isGroupedAnim(henchman.getAnimId(), Idle));
-
-    // A child right in front: it turns to it with "detect", winds up and swings until the child has been hit.
-    warpTo(henchman, {-3, 0, 1});
-    Critter& child = spawnChild({-3, 1, 1});
+    // A child within 6: it turns to it with "detect", runs up, winds up and swings until the child has been hit.
+    Critter& child = spawnChild({6, 4, 1});
     tick();
     EXPECT_EQ(henchman.getAnimId(), Detect);
-    const std::set<int> fight = animsOver(henchman, 90);
+    std::set<int> fight;
+    ASSERT_TRUE(tickUntil(
+        [&] {
+            fight.insert(henchman.getAnimId());
+            return !childDamage().empty();
+        },
+        150));
     EXPECT_TRUE(henchman.attacking);
+    EXPECT_TRUE(fight.contains(critteranim::Run));
     EXPECT_TRUE(fight.contains(AttackWindup));
     EXPECT_TRUE(fight.contains(Attack));
-    ASSERT_FALSE(childDamage().empty());
     EXPECT_EQ(childDamage().front(), 1);
 
-    // The child runs off beyond the quit distance: the henchman gives up and plans its way back to the nearest
-    // patrol point, (4, 0), round one end of the wall.
+    // The child leads it round the north end of the wall, and it follows and swings at every stop.
+    for (const Vec3f& lure : {Vec3f(2.75f, 7.5f, 1), Vec3f(-1.5f, 7.5f, 1), Vec3f(-3, 1, 1)}) {
+        SCOPED_TRACE(lure.x);
+        warpTo(child, lure);
+        const std::size_t hits = childDamage().size();
+        ASSERT_TRUE(tickUntil([&] { return childDamage().size() > hits; }, 150));
+    }
+    EXPECT_LT(henchman.getPosition().x, 0) << "west of the wall";
+
+    // The child runs off beyond the quit distance: the henchman gives up, plans its way back to the nearest patrol
+    // point, (4, 0), round one end of the wall, and walks it.
     warpTo(child, {-3, -9.5f, 1});
-    for (int i = 0; i < 90 && henchman.attacking; ++i)
-        tick();
-    EXPECT_FALSE(henchman.attacking);
+    ASSERT_TRUE(tickUntil([&] { return !henchman.attacking; }, 90));
     tick();
     const nav::Path& path = *henchman.getNavPath();
     ASSERT_TRUE(path.isBuilt());
     EXPECT_EQ(path.goal, Vec3f(4, 0, 1));
-    bool roundAnEnd = false;
-    for (int i = 0; i <= path.last; ++i)
-        roundAnEnd |= std::abs(path.getCell(i)->getCentroid().y) > 6;
-    EXPECT_TRUE(roundAnEnd);
+    float farthestOut = 0;
+    ASSERT_TRUE(tickUntil(
+        [&] {
+            farthestOut = std::max(farthestOut, std::abs(henchman.getPosition().y));
+            return (henchman.getPosition().xy() - kesh::Vec2f(4, 0)).length() < 0.01f;
+        },
+        300));
+    EXPECT_GT(farthestOut, 6.25f) << "round an end of the wall, with room for its radius";
 }
 
 TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
@@ -136,8 +176,10 @@ TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
     EXPECT_TRUE(henchman.targetable);
     EXPECT_FALSE(henchman.invulnerable);
 
-    // The last point: "defeat", a fade over a second, and it is gone.
+    // The last point: "defeat", its heart left where it stood, a fade over a second, and it is gone.
     kesh::WeakPtr<Critter> alive = &henchman;
+    const Vec3f fellAt = henchman.getPosition();
+    EXPECT_EQ(itemsAround(fellAt), 0);
     hit(henchman, child, 1, 2);
     EXPECT_EQ(henchman.getHealth(), 0);
     tick();
@@ -150,6 +192,7 @@ TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
     }
     EXPECT_FALSE(alive);
     EXPECT_LT(lowest, 0.1f);
+    EXPECT_EQ(itemsAround(fellAt), 1);
 }
 
 TEST_F(HenchmanTest, AnIdleHenchmanFarFromTheCameraSleepsAndWakesWhenItComesNear) {

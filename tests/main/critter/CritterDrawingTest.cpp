@@ -1,5 +1,7 @@
+#include "elem/gorel/Light.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/body/Body.h"
+#include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/scene/Renderable.h"
 #include "elem/vorn/scene/Shadow.h"
 #include "main/critter/Critter.h"
@@ -74,6 +76,22 @@ TEST_F(CritterDrawingTest, AHiddenCritterIsDrawnOnlyInTheShadowPass) {
     critter.visible = false;
     EXPECT_FLOAT_EQ(drawAt(critter, 10), -1.0f);
     EXPECT_FLOAT_EQ(drawAt(critter, 10, RenderFlag::Persistent), 1.0f);
+}
+
+TEST_F(CritterDrawingTest, TheDarkPassDrawsTheCritterWithoutLights) {
+    Critter& critter = spawn("hench", {0, 0, 1});
+    gorel::Light* light = gorel::newLight(0, false, true);
+    light->type = gorel::Light::Type::Point;
+    light->position = light->center = {0, 2, 1};
+    light->color = {1, 1, 1};
+    light->setActive(true);
+    vorn::Cell cell;
+    cell.lighting.addLight(light);
+    critter.updateWendleLighting(&cell);
+    ASSERT_GT(critter.getLightCount(), 0);
+    critter.renderSelfShader(RenderFlag::Dark, nullptr);
+    EXPECT_EQ(critter.getLightCount(), 0);
+    gorel::deleteLight(light);
 }
 
 TEST_F(CritterDrawingTest, ThePlayerCameraCanHideThePlayer) {

@@ -1,6 +1,7 @@
 #include "support/game/GuardWorld.h"
 
 #include "elem/records/NavMeshData.h"
+#include "elem/vorn/graph/NodeRegistry.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterControl.h"
@@ -56,6 +57,8 @@ public:
 };
 
 GuardWorld::GuardWorld() {
+    // Effects that the kit starts, and held things, run as graphs.
+    vorn::initNodesModule();
     disc.describe(kGuardFiles);
 }
 

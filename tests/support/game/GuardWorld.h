@@ -31,7 +31,8 @@ private:
 
 /// `defineSpecies` may use the body "guard": the bones root, spine0, head and jaw, the markers m_anchor (1 below the
 /// origin), m_head and m_gun (0.8 ahead of the origin, on the y axis) and every animation that the henchman kit
-/// plays, 1 s long but for "ouch" and "attack" (0.5 s). "kid" is a species without a mind of its own.
+/// plays, 1 s long but for "ouch" and "attack" (0.5 s). "kid" is a species without a mind of its own. The engine's
+/// node types are registered, so that effect graphs that a test loads run.
 class GuardWorld : public support::CritterWorld {
 public:
     GuardWorld();

@@ -108,6 +108,15 @@ int Renderable::getLightCount() {
     return reportsWendleLights() ? wendleLightCount : static_cast<int>(lights.size());
 }
 
+void Renderable::setLightCount(int count) {
+    count = std::max(count, 0);
+    if (reportsWendleLights())
+        wendleLightCount = std::min(wendleLightCount, count);
+    else
+        while (lights.size() > static_cast<std::size_t>(count))
+            lights.pop_back();
+}
+
 void Renderable::getLights(Cell* cell) {
     LightChoice choice(worldBox, isACritter());
     for (const Cell* source : cellsOr(*this, cell)) {

@@ -82,6 +82,8 @@ public:
     /// The `getLightCount()` lights to draw it with: its own when it has them, else those that `getLights` chose.
     virtual gorel::Light** getLightIndices();
     virtual int getLightCount();
+    /// Draws it with no more than the first `count` of those lights until they are chosen or fitted again.
+    void setLightCount(int count);
     virtual kesh::Quat4f getOrient() const;
     virtual ObjectType getObjectType() { return ObjectType::Other; }
     virtual float getSortOffset() const { return 0; }

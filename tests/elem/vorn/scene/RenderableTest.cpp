@@ -90,6 +90,27 @@ TEST_F(Lighting, TheFourStrongestCellLightsAndTheStrongestStaticOneAreChosen) {
     EXPECT_FALSE(figure.passMask.has(RenderFlag::NeedsSetup));
 }
 
+TEST_F(Lighting, TheLightCountOnlyShrinksUntilTheLightsAreChosenOrFittedAgain) {
+    lamp(2);
+    lamp(3);
+    figure.getLights(&cell);
+    ASSERT_EQ(figure.getLightCount(), 2);
+    figure.setLightCount(5);
+    EXPECT_EQ(figure.getLightCount(), 2);
+    figure.setLightCount(0);
+    EXPECT_EQ(figure.getLightCount(), 0);
+    figure.getLights(&cell);
+    EXPECT_EQ(figure.getLightCount(), 2);
+
+    add(otherCell, Light::Type::Point, {0, 2, 0}, {1, 0, 0});
+    add(otherCell, Light::Type::Ambient, {}, {0.1f, 0, 0});
+    const int fitted = relight(otherCell);
+    ASSERT_GT(fitted, 0);
+    figure.setLightCount(0);
+    EXPECT_EQ(figure.getLightCount(), 0);
+    EXPECT_EQ(relight(otherCell), fitted);
+}
+
 TEST_F(Lighting, LightsMustBeActiveInRangeAndMeantForIt) {
     lamp(2)->setActive(false);
     lamp(5)->radius = 3.9f;
