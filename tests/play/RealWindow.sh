@@ -3,7 +3,7 @@
 # 300 frames take ten seconds of real time, and the reset key ends the program in order.
 # Usage: RealWindow.sh PROGRAM DISC WORK
 set -euo pipefail
-program=$1 disc=$2 work=$3
+program=$(realpath "$1") disc=$(realpath "$2") work=$(realpath -m "$3")
 
 for tool in Xvfb xdotool od awk; do
     command -v "$tool" > /dev/null || { echo "$tool is missing: install the packages in packages.txt, as ./check does."; exit 1; }
@@ -18,6 +18,8 @@ fail() {
 }
 
 now() { date +%s.%N; }
+# Seconds since a time that `now` gave.
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
 
 # Waits up to $1 seconds for the command that follows to succeed.
 within() {
@@ -56,21 +58,25 @@ hasFrames() { [[ -s stats.csv ]] && (($(frames) >= $1)); }
 
 OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/card OSTRAVEL_STATS=$work/stats.csv "$program" > game.out 2> game.err &
 game=$!
-window=$(xdotool search --sync --name '^Ostravel$' | head -1)
+window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
+[[ -n $window ]] || fail "The game opened no window: $(cat game.err)"
 within 30 hasFrames 1 || fail "The game drew no frame: $(cat game.err)"
 firstFrame=$(now)
 
 within 30 isMovie || fail "The boot movie did not come up."
-# The movie level holds the pad for its first second.
-sleep 1.3
+movieShown=$(now)
+# The movie level holds the pad for its first 30 ticks, a frame each.
+within 30 hasFrames $(($(frames) + 40)) || fail "The game stopped drawing during the movie."
 xdotool windowfocus --sync "$window" key space
 pressed=$(now)
-# The movie runs five seconds; skipped, it fades out in half of one.
-within 2 isBlack || fail "The movie went on after a key was pressed."
-echo "The movie gave way $(awk -v a="$pressed" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }') s after the key."
+# Skipped, the movie fades out over 15 ticks; played out, it would last five seconds.
+within 10 isBlack || fail "The movie went on after a key was pressed."
+shown=$(since "$movieShown")
+echo "The movie gave way $(since "$pressed") s after the key and $shown s after it came up."
+awk -v t="$shown" 'BEGIN { exit !(t < 4.8) }' || fail "The movie played to its end: the key did not skip it."
 
 within 60 hasFrames 301 || fail "The game stopped drawing after $(frames) frames."
-elapsed=$(awk -v a="$firstFrame" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
+elapsed=$(since "$firstFrame")
 echo "300 frames took $elapsed s."
 # A pass of the main loop lasts two refresh periods at 59.94 Hz, so 300 of them take 10.01 s.
 awk -v t="$elapsed" 'BEGIN { exit !(t >= 9.8) }' || fail "300 frames took only $elapsed s: the game runs too fast."
