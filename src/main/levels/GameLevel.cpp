@@ -41,6 +41,7 @@
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/save/SaveGame.h"
+#include "main/save/SaveGameMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -465,9 +466,8 @@ void GameLevel::updateRequestedSave() {
     }
     if (saveDelay <= 0)
         return;
-    if (--saveDelay == 0 && letterBoxRetracted()) {
-        // PENDING(game::saveData)
-    }
+    if (--saveDelay == 0 && letterBoxRetracted())
+        saveData(false, nullptr);
 }
 
 void GameLevel::updateRumble() {
