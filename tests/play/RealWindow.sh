@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, driven by keys as a player would: the boot movie gives way to a key,
-# 300 frames take ten seconds of real time, and the reset key ends the program in order.
+# 300 frames take ten seconds of real time, and the reset key, like a request to quit, ends the program in order.
 # Usage: RealWindow.sh PROGRAM DISC WORK
 set -euo pipefail
 program=$(realpath "$1") disc=$(realpath "$2") work=$(realpath -m "$3")
@@ -32,7 +32,8 @@ within() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -nolisten tcp 3> display 2> xvfb.log &
+# The built-in fonts are the only ones that the server needs.
+Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -fp built-ins -nolisten tcp 3> display 2> xvfb.log &
 xvfb=$!
 game=
 finish() {
@@ -81,8 +82,25 @@ echo "300 frames took $elapsed s."
 # A pass of the main loop lasts two refresh periods at 59.94 Hz, so 300 of them take 10.01 s.
 awk -v t="$elapsed" 'BEGIN { exit !(t >= 9.8) }' || fail "300 frames took only $elapsed s: the game runs too fast."
 
+# Waits for the game to end by itself, and takes its exit status.
+ended() {
+    within 20 eval '! kill -0 "$game" 2> /dev/null' || fail "The game did not end: $(cat game.err)"
+    status=0
+    wait "$game" || status=$?
+}
+
 xdotool key F12
-status=0
-wait "$game" || status=$?
+ended
 game=
 ((status == 0)) || fail "The reset key ended the game with $status: $(cat game.err)"
+
+# Asked to quit, as by the window's close button (SDL turns the signal into the same request), a second run ends in
+# order too. Its card is the first run's.
+rm -f stats.csv
+OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/card OSTRAVEL_STATS=$work/stats.csv "$program" > game.out 2> game.err &
+game=$!
+within 30 hasFrames 10 || fail "The second run drew no frame: $(cat game.err)"
+kill -TERM "$game"
+ended
+game=
+((status == 0)) || fail "Asked to quit, the game ended with $status: $(cat game.err)"
