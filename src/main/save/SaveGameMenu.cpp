@@ -148,11 +148,13 @@ bool cardInSlot() {
 
 }  // namespace
 
+SaveGameMenu* s_saveGameMenu = nullptr;
+
 void saveData(bool unused, bool* done) {
     // One menu at a time, and only over a running level: a second call, from a script, does nothing.
     if (SaveGameMenu::that_ || !BaseLevel::activeLevel())
         return;
-    new SaveGameMenu(unused, done);
+    s_saveGameMenu = new SaveGameMenu(unused, done);
 }
 
 void saveGameNow(int) {
@@ -183,6 +185,8 @@ SaveGameMenu::~SaveGameMenu() {
         vorn::g_sim->signals.suppressGUI = savedSuppressGUI;
     if (that_ == this)
         that_ = nullptr;
+    if (s_saveGameMenu == this)
+        s_saveGameMenu = nullptr;
     if (BaseLevel* level = BaseLevel::activeLevel())
         level->playDefaultMusic();
 }
@@ -421,13 +425,13 @@ int SaveGameMenu::updateFormatFinished(Page*) {
 }
 
 void SaveGameMenu::deleteConfirmQuery() {
-    deleteCancelBackPage = getCurrentPage();
+    s_deleteCancelBackPage = getCurrentPage();
     setCurrentPage(kSaveDeleteQueryPage);
 }
 
 void SaveGameMenu::deleteFileCancel() {
-    setCurrentPage(static_cast<unsigned>(deleteCancelBackPage >= 0 ? deleteCancelBackPage : kSaveQueryPage));
-    deleteCancelBackPage = -1;
+    setCurrentPage(static_cast<unsigned>(s_deleteCancelBackPage >= 0 ? s_deleteCancelBackPage : kSaveQueryPage));
+    s_deleteCancelBackPage = -1;
 }
 
 void SaveGameMenu::deleteFile() {

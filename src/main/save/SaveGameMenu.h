@@ -56,6 +56,8 @@ public:
 
     /// The open menu, or null.
     static inline SaveGameMenu* that_ = nullptr;
+    /// The page that asked to delete the save file, to which "no" returns; -1 when none asked.
+    static inline int s_deleteCancelBackPage = -1;
 
     /// Opens the menu on the active level. A null `done` uses the menu's own flag.
     SaveGameMenu(bool unused, bool* done);
@@ -114,8 +116,10 @@ private:
     bool savedSuppressGUI = false;
     int overwriteConfirmed = 1;
     bool closed = false;
-    int deleteCancelBackPage = -1;
 };
+
+/// The menu that `saveData` made last; the level that it was pushed on owns it.
+extern SaveGameMenu* s_saveGameMenu;
 
 /// Opens the save menu, unless one is open already or no level runs. `done`, when not null, is set to true once the
 /// menu has finished and to false while a write is pending.

@@ -36,11 +36,15 @@ protected:
         g_TitleOptions = TitleOptions();
         g_fromFEndPageID = kFromNowhere;
         FrontEnd::s_inUse = {};
-        frontEndMade = std::make_unique<FrontEnd>();
     }
     ~FrontEndTest() override { g_fromFEndPageID = kFromNowhere; }
 
-    FrontEnd& frontEnd() { return *frontEndMade; }
+    /// Made on first use, so that a test can put files on the disc before.
+    FrontEnd& frontEnd() {
+        if (!frontEndMade)
+            frontEndMade = std::make_unique<FrontEnd>();
+        return *frontEndMade;
+    }
     int page() { return frontEnd().getCurrentPage(); }
 
     /// One frame: the retrace, which lets the card answer, the system frame and the front end's tick.
@@ -240,6 +244,24 @@ TEST_F(FrontEndTest, DeletingAFileShowsTheWaitPageForItsTimeBeforeTheEnd) {
     tick(30);
     EXPECT_EQ(page(), kDeletingPage);
     ASSERT_TRUE(reach(kDeletedPage)) << "the page leaves once its time is up";
+}
+
+TEST_F(FrontEndTest, AFormatAskedForACardWithASaveWaitsForItsReadAndFormatsNothing) {
+    saveGameOnCard("Readable");
+    frontEnd().showFormatForNewGameQuery();
+    EXPECT_EQ(page(), kCardChangedPage);
+    EXPECT_NE(vorn::mc::getResult(), vorn::mc::Result::Pending) << "no card operation is left running";
+    EXPECT_EQ(FrontEnd::s_inUse[1], 1) << "the slots are those of the card that was read";
+    frontEnd().formatForLoading();
+    EXPECT_EQ(page(), kCardChangedPage);
+    EXPECT_TRUE(std::filesystem::exists(card.imagePath("VESKGE")));
+}
+
+TEST_F(FrontEndTest, TheNoRoomPageCountsTheBlocksThatTheWriteNeeds) {
+    lua.run(R"(helptext.generic.frontend_no_space = { text = "Needs %d blocks." })");
+    disc.describe(R"(assert(loadstring(disc.read("memcard.lua")))())");
+    // The front end loads the file with the banner and icon that the write adds to the data's 17 blocks.
+    EXPECT_STREQ(frontEnd().getPage(kNoSpacePage)->getTitle(), "Needs 18 blocks.");
 }
 
 }  // namespace
