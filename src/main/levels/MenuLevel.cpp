@@ -35,7 +35,7 @@ constexpr int kCellEntryPool = 4000;
 constexpr float kNewGameHealth = 90.0f;
 constexpr int kHighestPartySlot = SlotPimSlider;
 
-/// Shared by name with the front end's graphs and menus.
+/// Shared by name with the front end's graphs and menus; 0 until they write them.
 struct MenuLevelGameStates {
     vorn::GameStateVar joystickX{"joystickX"};
     vorn::GameStateVar rotateSpeed{"rotateSpeed"};
@@ -43,7 +43,10 @@ struct MenuLevelGameStates {
     vorn::GameStateVar cancelButton{"cancelButton"};
 };
 
-[[maybe_unused]] const MenuLevelGameStates& s_gameStates = *new MenuLevelGameStates;
+/// Made on first use, before any graph of the title loads, and never destroyed: the shared values may go first.
+void makeGameStates() {
+    [[maybe_unused]] static auto& s_states = *new MenuLevelGameStates;
+}
 
 WendleTeleportSignal s_originTeleport;
 
@@ -54,6 +57,7 @@ std::unique_ptr<BaseLevel> MenuLevel::factory(const char* name) {
 }
 
 MenuLevel::MenuLevel(const char* name) : GameLevel(name) {
+    makeGameStates();
     vorn::setMasterVolume(0.0f);
     g_TitleOptions.setSoundEffectsVolume(g_TitleOptions.soundEffectsVolume);
     g_TitleOptions.setMusicVolume(g_TitleOptions.musicVolume);
