@@ -246,6 +246,41 @@ TEST_F(FrontEndTest, DeletingAFileShowsTheWaitPageForItsTimeBeforeTheEnd) {
     ASSERT_TRUE(reach(kDeletedPage)) << "the page leaves once its time is up";
 }
 
+TEST_F(FrontEndTest, ASlotSavedAtTheStartOfTheStoryStartsANewGameOrReturnsToTheExtras) {
+    saveGameOnCard("The Beginning (2)");
+    for (const bool fromExtras : {false, true}) {
+        SCOPED_TRACE(fromExtras);
+        frontEndMade.reset();
+        if (fromExtras)
+            frontEnd().gotoExtraPage();
+        frontEnd().gotoLoadGamePage();
+        ASSERT_TRUE(reach(kLoadSlotsPage));
+        frontEnd().loadGame1();
+        EXPECT_EQ(page(), kLoadedPage);
+        for (int i = 0; i < kPastMinimumWait && page() == kLoadedPage && !frontEnd().finished; ++i)
+            tick();
+        if (fromExtras) {
+            EXPECT_EQ(page(), kExtrasPage);
+            EXPECT_TRUE(frontEnd().isExtrasOpen());
+        } else {
+            EXPECT_EQ(frontEnd().getExitKind(), FrontEndExit::NewGame);
+        }
+    }
+}
+
+TEST_F(FrontEndTest, ALaterSlotResumes) {
+    saveGameOnCard("In the Yard");
+    frontEnd().gotoLoadGamePage();
+    ASSERT_TRUE(reach(kLoadSlotsPage));
+    frontEnd().loadGame0();
+    EXPECT_EQ(page(), kEmptySlotPage) << "slot 1 is the one in use";
+    frontEnd().loadGame1();
+    for (int i = 0; i < kPastMinimumWait && frontEnd().getExitKind() == FrontEndExit::None; ++i)
+        tick();
+    EXPECT_EQ(frontEnd().getExitKind(), FrontEndExit::ResumeSlot);
+    EXPECT_EQ(FrontEnd::getSaveGameSlot(), 1);
+}
+
 TEST_F(FrontEndTest, AFormatAskedForACardWithASaveWaitsForItsReadAndFormatsNothing) {
     saveGameOnCard("Readable");
     frontEnd().showFormatForNewGameQuery();

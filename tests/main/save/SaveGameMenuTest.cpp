@@ -176,6 +176,32 @@ TEST_F(SaveGameMenuTest, ACardPulledDuringTheRecheckLeadsToNoCards) {
     EXPECT_FALSE(std::filesystem::exists(card.imagePath("VESKGE")));
 }
 
+TEST_F(SaveGameMenuTest, ACardOfTheOtherEncodingIsFormattedAndThenSaved) {
+    platform::setCardCondition(CardCondition::Foreign);
+    SaveGameMenu& menu = openAndSave();
+    ASSERT_EQ(page(), kSaveWrongLanguagePage);
+    menu.formatConfirmQuery();
+    EXPECT_EQ(page(), kSaveFormatQueryPage);
+    menu.format();
+    EXPECT_TRUE(page() == kSaveFormattingPage || page() == kSaveFormatFinishedPage) << page();
+    ASSERT_TRUE(reach(kSaveFinishedPage, 800));
+    EXPECT_TRUE(std::filesystem::exists(card.imagePath("VESKGE")));
+}
+
+TEST_F(SaveGameMenuTest, AFormatForACardExchangedForOneWithASaveFormatsNothing) {
+    platform::setCardCondition(CardCondition::Broken);
+    SaveGameMenu& menu = openAndSave();
+    ASSERT_EQ(page(), kSaveFormatCardPage);
+    menu.formatConfirmQuery();
+    platform::setCardCondition(CardCondition::Present);
+    gameOnCard("Someone else's");
+    std::strcpy(gameSaveFile.slots[2].name, "Mine");
+    menu.format();
+    EXPECT_EQ(page(), kSaveWrongCardPage);
+    EXPECT_STREQ(gameSaveFile.slots[2].name, "Mine") << "the save file in memory is untouched";
+    EXPECT_TRUE(std::filesystem::exists(card.imagePath("VESKGE")));
+}
+
 TEST_F(SaveGameMenuTest, OneMenuAtATimeAndOnlyOverALevel) {
     saveData(false, nullptr);
     SaveGameMenu* first = SaveGameMenu::that_;
