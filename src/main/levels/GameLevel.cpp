@@ -419,7 +419,8 @@ void GameLevel::updateDebugDisplays() {
     if (debugOptions().showPimPaths)
         gPimNavSystem.debugRender();
     if (debugOptions().showNavMesh) {
-        // PENDING(game::nav::Mesh::debugDisplay)
+        if (const vorn::Camera* camera = vorn::activeCamera())
+            nav::Mesh::debugDisplay(camera->getEyePos(), nearClip, farClip);
     }
 }
 

@@ -1,10 +1,15 @@
 #include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/memory/StackMem.h"
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/script/LuaPrint.h"
+#include "elem/vorn/script/LuaTask.h"
+#include "elem/vorn/world/AICookie.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterControl.h"
+#include "main/critter/CritterInit.h"
 #include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
 #include "main/objects/CritterGeneratorNode.h"
@@ -33,7 +38,8 @@ protected:
         initLuaScriptBindings();
         previousSink = vorn::setScriptTextSink(capture);
         s_printed.clear();
-        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, collisionAspectRatio = 2, hitPoints = 5}})");
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, collisionAspectRatio = 2, hitPoints = 5,
+                                              walkSpeed = 3, runSpeed = 5}})");
     }
 
     void TearDown() override {
@@ -227,6 +233,76 @@ TEST_F(ScriptGlobalsTest, ResourcesItemsAndEffectsByName) {
     EXPECT_EQ(s_printed, "yield_seconds (): No parameter supplied");
 }
 
+/// Starts a script task that runs `body` and then sets `finished`.
+void startScript(kesh::Scheduler& scheduler, support::LuaState& lua, const std::string& body) {
+    lua.run("finished = false\nfunction scripted() " + body + " finished = true end");
+    ASSERT_TRUE(vorn::LuaTask::start(&scheduler, 0, "scripted"));
+}
+
+TEST_F(ScriptGlobalsTest, ACommandThatRunsNothingResumesTheScriptOnTheCrittersNextUpdate) {
+    Critter& critter = spawn("hench");
+    const std::string id = idOf(critter);
+    startScript(gameScheduler, lua, "tell_critter(" + id + ", 'wait')");
+    tick(4);
+    EXPECT_EQ(lua.eval("finished"), "true");
+    // "WAIT" in any case waits; any other word hands the script the reference at once.
+    startScript(gameScheduler, lua, "tell_critter(" + id + ", 'no_such_mission', 'WAIT')");
+    tick(4);
+    EXPECT_EQ(lua.eval("finished"), "true");
+    startScript(gameScheduler, lua,
+                "reference = tell_critter(" + id +
+                    ", 'no_such_mission', 'later') yield_seconds(0.2) "
+                    "coroutine.yield(reference)");
+    tick(12);
+    EXPECT_EQ(lua.eval("finished"), "true");
+    EXPECT_EQ(lua.eval("type(reference)"), "userdata");
+}
+
+TEST_F(ScriptGlobalsTest, IdleEndsTheWholeThreadSoTheScriptIsNeverResumed) {
+    Critter& critter = spawn("hench");
+    startScript(gameScheduler, lua, "tell_critter(" + idOf(critter) + ", 'idle', 'wait')");
+    tick(6);
+    EXPECT_EQ(lua.eval("finished"), "false");
+}
+
+TEST_F(ScriptGlobalsTest, AScriptWaitingOnADeletedCritterIsAbortedNotResumed) {
+    Critter& critter = spawn("hench");
+    startGraph();
+    startScript(gameScheduler, lua, "tell_critter(" + idOf(critter) + ", 'play_anim idle loop', 'wait')");
+    tick(3);
+    critter.destroyThing();
+    tick(5);
+    EXPECT_EQ(lua.eval("finished"), "false") << s_printed;
+}
+
+TEST_F(ScriptGlobalsTest, AMoveOpensUnsafeCellsWhileItRunsAndThenResumesTheScript) {
+    addFloor(0);
+    startGraph();
+    Critter& critter = spawn("hench", {0, 0, 1});
+    startScript(gameScheduler, lua, "move_critter(" + idOf(critter) + ", 'spot walk', 'wait')");
+    tick(2);
+    EXPECT_EQ(critter.navUnsafe, 1);
+    EXPECT_EQ(lua.eval("finished"), "false");
+    for (int i = 0; i < 300 && lua.eval("finished") == "false"; ++i)
+        tick();
+    EXPECT_EQ(lua.eval("finished"), "true") << s_printed;
+    EXPECT_EQ(critter.navUnsafe, 0);
+}
+
+TEST_F(ScriptGlobalsTest, CommandsWithoutALocatorOrNavigationPushNothing) {
+    startGraph();
+    Critter& critter = spawn("hench");
+    EXPECT_EQ(lua.eval("move_critter(" + idOf(critter) + ", 'speed=3')"), "0");
+    EXPECT_EQ(s_printed, "move_critter(" + idOf(critter) + " (hench), ...) - No locator supplied\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("orient_critter(" + idOf(critter) + ", 'nowhere')"), "0");
+    EXPECT_EQ(s_printed, "orient_critter(" + idOf(critter) + " (hench), nowhere) - Locator could not be found\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("navigate_critter(" + idOf(critter) + ", 'spot')"), "0");
+    EXPECT_EQ(s_printed,
+              "navigate_critter(" + idOf(critter) + " (hench), ...) - Navigation not available for this critter\n");
+}
+
 TEST_F(ScriptGlobalsTest, NodesAreFoundByNameAndMissingOnesGiveNil) {
     startGraph();
     EXPECT_EQ(lua.eval("find_shapenode('spot') ~= nil"), "true");
@@ -329,6 +405,37 @@ TEST_F(ScriptGlobalsTest, AfterItsFirstFillAGeneratorReplacesTheDeadAfterItsDela
     tick(15);  // a second after the death
     EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 2.0f);
     EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 1.0f);
+}
+
+TEST_F(ScriptGlobalsTest, AMarkerGeneratorLeavesACookiePerPointAndNoneWithoutAJar) {
+    startGraph(R"({"critterGenerator", "spawns", subject = "AICookie/spawn", points = {{1, 0, 0}, {2, 0, 0}}},)");
+    EXPECT_EQ(sim.getNodeByName("spawns")->attr(CritterGeneratorNode::Enable), 0.0f);
+    unloadLevel();
+
+    std::unique_ptr<vorn::AICookieJar, void (*)(vorn::AICookieJar*)> jar(vorn::AICookieJar::make(),
+                                                                         vorn::AICookieJar::destroy);
+    sim.cookieJar = jar.get();
+    startGraph(R"({"critterGenerator", "spawns", subject = "AICookie/spawn", points = {{1, 0, 0}, {2, 0, 0}}},)");
+    kesh::StackArray<vorn::AICookie*> found;
+    EXPECT_EQ(jar->findCookiesExact("spawn", &found), 2);
+    unloadLevel();
+    EXPECT_EQ(jar->findCookiesExact("spawn", &found), 0) << "the generator takes its cookies with it";
+    sim.cookieJar = nullptr;
+}
+
+TEST_F(ScriptGlobalsTest, ACritterThatNoDispatchControlsCannotBeCommanded) {
+    struct Puppet final : CritterControl {};
+    CritterInit init;
+    init.species = findSpecies("hench");
+    init.control = new Puppet;
+    Critter* puppet = newCritter(init);
+    ASSERT_NE(puppet, nullptr);
+    const std::string id = idOf(*puppet);
+    EXPECT_EQ(lua.eval("select('#', tell_critter(" + id + ", 'wait'))"), "0");
+    EXPECT_EQ(s_printed, "tellCritter(" + id + ",'wait') - critter does not exist\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("move_critter(" + id + ", 'spot')"), "0");
+    EXPECT_EQ(s_printed, "move_critter(" + id + " (unknown), ...) - Critter does not exist\n");
 }
 
 TEST_F(ScriptGlobalsTest, AGeneratorWithoutLimitsStopsAtAHundred) {
