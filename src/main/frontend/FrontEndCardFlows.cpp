@@ -335,9 +335,7 @@ void FrontEnd::loadGame() {
     printCardStatus(status);
     switch (status) {
     case CardStatus::Ok:
-    case CardStatus::Finished:
-        refreshInUse();
-        [[fallthrough]];
+    case CardStatus::Finished: refreshInUse(); [[fallthrough]];
     case CardStatus::Busy:
         startMinimumWait();
         setCurrentPage(kLoadingPage);
@@ -436,9 +434,7 @@ void FrontEnd::showFormatForNewGameQuery() {
         gPreviousPage = getCurrentPage();
         setCurrentPage(kFormatQueryPage);
         return;
-    default:
-        refreshInUse();
-        setCurrentPage(kCardChangedPage);
+    default: refreshInUse(); setCurrentPage(kCardChangedPage);
     }
 }
 

@@ -85,10 +85,9 @@ void FrontEnd::buildOptionsPage() {
     const float width = frontEndButtonWidth(ButtonWidth::Main);
     Page* page = addDialogPage(*this, kOptionsPage, nullptr, 0);
     const auto slider = [&](const char* key, int initial, void (FrontEnd::*callback)(int)) {
-        page->addControl(new FourPosSlider(key, {width, kDialogButtonHeight}, initial,
-                                           static_cast<PageSetting>(callback), page, kDialogButtonTexture,
-                                           kDialogButtonBrightTexture, {width, 80}, kStrip, {24, 24}, kArrow,
-                                           {width, kDialogButtonHeight}, nullptr));
+        page->addControl(new FourPosSlider(
+            key, {width, kDialogButtonHeight}, initial, static_cast<PageSetting>(callback), page, kDialogButtonTexture,
+            kDialogButtonBrightTexture, {width, 80}, kStrip, {24, 24}, kArrow, {width, kDialogButtonHeight}, nullptr));
     };
     slider("musicvolume", settings.defaultMusic, &FrontEnd::setMusicLevel);
     slider("soundvolume", settings.defaultSound, &FrontEnd::setSoundLevel);

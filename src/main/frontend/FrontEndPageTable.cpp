@@ -32,6 +32,7 @@ struct DialogPage {
     int back;
 };
 
+// clang-format off
 constexpr std::array kDialogs{
     DialogPage{kFrontPage, nullptr, 0,
                {{{"newgame", W::Main, &FrontEnd::gotoNewGamePage}, {"loadgame", W::Main, &FrontEnd::gotoLoadGamePage},
@@ -171,6 +172,7 @@ constexpr std::array kWaitPages{
     WaitPage{kNewGameWaitingPage, "checking_card", &FrontEnd::updateNewGameWaiting},
     WaitPage{kNewGameWaitedPage, "newgame_waited", &FrontEnd::updateNewGameWaited},
 };
+// clang-format on
 
 constexpr float kWaitTitleY = 30;
 constexpr kesh::Vec2f kSlotButtonSize{168, 84};

@@ -16,7 +16,8 @@ inline constexpr const char* kDialogButtonBrightTexture = "interface/frontend/te
 inline constexpr const char* kFrontEndWaitPicture = "frontend/textures/tarn_load_00";
 inline constexpr const char* kLoadingWaitPicture = "loc/english/loading/tarn_load_00";
 
-/// A page with prompts, added to `menu` under `index`, with its title (when `titleKey` is not null) centred at `titleY`.
+/// A page with prompts, added to `menu` under `index`, with its title (when `titleKey` is not null) centred at
+/// `titleY`.
 Page* addDialogPage(PageMenu& menu, int index, const char* titleKey, float titleY);
 void addDialogButton(Page& page, const char* key, float width, PageAction action);
 /// The looping wait picture in the lower right.

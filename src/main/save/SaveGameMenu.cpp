@@ -55,6 +55,7 @@ constexpr const char* kNoWait = nullptr;
 constexpr const char* kDiscWait = kLoadingWaitPicture;
 constexpr const char* kCardWait = kFrontEndWaitPicture;
 
+// clang-format off
 constexpr std::array<SavePage, kSaveMenuPageCount> kPages{{
     {kSaveQueryPage, "save_query", 130, {{{"yes", &M::trySave}, {"no", &M::noSave}}}, 0, Layout::Packed, -96, 0,
      -120, nullptr, kNoWait, kNoPage},
@@ -122,6 +123,7 @@ constexpr std::array<SavePage, kSaveMenuPageCount> kPages{{
     {kSaveOverwriteFailedPage, "overwrite_failed", 90, {{{"no_save", &M::noSave}, {"retry", &M::checkMemoryCard}}},
      0, Layout::Vertical, -240, -75, -170, nullptr, kNoWait, kSaveQueryPage},
 }};
+// clang-format on
 
 bool isQuestionButton(const char* key) {
     const std::string_view name = key;
@@ -197,8 +199,8 @@ void SaveGameMenu::buildPages() {
         for (const SaveButton& button : spec.buttons) {
             if (!button.key)
                 continue;
-            const float width = isQuestionButton(button.key) ? kQuestionButtonWidth
-                                                              : frontEndButtonWidth(ButtonWidth::Dialog);
+            const float width =
+                isQuestionButton(button.key) ? kQuestionButtonWidth : frontEndButtonWidth(ButtonWidth::Dialog);
             addDialogButton(*page, button.key, width, static_cast<PageAction>(button.action));
         }
         if (spec.waitPicture)

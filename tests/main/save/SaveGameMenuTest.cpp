@@ -81,9 +81,9 @@ TEST_F(SaveGameMenuTest, EachCardConditionLeadsToItsPage) {
         CardCondition condition;
         int page;
     } cases[] = {
-        {CardCondition::Absent, kSaveNoCardsPage},        {CardCondition::Full, kSaveNoSpacePage},
-        {CardCondition::Broken, kSaveFormatCardPage},     {CardCondition::Foreign, kSaveWrongLanguagePage},
-        {CardCondition::Failing, kSaveBrokenCardPage},    {CardCondition::WrongDevice, kSaveStrangeDevicePage},
+        {CardCondition::Absent, kSaveNoCardsPage},     {CardCondition::Full, kSaveNoSpacePage},
+        {CardCondition::Broken, kSaveFormatCardPage},  {CardCondition::Foreign, kSaveWrongLanguagePage},
+        {CardCondition::Failing, kSaveBrokenCardPage}, {CardCondition::WrongDevice, kSaveStrangeDevicePage},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(static_cast<int>(expected.condition));
