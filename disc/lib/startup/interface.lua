@@ -7,14 +7,15 @@ local function picture(name, width, height, paint)
     file:texture{ name = frontend .. name .. ".tif", width = width, height = height, screen = true, paint = paint }
 end
 
--- A button's face; its bright twin is a rim that lies over it while it has the focus.
+-- A button's face; its bright twin is a rim that lies over it while it has the focus. The face keeps clear of the
+-- picture's top and bottom, so that buttons stacked closer than their height do not touch.
 picture("button_01", 128, 32, {
-    { "rect", box = { 1, 1, 126, 30 }, radius = 9, color = { 0.2, 0.25, 0.55 } },
-    { "rect", box = { 3, 3, 122, 26 }, radius = 7, color = { 0.3, 0.4, 0.8 } },
-    { "rect", box = { 6, 4, 116, 9 }, radius = 4, color = { 1, 1, 1, 0.2 } },
+    { "rect", box = { 1, 6, 126, 20 }, radius = 8, color = { 0.2, 0.25, 0.55 } },
+    { "rect", box = { 3, 8, 122, 16 }, radius = 6, color = { 0.3, 0.4, 0.8 } },
+    { "rect", box = { 6, 9, 116, 5 }, radius = 3, color = { 1, 1, 1, 0.2 } },
 })
 picture("button_01_bright", 128, 32, {
-    { "rect", box = { 1, 1, 126, 30 }, radius = 9, outline = 3, color = { 1, 0.85, 0.3 } },
+    { "rect", box = { 1, 6, 126, 20 }, radius = 8, outline = 2, color = { 1, 0.85, 0.3 } },
 })
 
 -- The prompts: the button to press, with room for its text to the right.
@@ -33,13 +34,17 @@ picture("arrow", 32, 32, {
     { "polygon", points = { { 3, 5 }, { 29, 5 }, { 16, 28 } }, color = { 1, 0.85, 0.3 } },
     { "polygon", points = { { 3, 5 }, { 29, 5 }, { 16, 28 } }, outline = 2, color = { 0.4, 0.25, 0 } },
 })
-picture("offon", 128, 16, {
-    { "rect", box = { 0, 4, 128, 8 }, radius = 4, color = { 0.15, 0.15, 0.3 } },
-    { "circle", at = { 27, 8 }, radius = 5, color = { 0.6, 0.6, 0.7 } },
-    { "circle", at = { 86, 8 }, radius = 5, color = { 0.6, 0.6, 0.7 } },
+-- Both strips lie in a band just below their slider's face, where the marker points, the switch's under its two
+-- words; the rest of the picture is clear.
+picture("offon", 128, 64, {
+    { "rect", box = { 0, 35, 128, 3 }, radius = 1, color = { 0.3, 0.4, 0.8 } },
 })
-picture("offlomedhi", 128, 16, {
-    { "polygon", points = { { 0, 14 }, { 128, 1 }, { 128, 14 } }, color = { 0.3, 0.4, 0.8 } },
+picture("offlomedhi", 128, 64, {
+    { "polygon", points = { { 2, 28 }, { 126, 15 }, { 126, 28 } }, color = { 0.3, 0.4, 0.8 } },
+    { "polygon", points = { { 2, 28 }, { 126, 15 }, { 126, 28 } }, outline = 1, color = { 1, 1, 1, 0.5 } },
+})
+picture("offlomedhi_off", 128, 64, {
+    { "polygon", points = { { 2, 28 }, { 126, 15 }, { 126, 28 } }, color = { 0.25, 0.25, 0.3 } },
 })
 
 file:texture{ name = "interface/hud/letterbox.tif", width = 8, screen = true, paint = { { "fill", color = { 0, 0, 0 } } } }

@@ -36,6 +36,7 @@ gameController = {
 playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim = "pim" }
 
 doresource("lua/species")
+doresource("lua/menus")
 
 -- The waves of water surfaces: a surface names its waves, and one that names none has the default.
 waterMesh = {
@@ -64,7 +65,27 @@ levels = {
     [boot .. "first_page"] = {
         levelType = LevelType.TextLevel,
         helpText = "first_page",
-        nextLevel = boot .. "hardware_check",
+        nextLevel = boot .. "splash_screen",
+    },
+    -- The title picture, and then the title menu. Leaving a game returns here.
+    [boot .. "splash_screen"] = {
+        levelType = LevelType.SplashLevel,
+        splashLevelFile = "splash/title",
+        splash = "splash/title",
+        minTime = 1,
+        timeOut = 10,
+        nextLevel = "levels/sample/front_end",
+        skipLevel = "levels/sample/front_end",
+    },
+    ["levels/sample/front_end"] = {
+        levelType = LevelType.MenuLevel,
+        nextLevel = "levels/sample/yard",
+    },
+    ["loc/movies/english/credits"] = {
+        levelType = LevelType.MovieLevel,
+        movie = "loc/movies/english/credits",
+        nextLevel = "levels/sample/front_end",
+        skipLevel = "levels/sample/front_end",
     },
     ["levels/sample/title"] = {
         levelType = LevelType.SplashLevel,

@@ -47,6 +47,7 @@
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/player/SquadController.h"
 #include "main/save/SaveGame.h"
+#include "main/save/SaveGameMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -507,9 +508,8 @@ void GameLevel::updateRequestedSave() {
     }
     if (saveDelay <= 0)
         return;
-    if (--saveDelay == 0 && letterBoxRetracted()) {
-        // PENDING(game::saveData)
-    }
+    if (--saveDelay == 0 && letterBoxRetracted())
+        saveData(false, nullptr);
 }
 
 void GameLevel::updateRumble() {

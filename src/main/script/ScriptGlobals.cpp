@@ -20,6 +20,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
+#include "main/save/SaveGameMenu.h"
 
 #include <lua.hpp>
 
@@ -202,7 +203,7 @@ int setLockOnThing(lua_State* state) {
 }
 
 int luaSideSaveGame(lua_State* /*state*/) {
-    // PENDING(game::saveData)
+    saveData(false, nullptr);
     return 0;
 }
 

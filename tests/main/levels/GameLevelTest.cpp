@@ -8,7 +8,10 @@
 #include "main/framework/Globals.h"
 #include "main/levels/CutSceneLevel.h"
 #include "main/levels/SplashLevel.h"
+#include "main/save/SaveGameMenu.h"
+#include "support/Card.h"
 #include "support/Fatal.h"
+#include "support/TestDisc.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +128,8 @@ TEST_F(GameLevelTest, AnArmedMiniGameHoldsThePadAndReleasesTheChildATickAfterIts
 }
 
 TEST_F(GameLevelTest, ARequestedSaveWaitsThirtyTicksWithThePadHeld) {
+    support::TestDisc disc;
+    support::Card card;
     GameLevel level("levels/test");
     level.setScheduler(&gameScheduler);
     gSaveInNextLevel = true;
@@ -137,6 +142,8 @@ TEST_F(GameLevelTest, ARequestedSaveWaitsThirtyTicksWithThePadHeld) {
     for (int tick = 0; tick < GameLevel::kSaveDelayTicks - 1; ++tick)
         level.updateTask();
     EXPECT_EQ(level.getSaveDelay(), 0);
+    EXPECT_EQ(level.getActiveMenu(), SaveGameMenu::that_) << "the save menu opens when the wait is over";
+    EXPECT_NE(SaveGameMenu::that_, nullptr);
 }
 
 TEST_F(GameLevelTest, ASplashWaitsItsMinimumTimeThenFadesToTheNextLevel) {

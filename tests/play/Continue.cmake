@@ -1,0 +1,21 @@
+# Runs the game under one drive script and then, as a second process on the memory card that the first left, under
+# another; fails unless both runs end with 0.
+#   cmake -DPROGRAM=... -DDISC=... -DFIRST=... -DSECOND=... -DWORK=... -P Continue.cmake
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/card)
+foreach(script ${FIRST} ${SECOND})
+    file(STRINGS ${script} first_line LIMIT_COUNT 1)
+    set(arguments "")
+    if(first_line MATCHES "^#!(.*)$")
+        separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${WORK}/card OSTRAVEL_DRIVE=${script}
+                ${PROGRAM} ${arguments}
+        WORKING_DIRECTORY ${WORK}
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${script} ended with ${status}.")
+    endif()
+endforeach()
