@@ -13,6 +13,8 @@
 #include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/world/Map.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/PlayerCamera.h"
+#include "main/camera/WendleCamStack.h"
 #include "main/critter/SleepHandler.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameLoop.h"
@@ -21,6 +23,7 @@
 #include "main/frontend/TitleOptions.h"
 #include "main/levels/LevelType.h"
 #include "main/menus/MenuTask.h"
+#include "main/player/SquadController.h"
 #include "main/save/SaveGame.h"
 
 #include <utility>
@@ -65,9 +68,9 @@ MenuLevel::MenuLevel(const char* name) : GameLevel(name) {
 
 MenuLevel::~MenuLevel() {
     frontEnd.reset();
-    // PENDING(game::PlayerCamera) deactivated on the world's camera stack and deleted
-    // PENDING(game::SquadController) deleted here and the member cleared, so that no active child is recorded
-    squadController = nullptr;
+    delete std::exchange(menuCamera, nullptr);  // it leaves the world's camera stack as it goes
+    // Gone before the game level's destructor, which then records no active child.
+    delete std::exchange(squadController, nullptr);
 }
 
 void MenuLevel::load(kesh::BitUnpacker* state) {
@@ -93,9 +96,14 @@ void MenuLevel::load(kesh::BitUnpacker* state) {
 }
 
 void MenuLevel::start(const char*, bool) {
-    // PENDING(game::PlayerCamera) made the camera stack's default camera, and active when the stack has none
-    frontEnd = std::make_unique<FrontEnd>();
     vorn::Sim& sim = *vorn::g_sim;
+    delete menuCamera;
+    menuCamera = new PlayerCamera;
+    if (auto* stack = dynamic_cast<WendleCamStack*>(sim.cameraStack))
+        stack->setDefaultCamera(menuCamera);
+    if (sim.cameraStack && !sim.cameraStack->getActiveCamera())
+        menuCamera->activate();
+    frontEnd = std::make_unique<FrontEnd>();
     if (sim.triggerNamedTeleport("startspot"))
         return;
     s_originTeleport = {};
