@@ -1,5 +1,8 @@
 #include "main/framework/Game.h"
 
+#include "main/objects/CritterGeneratorNode.h"
+#include "main/script/ScriptBindings.h"
+
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/MallocHeap.h"
 #include "elem/kesh/util/BitPacker.h"
@@ -18,6 +21,8 @@
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/CritterAnim.h"
+#include "main/critter/FootFallData.h"
+#include "main/critter/Species.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -27,6 +32,7 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
+#include "main/objects/CritterGeneratorNode.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/objects/Breakable.h"
@@ -96,7 +102,7 @@ void loadStartupFiles() {
 
 void startLua() {
     vorn::initLua();
-    // PENDING(game::initLuaScriptBindings)
+    initLuaScriptBindings();
     defineLuaButtons();
     defineLuaLevelFactories();
     lua_State* state = vorn::g_LuaState;
@@ -116,7 +122,7 @@ void gameInit() {
     makeVirtualMemoryHeap();
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
-    // PENDING(game::initPigNodesModule)
+    initPigNodesModule();
     initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
@@ -131,9 +137,9 @@ void gameInit() {
     readLuaControlConfig();
     // PENDING(game::Inventory::init)
     globals.init();
-    // PENDING(game::FootFallData::init)
+    FootFallData::init();
     critteranim::setupDefaultInfo();
-    // PENDING(game::Species::init)
+    Species::init();
     // PENDING(game::InventionData::init)
     Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
