@@ -32,7 +32,10 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
-#include "main/objects/CritterGeneratorNode.h"
+#include "main/items/Inhalable.h"
+#include "main/items/InventionData.h"
+#include "main/items/Inventory.h"
+#include "main/items/ProjectileData.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/objects/Breakable.h"
@@ -95,6 +98,7 @@ void loadStartupFiles() {
         wendle::loadResFile("startup.res", wendle::Cache::Startup);
     }
     wendle::loadResFile("lua_reloaded.res", wendle::Cache::VirtualMemory);
+    wendle::loadResFile("inventions.res", wendle::Cache::VirtualMemory);
     wendle::loadResFile(Localization::getLocalization().getLocalizedLuaResourceFile(), wendle::Cache::VirtualMemory);
     const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
     wendle::loadResFile(kesh::stringprintf("chatter/%s.res", language.c_str()).c_str(), wendle::Cache::Startup);
@@ -109,6 +113,7 @@ void startLua() {
     lua_pushstring(state, Localization::getLocalization().getLuaLanguageString());
     lua_setglobal(state, "localLanguage");
     vorn::lua_doresource(state, "lua/init");
+    vorn::lua_doresource(state, "lua/items");
 }
 
 std::string characterFile(const char* child, const char* suffix) {
@@ -135,12 +140,14 @@ void gameInit() {
     makeGameHeap();
     loadPlayerAnimResources();
     readLuaControlConfig();
-    // PENDING(game::Inventory::init)
+    Inventory::getGlobalInventory()->init();
     globals.init();
     FootFallData::init();
     critteranim::setupDefaultInfo();
     Species::init();
-    // PENDING(game::InventionData::init)
+    InventionData::init();
+    ProjectileData::init();
+    Inhalable::init();
     Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
@@ -173,7 +180,7 @@ void gameShutdown() {
     // A card write that is under way finishes first, so that the card keeps a whole save file.
     vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
-    // PENDING(game::Inhalable::uninit)
+    Inhalable::uninit();
     Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
     destroyLoadingEye();
@@ -212,7 +219,7 @@ void loadSavedGame(SaveGameStruct& save) {
     kesh::BitUnpacker checkpoint(save.checkpoint, sizeof save.checkpoint);
     globals.checkPoint.read(&checkpoint);
     std::ranges::copy(save.puzzlePieces, globals.puzzlePieceCounts.begin());
-    // PENDING(game::Inventory::updateFromGameStates)
+    Inventory::getGlobalInventory()->updateFromGameStates();
 }
 
 void saveLevelState() {
@@ -222,7 +229,7 @@ void saveLevelState() {
 
 void clearAllPersistentData() {
     *getSaveStruct(-1) = SaveGameStruct();
-    // PENDING(game::Inventory::reset)
+    Inventory::getGlobalInventory()->reset();
 }
 
 void resetLevelOnDeath() {

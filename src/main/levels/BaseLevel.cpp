@@ -33,6 +33,7 @@
 #include "main/hud/LetterBox.h"
 #include "main/hud/TextManager.h"
 #include "main/hud/UIQuad.h"
+#include "main/items/Projectile.h"
 #include "main/levels/LevelType.h"
 #include "main/menus/MenuTask.h"
 
@@ -152,7 +153,7 @@ void BaseLevel::load(kesh::BitUnpacker* /*state*/) {
 
 void BaseLevel::unload() {
     vorn::Sim& sim = *vorn::g_sim;
-    // PENDING(game::Projectile::cleanup)
+    Projectile::cleanup();
     sim.deleteAllEffects();
     delete std::exchange(sim.levelGraph, nullptr);
     if (sim.cleaner)
