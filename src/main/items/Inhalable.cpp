@@ -6,6 +6,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
+#include "main/hud/InGameHUD.h"
 #include "main/items/Inhaler.h"
 #include "main/items/InventionData.h"
 #include "main/items/Inventory.h"
@@ -117,7 +118,8 @@ AmmoInhalable::AmmoInhalable(vorn::ConfigTable* table)
 
 void AmmoInhalable::setAmmoCount(int count) {
     shotsLeft = count;
-    // PENDING(game::InGame_HUD::updateAmmo)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->updateAmmo(count);
 }
 
 void AmmoInhalable::onInhale(Inhaler* into) {
