@@ -69,6 +69,7 @@ levels = {
     ["levels/sample/yard"] = {
         levelType = LevelType.GameLevel,
         defaultMusicTheme = "wander",
+        puzzlepiecetype = 2,
     },
 }
 

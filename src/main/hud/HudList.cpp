@@ -55,9 +55,11 @@ void Hud_ListItem::loadItem(int row, const char* path) {
 
     char locatorName[32];
     std::snprintf(locatorName, sizeof locatorName, "IngredientSpawn%d", row);
-    const vorn::TransformNode* locator = findLocator(locatorName);
+    vorn::TransformNode* locator = findLocator(locatorName);
     if (!locator)
         return;
+    // The list may report that it is in place before its locators have been placed this frame.
+    locator->updateWorldTransform();
     char effectName[100];
     std::snprintf(effectName, sizeof effectName, gotFlags[index] ? "%s" : "%s_gray", rowPaths[index].c_str());
     const kesh::Mat4f origin = locator->getWorldTransform();
