@@ -12,6 +12,8 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/particles/ParticlePool.h"
+#include "elem/vorn/particles/PolyTrailThing.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -126,7 +128,7 @@ std::string characterFile(const char* child, const char* suffix) {
 
 void gameInit() {
     makeVirtualMemoryHeap();
-    // PENDING(vorn::PolyTrailThing::allocateBuffers)
+    vorn::PolyTrailThing::allocateBuffers();
     vorn::initNodesModule();
     initPigNodesModule();
     initWendleNodes();
@@ -152,7 +154,7 @@ void gameInit() {
     Inhalable::init();
     Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
-    // PENDING(vorn::updateParticlePool)
+    vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);
 }
@@ -184,6 +186,7 @@ void gameShutdown() {
     s_gameloop->unloadLevel(true);
     Inhalable::uninit();
     Breakable::uninit();
+    FootFallData::uninit();
     delete std::exchange(s_gameloop, nullptr);
     destroyLoadingEye();
 }

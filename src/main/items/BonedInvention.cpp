@@ -109,6 +109,12 @@ bool BonedInvention::animFinished() const {
     return bodyAnimFinished(getBody());
 }
 
+vorn::Body* heldBody(const Critter& holder) {
+    Invention* held = holder.getHeldThing();
+    BonedInvention* boned = held ? held->isBonedInvention() : nullptr;
+    return boned ? boned->getBody() : nullptr;
+}
+
 bool bodyAnimFinished(const vorn::Body* body) {
     if (!body)
         return true;

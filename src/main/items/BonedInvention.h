@@ -21,6 +21,9 @@ struct GenericTransform;
 
 namespace game {
 
+/// The body of what the critter holds; null when it holds nothing with a live body of its own.
+vorn::Body* heldBody(const Critter& holder);
+
 /// Whether the body's animation is over: the same test for characters and inventions. True without a body.
 bool bodyAnimFinished(const vorn::Body* body);
 

@@ -9,6 +9,8 @@
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/ai/AIBase.h"
+#include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/items/InventionData.h"
 #include "main/player/Targeter.h"
@@ -118,8 +120,13 @@ void Bopper::updateTask() {
 
 void Bopper::hit(vorn::Thing& thing, const kesh::Vec3f& glove, const kesh::Vec3f& normal) {
     Critter* owner = getHolder();
-    if (thing.isCritter()) {
-        // PENDING(game::AIDispatch::nudge) the shove, with the species' "nudgeFriction", through `shoveNudge`.
+    if (Critter* critter = thing.isCritter()) {
+        // The controller damps the shove by the species' "nudgeFriction".
+        if (auto* control = dynamic_cast<AIBase*>(critter->getControl())) {
+            kesh::Vec3f away = critter->getPosition() - owner->getPosition();
+            away.z = 0.0f;
+            control->nudge = shoveNudge(control->nudge, away.normalized(), critter->getSpecies().nudgeMaxSpeed);
+        }
     }
     const kesh::Vec3f point = glove - normal * tuning().bopperRadius;
     thingsHit.push_back(&thing);

@@ -4,8 +4,12 @@
 #include "elem/vorn/nodes/PlatformNode.h"
 #include "elem/vorn/world/Platform.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/ai/AIDispatch.h"
+#include "main/ai/AnimMissions.h"
+#include "main/ai/MovementMissions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
+#include "main/framework/GameFeatures.h"
 #include "main/hud/InGameHUD.h"
 #include "main/items/Inhaler.h"
 #include "main/items/InventionData.h"
@@ -47,6 +51,10 @@ const AutoRegisterInhalableType s_collection("collectionInhalable", CollectionIn
 std::string copyString(const vorn::ConfigTable& config, const char* key, const char* fallback) {
     const char* value = config.getString(key, fallback);
     return value ? value : "";
+}
+
+AIDispatch* dispatchOf(const Critter& critter) {
+    return dynamic_cast<AIDispatch*>(critter.getControl());
 }
 
 void playAtMuzzle(const Inhaler& inhaler, const char* effect, plim::CellID cell) {
@@ -124,8 +132,17 @@ void AmmoInhalable::setAmmoCount(int count) {
 
 void AmmoInhalable::onInhale(Inhaler* into) {
     inhaler = into;
-    // PENDING(game::AIDispatch::suspendAllThreads) under a ScopedSpawn, then turnToMission towards the action target's
-    // centre and startAnimMission with "attack_1", or "attack_1_stilts" on stilts.
+    Critter* owner = holder();
+    if (AIDispatch* dispatch = owner ? dispatchOf(*owner) : nullptr) {
+        const int anim =
+            owner->hasAnyFeature(feature::kMarenStilts) ? critteranim::Attack1Stilts : critteranim::Attack1;
+        const kesh::Dispatcher::ScopedSpawn scope(&dispatch->getDispatcher());
+        dispatch->getDispatcher().suspendAllThreads();
+        // With an attack target there is no action target to face.
+        if (const vorn::Platform* target = Targeter::getGlobalTargeter()->getActionTargetAsPlatform())
+            turnToMission(dispatch, target->getBooBounds().center(), -1.0f);
+        startAnimMission(dispatch, anim, false, true, false, 1.0f, -1.0f, false);
+    }
     unschedule();
     scheduleNextTick(*this);
 }
@@ -179,7 +196,13 @@ CollectionInhalable::CollectionInhalable(vorn::ConfigTable* table)
 void CollectionInhalable::onInhale(Inhaler* into) {
     inhaler = into;
     effectGraph = getEffectGraphFromPlatform(Targeter::getGlobalTargeter()->getActionTargetAsPlatform());
-    // PENDING(game::startAnimMission) "attack_1", then turnToMission towards the effect graph's origin.
+    Critter* owner = holder();
+    AIDispatch* dispatch = owner ? dispatchOf(*owner) : nullptr;
+    if (dispatch && effectGraph) {
+        const kesh::Dispatcher::ScopedSpawn scope(&dispatch->getDispatcher());
+        startAnimMission(dispatch, critteranim::Attack1, false, true, false, 1.0f, -1.0f, false);
+        turnToMission(dispatch, effectGraph->getEffectOrigin().translation(), -1.0f);
+    }
     unschedule();
     scheduleNextTick(*this);
 }
@@ -195,7 +218,8 @@ void CollectionInhalable::updateTask() {
         scheduleIn(1);
         return;
     }
-    if (!bodyAnimFinished(owner->getBody())) {
+    const AIDispatch* dispatch = dispatchOf(*owner);
+    if (!(dispatch ? dispatch->animFinished() : bodyAnimFinished(owner->getBody()))) {
         playAtMuzzle(*inhaler, kMuzzleFlash, owner->getCellId());
         scheduleIn(1);
         return;

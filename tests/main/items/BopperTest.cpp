@@ -3,6 +3,7 @@
 #include "elem/vorn/graph/GenericTransform.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/world/Thing.h"
+#include "main/ai/AIBase.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
@@ -44,7 +45,7 @@ protected:
         wendle::loadResFile("inventions/bopper.res", wendle::Cache::Level);
         lua.run("inventions = {bopper = {damage = 4, bopperRadius = 0.25}, inhaler = {}}");
         InventionData::init();
-        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}})");
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, nudgeMaxSpeed = 10, nudgeFriction = 0}})");
         holder = &spawn("hench", {0, 0, 1});
         holder->activateInvention("bopper");
         bopper = static_cast<Bopper*>(holder->getHeldThing());
@@ -131,6 +132,23 @@ TEST_F(BopperTest, APunchHitsEachThingOnceAndOnlyInsideItsWindow) {
     punchAt(0.6f);
     tick();
     EXPECT_EQ(dummy.damages.size(), 2u);
+}
+
+TEST_F(BopperTest, APunchedCharacterIsShovedAwayUpToItsSpeciesTopSpeed) {
+    tick(10);  // grown to full size
+    const Vec3f glove = bopper->getBonePos("glove_2");
+    Critter& enemy = spawn("hench", {glove.x, glove.y + 0.3f, 1});
+    bopper->activate();
+    punchAt(0.6f);
+    tick();
+    auto* control = dynamic_cast<AIBase*>(enemy.getControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_NEAR(control->nudge.length(), 10, 1e-3f);
+    Vec3f away = enemy.getPosition() - holder->getPosition();
+    away.z = 0;  // straight away from the holder, level
+    EXPECT_NEAR(control->nudge.x, 10 * away.normalized().x, 1e-3f);
+    EXPECT_NEAR(control->nudge.y, 10 * away.normalized().y, 1e-3f);
+    EXPECT_EQ(control->nudge.z, 0.0f);
 }
 
 TEST_F(BopperTest, PuttingTheGloveAwayGivesTheTargeterBackItsCone) {
