@@ -75,8 +75,8 @@ void HUD_Character::flyOff(MenuItemDirection direction) {
 }
 
 void HUD_Character::update() {
-    for (MenuItemHUD* item : {static_cast<MenuItemHUD*>(portrait.get()), static_cast<MenuItemHUD*>(actionButton.get()),
-                              static_cast<MenuItemHUD*>(hearts.get()), static_cast<MenuItemHUD*>(bossMeter.get())})
+    for (MenuItemHUD* item :
+         std::array<MenuItemHUD*, 4>{portrait.get(), actionButton.get(), hearts.get(), bossMeter.get()})
         if (item)
             item->update();
 }

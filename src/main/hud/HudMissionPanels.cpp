@@ -322,7 +322,7 @@ void HUD_Gun::followTheInhaler() {
     if (activeChildHolds(kInhaler)) {
         if (out)
             flyOff(MenuItemDirection::FlyOn);
-    } else if (in && static_cast<int>(state) <= 7) {
+    } else if (in && (state == State::Constructed || state == State::Resting)) {
         flyOff(MenuItemDirection::FlyOff);
     }
 }

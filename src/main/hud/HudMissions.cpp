@@ -28,10 +28,10 @@ struct Observers {
 /// Made once, and never destroyed: the shared values may go before them at exit.
 Observers& observers() {
     static Observers* made = [] {
-        for (const char* name : {hudstate::kTimerLauncher, hudstate::kTimeRemain, hudstate::kICounterLauncher,
-                                 hudstate::kICounterEnd, hudstate::kRatCounter, hudstate::kInventionLauncher,
-                                 hudstate::kItemLauncher, hudstate::kItemCounterCount, hudstate::kItemCounterItem,
-                                 hudstate::kInventionType, hudstate::kItemType})
+        for (const char* name :
+             {hudstate::kTimerLauncher, hudstate::kTimeRemain, hudstate::kICounterLauncher, hudstate::kICounterEnd,
+              hudstate::kRatCounter, hudstate::kInventionLauncher, hudstate::kItemLauncher, hudstate::kItemCounterCount,
+              hudstate::kItemCounterItem, hudstate::kInventionType, hudstate::kItemType})
             vorn::SharedValue::findOrCreate(name);
         auto* all = new Observers;
         all->timer.init(hudstate::kTimerLauncher, 0.0f);
@@ -212,8 +212,8 @@ Item_Mission_Launcher* Item_Mission_Launcher::getGlobalItem_Mission() {
 }
 
 void Item_Mission_Launcher::set(int mission) {
-    launchChecklist<&InGame_HUD::start_Ingredient_Mission, &InGame_HUD::stop_Ingredient_Mission>("item_mission_launcher",
-                                                                                                  "Item", mission);
+    launchChecklist<&InGame_HUD::start_Ingredient_Mission, &InGame_HUD::stop_Ingredient_Mission>(
+        "item_mission_launcher", "Item", mission);
 }
 
 }  // namespace game

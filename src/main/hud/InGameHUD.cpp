@@ -75,8 +75,7 @@ void delete_Hud() {
 }
 
 void InGame_HUD::updateTask() {
-    const int code = Targeter::getGlobalTargeter()->actionCode;
-    if (code != kActionIgnored1 && code != kActionIgnored2)
+    if (const int code = Targeter::getGlobalTargeter()->actionCode; showsOnActionButton(code))
         setActionButton(code);
     updateIfThere(character);
     updateIfThere(ingredients);
@@ -154,9 +153,14 @@ bool InGame_HUD::inhalerBagHeld() {
     return held && std::strcmp(held->getInventionName(), "inhaler_bag") == 0;
 }
 
+bool InGame_HUD::showsOnActionButton(int code) {
+    return code != static_cast<int>(ActionCode::PlatformOther) && code != static_cast<int>(ActionCode::Attack);
+}
+
 void InGame_HUD::setActionButton(int code) {
-    if (code == kActionInhalerBag && !inhalerBagHeld())
-        code = shownActionCode == kActionInhalerBag ? 0 : shownActionCode;
+    constexpr int kInhalable = static_cast<int>(ActionCode::Inhalable);
+    if (code == kInhalable && !inhalerBagHeld())
+        code = shownActionCode == kInhalable ? 0 : shownActionCode;
     if (code == shownActionCode)
         return;
     shownActionCode = code;

@@ -26,11 +26,10 @@ class HUD_Token;
 class InGame_HUD : public kesh::Task {
 public:
     static constexpr int kPriority = 3;
-    /// The action codes that the HUD treats itself.
-    static constexpr int kActionInhalerBag = 10;
-    static constexpr int kActionIgnored1 = 9;
-    static constexpr int kActionIgnored2 = 11;
     static constexpr float kTokenPopSeconds = 2.0f;
+
+    /// Whether the targeter's code reaches the action button: "other platform" and attack codes leave it as it is.
+    static bool showsOnActionButton(int code);
 
     InGame_HUD();
     ~InGame_HUD() override;
@@ -47,6 +46,7 @@ public:
     void updateHearts();
     void swapCharacter(int slot);
     void actionButtonClick();
+    /// An inhalable shows only while the active child holds the inhaler bag; otherwise it clears that icon.
     void setActionButton(int code);
     void setToken(int count);
     void releaseWeapon() {}

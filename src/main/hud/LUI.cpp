@@ -43,8 +43,8 @@ struct CodeTexture {
     int code;
 };
 constexpr CodeTexture kCodeTextures[] = {
-    {"actionDoorTexture", 1}, {"actionDeployTexture", 2}, {"actionPushTexture", 4},
-    {"actionPickupTexture", 6}, {"actionTalkTexture", 7}, {"actionOtherTexture", 9},
+    {"actionDoorTexture", 1},   {"actionDeployTexture", 2}, {"actionPushTexture", 4},
+    {"actionPickupTexture", 6}, {"actionTalkTexture", 7},   {"actionOtherTexture", 9},
 };
 
 /// The origin numbers of the table, as the screen's origins.
@@ -134,10 +134,10 @@ void LUI::init() {
                 for (const CodeTexture& entry : kCodeTextures)
                     data->textures[entry.code] = stringField(state, entry.key);
                 const int origin = originOf(kesh::truncateTo<int>(numberField(state, "origin")));
-                auto* quad = new IndexedUIQuad(name.c_str(), numberField(state, "position_x"),
-                                               numberField(state, "position_y"), numberField(state, "size_x"),
-                                               numberField(state, "size_y"), data->defaultTexture.c_str(), origin,
-                                               {1.0f, 1.0f});
+                auto* quad =
+                    new IndexedUIQuad(name.c_str(), numberField(state, "position_x"), numberField(state, "position_y"),
+                                      numberField(state, "size_x"), numberField(state, "size_y"),
+                                      data->defaultTexture.c_str(), origin, {1.0f, 1.0f});
                 quad->setTexture(data->defaultTexture.c_str());
                 quad->hide();
                 quads.push_back(quad);
@@ -152,9 +152,9 @@ void LUI::update() {
     const int code = Targeter::getGlobalTargeter()->actionCode;
     const WendleQuadData* data = WendleQuadData::find(sc_actionButton);
     IndexedUIQuad* quad = IndexedUIQuad::find(sc_actionButton);
-    if (code != InGame_HUD::kActionIgnored1 && code != InGame_HUD::kActionIgnored2)
-        if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
-            hud->setActionButton(code);
+    InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD();
+    if (hud && InGame_HUD::showsOnActionButton(code))
+        hud->setActionButton(code);
     if (code == lastActionCode)
         return;
     lastActionCode = code;

@@ -71,8 +71,8 @@ void HUD::startLevel(const char* level) {
             textures.emplace_back(path);
         }
     for (int icon = 0; icon < kIcons; ++icon)
-        quads.push_back(new UIQuad(icon * kIconSpacing, kPortraitY, kQuadSize, kQuadSize,
-                                   textures[2 * icon].c_str(), kIconOrigin, {1, 1}));
+        quads.push_back(new UIQuad(icon * kIconSpacing, kPortraitY, kQuadSize, kQuadSize, textures[2 * icon].c_str(),
+                                   kIconOrigin, {1, 1}));
     listen(true);
     activate(true);
     for (const char* name : kInventorySharedStateNames) {
