@@ -1,18 +1,16 @@
 #include "main/hud/HudMissionPanels.h"
 
-#include "main/critter/Critter.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameLoop.h"
 #include "main/framework/Globals.h"
+#include "main/hud/InGameHUD.h"
 #include "main/hud/LetterBox.h"
 #include "main/hud/MenuItemHUD.h"
-#include "main/items/Invention.h"
 #include "main/items/Inventory.h"
 #include "main/levels/BaseLevel.h"
 #include "main/player/SquadController.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace game {
 namespace {
@@ -20,13 +18,6 @@ namespace {
 constexpr kesh::Vec3f kOrigin{0, 0, 0};
 constexpr const char* kInhaler = "inhaler";
 constexpr int kYoungestSlot = 2;
-
-bool activeChildHolds(const char* invention) {
-    const SquadController* party = SquadController::getController();
-    const Critter* child = party ? party->getActivePlayer() : nullptr;
-    const Invention* held = child ? child->getHeldThing() : nullptr;
-    return held && std::strcmp(held->getInventionName(), invention) == 0;
-}
 
 int activeSlot() {
     const SquadController* party = SquadController::getController();

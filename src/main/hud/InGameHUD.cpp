@@ -60,6 +60,13 @@ InGame_HUD* InGame_HUD::getGlobalInGameHUD() {
     return s_hud;
 }
 
+bool activeChildHolds(const char* invention) {
+    const SquadController* party = SquadController::getController();
+    const Critter* child = party ? party->getActivePlayer() : nullptr;
+    const Invention* held = child ? child->getHeldThing() : nullptr;
+    return held && std::strcmp(held->getInventionName(), invention) == 0;
+}
+
 void make_Hud() {
     if (!s_hud)
         s_hud = new InGame_HUD;
@@ -146,20 +153,13 @@ void InGame_HUD::actionButtonClick() {
         character->actionButtonClick();
 }
 
-bool InGame_HUD::inhalerBagHeld() {
-    const SquadController* party = SquadController::getController();
-    const Critter* child = party ? party->getActivePlayer() : nullptr;
-    const Invention* held = child ? child->getHeldThing() : nullptr;
-    return held && std::strcmp(held->getInventionName(), "inhaler_bag") == 0;
-}
-
 bool InGame_HUD::showsOnActionButton(int code) {
     return code != static_cast<int>(ActionCode::PlatformOther) && code != static_cast<int>(ActionCode::Attack);
 }
 
 void InGame_HUD::setActionButton(int code) {
     constexpr int kInhalable = static_cast<int>(ActionCode::Inhalable);
-    if (code == kInhalable && !inhalerBagHeld())
+    if (code == kInhalable && !activeChildHolds("inhaler_bag"))
         code = shownActionCode == kInhalable ? 0 : shownActionCode;
     if (code == shownActionCode)
         return;

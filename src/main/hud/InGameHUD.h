@@ -100,8 +100,6 @@ public:
     int getShownActionCode() const { return shownActionCode; }
 
 private:
-    /// Whether the active child holds the inhaler bag.
-    static bool inhalerBagHeld();
     void updateTimerFromState();
     /// The ingredient and invention checklists, the item counter and the token panel; null for those absent.
     std::array<Hud_InOutControl*, 4> missionPanels() const;
@@ -117,6 +115,9 @@ private:
     std::unique_ptr<HUD_HealthItem> fakeHealthMeter;
     int shownActionCode = 0;
 };
+
+/// Whether the party's active child holds the invention of that name.
+bool activeChildHolds(const char* invention);
 
 /// Creates the HUD unless one exists.
 void make_Hud();

@@ -584,12 +584,7 @@ void GameLevel::renderHud() {
     InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD();
     if (!hud || s3dHUDToggle.get() == 0 || !letterBoxRetracted())
         return;
-    setupOrthoTransform();
-    gorel::clearViewport(kesh::Color4f::BLACK, gorel::ClearFlags::Depth);
-    if (globals.hudCell && vorn::g_sim->renderer)
-        vorn::g_sim->renderer->renderSpecialCell(globals.hudCell, kOverlayEye, false);
-    vorn::ui::setupTransform();
-    vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
+    renderOverlayCell(globals.hudCell);
     hud->render();
 }
 
