@@ -161,7 +161,6 @@ local function meter(name, side, x, z, width, fill)
 end
 meter("fx_hud_misery_meter", "left", 2.25, 2.1, 1.0, textures .. "bar_hearts.tif")
 meter("fx_hud_boss_meter", "top", 1.5, -2.0, 3.0, textures .. "bar_boss.tif")
-meter("fx_gallery_meter", "top", 1.5, -1.7, 3.0, textures .. "bar_hearts.tif")
 
 -- The action button: shown while the targeter offers an action (input 6 not 0).
 panel("fx_hud_actionbutton", "left", {
