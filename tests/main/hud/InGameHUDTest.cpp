@@ -1,12 +1,15 @@
 #include "main/hud/InGameHUD.h"
 
 #include "elem/vorn/graph/NodeGraph.h"
+#include "main/framework/Globals.h"
 #include "main/hud/HudCharacter.h"
 #include "main/hud/HudList.h"
 #include "main/hud/HudMissionPanels.h"
 #include "main/hud/HudMissions.h"
 #include "main/hud/MenuItemHUD.h"
 #include "main/items/Inventory.h"
+#include "main/levels/BaseLevel.h"
+#include "main/menus/MenuTask.h"
 #include "main/player/Targeter.h"
 #include "support/World.h"
 
@@ -176,6 +179,59 @@ TEST_F(InGameHUDTest, MetersAreMadeOnceAndAnIdleHUDHasNoChecklistMoving) {
     hud().setToken(4);
     EXPECT_EQ(hud().getToken()->getTokenCount(), 4) << "a level without pieces keeps only the count";
     EXPECT_EQ(hud().getToken()->getTokenItem(), nullptr);
+}
+
+class PlainLevel final : public BaseLevel {
+public:
+    using BaseLevel::BaseLevel;
+    void render(float) override {}
+};
+
+TEST_F(InGameHUDTest, TheTokenPanelShowsOnlyTheLevelsKindOfPiece) {
+    globals.puzzlePieceCounts = {1, 2, 3, 4, 5};
+    struct Case {
+        int kind;
+        bool shown;
+        int count;
+    };
+    for (const Case& c :
+         {Case{0, false, 0}, Case{3, true, 3}, Case{5, true, 5}, Case{6, false, 0}, Case{-1, false, 0}}) {
+        lua.run("levels = { hall = { puzzlepiecetype = " + std::to_string(c.kind) + " } }");
+        PlainLevel level("hall");
+        HUD_Token token;
+        token.init();
+        EXPECT_EQ(token.getTokenItem() != nullptr, c.shown) << "kind " << c.kind;
+        EXPECT_EQ(token.getTokenCount(), c.count) << "kind " << c.kind;
+        if (c.shown) {
+            EXPECT_EQ(token.getState(), Hud_InOutControl::State::PopInRequested);
+        }
+    }
+    globals.puzzlePieceCounts = {};
+}
+
+class ClosingMenu final : public MenuTask {
+public:
+    using MenuTask::MenuTask;
+    void close() { done = true; }
+};
+
+TEST_F(InGameHUDTest, TheClockIsHeldWhileAMenuIsOpen) {
+    PlainLevel level("hall");
+    level.setScheduler(&gameScheduler);
+    set(hudstate::kTimerLauncher, 60);
+    HUD_Timer& timer = *hud().getTimer();
+    auto menu = std::make_unique<ClosingMenu>("menu");
+    ClosingMenu& open = *menu;
+    level.pushNewMenu(std::move(menu));
+    tick();
+    EXPECT_FALSE(timer.isRunning());
+    EXPECT_EQ(timer.getClock()->getInput(9), 1.0f);
+    open.close();
+    level.runScheduler(1);
+    ASSERT_FALSE(level.isMenuPresent());
+    tick();
+    EXPECT_TRUE(timer.isRunning());
+    EXPECT_EQ(timer.getClock()->getInput(9), 0.0f);
 }
 
 }  // namespace
