@@ -209,7 +209,6 @@ void InGame_HUD::seriousFlyOff() {
 void InGame_HUD::seriousFlyOn() {
     if (character)
         character->realFlyOn();
-    // The meters go out here too, as they always have.
     // PENDING(game::SailBoatMeterHud::flyOff)
     // PENDING(game::BobbleHeadMeter::flyOff)
     if (fakeHealthMeter)
