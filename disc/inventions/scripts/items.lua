@@ -46,3 +46,24 @@ inhalables = {
     puzzle_box = { type = "collectionInhalable", collectibleName = "puzzle_02", collectQuantity = 1,
                    destroyEffectName = "fx/items/puzzle_02/fx_puzzle_poof" },
 }
+
+-- The kite of the sample missions: its parts are ticked off on the HUD's invention checklist.
+inventory.kite = {
+    component1 = { name = "kite_string", quantity = 1 },
+    component2 = { name = "kite_paper", quantity = 1 },
+    component3 = { name = "kite_stick", quantity = 1 },
+}
+
+-- The HUD's missions, started when a level script sets "invention_mission_launcher", "item_mission_launcher" or
+-- "icounter_mission_launcher" to an entry's number.
+invention_mission_launcher = {
+    Invention1 = { name = "kite", num_component = 3, component1 = "menus/hud/rows/kite_string",
+                   component2 = "menus/hud/rows/kite_paper", component3 = "menus/hud/rows/kite_stick" },
+}
+item_mission_launcher = {
+    Item1 = { name = "kite", num_component = 3, component1 = "menus/hud/rows/kite_string",
+              component2 = "menus/hud/rows/kite_paper", component3 = "menus/hud/rows/kite_stick" },
+}
+icounter_mission_launcher = {
+    mission1 = { num_need = 5, name = "apples", texturepath = "menus/hud_textures/grey.tif" },
+}

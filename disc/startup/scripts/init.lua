@@ -105,6 +105,7 @@ levels = {
     ["levels/sample/yard"] = {
         levelType = LevelType.GameLevel,
         defaultMusicTheme = "wander",
+        puzzlepiecetype = 2,
     },
 }
 

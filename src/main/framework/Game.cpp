@@ -31,6 +31,7 @@
 #include "main/framework/Localization.h"
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
+#include "main/hud/HudMissions.h"
 #include "main/hud/LetterBox.h"
 #include "main/items/Inhalable.h"
 #include "main/items/InventionData.h"
@@ -144,6 +145,7 @@ void gameInit() {
     readLuaControlConfig();
     Inventory::getGlobalInventory()->init();
     globals.init();
+    hudstate::init();
     FootFallData::init();
     critteranim::setupDefaultInfo();
     Species::init();

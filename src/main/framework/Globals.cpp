@@ -2,6 +2,7 @@
 
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/vorn/script/ConfigTable.h"
+#include "main/hud/InGameHUD.h"
 
 #include <algorithm>
 
@@ -106,7 +107,8 @@ void Globals::init() {
 
 void Globals::setGroupHealth(float health) {
     groupHealth = std::min(health, maxGroupHealth);
-    // PENDING(game::InGame_HUD::updateHearts)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->updateHearts();
 }
 
 }  // namespace game

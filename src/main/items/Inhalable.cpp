@@ -10,6 +10,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/framework/GameFeatures.h"
+#include "main/hud/InGameHUD.h"
 #include "main/items/Inhaler.h"
 #include "main/items/InventionData.h"
 #include "main/items/Inventory.h"
@@ -125,7 +126,8 @@ AmmoInhalable::AmmoInhalable(vorn::ConfigTable* table)
 
 void AmmoInhalable::setAmmoCount(int count) {
     shotsLeft = count;
-    // PENDING(game::InGame_HUD::updateAmmo)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->updateAmmo(count);
 }
 
 void AmmoInhalable::onInhale(Inhaler* into) {

@@ -16,6 +16,7 @@
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
 #include "main/framework/PlaySound.h"
+#include "main/hud/InGameHUD.h"
 #include "main/items/InventionData.h"
 #include "main/items/ItemEffects.h"
 #include "main/items/ProjectileData.h"
@@ -116,7 +117,8 @@ void Inhaler::setUp() {
 }
 
 Inhaler::~Inhaler() {
-    // PENDING(game::InGame_HUD::releaseWeapon)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->releaseWeapon();
     if (AmmoInhalable* ammo = inhalable ? inhalable->isAmmoInhalable() : nullptr)
         s_inhalerTomatoes = static_cast<float>(ammo->getAmmoCount());
     inhalable.reset();
@@ -138,7 +140,8 @@ void Inhaler::getEffectOrigin(kesh::Mat4f* matrix) const {
 }
 
 void Inhaler::show() {
-    // PENDING(game::InGame_HUD::bringOutWeapon)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->bringOutWeapon();
     attachBone = kDefaultAttachBone;
     BonedInvention::show();
     setBodyEffectNode("inhaler");
@@ -329,7 +332,8 @@ InhalerBag::~InhalerBag() {
 }
 
 void InhalerBag::show() {
-    // PENDING(game::InGame_HUD::bringOutWeapon)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->bringOutWeapon();
     attachBone = kDefaultAttachBone;
     showEffect("inventions/inhaler/fx_inhaler_bag");
     setBodyEffectNode("inhaler");
@@ -383,7 +387,8 @@ Invention* Popper::newPopper(Critter* owner, const char* /*name*/) {
 Popper::Popper(Critter* owner) : Inhaler(owner, "popper") {}
 
 void Popper::show() {
-    // PENDING(game::InGame_HUD::bringOutWeapon)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->bringOutWeapon();
     if (firstPerson())
         return;
     attachBone = kDefaultAttachBone;

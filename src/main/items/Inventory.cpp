@@ -4,6 +4,7 @@
 #include "elem/vorn/script/ConfigTable.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
+#include "main/hud/InGameHUD.h"
 #include "main/items/TableKeys.h"
 
 #include <algorithm>
@@ -99,7 +100,8 @@ void Inventory::collectComponent(const char* name, int count) {
 
 void Inventory::announcePickup(const InventoryComponent& component) {
     if (component.hudCode == kHudCounter) {
-        // PENDING(game::InGame_HUD::itemcounter_update)
+        if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+            hud->itemcounter_update(component.collected);
         return;
     }
     // PENDING(game::GameLevel::activatePickupMenu)

@@ -10,6 +10,7 @@
 #include "main/critter/Critter.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
+#include "main/hud/InGameHUD.h"
 #include "main/items/Inventory.h"
 #include "main/items/ItemEffects.h"
 #include "main/player/ActionTester.h"
@@ -246,7 +247,8 @@ void Collectible::onPickup(Critter* critter) {
     if (digit >= '1' && digit <= '5') {
         const int kind = digit - '1';
         const int count = ++globals.puzzlePieceCounts[kind];
-        // PENDING(game::InGame_HUD::setToken)
+        if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+            hud->setToken(count);
         s_puzzlePieces[kind] = static_cast<float>(count);
     }
     Inventory::getGlobalInventory()->collectComponent(name, 1);

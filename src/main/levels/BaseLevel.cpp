@@ -372,13 +372,17 @@ void BaseLevel::onFinalRender() {
 
 /// Over the menu cell's 3D parts, which levels without a world do not have.
 void BaseLevel::renderActiveMenu() {
+    renderOverlayCell(globals.menuCell);
+    menuStack.back()->renderMenu();
+}
+
+void BaseLevel::renderOverlayCell(vorn::Cell* cell) {
     setupOrthoTransform();
     gorel::clearViewport(kesh::Color4f::BLACK, gorel::ClearFlags::Depth);
-    if (globals.menuCell && vorn::g_sim->renderer)
-        vorn::g_sim->renderer->renderSpecialCell(globals.menuCell, kOverlayEye, false);
+    if (cell && vorn::g_sim->renderer)
+        vorn::g_sim->renderer->renderSpecialCell(cell, kOverlayEye, false);
     vorn::ui::setupTransform();
     vorn::ui::setOrigin(vorn::ui::Anchor::Center, {1, 1});
-    menuStack.back()->renderMenu();
 }
 
 void BaseLevel::drawScreenFade() {

@@ -17,6 +17,7 @@ class BitUnpacker;
 }  // namespace kesh
 
 namespace vorn {
+class Cell;
 class EffectGraph;
 }
 
@@ -73,6 +74,9 @@ public:
     virtual void onFinalRender();
     /// The fixed camera through which the 3D parts of menus and of the HUD are seen, from `kOverlayEye`.
     void setupOrthoTransform();
+    /// The 3D parts of a menu or of the HUD in `cell` (null: none) over the picture, then the 2D transform for
+    /// their text, centred.
+    void renderOverlayCell(vorn::Cell* cell);
     void drawSafeZones();
     /// Stops the sounds and parks the world's effects behind a full-screen menu. Thawing deletes the effects that
     /// were started meanwhile.

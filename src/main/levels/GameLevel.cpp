@@ -39,6 +39,7 @@
 #include "main/critter/CritterControl.h"
 #include "main/framework/GameFeatures.h"
 #include "main/frontend/TitleOptions.h"
+#include "main/hud/InGameHUD.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/LevelType.h"
 #include "main/nav/Mesh.h"
@@ -243,14 +244,14 @@ std::unique_ptr<BaseLevel> GameLevel::factory(const char* name) {
 GameLevel::GameLevel(const char* name) : BaseLevel(name) {
     gameStates();
     squadController = new SquadController;
-    // PENDING(game::InGame_HUD::make_Hud)
+    make_Hud();
 }
 
 GameLevel::~GameLevel() {
     if (squadController)
         sLastActivePlayer = squadController->getActiveSlot();
     delete std::exchange(squadController, nullptr);
-    // PENDING(game::InGame_HUD::delete_Hud)
+    delete_Hud();
 }
 
 float GameLevel::tickSeconds() const {
@@ -324,7 +325,7 @@ void GameLevel::start(const char* locator, bool keep) {
     initSquadController(locator);
     updateActiveCritterGameState();
     startPlayerCamera();
-    // PENDING(game::InGame_HUD::init_Hud)
+    init_Hud();
     teleportToStart(locator, keep);
     markSavePoints();
 }
@@ -604,9 +605,19 @@ void GameLevel::render(float dt) {
     gorel::clearQueuedDebugLines();
     vorn::clearDebugData();
     gorel::setFog(0.0f, -1.0f, {0, 0, 0, 0});
-    // PENDING(game::InGame_HUD::render)
+    renderHud();
     onFinalRender();
     gorel::endScene(true);
+}
+
+/// Over the 3D scene, through the overlay camera, unless the letterbox is out or " Turn Hud ON: " is 0.
+void GameLevel::renderHud() {
+    static kesh::DebugOption s3dHUDToggle(" Turn Hud ON: ", 1, 0, 2);
+    InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD();
+    if (!hud || s3dHUDToggle.get() == 0 || !letterBoxRetracted())
+        return;
+    renderOverlayCell(globals.hudCell);
+    hud->render();
 }
 
 void GameLevel::save(kesh::BitPacker* state) {
@@ -627,7 +638,7 @@ void GameLevel::save(kesh::BitPacker* state) {
 void GameLevel::unload() {
     globals.menuCell = nullptr;
     globals.hudCell = nullptr;
-    // PENDING(game::InGame_HUD::delete_Hud)
+    delete_Hud();
     delete std::exchange(playerCamera, nullptr);
     BaseLevel::unload();
     {

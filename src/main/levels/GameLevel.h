@@ -115,6 +115,7 @@ private:
     void updateRumble();
     void setupCameraView(const kesh::Vec3f& eye, kesh::Quat4f orientation, vorn::Cell* cell);
     bool letterBoxRetracted() const;
+    void renderHud();
 
     const plim::LevelResource* levelResource = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "main/framework/GameLoop.h"
 #include "main/framework/Localization.h"
 #include "main/framework/PlaySound.h"
+#include "main/hud/InGameHUD.h"
 #include "main/hud/UIQuad.h"
 #include "main/levels/LevelType.h"
 
@@ -172,7 +173,7 @@ SplashLevel3D::SplashLevel3D(const char* name) : GameLevel(name), splash(getEntr
     clearGameStates();
     startSplash(getEntry());
     initGameStates();
-    // PENDING(game::InGame_HUD::delete_Hud)
+    delete_Hud();
 }
 
 void SplashLevel3D::updateTask() {

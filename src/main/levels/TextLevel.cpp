@@ -8,6 +8,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
+#include "main/hud/InGameHUD.h"
 #include "main/hud/TextManager.h"
 #include "main/levels/LevelType.h"
 
@@ -29,12 +30,12 @@ TextLevel::TextLevel(const char* name) : BaseLevel(name) {
         // PENDING(game::gSaveInNextLevel)
     }
     gameStartLevelPreload(preloadLevel.c_str());
-    // PENDING(game::InGame_HUD::make_Hud)
+    make_Hud();
     initGameStates();
 }
 
 TextLevel::~TextLevel() {
-    // PENDING(game::InGame_HUD) deletes the HUD
+    delete_Hud();
 }
 
 void TextLevel::updateTask() {

@@ -16,6 +16,7 @@
 #include "main/framework/Globals.h"
 #include "main/framework/PlaySound.h"
 #include "main/framework/PlayerResources.h"
+#include "main/hud/InGameHUD.h"
 #include "main/levels/GameLevel.h"
 #include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
@@ -202,7 +203,8 @@ void SquadController::switchToPlayer(int slot, bool chat) {
 
     vorn::g_sim->playerFocus = vorn::g_sim->activePlayer = child;
     updateFeatures();
-    // PENDING(game::InGame_HUD::swapCharacter)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->swapCharacter(slot);
     // PENDING(game::PlayerDispatch::FollowerMissionsMessage) the two follow missions go to the new child's control.
     if (level)
         level->notifyPlayerSwitch();

@@ -10,6 +10,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
+#include "main/hud/InGameHUD.h"
 #include "main/player/ActionTester.h"
 
 #include <cmath>
@@ -263,7 +264,8 @@ void Targeter::activateActionItem(float pressure) {
         target->onMessage(vorn::ActionButtonMessage(player, pressure, pressure != lastPressure));
     lastPressure = pressure;
     if (pressure >= 1.0f) {
-        // PENDING(game::InGame_HUD::actionButtonClick)
+        if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+            hud->actionButtonClick();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "main/critter/Species.h"
 #include "main/framework/Game.h"
 #include "main/framework/Globals.h"
+#include "main/hud/InGameHUD.h"
 #include "main/levels/BaseLevel.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
@@ -143,12 +144,14 @@ int playDialog(lua_State* state) {
 }
 
 int notifyInventionFlyOn(lua_State* /*state*/) {
-    // PENDING(game::InGame_HUD::flyInInvention)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->flyInInvention();
     return 0;
 }
 
 int notifyInventionFlyOff(lua_State* /*state*/) {
-    // PENDING(game::InGame_HUD::flyOffInvention)
+    if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
+        hud->flyOffInvention();
     return 0;
 }
 

@@ -1,0 +1,224 @@
+-- The HUD's panels: flat effects in the HUD cell, seen through the overlay camera on the plane where x runs from 3.2
+-- (left edge) to -3.2 and z from -2.4 (bottom) to 2.4. Every panel is one template: its control node hands the inputs
+-- to an expression that slides the panel in from its own side and reports 1 on output 0 while it moves; output 1 is
+-- 1 once the panel is in place and -1 while it leaves. The HUD's pictures are kept as the screen reads them.
+local file = ...
+
+local hud = "menus/hud/"
+local textures = "menus/hud_textures/"
+
+file:font{ name = "interface/hud/fonts/centuryschoolbook20b", size = 20, face = "serif_bold" }
+
+local function picture(name, width, height, paint)
+    return file:texture{ name = name, width = width, height = height, screen = true, paint = paint }
+end
+
+local materials = {}
+local function material(texture)
+    if not materials[texture] then
+        materials[texture] = file:material{ name = "menus/hud/materials/" .. texture, texture = texture, lit = false,
+                                            doubleSided = true, blend = "alpha", depthWrite = "never" }
+    end
+    return materials[texture]
+end
+
+local meshes = 0
+--- A picture laid on the plane: left edge `x` (towards the screen's left, so larger x), top `z`, `width` and
+--- `height` in plane units. The picture's rows are stored bottom up, so v runs up the plane. The camera looks down
+--- from y = 6.2, so a larger `y` lies over a smaller one.
+local function sheet(texture, x, z, width, height, y)
+    meshes = meshes + 1
+    local name = "menus/hud/meshes/" .. meshes
+    y = y or 0
+    file:mesh{ name = name, material = material(texture), vertices = {
+        { x, y, z - height, uv = { 0, 0 } }, { x - width, y, z - height, uv = { 1, 0 } },
+        { x - width, y, z, uv = { 1, 1 } }, { x, y, z, uv = { 0, 1 } } }, faces = { { 1, 2, 3, 4 } } }
+    return { mesh = name }
+end
+
+-- Layers of a panel, bottom first.
+local BACK, MIDDLE, FRONT = -0.4, 0, 0.4
+
+local function platform(name, texture, x, z, width, height, y)
+    return { "platform", name, meshes = { sheet(texture, x, z, width, height, y or FRONT) } }
+end
+
+-- What slides the panel in from its side: input 1 is the fly direction, which some elements raise for one read only,
+-- so 0 changes nothing once the panel has started; 1 brings it in, -1 takes it out.
+local FLY = [[
+dt = input[0] - last; last = input[0];
+if (dt < 0 || dt > 0.5) dt = 0;
+if (started == 0) { started = 1; target = 1; if (input[1] == 0) pos = 1; }
+if (input[1] > 0.5 && input[1] < 1.5) target = 1;
+if (input[1] < -0.5) target = 0;
+if (pos < target) pos = clamp(0, target, pos + dt * 3);
+if (pos > target) pos = clamp(target, 1, pos - dt * 3);
+output[0] = pos != target;
+output[1] = pos == 1 && target == 1 ? 1 : (target == 0 && pos != target ? -1 : 0);
+output[2] = (1 - pos) * input[2];
+]]
+
+local SLIDE = { left = { "translateX", 3 }, right = { "translateX", -3 }, top = { "translateZ", 2 } }
+
+--- A panel effect `name`: `parts` go under the sliding transform; `connections` and `extra` nodes join the graph.
+local function panel(name, side, parts, connections, extra)
+    local slide = SLIDE[side]
+    local root = { "transform", "panel" }
+    for _, part in ipairs(parts) do root[#root + 1] = part end
+    local graph = { name = hud .. name,
+        { "effectControl", "control", autoUnload = true },
+        { "timer", "clock", startTime = 0, stopTime = 1000000, rate = 1, enable = true },
+        { "expression", "fly", source = FLY, ["input[2]"] = slide[2] },
+        root,
+        connections = {
+            { "clock.currentTime", "fly.input[0]" }, { "control.fxIn[3]", "fly.input[1]" },
+            { "fly.output[0]", "control.fxOut[0]" }, { "fly.output[1]", "control.fxOut[1]" },
+            { "fly.output[2]", "panel." .. slide[1] } } }
+    for _, node in ipairs(extra or {}) do graph[#graph + 1] = node end
+    for _, connection in ipairs(connections or {}) do graph.connections[#graph.connections + 1] = connection end
+    file:graph(graph)
+end
+
+-- The pictures ---------------------------------------------------------------------------------------------------------
+
+local PAPER, INK, GOLD = { 0.96, 0.9, 0.72, 0.92 }, { 0.25, 0.15, 0.08 }, { 0.95, 0.75, 0.2 }
+
+picture(textures .. "frame.tif", 128, 64, {
+    { "rect", box = { 1, 1, 126, 62 }, radius = 12, color = PAPER },
+    { "rect", box = { 1, 1, 126, 62 }, radius = 12, outline = 3, color = { 0.45, 0.3, 0.12 } },
+})
+picture(textures .. "bar_back.tif", 64, 16, { { "rect", box = { 0, 2, 64, 12 }, radius = 6, color = { 0.2, 0.1, 0.1 } } })
+picture(textures .. "bar_hearts.tif", 64, 16, { { "rect", box = { 0, 3, 64, 10 }, radius = 5, color = { 0.85, 0.15, 0.2 } } })
+picture(textures .. "bar_boss.tif", 64, 16, { { "rect", box = { 0, 3, 64, 10 }, radius = 5, color = { 0.45, 0.2, 0.7 } } })
+
+local PORTRAITS = { { "Pim", { 0.95, 0.6, 0.3 } }, { "Tobrek", { 0.3, 0.55, 0.9 } }, { "Maren", { 0.45, 0.75, 0.35 } } }
+for slot, portrait in ipairs(PORTRAITS) do
+    picture(textures .. "portrait" .. (slot - 1) .. ".tif", 64, 64, {
+        { "circle", at = { 32, 32 }, radius = 30, color = portrait[2] },
+        { "circle", at = { 32, 26 }, radius = 13, color = { 0.98, 0.85, 0.7 } },
+        { "circle", at = { 32, 32 }, radius = 30, outline = 3, color = INK },
+        { "text", text = portrait[1], size = 12, face = "sans_bold", at = { 32, 50 }, color = { 1, 1, 1 } },
+    })
+end
+
+picture(textures .. "action.tif", 64, 64, {
+    { "circle", at = { 32, 32 }, radius = 28, color = { 0.1, 0.6, 0.3 } },
+    { "circle", at = { 32, 32 }, radius = 28, outline = 3, color = { 1, 1, 1, 0.7 } },
+    { "text", text = "A", size = 28, face = "sans_bold", at = { 32, 32 }, color = { 1, 1, 1 } },
+})
+picture(textures .. "clock.tif", 64, 64, {
+    { "circle", at = { 32, 32 }, radius = 29, color = PAPER },
+    { "circle", at = { 32, 32 }, radius = 29, outline = 3, color = INK },
+    { "circle", at = { 32, 32 }, radius = 3, color = INK },
+})
+picture(textures .. "hand.tif", 16, 64, { { "rect", box = { 6, 6, 4, 28 }, radius = 2, color = { 0.7, 0.1, 0.1 } } })
+picture(textures .. "grey.tif", 64, 64, {
+    { "circle", at = { 32, 32 }, radius = 24, color = { 0.55, 0.55, 0.55 } },
+    { "circle", at = { 32, 32 }, radius = 24, outline = 2, color = INK },
+})
+local PIECES = { { 0.9, 0.3, 0.2 }, { 0.95, 0.75, 0.2 }, { 0.3, 0.7, 0.3 }, { 0.3, 0.5, 0.9 }, { 0.7, 0.4, 0.85 } }
+for kind, color in ipairs(PIECES) do
+    picture(textures .. "puz" .. kind .. ".tif", 64, 64, {
+        { "polygon", points = { { 8, 8 }, { 40, 8 }, { 40, 22 }, { 56, 32 }, { 40, 42 }, { 40, 56 }, { 8, 56 } },
+          color = color },
+        { "polygon", points = { { 8, 8 }, { 40, 8 }, { 40, 22 }, { 56, 32 }, { 40, 42 }, { 40, 56 }, { 8, 56 } },
+          outline = 2, color = INK },
+    })
+end
+picture(textures .. "list.tif", 64, 256, {
+    { "rect", box = { 1, 1, 62, 254 }, radius = 10, color = PAPER },
+    { "rect", box = { 1, 1, 62, 254 }, radius = 10, outline = 3, color = { 0.45, 0.3, 0.12 } },
+})
+
+-- The character panel, top left ---------------------------------------------------------------------------------------
+
+panel("fx_hud_mainframe", "left", { platform("frame", textures .. "frame.tif", 3.1, 2.3, 1.9, 0.95, BACK) })
+
+-- Only the portrait of the slot on input 6 has its full size.
+local portraits = {}
+local pick = "v = input[0];"
+for slot = 0, 2 do
+    portraits[#portraits + 1] = { "transform", "portrait" .. slot, translate = { 2.7, 0, 1.85 },
+        { "transform", "portrait" .. slot .. "_size",
+            platform("portrait" .. slot .. "_shape", textures .. "portrait" .. slot .. ".tif", 0.35, 0.35, 0.7, 0.7) } }
+    pick = pick .. (" output[%d] = v == %d;"):format(slot, slot)
+end
+local portraitConnections = { { "control.fxIn[6]", "pick.input[0]" } }
+for slot = 0, 2 do
+    for _, axis in ipairs { "scaleX", "scaleZ" } do
+        portraitConnections[#portraitConnections + 1] = { ("pick.output[%d]"):format(slot),
+                                                          ("portrait%d_size.%s"):format(slot, axis) }
+    end
+end
+panel("fx_hud_portrait", "left", portraits, portraitConnections, { { "expression", "pick", source = pick } })
+
+--- A bar on input 6, growing from its left end at `x`.
+local function meter(name, side, x, z, width, fill)
+    panel(name, side, {
+        platform("back", textures .. "bar_back.tif", x + 0.03, z + 0.03, width + 0.06, 0.26, MIDDLE),
+        { "transform", "bar", translate = { x, 0, z }, platform("fill", fill, 0, 0, width, 0.2) },
+    }, { { "control.fxIn[6]", "bar.scaleX" } })
+end
+meter("fx_hud_misery_meter", "left", 2.25, 2.1, 1.0, textures .. "bar_hearts.tif")
+meter("fx_hud_boss_meter", "top", 1.5, -2.0, 3.0, textures .. "bar_boss.tif")
+
+-- The action button: shown while the targeter offers an action (input 6 not 0).
+panel("fx_hud_actionbutton", "left", {
+    { "transform", "button", translate = { 2.0, 0, 1.65 },
+        { "transform", "button_size", platform("button_shape", textures .. "action.tif", 0.22, 0.22, 0.44, 0.44) } },
+}, { { "control.fxIn[6]", "offer.input[0]" }, { "offer.output[0]", "button_size.scaleX" },
+     { "offer.output[0]", "button_size.scaleZ" } },
+   { { "expression", "offer", source = "output[0] = input[0] != 0;" } })
+
+-- The mission panels, top right and top middle -------------------------------------------------------------------------
+
+--- A counter: a frame, a picture on the node "Menu_texture_nodeShape" and its number at "ammo_Locator".
+local function counter(name, z, icon)
+    panel(name, "right", {
+        platform("frame", textures .. "frame.tif", -1.7, z, 1.4, 0.6, BACK),
+        platform("Menu_texture_nodeShape", icon, -1.8, z - 0.05, 0.5, 0.5),
+        { "transform", "ammo_Locator", translate = { -2.65, 0, z - 0.38 } },
+    })
+end
+counter("fx_hud_token", 2.3, textures .. "puz1.tif")
+counter("fx_hud_items", 1.6, textures .. "grey.tif")
+
+-- The clock turns its hand while the mission runs, and holds it while input 9 says the game is paused.
+panel("fx_hud_clock", "top", {
+    platform("face", textures .. "clock.tif", 0.3, 2.35, 0.6, 0.6, MIDDLE),
+    { "transform", "hand", translate = { 0, 0, 2.05 }, platform("hand_shape", textures .. "hand.tif", 0.04, 0.28, 0.08, 0.32) },
+}, { { "clock.currentTime", "tick.input[0]" }, { "control.fxIn[9]", "tick.input[1]" }, { "tick.output[0]", "hand.rotateY" } },
+   { { "expression", "tick", source = [[
+dt = input[0] - last; last = input[0];
+if (dt < 0 || dt > 0.5) dt = 0;
+if (input[1] == 0) angle = angle + dt;
+output[0] = angle;
+]] } })
+
+-- The checklists, down the left side: a row's icon starts at "IngredientSpawn1" to 7.
+local function checklist(name)
+    local rows = {}
+    for row = 1, 7 do
+        rows[#rows + 1] = { "transform", "IngredientSpawn" .. row, translate = { 2.75, 0, 1.1 - 0.42 * row } }
+    end
+    table.insert(rows, 1, platform("paper", textures .. "list.tif", 3.1, 1.25, 0.7, 3.2, BACK))
+    panel(name, "left", rows)
+end
+checklist("fx_hud_ingredients")
+checklist("fx_hud_inventions")
+
+-- The rows of the sample missions: a coloured token, grey until the component is held.
+local ROWS = {
+    kite_string = { 0.9, 0.9, 0.85 }, kite_paper = { 0.95, 0.35, 0.3 }, kite_stick = { 0.6, 0.4, 0.2 },
+}
+for row, color in pairs(ROWS) do
+    for _, variant in ipairs { { "", color }, { "_gray", { 0.5, 0.5, 0.5, 0.6 } } } do
+        local texture = picture(textures .. "row_" .. row .. variant[1] .. ".tif", 32, 32, {
+            { "circle", at = { 16, 16 }, radius = 13, color = variant[2] },
+            { "circle", at = { 16, 16 }, radius = 13, outline = 2, color = INK },
+        })
+        file:graph{ name = hud .. "rows/" .. row .. variant[1],
+            { "effectControl", "control", autoUnload = true },
+            { "transform", "row", platform("icon", texture, 0.17, 0.17, 0.34, 0.34) } }
+    end
+end
