@@ -6,6 +6,7 @@ disc.include("lib/startup", startup)
 
 local scripts = disc.resources("lua_reloaded.res")
 scripts:script{ name = "lua/init", source = "startup/scripts/init.lua", compress = true }
+scripts:script{ name = "lua/species", source = "characters/scripts/species.lua", compress = true }
 
 local strings = disc.resources("lua_german.res")
 strings:script{ name = "lua/strings", text = "-- the game's texts are in the help-text tables", compress = true }

@@ -10,13 +10,14 @@ GraphTest::GraphTest() {
     vorn::initNodesModule();
 }
 
-plim::NodeGraphResource& GraphTest::addGraph(const std::string& name, const std::string& body) {
-    disc.load("file:graph{name = '" + name + "', " + body + "}");
+plim::NodeGraphResource& GraphTest::addGraph(const std::string& name, const std::string& body,
+                                             const std::string& records) {
+    disc.load(records + "\nfile:graph{name = '" + name + "', " + body + "}");
     return *vorn::findResource<plim::NodeGraphResource>(name.c_str());
 }
 
-plim::NodeGraphResource& GraphTest::load(const std::string& body) {
-    plim::NodeGraphResource& resource = addGraph("level" + std::to_string(++levelCount), body);
+plim::NodeGraphResource& GraphTest::load(const std::string& body, const std::string& records) {
+    plim::NodeGraphResource& resource = addGraph("level" + std::to_string(++levelCount), body, records);
     level = &resource;
     return resource;
 }
@@ -33,8 +34,8 @@ vorn::NodeGraph& GraphTest::restart(const mkdisc::Bytes& state) {
     return *sim.levelGraph;
 }
 
-vorn::NodeGraph& GraphTest::start(const std::string& body) {
-    load(body);
+vorn::NodeGraph& GraphTest::start(const std::string& body, const std::string& records) {
+    load(body, records);
     return restart();
 }
 

@@ -26,14 +26,15 @@ protected:
     /// Registers the built-in node types.
     GraphTest();
 
-    /// Loads a graph under that name, for effects to find.
-    plim::NodeGraphResource& addGraph(const std::string& name, const std::string& body);
+    /// Loads a graph under that name, for effects to find. `records` go into its file first, for it to refer to.
+    plim::NodeGraphResource& addGraph(const std::string& name, const std::string& body,
+                                      const std::string& records = "");
     /// Loads the graph that `restart` instances.
-    plim::NodeGraphResource& load(const std::string& body);
+    plim::NodeGraphResource& load(const std::string& body, const std::string& records = "");
     /// Unloads the level, makes a new level graph, restoring `state` unless it is empty, and runs its first pass.
     vorn::NodeGraph& restart(const mkdisc::Bytes& state = {});
     /// `load`, then `restart`.
-    vorn::NodeGraph& start(const std::string& body);
+    vorn::NodeGraph& start(const std::string& body, const std::string& records = "");
     /// The level graph's state.
     mkdisc::Bytes saveState();
 

@@ -35,6 +35,18 @@ gameController = {
 
 playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim = "pim" }
 
+doresource("lua/species")
+
+-- The waves of water surfaces: a surface names its waves, and one that names none has the default.
+waterMesh = {
+    default = { x = 1, y = 0.4, z = 0, speed = 0.8, wavelength = 2.5, height = 0.05 },
+}
+
+-- What the crates and jars of the levels are made of.
+breakables = {
+    crate = { hitpoints = 1 },
+}
+
 local boot = "loc/levels/english/"
 
 levels = {
@@ -54,6 +66,10 @@ levels = {
         helpText = "first_page",
         nextLevel = boot .. "hardware_check",
     },
+    ["levels/sample/yard"] = {
+        levelType = LevelType.GameLevel,
+        defaultMusicTheme = "wander",
+    },
 }
 
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
@@ -70,6 +86,11 @@ end
 
 function unimport_level()
     imported = {}
+end
+
+-- The scripts of a level's graph run among the globals: no graph keeps an environment of its own.
+function import_parent(graphName)
+    return nil
 end
 
 helptext = helptext or {}
@@ -91,4 +112,18 @@ helptext.generic.first_page = {
     text = "Chapter One<br>The House on the Hill<br><br>Press B to go on.",
     textPos = { left = 0.15, top = 0.3, right = 0.85, bottom = 0.8 },
     justification = 2, blocking = true, mustClickThrough = false,
+}
+
+-- The kinds of scene object that break under blows. A platform node of type "luabreakable" or "healthbreakable"
+-- names its kind in "wendleBreakable".
+breakables = {
+    crate = { hitpoints = 2 },
+    vase = { hitpoints = 1, healthAmount = 2 },
+}
+
+-- The waves of the water surfaces. A surface names its waves in "wendleWaveName1" to "wendleWaveName4"; one that
+-- names none takes "default".
+waterMesh = {
+    default = { x = 1, y = 0.4, z = 0, speed = 0.8, wavelength = 5, height = 0.06 },
+    ripple = { x = -0.3, y = 1, z = 0, speed = 1.5, wavelength = 1.5, height = 0.02 },
 }

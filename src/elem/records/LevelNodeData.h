@@ -2,6 +2,7 @@
 #pragma once
 
 #include "elem/kesh/math/Color.h"
+#include "elem/kesh/math/Vec.h"
 #include "elem/records/NodeData.h"
 
 namespace plim {
@@ -41,5 +42,14 @@ struct HelpNodeData : NodeData {
     RelPtr<char> helpName;
 };
 static_assert(sizeof(HelpNodeData) == 32);
+
+/// A spawner, item drop, set of AI markers or path, as `subject` says. The points are in the node's local space.
+struct CritterGeneratorNodeData : LocatorNodeData {
+    RelPtr<char> subject;
+    RelPtr<char> script;  ///< the missions of the characters it makes; may be empty
+    Be<std::int32_t> pointCount;
+    RelPtr<Be<kesh::Vec3f>> points;
+};
+static_assert(sizeof(CritterGeneratorNodeData) == 56);
 
 }  // namespace plim

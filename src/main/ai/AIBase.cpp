@@ -81,11 +81,7 @@ bool AIBase::tryMove(float dt, const kesh::Quat4f& orient, const kesh::Vec3f& ve
     info.popsicle = getSpecies().popsicle;
     info.ground = ground.get();
     info.groundLocal = groundLocal;
-    // Until the probe runs, the move reports no motion and no ground.
-    info.resultPosition = info.position;
-    info.resultVelocity = kesh::Vec3f::zero;
-    info.ground = nullptr;
-    // PENDING(game::TryMoveInfo::probe)
+    info.probe();
 
     kesh::Quat4f newOrient = updateOrientForPlatform(orient, info.ground);
     setVelocity(info.resultVelocity);

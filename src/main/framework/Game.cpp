@@ -1,5 +1,8 @@
 #include "main/framework/Game.h"
 
+#include "main/objects/CritterGeneratorNode.h"
+#include "main/script/ScriptBindings.h"
+
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/MallocHeap.h"
 #include "elem/kesh/util/BitPacker.h"
@@ -17,6 +20,9 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/critter/CritterAnim.h"
+#include "main/critter/FootFallData.h"
+#include "main/critter/Species.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
@@ -26,8 +32,11 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
+#include "main/objects/CritterGeneratorNode.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/objects/Breakable.h"
+#include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
 
 #include <lua.hpp>
@@ -93,7 +102,7 @@ void loadStartupFiles() {
 
 void startLua() {
     vorn::initLua();
-    // PENDING(game::initLuaScriptBindings)
+    initLuaScriptBindings();
     defineLuaButtons();
     defineLuaLevelFactories();
     lua_State* state = vorn::g_LuaState;
@@ -113,8 +122,8 @@ void gameInit() {
     makeVirtualMemoryHeap();
     // PENDING(vorn::PolyTrailThing::allocateBuffers)
     vorn::initNodesModule();
-    // PENDING(game::initPigNodesModule)
-    // PENDING(game::initWendleNodes)
+    initPigNodesModule();
+    initWendleNodes();
     vorn::registerSynchronousErrorCallback(callDisplayDiscCoverErrorMessage);
     vorn::registerSynchronousErrorRecoveredCallback(recoverFromDisplayDiscCoverErrorMessage);
     s_gameloop = new GameLoop;
@@ -128,11 +137,11 @@ void gameInit() {
     readLuaControlConfig();
     // PENDING(game::Inventory::init)
     globals.init();
-    // PENDING(game::FootFallData::init)
-    // PENDING(game::critteranim::setupDefaultInfo)
-    // PENDING(game::Species::init)
+    FootFallData::init();
+    critteranim::setupDefaultInfo();
+    Species::init();
     // PENDING(game::InventionData::init)
-    // PENDING(game::Breakable::init)
+    Breakable::init();
     // PENDING(game::initPlayerCameraAttributes)
     // PENDING(vorn::updateParticlePool)
     createLetterBox();
@@ -165,7 +174,7 @@ void gameShutdown() {
     vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
     // PENDING(game::Inhalable::uninit)
-    // PENDING(game::Breakable::uninit)
+    Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
 }
 

@@ -37,6 +37,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/save/SaveGame.h"
+#include "main/script/ScriptBindings.h"
 
 #include <lua.hpp>
 
@@ -365,7 +366,7 @@ void GameLoop::unloadLevel(bool forced) {
     level->unload();
     level.reset();
     vorn::LuaTask::abortAll();
-    // PENDING(game::deletePendingScriptTasks)
+    deletePendingScriptTasks();
     unloadLevelData(levelFileName(sim->levelName.c_str()));
     lua_gc(vorn::g_LuaState, LUA_GCCOLLECT, 0);
 }

@@ -39,5 +39,14 @@ void writeHelp(NodeDescription& node, plim::HelpNodeData& data) {
 }
 const NodeKindWriter s_help("helpnode", writeHelp);
 
+void writeCritterGenerator(NodeDescription& node, plim::CritterGeneratorNodeData& data) {
+    node.record().addString(data.subject, node["subject"].text());
+    node.record().addString(data.script, node["script"].orElse(""));
+    const auto points = node["points"].orElse(std::vector<kesh::Vec3f>{kesh::Vec3f::zero});
+    data.pointCount = static_cast<std::int32_t>(points.size());
+    node.record().link(data.points, node.record().addCopy<plim::Be<kesh::Vec3f>>(points).data());
+}
+const NodeKindWriter s_critterGenerator("critterGenerator", writeCritterGenerator);
+
 }  // namespace
 }  // namespace mkdisc

@@ -36,6 +36,13 @@ public:
     std::size_t capacity() const { return end - start; }
     /// The number of bytes that did not fit.
     std::size_t overflow() const { return dropped; }
+    /// Writes from the start of the buffer again, with no pending bit byte and nothing dropped.
+    void reset() {
+        cursor = start;
+        dropped = 0;
+        bitByteOffset = 0;
+        bitNumber = kNoBitByte;
+    }
 
 protected:
     /// A chance to make room for `shortfall` more bytes. It is not offered again after an overflow.

@@ -1,0 +1,364 @@
+-- The yard: the hub of the sample disc. A walled courtyard under the sky, a hall to the north and a shed to the east,
+-- with a pond, crates, a lift, a ladder, a block to push, a checkpoint, a nettle patch that stings, a henchman on his
+-- rounds, a short cut scene, and doors to the other sample levels.
+local file = disc.resources("levels/sample/yard_german.res")
+local level = "levels/sample/yard"
+
+local COURTYARD, HALL, SHED, SKY = 0, 1, 2, 3
+local WALL = 4
+
+-- Textures and materials ---------------------------------------------------------------------------------------------
+
+local function texture(name, paint, size)
+    file:texture{ name = "yard/tex/" .. name, width = size or 128, mipmaps = true, encoding = "rgb565", paint = paint }
+    file:material{ name = "yard/" .. name, lit = true, doubleSided = true, texture = "yard/tex/" .. name }
+end
+
+texture("grass", { { "fill", color = { 0.28, 0.5, 0.2 } }, { "noise", cells = 8, amount = 0.25 },
+                   { "noise", cells = 32, amount = 0.1, seed = 3 } })
+texture("cobbles", { { "fill", color = { 0.45, 0.43, 0.4 } },
+                     { "bricks", cells = { 6, 6 }, color = { 0.62, 0.6, 0.55 }, shift = 0.5, joint = 3, vary = 0.2 },
+                     { "noise", cells = 16, amount = 0.1 } })
+texture("wall", { { "fill", color = { 0.35, 0.3, 0.28 } },
+                  { "bricks", cells = { 4, 8 }, color = { 0.7, 0.55, 0.45 }, vary = 0.15 }, { "noise", cells = 8 } })
+texture("planks", { { "fill", color = { 0.4, 0.26, 0.14 } }, { "bricks", cells = { 1, 6 }, shift = 0, joint = 2,
+                      color = { 0.55, 0.37, 0.2 }, vary = 0.2 }, { "noise", cells = { 2, 24 }, amount = 0.2 } })
+texture("crate", { { "fill", color = { 0.62, 0.45, 0.22 } }, { "noise", cells = { 2, 16 }, amount = 0.2 },
+                   { "rect", box = { 4, 4, 120, 120 }, outline = 10, color = { 0.38, 0.24, 0.1 } },
+                   { "line", points = { { 8, 8 }, { 120, 120 } }, width = 10, color = { 0.38, 0.24, 0.1 } } })
+texture("metal", { { "gradient", from = { 0.55, 0.58, 0.62 }, to = { 0.3, 0.32, 0.36 } },
+                   { "checker", cells = 8, color = { 0.45, 0.48, 0.52 } } }, 64)
+texture("block", { { "fill", color = { 0.5, 0.5, 0.55 } }, { "rect", box = { 6, 6, 116, 116 }, outline = 6,
+                     color = { 0.3, 0.3, 0.35 } }, { "text", text = "PUSH", size = 28, color = { 0.95, 0.85, 0.2 } } })
+texture("nettles", { { "fill", color = { 0.18, 0.32, 0.12 } },
+                     { "noise", cells = 24, amount = 0.5, color = { 0.4, 0.6, 0.15 } } }, 64)
+texture("sky", { { "gradient", from = { 0.25, 0.45, 0.85 }, to = { 0.75, 0.85, 0.95 } },
+                 { "noise", cells = { 4, 2 }, amount = 0.3, color = { 1, 1, 1, 0.6 }, seed = 7 } }, 256)
+
+file:texture{ name = "yard/tex/water", width = 64, encoding = "rgba8", paint = {
+    { "gradient", from = { 0.1, 0.3, 0.6, 0.75 }, to = { 0.2, 0.5, 0.7, 0.75 } },
+    { "noise", cells = 8, amount = 0.2 } } }
+file:material{ name = "yard/water", lit = true, texture = { "yard/tex/water", scroll = { 0.05, 0.02 } }, opacity = 0.75,
+               blend = "alpha", depthWrite = "never" }
+
+local function sign(name, text)
+    file:texture{ name = "yard/tex/sign_" .. name, width = 256, height = 64, encoding = "rgb565", paint = {
+        { "fill", color = { 0.3, 0.18, 0.08 } },
+        { "rect", box = { 3, 3, 250, 58 }, outline = 4, color = { 0.85, 0.7, 0.3 } },
+        { "text", text = text, size = 30, color = { 1, 0.95, 0.8 }, face = "serif_bold" } } }
+    file:material{ name = "yard/sign_" .. name, lit = false, doubleSided = true, texture = "yard/tex/sign_" .. name }
+end
+
+-- Geometry -----------------------------------------------------------------------------------------------------------
+
+local meshCount = 0
+local placements = {}
+local solid = {}
+
+--- A quad with its corners counter-clockwise seen from the front; `tiles` repeats the texture per unit.
+local function quad(material, cell, corners, tiles, options)
+    options = options or {}
+    local a, b, d = corners[1], corners[2], corners[4]
+    local width = math.sqrt((b[1] - a[1]) ^ 2 + (b[2] - a[2]) ^ 2 + (b[3] - a[3]) ^ 2)
+    local height = math.sqrt((d[1] - a[1]) ^ 2 + (d[2] - a[2]) ^ 2 + (d[3] - a[3]) ^ 2)
+    local u, v = width * (tiles or 0.25), height * (tiles or 0.25)
+    if not tiles then u, v = 1, 1 end
+    local uv = { { 0, v }, { u, v }, { u, 0 }, { 0, 0 } }
+    local light = options.light or { 0.12, 0.12, 0.12, 1 }
+    local vertices = {}
+    for i, corner in ipairs(corners) do
+        vertices[i] = { corner[1], corner[2], corner[3], uv = uv[i], color = light }
+    end
+    meshCount = meshCount + 1
+    local name = "yard/mesh" .. meshCount
+    file:mesh{ name = name, material = "yard/" .. material, form = options.form, vertices = vertices,
+               faces = { { 1, 2, 3, 4 } } }
+    if cell then
+        placements[#placements + 1] = { mesh = name, cells = { cell } }
+    end
+    if options.solid ~= false and cell then
+        solid[#solid + 1] = corners
+    end
+    return name
+end
+
+local function floor(material, cell, x0, y0, x1, y1, z)
+    quad(material, cell, { { x0, y0, z }, { x1, y0, z }, { x1, y1, z }, { x0, y1, z } }, 0.25)
+end
+
+local function ceiling(material, cell, x0, y0, x1, y1, z)
+    quad(material, cell, { { x0, y1, z }, { x1, y1, z }, { x1, y0, z }, { x0, y0, z } }, 0.25)
+end
+
+--- A wall from (x0, y0) to (x1, y1), seen from its left; a gap of `door` = {from, to} along it (in units from the
+--- start) is left open up to `doorHeight`.
+local function wall(cell, x0, y0, x1, y1, height, door, doorHeight)
+    local length = math.sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2)
+    local function at(t) return x0 + (x1 - x0) * t / length, y0 + (y1 - y0) * t / length end
+    local function piece(t0, t1, z0, z1)
+        local ax, ay = at(t0)
+        local bx, by = at(t1)
+        quad("wall", cell, { { ax, ay, z0 }, { bx, by, z0 }, { bx, by, z1 }, { ax, ay, z1 } }, 0.5)
+    end
+    if not door then
+        piece(0, length, 0, height)
+        return
+    end
+    piece(0, door[1], 0, height)
+    piece(door[2], length, 0, height)
+    piece(door[1], door[2], doorHeight, height)
+end
+
+--- The six sides of a box, for a platform: in its own frame, centred on the origin above z = 0.
+local function boxMesh(material, size, light)
+    local x, y, z = size[1] / 2, size[2] / 2, size[3]
+    local names = {}
+    local sides = {
+        { { -x, -y, z }, { x, -y, z }, { x, y, z }, { -x, y, z } },
+        { { -x, -y, 0 }, { x, -y, 0 }, { x, -y, z }, { -x, -y, z } },
+        { { x, -y, 0 }, { x, y, 0 }, { x, y, z }, { x, -y, z } },
+        { { x, y, 0 }, { -x, y, 0 }, { -x, y, z }, { x, y, z } },
+        { { -x, y, 0 }, { -x, -y, 0 }, { -x, -y, z }, { -x, y, z } },
+    }
+    for i, corners in ipairs(sides) do
+        names[i] = { mesh = quad(material, nil, corners, nil, { light = light }) }
+    end
+    return names
+end
+
+local function boxCollision(name, size, flags)
+    local x, y, z = size[1] / 2, size[2] / 2, size[3]
+    file:collision{ name = "yard/solid/" .. name,
+                    surfaces = { { boxes = { { { -x, -y, 0 }, { x, y, z } } }, flags = flags } } }
+    return "yard/solid/" .. name
+end
+
+-- The courtyard: 24 by 20, open to the sky, with a gap north into the hall and east into the shed.
+floor("grass", COURTYARD, -12, -10, 12, 10, 0)
+wall(COURTYARD, 12, -10, -12, -10, WALL)
+wall(COURTYARD, -12, -10, -12, 10, WALL)
+wall(COURTYARD, -12, 10, 12, 10, WALL, { 10.5, 13.5 }, 3)
+wall(COURTYARD, 12, 10, 12, -10, WALL, { 9, 12 }, 3)
+quad("cobbles", COURTYARD, { { -1.5, -10, 0.01 }, { 1.5, -10, 0.01 }, { 1.5, 10, 0.01 }, { -1.5, 10, 0.01 } }, 0.25,
+     { solid = false })
+
+-- The pond, a sheet of water in the north-west corner, edged with stone.
+do
+    local vertices, faces, step = {}, {}, 0.5
+    local columns, rows = 13, 14
+    for row = 0, rows - 1 do
+        for column = 0, columns - 1 do
+            vertices[#vertices + 1] = { -11.5 + column * step, 3 + row * step, 0.05, normal = { 0, 0, 1 },
+                                        uv = { column * 0.25, row * 0.25 }, color = { 0.3, 0.3, 0.3, 1 } }
+        end
+    end
+    for row = 0, rows - 2 do
+        for column = 0, columns - 2 do
+            local corner = row * columns + column + 1
+            faces[#faces + 1] = { corner, corner + 1, corner + columns + 1, corner + columns }
+        end
+    end
+    file:mesh{ name = "yard/pond", material = "yard/water", form = "plain", vertices = vertices, faces = faces }
+end
+quad("cobbles", COURTYARD, { { -11.8, 2.6, 0.12 }, { -5.1, 2.6, 0.12 }, { -5.1, 3, 0.12 }, { -11.8, 3, 0.12 } }, 0.5,
+     { solid = false })
+quad("cobbles", COURTYARD, { { -5.5, 3, 0.12 }, { -5.1, 3, 0.12 }, { -5.1, 9.9, 0.12 }, { -5.5, 9.9, 0.12 } }, 0.5,
+     { solid = false })
+
+-- The nettle patch by the east wall.
+quad("nettles", COURTYARD, { { 8, -9, 0.02 }, { 11, -9, 0.02 }, { 11, -6, 0.02 }, { 8, -6, 0.02 } }, 0.5,
+     { solid = false })
+
+-- The hall: 12 by 10, north of the courtyard, with a ladder up its back wall.
+floor("planks", HALL, -6, 10, 6, 20, 0)
+ceiling("planks", HALL, -6, 10, 6, 20, 4)
+wall(HALL, 6, 10, -6, 10, WALL, { 4.5, 7.5 }, 3)
+wall(HALL, -6, 10, -6, 20, WALL)
+wall(HALL, -6, 20, 6, 20, WALL)
+wall(HALL, 6, 20, 6, 10, WALL)
+for _, x in ipairs{ 3.2, 4 } do
+    quad("metal", HALL, { { x, 19.95, 0 }, { x + 0.1, 19.95, 0 }, { x + 0.1, 19.95, 3.8 }, { x, 19.95, 3.8 } }, nil,
+         { solid = false })
+end
+for rung = 1, 9 do
+    local z = rung * 0.4
+    quad("metal", HALL, { { 3.2, 19.9, z }, { 4.1, 19.9, z }, { 4.1, 19.9, z + 0.06 }, { 3.2, 19.9, z + 0.06 } }, nil,
+         { solid = false })
+end
+
+-- The shed: 8 by 8, east of the courtyard.
+floor("planks", SHED, 12, -6, 20, 2, 0)
+ceiling("planks", SHED, 12, -6, 20, 2, 3.5)
+wall(SHED, 20, -6, 12, -6, 3.5)
+wall(SHED, 12, -6, 12, 2, 3.5, { 4, 7 }, 3)
+wall(SHED, 12, 2, 20, 2, 3.5)
+wall(SHED, 20, 2, 20, -6, 3.5)
+
+-- The sky: a box round the sky point, which the courtyard shows through its open top.
+local S = 60
+quad("sky", SKY, { { -S, S, S * 0.8 }, { S, S, S * 0.8 }, { S, S, -S }, { -S, S, -S } }, nil,
+     { solid = false, light = { 0.5, 0.5, 0.5, 1 } })
+quad("sky", SKY, { { S, -S, S * 0.8 }, { -S, -S, S * 0.8 }, { -S, -S, -S }, { S, -S, -S } }, nil,
+     { solid = false, light = { 0.5, 0.5, 0.5, 1 } })
+quad("sky", SKY, { { S, S, S * 0.8 }, { S, -S, S * 0.8 }, { S, -S, -S }, { S, S, -S } }, nil,
+     { solid = false, light = { 0.5, 0.5, 0.5, 1 } })
+quad("sky", SKY, { { -S, -S, S * 0.8 }, { -S, S, S * 0.8 }, { -S, S, -S }, { -S, -S, -S } }, nil,
+     { solid = false, light = { 0.5, 0.5, 0.5, 1 } })
+quad("sky", SKY, { { -S, -S, S * 0.8 }, { S, -S, S * 0.8 }, { S, S, S * 0.8 }, { -S, S, S * 0.8 } }, nil,
+     { solid = false, light = { 0.55, 0.55, 0.55, 1 } })
+
+-- Signs over the doors, and the doors' frames.
+sign("workshop", "Workshop")
+sign("path", "Pim's Path")
+sign("slide", "The Slide")
+sign("gate", "Back Gate")
+local function signAt(name, cell, corners)
+    quad("sign_" .. name, cell, corners, nil, { solid = false, light = { 1, 1, 1, 1 } })
+end
+signAt("workshop", HALL, { { -5.95, 12, 3.2 }, { -5.95, 14, 3.2 }, { -5.95, 14, 3.7 }, { -5.95, 12, 3.7 } })
+signAt("path", HALL, { { 5.95, 16, 3.2 }, { 5.95, 14, 3.2 }, { 5.95, 14, 3.7 }, { 5.95, 16, 3.7 } })
+signAt("slide", SHED, { { 19.95, -3, 2.6 }, { 19.95, -1, 2.6 }, { 19.95, -1, 3.1 }, { 19.95, -3, 3.1 } })
+signAt("gate", COURTYARD, { { -1, -9.95, 3.3 }, { 1, -9.95, 3.3 }, { 1, -9.95, 3.8 }, { -1, -9.95, 3.8 } })
+for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94, 13.8, 3 }, { -5.94, 12.2, 3 } } },
+                       { HALL, { { 5.94, 15.8, 0 }, { 5.94, 14.2, 0 }, { 5.94, 14.2, 3 }, { 5.94, 15.8, 3 } } },
+                       { SHED, { { 19.94, -2.8, 0 }, { 19.94, -1.2, 0 }, { 19.94, -1.2, 2.4 }, { 19.94, -2.8, 2.4 } } },
+                       { COURTYARD, { { -0.8, -9.94, 0 }, { 0.8, -9.94, 0 }, { 0.8, -9.94, 3 }, { -0.8, -9.94, 3 } } } } do
+    quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+end
+
+file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()
+    local all = {}
+    for _, corners in ipairs(solid) do
+        for _, corner in ipairs(corners) do all[#all + 1] = corner end
+    end
+    return all
+end)(), faces = (function()
+    local faces = {}
+    for i = 1, #solid do
+        local base = (i - 1) * 4
+        faces[i] = { base + 1, base + 2, base + 3, base + 4 }
+    end
+    return faces
+end)() } } }
+
+-- Things that move, break and hurt --------------------------------------------------------------------------------------
+
+local crateMeshes = boxMesh("crate", { 1, 1, 1 }, { 0.15, 0.15, 0.15, 1 })
+local crateCollision = boxCollision("crate", { 1, 1, 1 })
+local liftMeshes = boxMesh("metal", { 2, 2, 0.3 }, { 0.12, 0.12, 0.12, 1 })
+local liftCollision = boxCollision("lift", { 2, 2, 0.3 })
+local blockMeshes = boxMesh("block", { 1.2, 1.2, 1.2 }, { 0.12, 0.12, 0.12, 1 })
+local blockCollision = boxCollision("block", { 1.2, 1.2, 1.2 })
+local nettleField = boxCollision("nettles", { 3, 3, 1 }, { "field", "any" })
+
+local function crate(name, x, y, z)
+    return { "transform", name .. "_place", translate = { x, y, z or 0 },
+             { "platform", name, type = "luabreakable", custom = { wendleBreakable = "crate" },
+               meshes = (function()
+                   local list = {}
+                   for i, entry in ipairs(crateMeshes) do list[i] = { mesh = entry.mesh, cells = { COURTYARD } } end
+                   return list
+               end)(), collision = crateCollision } }
+end
+
+local function inCell(meshes, cell)
+    local list = {}
+    for i, entry in ipairs(meshes) do list[i] = { mesh = entry.mesh, cells = { cell } } end
+    return list
+end
+
+local cutscene = [[
+return function(node)
+    __c_begin_cutscene()
+    local camera = find_node("cutscene_camera")
+    camera.enable = 1
+    coroutine.yield(fade_in(0.5))
+    coroutine.yield(play_sound("yard/bell"))
+    yield_seconds(1)
+    camera.enable = 0
+    __c_end_cutscene()
+end
+]]
+
+file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
+
+file:graph{ name = level .. "/graph", sourceName = level,
+    { "light", "sky_light", type = "ambient", index = 0, color = { 0.45, 0.5, 0.6 }, intensity = 0.45 },
+    { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
+      { "light", "sun", type = "directional", index = 1, color = { 1, 0.92, 0.75 }, intensity = 0.3 } },
+    { "transform", "hall_lamp_place", translate = { 0, 15, 3.5 },
+      { "light", "hall_lamp", type = "point", index = 2, color = { 1, 0.8, 0.5 }, intensity = 0.6, cells = { HALL } } },
+    { "transform", "shed_lamp_place", translate = { 16, -2, 3 },
+      { "light", "shed_lamp", type = "point", index = 3, color = { 0.9, 0.9, 1 }, intensity = 0.6, cells = { SHED } } },
+
+    { "playerLocation", "startspot", localPosition = { 0, -6, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "gate", localPosition = { 0, -8.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "hall_spot", localPosition = { 0, 15, 0 }, cells = { HALL } },
+    { "playerLocation", "shed_spot", localPosition = { 16, -2, 0 }, cells = { SHED } },
+    { "playerLocation", "checkpoint_yard", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
+      custom = { veskLocatorCheckPointActive = 0 } },
+    { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "checkpoint_yard" },
+
+    { "transform", "view_place", translate = { 4, -9.4, 5.5 }, rotate = { 1.15, 0, 0.35 },
+      { "camera", "yard_camera", enable = true, fov = 1.1, cells = { COURTYARD } } },
+    { "transform", "cutscene_place", translate = { -3, 6, 1.6 }, rotate = { 1.45, 0, -0.6 },
+      { "camera", "cutscene_camera", enable = false, fov = 0.95, cells = { COURTYARD } } },
+    { "luaScript", "cutscene", script = cutscene },
+    { "luaScript", "on_start", run = true, script = [[
+return function(node)
+    gamestate.yard_starts = gamestate.yard_starts + 1
+end
+]] },
+    { "transform", "hall_view_place", translate = { -4.5, 11, 3.2 }, rotate = { 1.25, 0, -0.6 },
+      { "camera", "hall_camera", enable = false, fov = 1.1, cells = { HALL } } },
+
+    crate("crate1", -2.5, 3), crate("crate2", -3.6, 3.3), crate("crate3", -3, 3.2, 1),
+
+    { "timer", "lift_timer", startTime = 0, stopTime = 4, rate = 1, enable = true, ["repeat"] = true },
+    { "transform", "lift", translate = { 7, 5, 0 },
+      { "platform", "lift_platform", meshes = inCell(liftMeshes, COURTYARD), collision = liftCollision } },
+
+    { "transform", "block_place", translate = { -7, -1, 0 }, saved = true,
+      { "platform", "block", pushEnable = true, meshes = inCell(blockMeshes, COURTYARD), collision = blockCollision } },
+
+    { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
+
+    { "transform", "nettles_place", translate = { 9.5, -7.5, 0 },
+      { "platform", "nettles", type = "damagefield", collision = nettleField } },
+
+    { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
+      localPosition = { 0, 2, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
+    { "critterGenerator", "rounds", subject = "path:rounds", cells = { COURTYARD },
+      points = { { -6, 2, 0 }, { 6, 2, 0 }, { 6, 8, 0 }, { -6, 8, 0 } } },
+
+    { "levelSwitch", "door_workshop", level = "levels/sample/workshop", location = "startspot" },
+    { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot" },
+    { "levelSwitch", "door_slide", level = "levels/sample/pim_slide", location = "startspot" },
+    { "levelSwitch", "door_gate", level = level, location = "gate" },
+
+    connections = {
+        { "lift_timer.currentTime", "lift.translateZ", inputScale = 0.6 },
+    },
+}
+
+file:level{
+    name = level,
+    cells = {
+        { name = "courtyard", color = { 0.55, 0.7, 0.9 }, lights = { 0, 1 } },
+        { name = "hall", color = { 0, 0, 0 }, lights = { 0, 2 } },
+        { name = "shed", color = { 0, 0, 0 }, lights = { 0, 3 } },
+        { name = "sky", color = { 0.55, 0.7, 0.9 } },
+    },
+    portals = {
+        { COURTYARD, HALL, vertices = { { -1.5, 10, 0 }, { 1.5, 10, 0 }, { 1.5, 10, 3 }, { -1.5, 10, 3 } } },
+        { COURTYARD, SHED, vertices = { { 12, 1, 0 }, { 12, -2, 0 }, { 12, -2, 3 }, { 12, 1, 3 } } },
+    },
+    meshes = placements,
+    graph = level .. "/graph",
+    collision = "yard/solid/level",
+    navigation = {
+        { { -11.5, -9.5, 0 }, { 11.5, -9.5, 0 }, { 11.5, 9.5, 0 }, { -11.5, 9.5, 0 } },
+    },
+    skyCell = SKY,
+    skyPoint = { 0, 0, 0 },
+}

@@ -1,0 +1,604 @@
+#include "main/levels/GameLevel.h"
+
+#include "elem/gorel/DebugLines.h"
+#include "elem/gorel/Device.h"
+#include "elem/gorel/Transforms.h"
+#include "elem/kesh/gamecube/RumbleHandle.h"
+#include "elem/kesh/math/Color.h"
+#include "elem/kesh/math/Random.h"
+#include "elem/kesh/memory/Heaps.h"
+#include "elem/kesh/task/Scheduler.h"
+#include "elem/kesh/util/BitPacker.h"
+#include "elem/kesh/util/Debug.h"
+#include "elem/kesh/util/DebugOption.h"
+#include "elem/records/LevelResource.h"
+#include "elem/vorn/audio/SoundSystem.h"
+#include "elem/vorn/debug/DebugText.h"
+#include "elem/vorn/graph/EffectGraph.h"
+#include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/nodes/MarkerNodes.h"
+#include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/scene/CellPortalGraph.h"
+#include "elem/vorn/scene/GameShader.h"
+#include "elem/vorn/scene/Renderer.h"
+#include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/ui/Screen.h"
+#include "elem/vorn/world/AICookie.h"
+#include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/CameraStack.h"
+#include "elem/vorn/world/Fader.h"
+#include "elem/vorn/world/Map.h"
+#include "elem/vorn/world/Sim.h"
+#include "main/critter/SleepHandler.h"
+#include "main/framework/GameController.h"
+#include "main/framework/Globals.h"
+#include "main/frontend/TitleOptions.h"
+#include "main/hud/LetterBox.h"
+#include "main/levels/LevelType.h"
+#include "main/nav/Mesh.h"
+#include "main/nav/NavigationSystem.h"
+#include "main/nav/PimNavigationSystem.h"
+#include "main/objects/CritterGeneratorNode.h"
+#include "main/save/SaveGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace game {
+
+bool gSaveInNextLevel = false;
+int sLastActivePlayer = SlotMaren;
+
+namespace {
+
+const LevelType s_type("GameLevel", GameLevel::factory);
+
+constexpr std::uint32_t kSaveMarker = 0x01020304;
+constexpr int kLevelGraphPriority = 4;
+constexpr float kDefaultFovRadians = 1.0471976f;
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kMiniGameDelaySeconds = 1.0f;
+constexpr unsigned kAllChildren = 0b111;
+/// Cameras look along +Y; the view looks along -Z.
+constexpr kesh::Quat4f kCameraToView{0.70710677f, 0.0f, 0.0f, 0.70710677f};
+
+/// Scripts force a child by writing it.
+class SwitchTriggerGameState : public vorn::GameStateVar {
+public:
+    SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(SlotMaren)); }
+
+    void sharedValueChanged() override {
+        // PENDING(game::SquadController::switchToPlayer)
+    }
+};
+
+/// What `applyFog` hands to the renderer.
+struct FogValues {
+    vorn::GameStateVar start;
+    vorn::GameStateVar end;
+    vorn::GameStateVar red;
+    vorn::GameStateVar green;
+    vorn::GameStateVar blue;
+};
+
+struct LevelGameStates {
+    vorn::GameStateVar s_cellEntries;
+    FogValues s_fogValues;
+    vorn::GameStateVar sPlayersCanSwitch;
+    vorn::GameStateVar allowFirstPersonCamera;
+    SwitchTriggerGameState triggerPlayerSwitch;
+
+    LevelGameStates() {
+        s_cellEntries.init("* CellEntry pool size", 2000.0f);
+        s_fogValues.start.init("FogStartDistance", 0.0f);
+        s_fogValues.end.init("FogEndDistance", 0.0f);
+        s_fogValues.red.init("FogColorR", 1.0f);
+        s_fogValues.green.init("FogColorG", 1.0f);
+        s_fogValues.blue.init("FogColorB", 1.0f);
+        sPlayersCanSwitch.init("playersCanSwitch", 1.0f);
+        allowFirstPersonCamera.init("AllowFirstPersonCamera", 1.0f);
+    }
+};
+
+/// Made on first use, and never destroyed: the shared values may go first at exit.
+LevelGameStates& gameStates() {
+    static auto& s_states = *new LevelGameStates;
+    return s_states;
+}
+
+struct LevelDebugOptions {
+    kesh::DebugOption s3dHUDToggle{" Turn Hud ON: ", 1, 0, 2};
+    kesh::DebugOption cameraFocusFollower{"navigation/camera focus follower", 0, 0, 2,
+                                          GameLevel::cbCameraFocusFollower};
+    kesh::DebugOption showNavMesh{"navigation/show navigation mesh", 0, 0, 2};
+    kesh::DebugOption showPimPaths{"navigation/show pim paths", 0, 0, 2};
+    kesh::DebugOption s_switchCamera{"navigation/camera switches", 1, 0, 2};
+    kesh::DebugOption orthoBroken{"orthographic projections broken", 0, 0, 2};
+};
+
+LevelDebugOptions& debugOptions() {
+    static auto& s_options = *new LevelDebugOptions;
+    return s_options;
+}
+
+const kesh::DebugOption& g_animatedTextures() {
+    static auto& s_option = *new kesh::DebugOption("enable animated textures", 1, 0, 2);
+    return s_option;
+}
+
+const LevelDebugOptions& s_debugOptionsAtStart = debugOptions();
+
+/// The party's teleport request when the start locator names no node.
+WendleTeleportSignal s_originTeleport;
+
+void addChild(unsigned& mask, std::string_view token) {
+    if (token == "maren")
+        mask |= 1u << SlotMaren;
+    else if (token == "tobrek")
+        mask |= 1u << SlotTobrek;
+    else if (token == "pim")
+        mask |= 1u << SlotPim;
+    else if (token == "pimslider")
+        mask |= 1u << SlotPimSlider;
+}
+
+unsigned childrenOfLocator(std::string_view locator) {
+    const std::size_t underscore = locator.find('_');
+    if (underscore == std::string_view::npos)
+        return kAllChildren;
+    unsigned mask = 0;
+    std::string_view rest = locator.substr(underscore + 1);
+    while (true) {
+        const std::size_t next = rest.find('_');
+        addChild(mask, rest.substr(0, next));
+        if (next == std::string_view::npos)
+            return mask;
+        rest.remove_prefix(next + 1);
+    }
+}
+
+bool inMask(unsigned mask, int slot) {
+    return slot >= 0 && slot < 32 && (mask & (1u << slot)) != 0;
+}
+
+/// An angle about `axis`; the identity when the rotation is too small to normalise.
+kesh::Quat4f shakeRotation(const kesh::Vec3f& axis, float angle) {
+    const float lengthSquared = dot(axis, axis);
+    if (lengthSquared * angle < 1.1754944e-38f)
+        return {0, 0, 0, 1};
+    const float s = std::sin(angle / 2.0f) / std::sqrt(lengthSquared);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2.0f)};
+}
+
+kesh::Quat4f shake(kesh::Quat4f orientation) {
+    const kesh::RumbleHandle::CameraShake amount = kesh::RumbleHandle::getCameraShake();
+    if (amount.vertical == 0.0f && amount.horizontal == 0.0f)
+        return orientation;
+    orientation =
+        orientation * shakeRotation(orientation.transformXAxis(), kesh::rrand(-amount.vertical, amount.vertical));
+    orientation =
+        orientation * shakeRotation(orientation.transformZAxis(), kesh::rrand(-amount.horizontal, amount.horizontal));
+    return orientation;
+}
+
+void placeListener(const vorn::Camera* camera) {
+    kesh::Vec3f position = kesh::Vec3f::zero;
+    kesh::Quat4f orientation{0, 0, 0, 1};
+    if (camera)
+        camera->getListenerPosition(&position, &orientation);
+    vorn::set3dListener(position, orientation, kesh::Vec3f::zero);
+}
+
+}  // namespace
+
+PartySelection chooseParty(const char* locator, const vorn::ConfigTable& entry, int lastActive, int checkpointActive) {
+    PartySelection party;
+    party.mask = childrenOfLocator(locator ? locator : "");
+    if (!entry.getBool("pimActive", true))
+        party.mask &= ~(1u << SlotPim);
+    if (!entry.getBool("tobrekActive", true))
+        party.mask &= ~(1u << SlotTobrek);
+    if (!entry.getBool("marenActive", true))
+        party.mask &= ~(1u << SlotMaren);
+
+    if (inMask(party.mask, lastActive)) {
+        party.activeSlot = lastActive == SlotPim && inMask(party.mask, SlotMaren) ? SlotMaren : lastActive;
+    } else {
+        for (int slot = SlotPimSlider; slot >= SlotPim; --slot) {
+            if (inMask(party.mask, slot)) {
+                party.activeSlot = slot;
+                break;
+            }
+        }
+    }
+    // A saved slot outside the party's range is no slot.
+    if (checkpointActive >= SlotPim && checkpointActive <= SlotPimSlider) {
+        party.activeSlot = checkpointActive;
+        if (checkpointActive == SlotPim)
+            party.mask = 1u << SlotPim;
+    }
+    return party;
+}
+
+std::unique_ptr<BaseLevel> GameLevel::factory(const char* name) {
+    return std::make_unique<GameLevel>(name);
+}
+
+GameLevel::GameLevel(const char* name) : BaseLevel(name) {
+    gameStates();
+    // PENDING(game::SquadController)
+    // PENDING(game::InGame_HUD::make_Hud)
+}
+
+GameLevel::~GameLevel() {
+    // PENDING(game::SquadController::getActivePlayer)
+    // PENDING(game::InGame_HUD::delete_Hud)
+}
+
+float GameLevel::tickSeconds() const {
+    const kesh::Scheduler* scheduler = getScheduler();
+    return scheduler ? scheduler->getFrameTime() : vorn::g_secondsPerUpdateTick;
+}
+
+const plim::LevelResource* GameLevel::findLevelResource() const {
+    if (const auto* found = vorn::findResource<plim::LevelResource>(name.c_str()))
+        return found;
+    const char* file = getEntry().getString("levelFile", nullptr);
+    return file ? vorn::findResource<plim::LevelResource>(file) : nullptr;
+}
+
+void GameLevel::load(kesh::BitUnpacker* state) {
+    BaseLevel::load(state);
+    if (state) {
+        std::uint8_t marker[4] = {};
+        state->readBytes(marker, sizeof marker);
+        state->readBytes(collectibleFlags, sizeof collectibleFlags);
+    }
+    vorn::g_sim->setLevelName(name.c_str());
+    initGameStates();
+    resetPuzzlePieceCount();
+
+    levelResource = findLevelResource();
+    if (!levelResource)
+        kesh::die("Level \"%s\" has no \"levl\" record, under its own name or its \"levelFile\".", name.c_str());
+    loadWorld(state);
+}
+
+void GameLevel::loadWorld(kesh::BitUnpacker* state) {
+    vorn::Sim& sim = *vorn::g_sim;
+    const int poolSize = static_cast<int>(gameStates().s_cellEntries.get());
+    sim.renderer->initializeRenderer(levelResource, poolSize);
+    sim.sleepHandler = SleepHandler::make();
+    sim.cookieJar = vorn::AICookieJar::make();
+
+    sim.levelGraph = new vorn::NodeGraph(sim.gameScheduler, kLevelGraphPriority);
+    if (!sim.levelGraph->init(levelResource->nodeGraph.get(), state, {}, nullptr, sim.highPriAllocator))
+        kesh::die("The node graph of level \"%s\" does not start.", name.c_str());
+    nav::Mesh::setup(&levelResource->navigation);
+
+    if (vorn::CellPortalGraph* cells = sim.getCellGraph()) {
+        if (!globals.menuCell)
+            globals.menuCell = sim.getCell(cells->createSpecialCell());
+        if (!globals.hudCell)
+            globals.hudCell = sim.getCell(cells->createSpecialCell());
+    }
+    sim.renderer->initializeGraph(levelResource);
+    vorn::mapCreate(levelResource->collision.get());
+
+    {
+        const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
+        gNavSystem.buildMap();
+        gPimNavSystem.buildMap();
+    }
+    sim.levelGraph->updateNodegraph();
+    for (vorn::EffectGraph* effect : sim.effectGraphs)
+        effect->updateNodegraph();
+    // PENDING(game::Targeter::init)
+}
+
+void GameLevel::start(const char* locator, bool keep) {
+    keep = keep && !globals.checkPoint.name.empty();
+    if (keep)
+        locator = globals.checkPoint.name.c_str();
+    else if (!locator)
+        locator = "startspot";
+
+    initSquadController(locator);
+    updateActiveCritterGameState();
+    // PENDING(game::PlayerCamera)
+    // PENDING(game::InGame_HUD::init_Hud)
+    teleportToStart(locator, keep);
+    markSavePoints();
+}
+
+void GameLevel::teleportToStart(const char* locator, bool keep) {
+    vorn::Sim& sim = *vorn::g_sim;
+    if (keep) {
+        // PENDING(game::SquadController::signalTeleport)
+        return;
+    }
+    if (sim.triggerNamedTeleport(locator))
+        return;
+    s_originTeleport = {};
+    s_originTeleport.position = kesh::Vec3f::zero;
+    s_originTeleport.orientation = {0, 0, 0, 1};
+    s_originTeleport.cell = plim::CellID{0};
+    sim.signals.pendingTeleport = &s_originTeleport;
+}
+
+void GameLevel::markSavePoints() {
+    vorn::Sim& sim = *vorn::g_sim;
+    if (!sim.levelGraph)
+        return;
+    for (vorn::Node* node : sim.levelGraph->getNodes()) {
+        vorn::GameSaveControlNode* savePoint = node->isGameSaveControlNode();
+        if (!savePoint)
+            continue;
+        const bool current = sim.checkpointName == savePoint->getSavePointName();
+        savePoint->setInputAttr(vorn::GameSaveControlNode::Active, current ? 1.0f : 0.0f);
+        if (current)
+            savePoint->setInputAttr(vorn::GameSaveControlNode::Restored, 1.0f);
+    }
+}
+
+void GameLevel::initSquadController(const char* locator) {
+    const int saved = globals.checkPoint.activePlayer;
+    const PartySelection party = chooseParty(locator, getEntry(), sLastActivePlayer, saved);
+    if (party.mask == 0)
+        kesh::die("Level \"%s\" starts at \"%s\" with no child in the party.", name.c_str(), locator);
+    // PENDING(game::SquadController::init)
+}
+
+void GameLevel::updateActiveCritterGameState() {
+    // PENDING(game::SquadController::getActivePlayer)
+    const int active = sLastActivePlayer;
+    vorn::GameStateVar::set("maren_active", active == SlotMaren ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("tobrek_active", active == SlotTobrek ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("pim_active", active == SlotPim ? 1.0f : 0.0f);
+}
+
+void GameLevel::notifyPlayerSwitch() {
+    updateActiveCritterGameState();
+    // PENDING(game::PlayerCamera::setFocus)
+}
+
+void GameLevel::switchActiveCritter() {
+    // PENDING(game::SquadController::switchToPlayer) between the older children, when the active one stands on ground
+}
+
+void GameLevel::activateInventionMinigame(const char* miniGame) {
+    if (!miniGame || !*miniGame)
+        return;
+    pendingMiniGame = miniGame;
+    miniGameDelay = kMiniGameDelaySeconds;
+    vorn::GameStateVar::set(miniGame, 0.0f);
+    // PENDING(game::SquadController::getActivePlayer)
+}
+
+void GameLevel::activatePickupMenu(const char* item, const char* /*text*/) {
+    if (!item || !*item)
+        return;
+    // PENDING(game::MenuPickup)
+}
+
+void GameLevel::resetActivePlayer() {
+    sLastActivePlayer = SlotMaren;
+}
+
+void GameLevel::cbCameraFocusFollower(int /*value*/) {
+    // PENDING(game::WendleCamStack::getDefaultCamera)
+}
+
+bool GameLevel::letterBoxRetracted() const {
+    return !letterBox || letterBox->getAmount() == 0.0f;
+}
+
+bool GameLevel::wantControllerPaused() {
+    const bool fading = vorn::g_sim->fader && !vorn::g_sim->fader->fadeComplete();
+    if (miniGameDelay != 0.0f || gSaveInNextLevel || saveDelay > 0 || fading)
+        return true;
+    return BaseLevel::wantControllerPaused();
+}
+
+void GameLevel::updateTask() {
+    BaseLevel::updateTask();
+    updateDebugDisplays();
+    updatePendingMiniGame();
+    updatePlayerSwitch();
+    updatePause();
+    updateRequestedSave();
+    vorn::g_sim->signals.tickFlag = false;
+    updateRumble();
+}
+
+void GameLevel::updateDebugDisplays() {
+    if (debugOptions().showPimPaths)
+        gPimNavSystem.debugRender();
+    if (debugOptions().showNavMesh) {
+        // PENDING(game::nav::Mesh::debugDisplay)
+    }
+}
+
+void GameLevel::updatePendingMiniGame() {
+    if (pendingMiniGame.empty())
+        return;
+    if (pendingMiniGame == kClearInvulnerableMarker) {
+        // PENDING(game::SquadController::getActivePlayer)
+        pendingMiniGame.clear();
+        return;
+    }
+    miniGameDelay -= tickSeconds();
+    if (miniGameDelay > 0.0f)
+        return;
+    // PENDING(game::createInventionMiniGame)
+    pendingMiniGame = kClearInvulnerableMarker;
+    miniGameDelay = 0.0f;
+}
+
+void GameLevel::updatePlayerSwitch() {
+    kesh::ControllerState& pad = getGameController();
+    if (pad.buttons[BUTTON_SWITCH_PLAYERS] <= 0.0f || pad.acknowledged[BUTTON_SWITCH_PLAYERS])
+        return;
+    // PENDING(game::SquadController::isSwitchAllowed)
+    if (!squadController || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
+        return;
+    pad.acknowledged[BUTTON_SWITCH_PLAYERS] = true;
+    switchActiveCritter();
+}
+
+void GameLevel::updatePause() {
+    kesh::ControllerState& pad = getGameController();
+    if (isMenuPresent() || !letterBoxRetracted() || !vorn::g_sim->fader->fadeComplete())
+        return;
+    if (pad.buttons[BUTTON_PAUSE] <= 0.0f || pad.acknowledged[BUTTON_PAUSE] || pad.buttons[BUTTON_CHEAT] > 0.0f)
+        return;
+    // PENDING(game::MenuPause)
+}
+
+void GameLevel::updateRequestedSave() {
+    if (gSaveInNextLevel && vorn::g_sim->fader->fadeComplete() && menuStack.empty()) {
+        saveDelay = kSaveDelayTicks;
+        gSaveInNextLevel = false;
+    }
+    if (saveDelay <= 0)
+        return;
+    if (--saveDelay == 0 && letterBoxRetracted()) {
+        // PENDING(game::saveData)
+    }
+}
+
+void GameLevel::updateRumble() {
+    vorn::Camera* camera = vorn::activeCamera();
+    kesh::Vec3f listener = kesh::Vec3f::zero;
+    kesh::Quat4f orientation{0, 0, 0, 1};
+    if (camera)
+        camera->getListenerPosition(&listener, &orientation);
+    const bool rumble = g_TitleOptions.rumbleEnable;
+    kesh::RumbleHandle::setRumbleState(rumble, true);
+    kesh::RumbleHandle::updateRumbleHandles(listener);
+    if (!rumble)
+        return;
+    const kesh::RumbleHandle::ControllerRumble motors = kesh::RumbleHandle::getControllerRumble();
+    getGameController().rumble = std::max(motors.big, motors.little);
+}
+
+void GameLevel::getFrustumTangents(float& tanX, float& tanY) const {
+    const vorn::Camera* camera = vorn::activeCamera();
+    const float fov = camera ? camera->getFOV() * kDegreesToRadians : kDefaultFovRadians;
+    const kesh::Vec2f& size = gorel::getRenderBufferSize();
+    const kesh::Vec2f& aspect = gorel::getRenderPixelAspect();
+    tanX = std::tan(fov / 2.0f);
+    tanY = tanX * (size.y / size.x) * (aspect.y / aspect.x);
+}
+
+void GameLevel::getLastFrameFrustumTangents(float& tanX, float& tanY) const {
+    tanX = frustumTangentX;
+    tanY = frustumTangentY;
+}
+
+void GameLevel::setProjection() {
+    getFrustumTangents(frustumTangentX, frustumTangentY);
+    gorel::setPerspProjectionAndFrustum(-frustumTangentX, frustumTangentX, -frustumTangentY, frustumTangentY, nearClip,
+                                        farClip);
+}
+
+void GameLevel::applyFog(vorn::Sim* world) {
+    if (!world || !world->renderer)
+        return;
+    FogValues& values = gameStates().s_fogValues;
+    plim::FogInfo fog;
+    fog.kind = 0;
+    fog.start = values.start.get();
+    fog.end = values.end.get();
+    fog.color = {values.red.get(), values.green.get(), values.blue.get(), 1.0f};
+    world->renderer->setFogInfo(fog);
+}
+
+void GameLevel::cameraUpdate(float dt) {
+    vorn::Sim& sim = *vorn::g_sim;
+    // PENDING(game::WendleCamStack::update)
+    vorn::Camera* camera = freezeFrame ? nullptr : vorn::activeCamera();
+    const bool paused = wantGamePaused();
+    if (camera && !paused)
+        camera->update(dt);
+    setProjection();
+    if (g_animatedTextures() && !paused)
+        vorn::advanceTextureAnimClock(dt);
+
+    if (camera && camera->getCell()) {
+        const kesh::Quat4f orientation = menuStack.empty() ? shake(camera->getOrient()) : camera->getOrient();
+        setupCameraView(camera->getEyePos(), orientation, camera->getCell());
+    } else if (sim.renderer) {
+        sim.renderer->setupFrame(nullptr);
+    }
+    placeListener(camera);
+}
+
+void GameLevel::setupCameraView(const kesh::Vec3f& eye, kesh::Quat4f orientation, vorn::Cell* cell) {
+    vorn::Sim& sim = *vorn::g_sim;
+    gorel::setViewMatrixFromCamera(orientation * kCameraToView, eye);
+    sim.viewFrustum = gorel::getWorldFrustum();
+    applyFog(&sim);
+    if (sim.renderer)
+        sim.renderer->setupFrame(cell);
+}
+
+void GameLevel::render(float dt) {
+    vorn::Sim& sim = *vorn::g_sim;
+    gorel::beginScene();
+    if (gorel::appShouldQuit())
+        return;
+    setupViewport();
+    onFirstRender();
+    cameraUpdate(dt);
+    if (!freezeFrame && sim.renderer)
+        sim.renderer->renderFrame();
+    gorel::drawQueuedDebugLines();
+    vorn::renderDebugData();
+    gorel::clearQueuedDebugLines();
+    vorn::clearDebugData();
+    gorel::setFog(0.0f, -1.0f, {0, 0, 0, 0});
+    // PENDING(game::InGame_HUD::render)
+    onFinalRender();
+    gorel::endScene(true);
+}
+
+void GameLevel::save(kesh::BitPacker* state) {
+    if (!state)
+        return;
+    state->reset();
+    const std::uint8_t marker[4] = {kSaveMarker >> 24, (kSaveMarker >> 16) & 0xFF, (kSaveMarker >> 8) & 0xFF,
+                                    kSaveMarker & 0xFF};
+    state->writeBytes(marker, sizeof marker);
+    state->writeBytes(collectibleFlags, sizeof collectibleFlags);
+    if (vorn::g_sim->levelGraph)
+        vorn::g_sim->levelGraph->save(*state);
+    SaveGameStruct& slot = *getSaveStruct(-1);
+    for (int kind = 0; kind < Globals::kPuzzleKinds; ++kind)
+        slot.puzzlePieces[kind] = static_cast<std::uint8_t>(globals.puzzlePieceCounts[kind] & 0xFF);
+}
+
+void GameLevel::unload() {
+    globals.menuCell = nullptr;
+    globals.hudCell = nullptr;
+    // PENDING(game::InGame_HUD::delete_Hud)
+    BaseLevel::unload();
+    {
+        const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
+        gNavSystem.reset();
+        gPimNavSystem.reset();
+        // PENDING(game::CamNavigationSystem::reset)
+    }
+    // PENDING(game::SquadController::uninit)
+    // PENDING(game::LerpCamera::destroyAll)
+    vorn::Sim& sim = *vorn::g_sim;
+    SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));
+    vorn::AICookieJar::destroy(std::exchange(sim.cookieJar, nullptr));
+    if (sim.renderer)
+        sim.renderer->uninitializeRenderer();
+    levelResource = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,233 @@
+#include "main/levels/GameLevel.h"
+
+#include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/math/Color.h"
+#include "elem/kesh/util/BitPacker.h"
+#include "elem/vorn/script/GameStateVar.h"
+#include "main/framework/GameController.h"
+#include "main/framework/Globals.h"
+#include "main/levels/CutSceneLevel.h"
+#include "main/levels/SplashLevel.h"
+#include "support/Fatal.h"
+#include "support/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+constexpr unsigned kPim = 1u << SlotPim, kTobrek = 1u << SlotTobrek, kMaren = 1u << SlotMaren;
+
+/// Stands in the place of a splash, whose logic is what is tested: the real ones preload their next level.
+class PlainLevel final : public BaseLevel {
+public:
+    using BaseLevel::BaseLevel;
+    void render(float) override {}
+};
+
+class GameLevelTest : public support::WorldTest {
+protected:
+    void TearDown() override { globals.checkPoint.clear(); }
+
+    vorn::ConfigTable entry(const std::string& fields) {
+        lua.run("entry = {" + fields + "}");
+        return vorn::ConfigTable("entry");
+    }
+
+    const vorn::LevelSwitchRequest* takeSwitch() { return std::exchange(sim.signals.pendingLevelSwitch, nullptr); }
+};
+
+TEST_F(GameLevelTest, TheStartLocatorAndTheEntryChooseTheParty) {
+    struct Case {
+        const char* locator;
+        const char* entry;
+        int lastActive;
+        int checkpoint;
+        unsigned mask;
+        int active;
+    };
+    const Case cases[] = {
+        {"startspot", "", SlotMaren, 255, kPim | kTobrek | kMaren, SlotMaren},
+        {"door_maren", "", SlotTobrek, 255, kMaren, SlotMaren},
+        // Slot 0 gives way to Maren; Tobrek is not there, so the highest slot is taken.
+        {"door_pim_maren", "", SlotPim, 255, kPim | kMaren, SlotMaren},
+        {"door_pim_maren", "", SlotTobrek, 255, kPim | kMaren, SlotMaren},
+        {"door_tobrek_stranger", "", SlotMaren, 255, kTobrek, SlotTobrek},
+        {"door_pimslider", "", SlotMaren, 255, 1u << SlotPimSlider, SlotPimSlider},
+        {"startspot", "marenActive = false", SlotMaren, 255, kPim | kTobrek, SlotTobrek},
+        {"startspot", "pimActive = false, tobrekActive = false", SlotTobrek, 255, kMaren, SlotMaren},
+        {"startspot", "", SlotMaren, SlotTobrek, kPim | kTobrek | kMaren, SlotTobrek},
+        {"startspot", "", SlotMaren, SlotPim, kPim, SlotPim},
+        // A saved slot that is no slot reads as none.
+        {"startspot", "", SlotTobrek, 7, kPim | kTobrek | kMaren, SlotTobrek},
+        {"door_nobody", "", SlotMaren, 255, 0, -1},
+    };
+    for (const Case& c : cases) {
+        const PartySelection party = chooseParty(c.locator, entry(c.entry), c.lastActive, c.checkpoint);
+        EXPECT_EQ(party.mask, c.mask) << c.locator << " " << c.entry << " " << c.lastActive << " " << c.checkpoint;
+        EXPECT_EQ(party.activeSlot, c.active) << c.locator << " " << c.entry << " " << c.lastActive;
+    }
+}
+
+TEST_F(GameLevelTest, SavingStartsTheStreamAgainWithTheMarkerAndTheCollectibles) {
+    GameLevel level("levels/test");
+    level.collectibleFlags[0] = 0x05;
+    level.collectibleFlags[3] = 0x80;
+    std::uint8_t buffer[64] = {};
+    kesh::BitPacker packer(buffer, sizeof buffer);
+    packer.write<std::uint32_t>(0xDEADBEEF);
+    level.save(&packer);
+    ASSERT_EQ(packer.size(), 8u);
+    const std::uint8_t expected[8] = {1, 2, 3, 4, 0x05, 0, 0, 0x80};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), buffer));
+    level.save(nullptr);
+}
+
+TEST_F(GameLevelTest, ALevelWithoutItsRecordIsAFatalDataError) {
+    support::ThrowOnDie throwing;
+    GameLevel level("levels/missing");
+    EXPECT_THROW(level.load(nullptr), support::FatalError);
+}
+
+TEST_F(GameLevelTest, AnArmedMiniGameHoldsThePadAndReleasesTheChildATickAfterItsMenu) {
+    GameLevel level("levels/test");
+    level.setScheduler(&gameScheduler);
+    level.activateInventionMinigame("");
+    EXPECT_TRUE(level.getPendingMiniGame().empty());
+    vorn::GameStateVar::set("flute_game", 1);
+    level.activateInventionMinigame("flute_game");
+    EXPECT_EQ(level.getPendingMiniGame(), "flute_game");
+    EXPECT_EQ(vorn::GameStateVar("flute_game").get(), 0.0f);
+    EXPECT_TRUE(level.wantControllerPaused());
+    // A second at 30 ticks a second.
+    for (int tick = 0; tick < 29; ++tick)
+        level.updateTask();
+    EXPECT_EQ(level.getPendingMiniGame(), "flute_game");
+    level.updateTask();
+    EXPECT_EQ(level.getPendingMiniGame(), GameLevel::kClearInvulnerableMarker);
+    level.updateTask();
+    EXPECT_TRUE(level.getPendingMiniGame().empty());
+}
+
+TEST_F(GameLevelTest, ARequestedSaveWaitsThirtyTicksWithThePadHeld) {
+    GameLevel level("levels/test");
+    level.setScheduler(&gameScheduler);
+    gSaveInNextLevel = true;
+    EXPECT_TRUE(level.wantControllerPaused());
+    fader->fadeIn(0.01f, kesh::Color4f::BLACK);
+    tick(5);
+    level.updateTask();
+    EXPECT_FALSE(gSaveInNextLevel);
+    EXPECT_EQ(level.getSaveDelay(), GameLevel::kSaveDelayTicks - 1);
+    for (int tick = 0; tick < GameLevel::kSaveDelayTicks - 1; ++tick)
+        level.updateTask();
+    EXPECT_EQ(level.getSaveDelay(), 0);
+}
+
+TEST_F(GameLevelTest, ASplashWaitsItsMinimumTimeThenFadesToTheNextLevel) {
+    lua.run(R"(levels = {["splash/title"] = {minTime = 3, nextLevel = "levels/next", skipLevel = "levels/skip"}})");
+    PlainLevel level("splash/title");
+    SplashLogic logic(level.getEntry());
+    logic.update(level, {.skip = true}, 1.0f, nullptr);
+    EXPECT_FALSE(logic.fadingToNext);
+    logic.update(level, {}, 2.5f, nullptr);
+    logic.update(level, {.skip = true}, 0.1f, nullptr);
+    EXPECT_TRUE(logic.fadingToNext);
+    EXPECT_TRUE(logic.skipped);
+    tick(40);
+    logic.update(level, {}, 0.1f, nullptr);
+    const vorn::LevelSwitchRequest* request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->level.c_str(), "levels/next");
+}
+
+TEST_F(GameLevelTest, ASplashTimesOutToOneOfItsTimeOutLevelsAndPauseGoesToTheSkipLevel) {
+    lua.run(R"(levels = {["splash/attract"] = {timeOut = 1, nextLevel = "levels/next", skipLevel = "levels/skip",
+                                               timeOutLevel1 = "levels/a", timeOutLevel2 = "levels/b"}})");
+    PlainLevel level("splash/attract");
+    SplashLogic timed(level.getEntry());
+    timed.update(level, {}, 1.5f, nullptr);
+    EXPECT_TRUE(timed.fadingToNext);
+    EXPECT_FALSE(timed.skipped);
+    tick(40);
+    timed.update(level, {}, 0.1f, nullptr);
+    const vorn::LevelSwitchRequest* request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    // The third has no key of its own and falls back to "nextLevel".
+    const std::string chosen = request->level.c_str();
+    EXPECT_TRUE(chosen == "levels/a" || chosen == "levels/b" || chosen == "levels/next") << chosen;
+
+    SplashLogic paused(level.getEntry());
+    bool played = false;
+    static bool* s_played = nullptr;
+    s_played = &played;
+    paused.update(level, {.pause = true}, 0.1f, [] { *s_played = true; });
+    EXPECT_TRUE(paused.fadingToSkip);
+    EXPECT_TRUE(played);
+    tick(40);
+    paused.update(level, {}, 0.1f, nullptr);
+    request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->level.c_str(), "levels/skip");
+}
+
+TEST_F(GameLevelTest, WithButtonResetAPressRestartsTheTimeOutAndNeverSkips) {
+    lua.run(R"(levels = {["splash/loop"] = {timeOut = 2, buttonReset = true, nextLevel = "levels/next"}})");
+    PlainLevel level("splash/loop");
+    SplashLogic logic(level.getEntry());
+    logic.update(level, {}, 1.5f, nullptr);
+    kesh::ControllerState& pad = kesh::getPhysicalController(1);
+    pad.buttons[BUTTON_JUMP] = 1.0f;
+    logic.update(level, {.skip = true}, 0.1f, nullptr);
+    EXPECT_FALSE(logic.fadingToNext);
+    EXPECT_FLOAT_EQ(logic.timeLeft, 2.0f - 0.1f);
+    pad.buttons[BUTTON_JUMP] = 0.0f;
+    pad.acknowledged[BUTTON_JUMP] = false;
+}
+
+TEST_F(GameLevelTest, ACutSceneHoldsThePadAndASkipPressSwitchesToTheNextLevel) {
+    lua.run(R"(levels = {["levels/scene"] = {nextLevel = "levels/after", nextStartspot = "door"}})");
+    CutSceneLevel level("levels/scene");
+    level.setScheduler(&gameScheduler);
+    kesh::ControllerState& pad = getGameController();
+    EXPECT_TRUE(level.wantControllerPaused());
+    EXPECT_FALSE(level.skipRequested);
+    pad.buttons[BUTTON_JUMP] = 1.0f;
+    EXPECT_TRUE(level.wantControllerPaused());
+    EXPECT_TRUE(level.skipRequested);
+    EXPECT_TRUE(pad.acknowledged[BUTTON_JUMP]);
+    vorn::GameStateVar::set("GoLetterBox", 1);
+    level.updateTask();
+    EXPECT_EQ(vorn::GameStateVar("GoLetterBox").get(), 0.0f);
+    const vorn::LevelSwitchRequest* request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->level.c_str(), "levels/after");
+    EXPECT_STREQ(request->location.c_str(), "door");
+    pad.buttons[BUTTON_JUMP] = 0.0f;
+    pad.acknowledged[BUTTON_JUMP] = false;
+}
+
+TEST_F(GameLevelTest, ADemoFadesOutOnItsExitButtonAndThenSwitches) {
+    lua.run(R"(levels = {["levels/demo"] = {nextLevel = "levels/title"}})");
+    DemoLevel level("levels/demo");
+    level.setScheduler(&gameScheduler);
+    kesh::ControllerState& pad = getGameController();
+    level.updateTask();
+    EXPECT_FALSE(level.fadingOut);
+    pad.buttons[BUTTON_FREECAM_ACTIVATE] = 1.0f;
+    level.updateTask();
+    EXPECT_TRUE(level.fadingOut);
+    EXPECT_EQ(takeSwitch(), nullptr);
+    tick(40);
+    level.updateTask();
+    const vorn::LevelSwitchRequest* request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->level.c_str(), "levels/title");
+    pad.buttons[BUTTON_FREECAM_ACTIVATE] = 0.0f;
+    pad.acknowledged[BUTTON_FREECAM_ACTIVATE] = false;
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,309 @@
+#include "elem/kesh/gamecube/Controller.h"
+#include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/script/LuaPrint.h"
+#include "main/critter/Critter.h"
+#include "main/framework/GameController.h"
+#include "main/objects/CritterGeneratorNode.h"
+#include "main/script/ScriptBindings.h"
+#include "support/game/CritterWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+std::string s_printed;
+
+void capture(const char* text) {
+    s_printed += text;
+}
+
+class ScriptGlobalsTest : public support::CritterWorldTest {
+protected:
+    void SetUp() override {
+        vorn::initNodesModule();
+        initPigNodesModule();
+        initLuaScriptBindings();
+        previousSink = vorn::setScriptTextSink(capture);
+        s_printed.clear();
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, collisionAspectRatio = 2, hitPoints = 5}})");
+    }
+
+    void TearDown() override {
+        vorn::setScriptTextSink(previousSink);
+        unloadLevel();
+    }
+
+    /// A level graph with a locator "spot" at (4, 0, 0) and, when given, more nodes.
+    void startGraph(const std::string& nodes = "") {
+        disc.load(R"(file:graph{name = "level", {"transform", "place", translateX = 4, {"locator", "spot"}}, )" +
+                  nodes + "}");
+        sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
+        ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
+                                         sim.highPriAllocator));
+        tick(2);
+    }
+
+    std::string idOf(const Critter& critter) { return std::to_string(critter.getUniqueId()); }
+
+    vorn::ScriptTextSink previousSink = nullptr;
+};
+
+TEST_F(ScriptGlobalsTest, AnErrorLineIsCutTo158Characters) {
+    luaScriptPrintf("%s", std::string(200, 'x').c_str());
+    EXPECT_EQ(s_printed, std::string(158, 'x'));
+}
+
+TEST_F(ScriptGlobalsTest, TheGamesPlaySoundReplacesTheHostsAndMissingSoundsGiveZero) {
+    lua.run("result = play_sound('nothing_here also_missing')");
+    EXPECT_EQ(lua.eval("result"), "0");
+    // The first word that is no keyword is the sound; what follows a failed lookup is tried too.
+    EXPECT_EQ(s_printed, "Warning: play_sound(also_missing) couldn't find resource\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("play_dialog('wait music')"), "0");
+    EXPECT_EQ(s_printed, "Warning: play_dialog() needs a valid string\n");
+}
+
+TEST_F(ScriptGlobalsTest, SetSolidSwitchesSolidInvulnerableAndTargetableTogether) {
+    Critter& critter = spawn("hench");
+    struct Case {
+        std::string arguments;
+        bool solid;
+    };
+    for (const Case& c :
+         {Case{"", true}, Case{", 0", false}, Case{", true", true}, Case{", false", false}, Case{", 'abc'", true}}) {
+        lua.run("set_solid(" + idOf(critter) + c.arguments + ")");
+        EXPECT_EQ(critter.solid, c.solid) << c.arguments;
+        EXPECT_EQ(critter.invulnerable, !c.solid) << c.arguments;
+        EXPECT_EQ(critter.targetable, c.solid) << c.arguments;
+        EXPECT_FALSE(critter.flashEnabled);
+    }
+}
+
+TEST_F(ScriptGlobalsTest, BadArgumentsRaiseThePartsErrors) {
+    struct Case {
+        const char* chunk;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"set_solid()", "set_solid: needs a critter as a parameter"},
+             Case{"set_solid('x')", "set_solid: first arg must be critter id"},
+             Case{"delete_critter('x')", "deleteCritter requires a critter id"},
+             Case{"tell_critter('x', 'idle')", "tellCritter: first arg must be critter id"},
+             Case{"tell_critter(1, {})", "tellCritter: second arg must be string"},
+             Case{"tell_critter(1, '')", "tellCritter: you need to tell the critter to do *something*!"},
+             Case{"move_critter('x')", "move_critter: first arg must be critter id"},
+             Case{"critter_look_at()", "critter_look_at: first arg must be critter id"},
+             Case{"activate_invention(1, {})", "activate_invention: second arg must be string"},
+             Case{"deactivate_invention()", "deactivate_invention: first arg must be critter id"},
+             Case{"kill_all({})", "kill_all: invalid species name - must be a string"},
+             Case{"attach_to_critter()", "attach_to_critter: first arg must be critter id"},
+             Case{"make_critter()", "invalid species - name must be a string"},
+             Case{"make_critter('nobody', 'spot')", "invalid species 'nobody'"},
+             Case{"make_critter('hench')", "invalid locator - name must be a string"},
+             Case{"make_critter('hench', 'nowhere')", "locator 'nowhere' not found"},
+             Case{"reset_navigation('spot')", "reset_navigation: needs a critter id"},
+             Case{"find_node()", "find_node: No node name supplied!"},
+             Case{"switchStreamingMusic('a')",
+                  "switchStreamingMusic: this function is no longer supported.  Please use play_music_theme"},
+             Case{"set_lock_on_thing(1)", "set_lock_on_thing: current camera is not a playercamera"},
+             Case{"warp_critter('x', 'spot')", "bad argument #1 to 'warp_critter' (number expected"},
+             Case{"warp_critter(1, 2 == 2)", "bad argument #2 to 'warp_critter' (string expected"},
+             Case{"find_critter({})", "bad argument #1 to 'find_critter' (string expected"},
+             Case{"find_critter('gen', 'one')", "bad argument #2 to 'find_critter' (number expected"},
+             Case{"is_critter_live('x')", "bad argument #1 to 'is_critter_live' (number expected"},
+             Case{"enable_target()", "bad argument #1 to 'enable_target' (number expected"},
+         }) {
+        EXPECT_NE(lua.errorOf(c.chunk).find(c.error), std::string::npos) << c.chunk << ": " << lua.errorOf(c.chunk);
+    }
+}
+
+TEST_F(ScriptGlobalsTest, MissingCrittersPrintALineAndReturnNothing) {
+    struct Case {
+        const char* chunk;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case{"return delete_critter(99999)", "deleteCritter(99999) - critter does not exist\n"},
+             Case{"return critter_look_at(99999, 5)", "critter_look_at(99999 5) - 1st critter does not exist\n"},
+             Case{"return set_solid(99999)", "set_solid: critter id 99999 invalid\n"},
+             Case{"return kill_all('nobody')", "kill_all: species nobody not found\n"},
+             Case{"return find_critter('gen', 2)", "Warning: find_critter(gen, 2) couldn't find your critter\n"},
+             Case{"return find_critter('gen', nil)", "Warning: find_critter(gen) couldn't find your critter\n"},
+             Case{"return disable_target(99999)",
+                  "Warning: could not disable targeting on critter because critter does not exist\n"},
+             Case{"return find_tobrek()", "Warning: find_tobrek() couldn't find your critter\n"},
+             Case{"return attach_to_critter(99999, nil, 'fx')",
+                  "attach_to_critter(99999 (unknown), nil, 'fx') - Critter does not exist\n"},
+         }) {
+        s_printed.clear();
+        EXPECT_EQ(lua.eval("select('#', (function() " + std::string(c.chunk) + " end)())"), "0") << c.chunk;
+        EXPECT_EQ(s_printed, c.line) << c.chunk;
+    }
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("move_critter(99999, 'spot')"), "0");
+    EXPECT_EQ(s_printed, "move_critter(99999 (unknown), ...) - Critter does not exist\n");
+}
+
+TEST_F(ScriptGlobalsTest, TargetingLivenessAndDeletionFollowTheCritter) {
+    Critter& critter = spawn("hench");
+    const std::string id = idOf(critter);
+    EXPECT_EQ(lua.eval("disable_target(" + id + ")"), id);
+    EXPECT_FALSE(critter.targetable);
+    EXPECT_EQ(lua.eval("enable_target(" + id + ")"), id);
+    EXPECT_TRUE(critter.targetable);
+    EXPECT_EQ(lua.eval("is_critter_live(" + id + ")"), "1");
+    critter.noTouchDamage = true;
+    EXPECT_EQ(lua.eval("is_critter_live(" + id + ")"), "-1");
+    lua.run("delete_critter(" + id + ")");
+    tick();
+    EXPECT_EQ(Critter::findCritter(static_cast<std::uint32_t>(std::stoul(id))), nullptr);
+    EXPECT_EQ(lua.eval("select('#', is_critter_live(" + id + "))"), "0");
+}
+
+TEST_F(ScriptGlobalsTest, CrittersAreMadeAndWarpedToLocatorsStandingOnThem) {
+    startGraph();
+    const std::string id = lua.eval("make_critter('hench', 'spot')");
+    Critter* made = Critter::findCritter(static_cast<std::uint32_t>(std::stoul(id)));
+    ASSERT_NE(made, nullptr);
+    // The centre stands the half height (radius 0.5 times aspect 2) above the locator.
+    EXPECT_FLOAT_EQ(made->getPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(made->getPosition().z, 1.0f);
+
+    Critter& other = spawn("hench", {-3, 0, 5});
+    lua.run("warp_critter(" + idOf(other) + ", 'spot')");
+    EXPECT_FLOAT_EQ(other.getPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(other.getPosition().z, 1.0f);
+    EXPECT_NE(lua.errorOf("warp_critter(" + idOf(other) + ", 'nowhere')")
+                  .find("locator does not exist or node is not a locator"),
+              std::string::npos);
+}
+
+TEST_F(ScriptGlobalsTest, CrittersLookAtEachOtherResetTheirNavigationAndDieWithTheirSpecies) {
+    Critter& watcher = spawn("hench");
+    Critter& watched = spawn("hench", {3, 0, 0});
+    lua.run("critter_look_at(" + idOf(watcher) + ", " + idOf(watched) + ")");
+    EXPECT_EQ(watcher.getTargetThing(), &watched);
+    lua.run("critter_look_at(" + idOf(watcher) + ")");
+    EXPECT_EQ(watcher.getTargetThing(), nullptr);
+
+    lua.run("reset_navigation(" + idOf(watcher) + ")");
+    EXPECT_EQ(s_printed, "Resetting navigation for hench...\n");
+    s_printed.clear();
+    lua.run("attach_to_critter(" + idOf(watcher) + ", 'head', 'no_such_effect')");
+    EXPECT_EQ(s_printed, "attach_to_critter(" + idOf(watcher) +
+                             " (hench), 'head', 'no_such_effect') - Could not find the effect\n");
+
+    sim.activePlayer = &watched;
+    EXPECT_EQ(lua.eval("find_player()"), idOf(watched));
+    sim.activePlayer = nullptr;
+
+    lua.run("kill_all('hench')");
+    tick();
+    EXPECT_TRUE(Critter::getCritterList().empty());
+}
+
+TEST_F(ScriptGlobalsTest, ResourcesItemsAndEffectsByName) {
+    disc.load(R"(file:script{name = "lua/yard_extra", text = "extra = 1"})");
+    EXPECT_EQ(lua.eval("does_resource_exist('lua/yard_extra')"), "true");
+    EXPECT_EQ(lua.eval("does_resource_exist(7)"), "false");
+    EXPECT_EQ(lua.eval("acquire_item('key')"), "key");
+    lua.run("preload_species('hench')");
+    EXPECT_EQ(s_printed, "");
+    lua.run("preload_species('')");
+    EXPECT_EQ(s_printed, "preload_species (): No name supplied");
+    s_printed.clear();
+    lua.run("init_hud_effect()");
+    EXPECT_EQ(s_printed, "init_hud_effect: no pathname parameter!");
+    s_printed.clear();
+    lua.run("yield_seconds()");
+    EXPECT_EQ(s_printed, "yield_seconds (): No parameter supplied");
+}
+
+TEST_F(ScriptGlobalsTest, NodesAreFoundByNameAndMissingOnesGiveNil) {
+    startGraph();
+    EXPECT_EQ(lua.eval("find_shapenode('spot') ~= nil"), "true");
+    EXPECT_EQ(lua.eval("find_node('place') ~= nil"), "true");
+    EXPECT_EQ(lua.eval("find_node('nothing')"), "nil");
+    EXPECT_EQ(s_printed, "Warning: find_node(nothing) couldn't find your node\n");
+}
+
+TEST_F(ScriptGlobalsTest, CutSceneTimeAndFadeGlobals) {
+    EXPECT_EQ(lua.eval("ticks_per_second()"), "30");
+    EXPECT_EQ(lua.eval("fade_out()"), "30");
+    tick(40);  // the second and the settling ticks after it
+    EXPECT_TRUE(fader->fadeComplete());
+    EXPECT_EQ(lua.eval("fade_in(2)"), "60");
+    EXPECT_FALSE(fader->fadeComplete());
+    EXPECT_EQ(lua.eval("does_resource_exist('lua/none')"), "false");
+    s_printed.clear();
+    lua.run("yield_seconds('soon')");
+    EXPECT_EQ(s_printed, "yield_seconds (): Parameter must be a number");
+    s_printed.clear();
+    lua.run("preload_species('nobody')");
+    EXPECT_EQ(s_printed, "preload_species (nobody): Species not found!");
+}
+
+TEST_F(ScriptGlobalsTest, AFakeButtonIsDownForItsTicksAndAFakeStickEasesInAndOut) {
+    lua.run("gameController = {jump = 0, broken = 40}");
+    kesh::ControllerState& pad = getGameController();
+    // A script that runs between ticks queues its task for the tick after next.
+    lua.run("fake_button_press(0.05, 'jump')");  // two ticks of a thirtieth
+    tick(2);
+    EXPECT_EQ(pad.buttons[kesh::Button::A], 1.0f);
+    tick();
+    EXPECT_EQ(pad.buttons[kesh::Button::A], 1.0f);
+    tick();
+    EXPECT_EQ(pad.buttons[kesh::Button::A], 0.0f);
+    EXPECT_EQ(pad.injectedButtons[kesh::Button::A], 0.0f);
+    lua.run("fake_button_press('broken')");
+    tick();
+    EXPECT_EQ(pad.buttons[kesh::Button::Unmapped], 0.0f);
+
+    lua.run("fake_stick_press('left y=1 easeIn=1 easeOut=2')");
+    tick(17);  // it sits out a tick, and then its sixteenth run is half a second in
+    EXPECT_NEAR(pad.mainStick.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(pad.injectedMainStick.y, 0.5f, 1e-5f);
+    tick(30);  // half a second into the ramp down
+    EXPECT_NEAR(pad.mainStick.y, 0.75f, 1e-5f);
+    tick(60);
+    EXPECT_EQ(pad.injectedMainStick.y, 0.0f);
+}
+
+TEST_F(ScriptGlobalsTest, AGeneratorFillsAtOnceAndCountsItsDead) {
+    startGraph(R"({"critterGenerator", "gen", subject = "hench", maxGenerated = -2,
+                   points = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}},)");
+    auto& generator = dynamic_cast<CritterGeneratorNode&>(*sim.getNodeByName("gen"));
+    tick(2);
+    // -2 per point with three points.
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 6.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 6.0f);
+    EXPECT_EQ(lua.eval("find_critter('gen', 1) ~= nil"), "true");
+    generator.countDeadCritter(1);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 5.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumDead), 1.0f);
+    EXPECT_EQ(generator.getPathPoint(-1).position.x, 10.0f);
+}
+
+TEST_F(ScriptGlobalsTest, AGeneratorWithoutLimitsStopsAtAHundred) {
+    startGraph(R"({"critterGenerator", "gen", subject = "hench", maxGenerated = 0, maxAlive = 0},)");
+    auto& generator = dynamic_cast<CritterGeneratorNode&>(*sim.getNodeByName("gen"));
+    tick(5);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 100.0f);
+}
+
+TEST_F(ScriptGlobalsTest, AGeneratorOfAnUnknownSpeciesOrWithoutPointsMakesNothing) {
+    startGraph(R"({"critterGenerator", "ghost", subject = "nobody"}, {"critterGenerator", "empty", subject = "hench",
+                   points = {}},)");
+    tick(3);
+    EXPECT_EQ(sim.getNodeByName("ghost")->attr(CritterGeneratorNode::NumGenerated), 0.0f);
+    EXPECT_EQ(sim.getNodeByName("empty")->attr(CritterGeneratorNode::NumGenerated), 0.0f);
+}
+
+}  // namespace
+}  // namespace game
