@@ -37,6 +37,7 @@
 #include "main/levels/LevelType.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/NavigationSystem.h"
+#include "main/nav/CamNavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/save/SaveGame.h"
@@ -589,7 +590,7 @@ void GameLevel::unload() {
         const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
         gNavSystem.reset();
         gPimNavSystem.reset();
-        // PENDING(game::CamNavigationSystem::reset)
+        gCamNavSystem.reset();
     }
     // PENDING(game::SquadController::uninit)
     // PENDING(game::LerpCamera::destroyAll)

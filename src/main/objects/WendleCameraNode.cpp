@@ -5,6 +5,9 @@
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/PathCamera.h"
+#include "main/camera/PimCamera.h"
+#include "main/camera/StringPathCam.h"
 #include "main/objects/CustomAttr.h"
 
 namespace game {
@@ -48,10 +51,8 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
 }
 
 kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& allocator) {
-    if (isCustomOn("wendleCamPimCam")) {
-        // PENDING(game::PimCamera)
-        return {};
-    }
+    if (isCustomOn("wendleCamPimCam"))
+        return kesh::makeAllocated<PimCamera>(allocator);
     if (isCustomOn("wendleCamShootingGallery")) {
         // PENDING(game::ShootingGalleryCamera)
         return {};
@@ -60,14 +61,10 @@ kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& 
         // PENDING(game::FirstPersonCamera) limited by "wendleCamMaxPitch" and "wendleCamMaxYaw" where present
         return {};
     }
-    if (getCustomStringAttr("wendleCamPath")) {
-        // PENDING(game::PathCamera) locked to the one path while "wendleCamLockToOnePath" is on
-        return {};
-    }
-    if (stringDistanceAttr != kNoAttr) {
-        // PENDING(game::StringPathCam)
-        return {};
-    }
+    if (const char* path = getCustomStringAttr("wendleCamPath"))
+        return kesh::makeAllocated<PathCamera>(allocator, path, isCustomOn("wendleCamLockToOnePath"));
+    if (stringDistanceAttr != kNoAttr)
+        return kesh::makeAllocated<StringPathCam>(allocator, attr(stringDistanceAttr));
     return kesh::makeAllocated<WendleCamera>(allocator, getGraph()->isEffectGraph() != nullptr);
 }
 
