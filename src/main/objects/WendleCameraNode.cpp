@@ -5,6 +5,7 @@
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/FirstPersonCamera.h"
 #include "main/camera/PathCamera.h"
 #include "main/camera/PimCamera.h"
 #include "main/camera/StringPathCam.h"
@@ -53,13 +54,16 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
 kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& allocator) {
     if (isCustomOn("wendleCamPimCam"))
         return kesh::makeAllocated<PimCamera>(allocator);
-    if (isCustomOn("wendleCamShootingGallery")) {
-        // PENDING(game::ShootingGalleryCamera)
-        return {};
-    }
+    if (isCustomOn("wendleCamShootingGallery"))
+        return kesh::makeAllocated<ShootingGalleryCamera>(allocator, new NodeGraphCamPositioner(this), true);
     if (isCustomOn("wendleCamFirstPerson")) {
-        // PENDING(game::FirstPersonCamera) limited by "wendleCamMaxPitch" and "wendleCamMaxYaw" where present
-        return {};
+        const int maxPitch = lookupCustomNumericAttr("wendleCamMaxPitch");
+        const int maxYaw = lookupCustomNumericAttr("wendleCamMaxYaw");
+        // Without both limits, the table's.
+        if (maxPitch == kNoAttr || maxYaw == kNoAttr)
+            return kesh::makeAllocated<FirstPersonCamera>(allocator, new NodeGraphCamPositioner(this), true);
+        return kesh::makeAllocated<FirstPersonCamera>(allocator, new NodeGraphCamPositioner(this), true,
+                                                      attr(maxPitch), attr(maxYaw));
     }
     if (const char* path = getCustomStringAttr("wendleCamPath"))
         return kesh::makeAllocated<PathCamera>(allocator, path, isCustomOn("wendleCamLockToOnePath"));
@@ -91,8 +95,12 @@ void WendleCameraNode::updateCamera(unsigned mask) {
     camera->suppressInterface = isOn(FreezePlayer);
     camera->lookAtFocus = isOn(FollowPlayer);
     camera->setFOV(kesh::radToDeg(attr(Fov)));
-    if (mask & attrBit(Enable))
+    if (mask & attrBit(Enable)) {
         camera->setActive(isOn(Enable));
+        // A first-person camera's own deactivate only hands back to the player's view; the node takes it off.
+        if (!isOn(Enable) && firstPerson)
+            camera->vorn::Camera::deactivate();
+    }
     if (mask & kMoved)
         camera->move(getWorldPosition(), getCameraOrientation());
     if (mask & customAttrBit(readControllerAttr))
