@@ -19,3 +19,7 @@ disc.movie{ name = "loc/movies/german/dawn", seconds = 5, sound = { notes = "C4 
         return { { "fill", color = {0.05, 0.05, 0.2} },
                  { "circle", at = {160, 220 - 1.4 * frame}, radius = 36, color = {1, 0.8, 0.3} } }
     end }
+
+-- The loading screen's eye.
+require "loading_eye" (startup)
+

@@ -259,7 +259,7 @@ void ShootingGalleryCamera::handleInput(float dt) {
 
 bool wantFirstPersonCamera() {
     static int s_heldTicks = 0;
-    const float script = goFirstPersonState().get();
+    const float script = s_goFirstPerson.get();
     if (script > 0.0f || script < 0.0f || lookStates().allowFirstPerson.get() == 0.0f) {
         s_heldTicks = 0;
         return script > 0.0f;

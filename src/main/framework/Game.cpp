@@ -176,6 +176,7 @@ void gameShutdown() {
     // PENDING(game::Inhalable::uninit)
     Breakable::uninit();
     delete std::exchange(s_gameloop, nullptr);
+    destroyLoadingEye();
 }
 
 bool saveGame(SaveGameStruct& save) {

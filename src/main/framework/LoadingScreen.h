@@ -9,5 +9,7 @@ const char* getLoadingMessage();
 void loadingLevelProgressTextOnly(bool loading);
 /// Adds the animated eye, if its graph is loaded.
 void loadingLevelProgress(bool loading);
+/// For the end of the run, before the eye's resource file goes: the eye is kept until then.
+void destroyLoadingEye();
 
 }  // namespace game

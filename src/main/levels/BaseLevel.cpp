@@ -54,6 +54,7 @@ struct Options {
     kesh::DebugOption backgroundMusic{"background music", 1, 0, 2};
     kesh::DebugOption showDiskActivity{"show disk activity", 0, 0, 2};
     kesh::DebugOption flashOnDroppedFrame{"flash screen on dropped frame", 0, 0, 2};
+    kesh::DebugOption detailedMemoryCheckpoint{"memory checkpoint detailed", 0, 0, 2};  ///< for scripts; not read
     kesh::DebugOption smallerViewport{"use smaller viewport", 1, 0, 2};
     kesh::DebugOption stepFrame{" step frame", 0, 0, 2};
     kesh::DebugOption safeZones{"render/ui/safe zones ", 0, 0, 2};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace game {
 namespace {
@@ -17,6 +18,9 @@ const kesh::Color4f kGeometryColor{1.0f, 0.0f, 0.0f, 0.25f};
 
 kesh::DebugOption s_cameraCollisionEnabled("enable camera collision geometry", 1, 0, 2);
 kesh::DebugOption s_cameraRenderCollisionGeometry("show camera collision geometry", 0, 0, 2);
+
+/// Made on first use; it lives until the program ends.
+std::unique_ptr<CameraGeometryRenderer> s_cameraGeoRenderer;
 
 const struct RegisterCameraCollider {
     RegisterCameraCollider() { vorn::registerPlatformFactory("camera", CameraCollider::newCameraCollider); }
@@ -44,7 +48,9 @@ void queueSection(const plim::CollisionSectionResource& section) {
 }  // namespace
 
 CameraGeometryRenderer& camGeoRenderer() {
-    static CameraGeometryRenderer renderer;
+    if (!s_cameraGeoRenderer)
+        s_cameraGeoRenderer = std::make_unique<CameraGeometryRenderer>();
+    CameraGeometryRenderer& renderer = *s_cameraGeoRenderer;
     if (!renderer.isScheduled() && vorn::g_sim && vorn::g_sim->gameScheduler) {
         renderer.setScheduler(vorn::g_sim->gameScheduler);
         renderer.setPriority(kRendererPriority);

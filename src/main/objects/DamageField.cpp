@@ -1,6 +1,7 @@
 #include "main/objects/DamageField.h"
 
 #include "elem/kesh/math/Truncate.h"
+#include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/nodes/PlatformNode.h"
 #include "main/critter/Critter.h"
@@ -35,10 +36,10 @@ const struct RegisterFields {
 
 DamageFieldPlatform::DamageFieldPlatform(const vorn::PlatformInit& init)
     : WendlePlatform(init), activeAttr(ownerAttr("wendleDamageActive")), valueAttr(ownerAttr("wendleDamageValue")),
-      stiltsPreventAttr(ownerAttr("wendleStiltsPreventDamage")),
-      direction(ownerValue(ownerAttr("wendleDamageDirectionX"), 0.0f),
-                ownerValue(ownerAttr("wendleDamageDirectionY"), 0.0f),
-                ownerValue(ownerAttr("wendleDamageDirectionZ"), 0.0f)) {
+      stiltsPreventAttr(ownerAttr("wendleStiltsPreventDamage")) {
+    for (int axis = 0; axis < 3; ++axis)
+        direction[axis] =
+            ownerValue(ownerAttr(kesh::stringprintf("wendleDamageDirection%c", "XYZ"[axis]).c_str()), 0.0f);
     if (const char* argument = typeArgument(init))
         baseDamage = static_cast<int>(std::strtol(argument, nullptr, 10));
     const int responseAttr = ownerAttr("wendleDamageResponseType");
@@ -96,12 +97,12 @@ LightField::LightField(const vorn::PlatformInit& init)
         color = {ownerValue(channels[0], 1.0f), ownerValue(channels[1], 1.0f), ownerValue(channels[2], 1.0f),
                  ownerValue(channels[3], 1.0f)};
     addFeatures(feature::kTouchable);
-    sirenState() = 0.0f;
+    s_siren = 0.0f;
 }
 
 LightField::~LightField() {
     // PENDING(game::SquadController::getPlayer)
-    sirenState() = 0.0f;
+    s_siren = 0.0f;
 }
 
 void LightField::onMessage(const vorn::Message& message) {
@@ -121,7 +122,7 @@ void LightField::onMessage(const vorn::Message& message) {
 void LightField::catchPlayer() {
     caught = true;
     // PENDING(game::SquadController::getPlayer)
-    sirenState() = 1.0f;
+    s_siren = 1.0f;
 }
 
 vorn::Platform* LightField::newLightField(const vorn::PlatformInit& init) {

@@ -36,16 +36,12 @@ const struct RegisterKinds {
         vorn::registerPlatformFactory("waterfall", PimWaterfallPlatform::newPimWaterfallPlatform);
         vorn::registerPlatformFactory("stealthzone", StealthZone::newStealthZone);
         vorn::registerPlatformFactory("pickup", PickupPlatform::newPickupPlatform);
-        sirenState();
     }
 } s_registerKinds;
 
 }  // namespace
 
-vorn::GameStateVar& sirenState() {
-    static vorn::GameStateVar siren("startSiren", 0.0f);
-    return siren;
-}
+vorn::GameStateVar s_siren("startSiren", 0.0f);
 
 RottenApple::RottenApple(const vorn::PlatformInit& init) : Suckable(init) {
     addFeatures(feature::kLookAtMe);
@@ -54,7 +50,7 @@ RottenApple::RottenApple(const vorn::PlatformInit& init) : Suckable(init) {
 void RottenApple::onMessage(const vorn::Message& message) {
     if (message.type == vorn::MessageType::Inhale) {
         ++inhaleCount;
-        // PENDING(game::InventionData::inhaleDelay)
+        // PENDING(game::InventionData::inhaleDelay) type 19 once past it; below it, three rrand(0.1) draws
     }
     vorn::Platform::onMessage(message);
 }

@@ -8,7 +8,7 @@
 namespace game {
 
 /// "startSiren": 1 while a searchlight has caught a child.
-vorn::GameStateVar& sirenState();
+extern vorn::GameStateVar s_siren;
 
 /// A scene object that the inhaler can suck in.
 class Suckable : public WendlePlatform {
@@ -16,6 +16,7 @@ public:
     using WendlePlatform::WendlePlatform;
 
     bool isMovablePlatform() const override { return true; }
+    // PENDING(game::AmmoType) virtual getAmmoType(), the invalid kind here and ("rottenapple", 3, 1, 1) for the apple
     virtual const char* getSuckEffectName() const { return ""; }
 
 protected:

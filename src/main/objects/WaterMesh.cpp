@@ -1,6 +1,7 @@
 #include "main/objects/WaterMesh.h"
 
 #include "elem/kesh/math/Scalar.h"
+#include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/records/CollisionResult.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace game {
 namespace {
@@ -34,39 +36,31 @@ struct SineEntry {
     float dsin, dcos;  ///< this entry minus the one before it
 };
 
-/// The differences are backward ones, though the lookup steps forward from an entry; the waves' shape is what the two
-/// rules give together.
-const std::array<SineEntry, kSineSteps>& sineTable() {
-    static const std::array<SineEntry, kSineSteps> table = [] {
-        std::array<SineEntry, kSineSteps> entries{};
-        for (int i = 0; i < kSineSteps; ++i)
-            entries[i] = {std::sin(i * kSineStep), std::cos(i * kSineStep), 0.0f, 0.0f};
-        for (int i = 0; i < kSineSteps; ++i) {
-            const SineEntry& before = entries[(i + kSineSteps - 1) % kSineSteps];
-            entries[i].dsin = entries[i].sin - before.sin;
-            entries[i].dcos = entries[i].cos - before.cos;
-        }
-        return entries;
-    }();
-    return table;
+/// Built by the first surface made. The differences are backward ones, though the lookup steps forward from an entry;
+/// the waves' shape is what the two rules give together.
+std::array<SineEntry, kSineSteps> s_sineTable;
+bool firstCall = true;
+
+void buildSineTable() {
+    for (int i = 0; i < kSineSteps; ++i)
+        s_sineTable[i] = {std::sin(i * kSineStep), std::cos(i * kSineStep), 0.0f, 0.0f};
+    for (int i = 0; i < kSineSteps; ++i) {
+        const SineEntry& before = s_sineTable[(i + kSineSteps - 1) % kSineSteps];
+        s_sineTable[i].dsin = s_sineTable[i].sin - before.sin;
+        s_sineTable[i].dcos = s_sineTable[i].cos - before.cos;
+    }
 }
 
-vorn::GameStateVar& maxDistSqFromPlayer() {
-    static vorn::GameStateVar value("* water mesh/maxDistSq from player", 400.0f);
-    return value;
-}
-
-kesh::DebugOption s_water("enable water", 1, 0, 2);
+/// Surfaces farther than this from the camera stand still.
+vorn::GameStateVar s_maxDistSqFromPlayer("* water mesh/maxDistSq from player", 400.0f);
+kesh::DebugOption sWater("enable water", 1, 0, 2);
 
 const struct RegisterWater {
-    RegisterWater() {
-        vorn::registerPlatformFactory("water", WaterMesh::newWaterMesh);
-        maxDistSqFromPlayer();
-    }
+    RegisterWater() { vorn::registerPlatformFactory("water", WaterMesh::newWaterMesh); }
 } s_register;
 
 float cutToGrid(float value) {
-    return static_cast<float>(static_cast<int>(value * kRestGrid)) * (1.0f / kRestGrid);
+    return static_cast<float>(kesh::truncateTo<std::int32_t>(value * kRestGrid)) * (1.0f / kRestGrid);
 }
 
 /// One Newton step from the classic first guess.
@@ -103,7 +97,8 @@ void Wave::incrementTime(float dt) {
 WaterMesh::WaterMesh(const vorn::PlatformInit& init)
     : WendlePlatform(init), vertexData(verticesOf(init)), loaded(vertexData.begin(), vertexData.end()),
       waterActiveAttr(ownerAttr("wendleWaterActive")) {
-    sineTable();
+    if (std::exchange(firstCall, false))
+        buildSineTable();
     for (vorn::RenderMeshInstance& mesh : getMeshes())
         mesh.useImmediateVertices = true;
     restVertices.reserve(loaded.size());
@@ -151,7 +146,7 @@ void WaterMesh::updateTask() {
         advanceClocks(dt);
         return;
     }
-    if (!s_water)
+    if (!sWater)
         return;
     animate();
     advanceClocks(dt);
@@ -169,11 +164,10 @@ bool WaterMesh::isAnimated() const {
         return false;
     const kesh::BoundingBox& bounds = getBooBounds();
     const kesh::Vec3f eye = camera->getPos();
-    return kesh::distanceSquared(eye, bounds.clampPoint(eye)) <= maxDistSqFromPlayer().get();
+    return kesh::distanceSquared(eye, bounds.clampPoint(eye)) <= s_maxDistSqFromPlayer.get();
 }
 
 void WaterMesh::animate() {
-    const auto& table = sineTable();
     for (std::size_t v = 0; v < restVertices.size(); ++v) {
         kesh::Vec3f position = restVertices[v].position;
         kesh::Vec3f normal = restVertices[v].normal;
@@ -184,7 +178,7 @@ void WaterMesh::animate() {
             const int i =
                 std::clamp(static_cast<int>(std::floor(phase / kesh::kTwoPi * kSineSteps)), 0, kSineSteps - 1);
             const float f = (phase - i * kSineStep) * (1.0f / kSineStep);
-            const SineEntry& entry = table[i];
+            const SineEntry& entry = s_sineTable[i];
             position.z += wave.height * (entry.sin + f * entry.dsin);
             normal += wave.direction * (entry.cos + f * entry.dcos);
         }

@@ -1,6 +1,5 @@
 #include "main/objects/WendleCameraNode.h"
 
-#include "elem/kesh/math/Scalar.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/script/GameStateVar.h"
@@ -12,27 +11,12 @@
 #include "main/objects/CustomAttr.h"
 
 namespace game {
-namespace {
 
-const struct RegisterFirstPerson {
-    RegisterFirstPerson() { goFirstPersonState(); }
-} s_register;
-
-}  // namespace
-
-vorn::GameStateVar& goFirstPersonState() {
-    static vorn::GameStateVar goFirstPerson("goFirstPerson", 0.0f);
-    return goFirstPerson;
-}
+vorn::GameStateVar s_goFirstPerson("goFirstPerson", 0.0f);
 
 WendleCameraNode::~WendleCameraNode() {
-    goFirstPersonState() = 0.0f;
+    s_goFirstPerson = 0.0f;
     camera.reset();
-}
-
-bool WendleCameraNode::isCustomOn(const char* name) const {
-    const int index = lookupCustomNumericAttr(name);
-    return index != kNoAttr && attr(index) > 0.0f;
 }
 
 bool WendleCameraNode::init(const vorn::NodeParams* params) {
@@ -44,7 +28,8 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
     offsetAlongPathAttr = lookupCustomNumericAttr("wendleCamOffsetAlongPath");
     readControllerAttr = lookupCustomNumericAttr("wendleCamReadController");
     stringDistanceAttr = lookupCustomNumericAttr("wendleCamStringDistance");
-    firstPerson = isCustomOn("wendleCamFirstPerson") || isCustomOn("wendleCamShootingGallery");
+    firstPerson =
+        isCustomSwitchOn(*this, "wendleCamFirstPerson") || isCustomSwitchOn(*this, "wendleCamShootingGallery");
     camera = makeCamera(*params->allocator);
     if (camera)
         camera->warp(getWorldPosition(), getCameraOrientation(), chooseCell(*params));
@@ -52,11 +37,11 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
 }
 
 kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& allocator) {
-    if (isCustomOn("wendleCamPimCam"))
+    if (isCustomSwitchOn(*this, "wendleCamPimCam"))
         return kesh::makeAllocated<PimCamera>(allocator);
-    if (isCustomOn("wendleCamShootingGallery"))
+    if (isCustomSwitchOn(*this, "wendleCamShootingGallery"))
         return kesh::makeAllocated<ShootingGalleryCamera>(allocator, new NodeGraphCamPositioner(this), true);
-    if (isCustomOn("wendleCamFirstPerson")) {
+    if (isCustomSwitchOn(*this, "wendleCamFirstPerson")) {
         const int maxPitch = lookupCustomNumericAttr("wendleCamMaxPitch");
         const int maxYaw = lookupCustomNumericAttr("wendleCamMaxYaw");
         // Without both limits, the table's.
@@ -66,7 +51,7 @@ kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& 
                                                       attr(maxPitch), attr(maxYaw));
     }
     if (const char* path = getCustomStringAttr("wendleCamPath"))
-        return kesh::makeAllocated<PathCamera>(allocator, path, isCustomOn("wendleCamLockToOnePath"));
+        return kesh::makeAllocated<PathCamera>(allocator, path, isCustomSwitchOn(*this, "wendleCamLockToOnePath"));
     if (stringDistanceAttr != kNoAttr)
         return kesh::makeAllocated<StringPathCam>(allocator, attr(stringDistanceAttr));
     return kesh::makeAllocated<WendleCamera>(allocator, getGraph()->isEffectGraph() != nullptr);
@@ -88,21 +73,14 @@ void WendleCameraNode::updateNode(unsigned mask) {
     if (camera)
         updateCamera(mask);
     if (firstPerson && (mask & attrBit(Enable)))
-        goFirstPersonState() = isOn(Enable) ? 1.0f : 0.0f;
+        s_goFirstPerson = isOn(Enable) ? 1.0f : 0.0f;
 }
 
 void WendleCameraNode::updateCamera(unsigned mask) {
-    camera->suppressInterface = isOn(FreezePlayer);
-    camera->lookAtFocus = isOn(FollowPlayer);
-    camera->setFOV(kesh::radToDeg(attr(Fov)));
-    if (mask & attrBit(Enable)) {
-        camera->setActive(isOn(Enable));
-        // A first-person camera's own deactivate only hands back to the player's view; the node takes it off.
-        if (!isOn(Enable) && firstPerson)
-            camera->vorn::Camera::deactivate();
-    }
-    if (mask & kMoved)
-        camera->move(getWorldPosition(), getCameraOrientation());
+    driveCamera(*camera, mask);
+    // A first-person camera's own deactivate only hands back to the player's view; the node takes it off.
+    if (firstPerson && (mask & attrBit(Enable)) && !isOn(Enable))
+        camera->vorn::Camera::deactivate();
     if (mask & customAttrBit(readControllerAttr))
         camera->readController = attr(readControllerAttr) != 0.0f;
     if (mask & customAttrBit(xOffsetAttr))

@@ -3,16 +3,13 @@
 
 #include "elem/kesh/memory/VAllocator.h"
 #include "elem/vorn/nodes/CameraNode.h"
+#include "elem/vorn/script/GameStateVar.h"
 #include "main/camera/WendleCamera.h"
-
-namespace vorn {
-class GameStateVar;
-}
 
 namespace game {
 
 /// "goFirstPerson": 1 while a first-person camera's node has it enabled.
-vorn::GameStateVar& goFirstPersonState();
+extern vorn::GameStateVar s_goFirstPerson;
 
 /// Makes the game's camera that its "wendleCam..." attributes ask for, puts it at the node and drives it from the
 /// node's attributes in every pass. The engine's own camera of the node stays unused.
@@ -28,7 +25,6 @@ public:
     WendleCamera* getGameCamera() const { return camera.get(); }
 
 private:
-    bool isCustomOn(const char* name) const;
     kesh::AllocatedPtr<WendleCamera> makeCamera(kesh::VAllocator& allocator);
     vorn::Cell* chooseCell(const vorn::NodeParams& params) const;
     void updateCamera(unsigned mask);

@@ -6,6 +6,8 @@
 #include "elem/records/NodeData.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/particles/PSystem.h"
+#include "elem/vorn/particles/ParticleThing.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Camera.h"
 #include "elem/vorn/world/CameraStack.h"
@@ -67,7 +69,7 @@ void initWendleNodes() {
     Node::registerNodeFactory("playerLocation", make<WendleTeleportNode>);
     Node::registerNodeFactory("platform", make<WendlePlatformNode>);
     Node::registerNodeFactory("transform", make<WendleTransformNode>);
-    // PENDING(vorn::PSystemNode)
+    Node::registerNodeFactory("pSystem", make<WendlePSystemNode>);
     Node::registerNodeFactory("levelSwitch", make<WendleLevelSwitchNode>);
     Node::registerNodeFactory("camera", make<WendleCameraNode>);
     Node::registerNodeFactory("latch", make<WendleLatchNode>);
@@ -94,6 +96,20 @@ bool WendleTransformNode::restore(kesh::BitUnpacker& unpacker) {
     for (int index = TranslateX; index <= ScaleZ; ++index)
         setOutputAttr(index, unpacker.read<float>());
     return true;
+}
+
+bool WendlePSystemNode::init(const vorn::NodeParams* params) {
+    fixedExtents = isCustomSwitchOn(*this, "veskPSystemFixedExtents");
+    return vorn::PSystemNode::init(params);
+}
+
+void WendlePSystemNode::updateNode(unsigned mask) {
+    vorn::PSystemNode::updateNode(mask);
+    if (!fixedExtents || !(mask & kMoved))
+        return;
+    constexpr kesh::BoundingBox kCube{{-0.25f, -0.25f, -0.25f}, {0.25f, 0.25f, 0.25f}};
+    if (vorn::PSystem* system = getSystem())
+        system->setFixedBounds(kCube.calculateTransformedBox(getParentWorldTransform()));
 }
 
 void WendleLevelSwitchNode::updateNode(unsigned mask) {

@@ -5,6 +5,7 @@
 #include "elem/vorn/nodes/EffectNode.h"
 #include "elem/vorn/nodes/LevelSwitchNode.h"
 #include "elem/vorn/nodes/LightNode.h"
+#include "elem/vorn/nodes/ParticleNodes.h"
 #include "elem/vorn/nodes/SharedValueNodes.h"
 #include "elem/vorn/nodes/TimedNodes.h"
 #include "elem/vorn/nodes/TransformNode.h"
@@ -23,6 +24,16 @@ public:
 
     void save(kesh::BitPacker& packer) override;
     bool restore(kesh::BitUnpacker& unpacker) override;
+};
+
+/// With "veskPSystemFixedExtents" on, the system is culled by a half-unit cube about the node, not by its particles.
+class WendlePSystemNode : public vorn::PSystemNode {
+public:
+    bool init(const vorn::NodeParams* params) override;
+    void updateNode(unsigned mask) override;
+
+private:
+    bool fixedExtents = false;
 };
 
 /// Tells the active level of the switch in the pass in which it is triggered.

@@ -46,11 +46,6 @@ WendleTeleportNode::~WendleTeleportNode() {
         s_currentCheckPoint = nullptr;
 }
 
-bool WendleTeleportNode::isSwitchOn(const char* name) const {
-    const int index = lookupCustomNumericAttr(name);
-    return index != kNoAttr && attr(index) > 0.0f;
-}
-
 void WendleTeleportNode::getAffectedPlayersFromNodeName(int& mask, bool& walk) const {
     const std::string_view name = beforeShape(this->name() ? this->name() : "", false);
     const std::size_t underscore = name.find('_');
@@ -67,7 +62,7 @@ void WendleTeleportNode::getAffectedPlayersFromNodeName(int& mask, bool& walk) c
 void WendleTeleportNode::getAffectedPlayersFromCustomAttrs(int& mask, int& switchTo, bool& walk) const {
     vorn::FeatureMask chosen = 0;
     for (const TeleportSwitch& each : kTeleportSwitches) {
-        if (isSwitchOn(each.name))
+        if (isCustomSwitchOn(*this, each.name))
             chosen |= each.bits;
     }
     if (chosen)
@@ -76,7 +71,7 @@ void WendleTeleportNode::getAffectedPlayersFromCustomAttrs(int& mask, int& switc
     if (walkAttr != kNoAttr)
         walk = attr(walkAttr) > 0.0f;
     for (int slot = 0; slot < std::ssize(kControlSwitches); ++slot) {
-        if (isSwitchOn(kControlSwitches[slot]))
+        if (isCustomSwitchOn(*this, kControlSwitches[slot]))
             switchTo = slot;
     }
 }
@@ -97,7 +92,7 @@ void WendleTeleportNode::updateNode(unsigned mask) {
 }
 
 void WendleTeleportNode::triggerTeleport() {
-    // PENDING(game::SquadController::signalTeleport)
+    // PENDING(game::SquadController::signalTeleport) then signalTeleportCamera, for a camera location that is a locator
     finishTeleport();
 }
 

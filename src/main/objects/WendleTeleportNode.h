@@ -36,7 +36,6 @@ public:
     static WendleTeleportNode* currentCheckPoint() { return s_currentCheckPoint; }
 
 private:
-    bool isSwitchOn(const char* name) const;
     void updateCheckPoint();
 
     static inline WendleTeleportNode* s_currentCheckPoint = nullptr;

@@ -2,6 +2,7 @@
 
 #include "elem/kesh/math/Random.h"
 #include "elem/kesh/memory/StackMem.h"
+#include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/graph/LocatorNode.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/world/Sim.h"
@@ -68,7 +69,7 @@ kesh::Vec3f getRandomLocatorNodePos(const char* prefix, int count, float minDist
     constexpr std::size_t kMaxName = 99;
     kesh::StackArray<kesh::Vec3f> candidates;
     for (int i = 1; i <= count; ++i) {
-        const std::string name = (prefix + std::to_string(i)).substr(0, kMaxName);
+        const std::string name = kesh::stringprintf("%s%d", prefix, i).substr(0, kMaxName);
         const vorn::LocatorNode* locator = findLevelLocator(name.c_str());
         const kesh::Vec3f position = locator ? locator->getWorldPosition() : kesh::Vec3f::zero;
         if (kesh::distanceSquared(position, point) > minDistance * minDistance)

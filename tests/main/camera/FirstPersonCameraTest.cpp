@@ -34,7 +34,7 @@ protected:
     ~FirstPersonCameraTest() override {
         pad.mainStick = {};
         pad.buttons = {};
-        goFirstPersonState() = 0;
+        s_goFirstPerson = 0;
     }
     kesh::ControllerState& pad = getGameController();
 };
@@ -123,14 +123,14 @@ TEST_F(FirstPersonCameraTest, HoldingAResetButtonForMoreThanTenTicksEntersFirstP
     EXPECT_TRUE(wantFirstPersonCamera()) << "at once beside a node's first-person view";
     setNodegraphFPCamAlive(false);
 
-    goFirstPersonState() = -1;
+    s_goFirstPerson = -1;
     for (int i = 0; i < 20; ++i)
         EXPECT_FALSE(wantFirstPersonCamera());
     pad.buttons = {};
-    goFirstPersonState() = 1;
+    s_goFirstPerson = 1;
     EXPECT_TRUE(wantFirstPersonCamera());
 
-    goFirstPersonState() = 0;
+    s_goFirstPerson = 0;
     vorn::GameStateVar::set("AllowFirstPersonCamera", 0);
     pad.buttons[BUTTON_CAMERA_RESET] = 1;
     for (int i = 0; i < 20; ++i)

@@ -1,8 +1,11 @@
 #include "main/levels/BaseLevel.h"
 
+#include "elem/gorel/Drawing.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "main/framework/GameController.h"
+#include "main/framework/Globals.h"
 #include "main/menus/MenuTask.h"
+#include "support/Screen.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,17 @@ public:
 
 private:
     bool* deleted;
+};
+
+/// Draws a red square in the middle of the screen.
+class DrawnMenu final : public MenuTask {
+public:
+    DrawnMenu() : MenuTask("test") {}
+    void renderMenu() override {
+        gorel::drawing::setupShader(kesh::Color4f::RED, nullptr);
+        gorel::drawing::drawQuad(-20, -20, 40, 40);
+        gorel::drawing::flush();
+    }
 };
 
 class BaseLevelTest : public support::WorldTest {
@@ -133,6 +147,16 @@ TEST_F(BaseLevelTest, SwitchingToAnotherLevelPostsTheRequest) {
     ASSERT_NE(sim.signals.pendingLevelSwitch, nullptr);
     EXPECT_STREQ(sim.signals.pendingLevelSwitch->level.c_str(), "yard");
     EXPECT_STREQ(sim.signals.pendingLevelSwitch->location.c_str(), "");
+}
+
+TEST_F(BaseLevelTest, AMenuIsDrawnOverALevelThatHasNoMenuCell) {
+    support::Screen screen;
+    ASSERT_EQ(globals.menuCell, nullptr);
+    level.pushNewMenu(std::make_unique<DrawnMenu>());
+    screen.beginFrame();
+    level.onFirstRender();
+    level.onFinalRender();
+    EXPECT_TRUE(support::looksLike(screen.pixel(320, 240), {255, 0, 0}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "main/objects/PlatformKinds.h"
 #include "main/objects/WendleNodes.h"
 #include "support/game/CritterWorld.h"
+#include "support/game/MessageLog.h"
 
 #include <memory>
 #include <stdexcept>
@@ -82,6 +83,27 @@ TEST_F(CharacterPlatformsTest, AWaterfallSetsOnlyTheChildrenSpinning) {
     ASSERT_NE(spin, critteranim::None);
     EXPECT_EQ(child.getAnimId(), spin);
     EXPECT_NE(enemy.getAnimId(), spin);
+}
+
+TEST_F(CharacterPlatformsTest, ALightFieldShinesOnChildrenOutsideStealthZonesUntilItHasCaughtOne) {
+    support::MessageLog *enemyLog, *hiddenLog, *childLog;
+    Critter& enemy = support::spawnLogged("hench", {}, enemyLog);
+    Critter& hidden = support::spawnLogged("hench", {}, hiddenLog);
+    Critter& child = support::spawnLogged("hench", {}, childLog);
+    hidden.setFeatures(hidden.getFeatures() | feature::kMaren);
+    hidden.inStealthZone = true;
+    child.setFeatures(child.getFeatures() | feature::kTobrek);
+    vorn::Platform& beam = make("lightfield");
+    for (Critter* each : {&enemy, &hidden, &child})
+        touch(beam, *each);
+    EXPECT_FALSE(enemyLog->got(vorn::MessageType::InLightField));
+    EXPECT_FALSE(hiddenLog->got(vorn::MessageType::InLightField));
+    EXPECT_TRUE(childLog->got(vorn::MessageType::InLightField));
+
+    childLog->types.clear();
+    beam.onMessage(vorn::Message(vorn::MessageType::SeenInLight));
+    touch(beam, child);
+    EXPECT_FALSE(childLog->got(vorn::MessageType::InLightField)) << "caught once, it is done";
 }
 
 TEST_F(CharacterPlatformsTest, AFootfallStartsTheEffectThatTheSurfaceAndSpeciesNameWhereTheStepIs) {

@@ -1,5 +1,8 @@
 #include "main/objects/DamageField.h"
 
+#include "elem/kesh/math/Quat4f.h"
+#include "elem/kesh/math/Scalar.h"
+#include "elem/vorn/graph/EffectHandle.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/objects/PlatformKinds.h"
 #include "support/game/ObjectsTest.h"
@@ -59,6 +62,35 @@ TEST_F(DamageFieldTest, OnlyThoseThatMayTouchItAreHurtAndOnlyWhileItIsActive) {
     EXPECT_FALSE(tobrek.blow);
 }
 
+TEST_F(DamageFieldTest, TheBlowPushesAwayFromTheFieldsCentreOutsideAnEffect) {
+    start(R"({"platform", "plain", type = "damagefield 1", touchedBy = "all", collision = "spikes"},
+             {"platform", "aimed", type = "damagefield 1", touchedBy = "all", collision = "spikes",
+                 custom = {wendleDamageDirectionX = 0, wendleDamageDirectionY = 1}})",
+          R"(file:collision{name = "spikes", surfaces = {{boxes = {{{-1, -1, 0}, {1, 1, 1}}}}}})");
+    for (const char* field : {"plain", "aimed"}) {
+        Victim victim(feature::kMaren);
+        victim.setBooBounds({{2, -1, 0}, {4, 1, 1}});
+        platform(field).onMessage(vorn::TouchMessage(&victim, {}, nullptr));
+        ASSERT_TRUE(victim.blow) << field;
+        EXPECT_EQ(victim.blow->direction, kesh::Vec3f(3, 0, 0)) << field;
+    }
+}
+
+TEST_F(DamageFieldTest, InAnEffectTheSetDirectionTurnsWithTheEffect) {
+    addGraph("trap", R"({"platform", "jaws", type = "damagefield 1", touchedBy = "all",
+                           custom = {wendleDamageDirectionX = 2}})");
+    start("");
+    kesh::Mat4f origin = kesh::Quat4f::fromAxisAngle({0, 0, 1}, kesh::kHalfPi).toMatrix4({5, 5, 0});
+    vorn::EffectHandle trap;
+    trap.init("trap", {}, {}, nullptr, &origin);
+    Victim victim(feature::kMaren);
+    platform("jaws").onMessage(vorn::TouchMessage(&victim, {}, nullptr));
+    ASSERT_TRUE(victim.blow);
+    EXPECT_NEAR(victim.blow->direction.x, 0, 1e-6f);
+    EXPECT_NEAR(victim.blow->direction.y, 2, 1e-6f) << "a quarter turn, without the translation";
+    trap.stop(true);
+}
+
 TEST_F(DamageFieldTest, ALightFieldIsCaughtOnceAndTakesAllFourColoursOrWhite) {
     start(R"({"platform", "beam", type = "lightfield", custom = {wendleLightfieldColorRed = 1,
                  wendleLightfieldColorGreen = 0.5, wendleLightfieldColorBlue = 0, wendleLightfieldColorAlpha = 0.5}},
@@ -68,12 +100,12 @@ TEST_F(DamageFieldTest, ALightFieldIsCaughtOnceAndTakesAllFourColoursOrWhite) {
     EXPECT_EQ(platform<LightField>("dim").getColor(), kesh::Color4f::WHITE);
     EXPECT_TRUE(platform("beam").hasAnyFeature(feature::kTouchable));
 
-    EXPECT_EQ(sirenState().get(), 0);
+    EXPECT_EQ(s_siren.get(), 0);
     platform("beam").onMessage(vorn::Message(vorn::MessageType::SeenInLight));
     EXPECT_TRUE(platform<LightField>("beam").isCaught());
-    EXPECT_EQ(sirenState().get(), 1);
+    EXPECT_EQ(s_siren.get(), 1);
     unloadLevel();
-    EXPECT_EQ(sirenState().get(), 0);
+    EXPECT_EQ(s_siren.get(), 0);
 }
 
 }  // namespace

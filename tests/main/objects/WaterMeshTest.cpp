@@ -2,9 +2,11 @@
 
 #include "elem/records/CollisionResult.h"
 #include "elem/records/RenderMeshData.h"
+#include "elem/vorn/scene/RenderList.h"
 #include "elem/vorn/scene/RenderMeshInstance.h"
 #include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/world/Camera.h"
+#include "support/Screen.h"
 #include "support/game/ObjectsTest.h"
 
 #include <span>
@@ -141,10 +143,85 @@ TEST_F(WaterMeshTest, WavesComeFromTheNamesUntilOneIsMissingOrStillAndAtMostFour
     EXPECT_EQ(pool().getWaves().size(), 2u) << "the default for the first";
 }
 
-TEST_F(WaterMeshTest, WaterIsAFieldWithDepthWhateverItIsGiven) {
+TEST_F(WaterMeshTest, WaterIsAFieldWithDepthWhateverItIsGivenAndMayHaveNoMesh) {
     startPool();
     pool().setGroundType({.flags = plim::collision::kSolid});
     EXPECT_EQ(pool().getGroundType().flags, plim::collision::kAny | plim::collision::kHasDepth);
+
+    start(R"({"platform", "pool", type = "water", collision = "poolbed"})", kPool);
+    tick(2);
+    EXPECT_TRUE(pool().getVertices().empty());
+    EXPECT_EQ(pool().getWaves().size(), 1u);
+}
+
+// A strip 20 long and 1 wide, in 40 steps, painted blue.
+constexpr char kSea[] = R"(
+    local vertices, faces = {}, {}
+    for i = 0, 40 do
+        vertices[#vertices + 1] = {i * 0.5, 0, 0}
+        vertices[#vertices + 1] = {i * 0.5, 1, 0}
+    end
+    for i = 0, 39 do
+        local a = 2 * i + 1
+        faces[#faces + 1] = {a, a + 2, a + 3, a + 1}
+    end
+    local blue = file:texture{width = 4, pixel = function() return 0.1, 0.4, 0.9 end}
+    file:mesh{name = "sea", material = file:material{name = "sea/material", texture = blue}, form = "plain",
+              vertices = vertices, faces = faces}
+    file:collision{name = "seabed", surfaces = {{boxes = {{{0, 0, -1}, {20, 1, 0}}}}}}
+)";
+
+class WaterPictureTest : public ObjectsTest {
+protected:
+    WaterPictureTest() {
+        lua.run(R"(waterMesh = {default = {x = 1, y = 0, z = 0, speed = 0, wavelength = 10, height = 0.4}})");
+        sim.renderer = &renderer;
+    }
+    ~WaterPictureTest() override {
+        unloadLevel();
+        camera.deactivate();
+        sim.renderer = nullptr;
+    }
+
+    /// Draws the surface seen from the side: its x across the screen, its waves' height up it.
+    void draw(WaterMesh& sea) {
+        screen.beginFrame();
+        ++vorn::g_currentFrame;
+        vorn::g_handleIDMatches = vorn::g_needOpaqueBuffer = false;
+        vorn::RenderMeshInstance& mesh = sea.getMeshes().front();
+        mesh.passMask |= vorn::RenderFlag::NeedsSetup;
+        mesh.setupRender({&mesh, 0, 0, 0});
+        mesh.renderSelf(vorn::RenderPass::Opaque, {});
+    }
+
+    /// Whether the pixel (y down from the top) shows the water rather than the black background.
+    bool wet(int x, int y) const { return !support::looksLike(screen.pixel(x, y), {0, 0, 0}, 10); }
+
+    vorn::Renderer renderer;
+    vorn::EffectCamera camera{false};
+    support::Screen screen;
+};
+
+TEST_F(WaterPictureTest, TheSurfaceIsDrawnWhereItsWavesLiftIt) {
+    start(R"({"platform", "sea", type = "water", meshes = {"sea"}, collision = "seabed"})", kSea);
+    auto& sea = platform<WaterMesh>("sea");
+    // Its length goes across from x = 120 and its width up from y = 200, 20 pixels a unit; a wave's height goes up
+    // too, at 100 pixels a unit, so a crest of 0.4 stands 40 pixels above the band of rest.
+    sea.setMatrix(kesh::Mat4f::fromAxes({20, 0, 0}, {0, 20, 0}, {0, 100, 0}, {120, 200, 0}));
+    draw(sea);
+    EXPECT_TRUE(wet(170, 270));
+    EXPECT_FALSE(wet(170, 230));
+
+    camera.warp(sea.getBooBounds().center(), {}, nullptr);
+    camera.activate();
+    sea.getMeshes().front().frameStamp = renderer.getFrameNumber();
+    tick();
+    draw(sea);
+    // A crest a quarter of the 10-unit wavelength along, at x = 2.5, and a trough at x = 7.5.
+    EXPECT_TRUE(wet(170, 230));
+    EXPECT_FALSE(wet(170, 270));
+    EXPECT_TRUE(wet(270, 310));
+    EXPECT_FALSE(wet(270, 270));
 }
 
 }  // namespace

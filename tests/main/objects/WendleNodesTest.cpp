@@ -1,6 +1,7 @@
 #include "main/objects/WendleNodes.h"
 
 #include "elem/gorel/Light.h"
+#include "elem/vorn/particles/PSystem.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/objects/WendleLocatorNodes.h"
 #include "support/game/ObjectsTest.h"
@@ -89,6 +90,21 @@ TEST_F(WendleNodesTest, AFarTimerFinishesItsCycleAndRestsUntilThePlayerComesNear
     EXPECT_FALSE(node<WendleTimerNode>("clock").isIdle());
     EXPECT_LT(get("clock.currentTime"), 1) << "running again";
     sim.playerFocus = nullptr;
+}
+
+TEST_F(WendleNodesTest, AParticleSystemWithFixedExtentsIsCulledByACubeThatFollowsItsParent) {
+    start(R"({"transform", "jet", translateX = 10, {"pSystem", "steam", enable = true,
+                 custom = {veskPSystemFixedExtents = 1}}, {"pSystem", "smoke", enable = true}})");
+    vorn::PSystem& steam = *node<vorn::PSystemNode>("steam").getSystem();
+    kesh::BoundingBox box;
+    steam.calculateExtents(box);
+    EXPECT_EQ(box, kesh::BoundingBox({9.75f, -0.25f, -0.25f}, {10.25f, 0.25f, 0.25f}));
+    set("jet.translateY", 2);
+    tick();
+    steam.calculateExtents(box);
+    EXPECT_EQ(box.center(), kesh::Vec3f(10, 2, 0));
+    node<vorn::PSystemNode>("smoke").getSystem()->calculateExtents(box);
+    EXPECT_TRUE(box.isEmpty()) << "without the switch the particles decide, and there are none";
 }
 
 TEST_F(WendleNodesTest, ASpotLightTakesItsConeAndAFiveDegreePenumbra) {

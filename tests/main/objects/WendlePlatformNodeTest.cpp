@@ -1,5 +1,6 @@
 #include "main/objects/WendlePlatformNode.h"
 
+#include "elem/records/CollisionResult.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "support/game/ObjectsTest.h"
 
@@ -52,6 +53,16 @@ TEST_F(WendlePlatformNodeTest, TheGraphReadsWhoDidItInThePassOfTheEvent) {
     EXPECT_EQ(get("seen.output[0]"), 1);
     lever.onMessage(vorn::Message(vorn::MessageType::Untargeted, &maren));
     EXPECT_EQ(get("lever.wendleTargeted"), 0);
+
+    // Without the attributes the same events touch nothing of the node's but its engine inputs.
+    start(R"({"platform", "plain", type = "plain", touchedBy = "all"})");
+    vorn::Platform& plain = *node<WendlePlatformNode>("plain").getPlatform();
+    for (vorn::MessageType type : {vorn::MessageType::Targeted, vorn::MessageType::Untargeted})
+        plain.onMessage(vorn::Message(type, &maren));
+    plain.onMessage(vorn::TouchMessage(&maren, {}, nullptr));
+    plain.onMessage(WendleDamageMessage(&maren, {}, 1, DamageType::Shot, {}));
+    tick();
+    EXPECT_EQ(get("plain.touch"), 1);
 }
 
 TEST_F(WendlePlatformNodeTest, InhalablesStiltTargetsAndTheHiddenGroundType) {
@@ -66,6 +77,35 @@ TEST_F(WendlePlatformNodeTest, InhalablesStiltTargetsAndTheHiddenGroundType) {
     EXPECT_FALSE(node<WendlePlatformNode>("stone").isValidStiltsTarget());
     EXPECT_STREQ(leaf.getGroundTypeString(), "leaf blow");
     EXPECT_EQ(node<WendlePlatformNode>("hidden").getGroundTypeString(), nullptr);
+}
+
+TEST_F(WendlePlatformNodeTest, OnlyAPlatformThatPlatformCollidersMayTouchPushesWhatItMovesInto) {
+    struct Rider : Toucher {
+        using Toucher::Toucher;
+        void onMessage(const vorn::Message& message) override {
+            if (const auto* touch = message.as<vorn::TouchMessage>()) {
+                pushedBy = touch->sender;
+                groundFlags = touch->groundType ? touch->groundType->flags : 0;
+            }
+        }
+        vorn::Thing* pushedBy = nullptr;
+        std::uint32_t groundFlags = 0;
+    };
+    start(R"({"transform", "lift", {"platform", "deck", type = "deck", collision = "slab",
+                 touchedBy = "maren platform_collider"}},
+             {"transform", "rail", translateX = 10, {"platform", "fence", type = "fence", collision = "slab"}})",
+          R"(file:collision{name = "slab", surfaces = {{boxes = {{{-1, -1, 0}, {1, 1, 0.5}}}}}})");
+    Rider onDeck(feature::kMaren), byFence(feature::kMaren);
+    onDeck.setBooBounds({{-0.5f, -0.5f, 0.2f}, {0.5f, 0.5f, 2}});
+    byFence.setBooBounds({{9.5f, -0.5f, 0.2f}, {10.5f, 0.5f, 2}});
+    set("lift.translateZ", 0.5f);
+    set("rail.translateZ", 0.5f);
+    tick();
+    vorn::Platform* deck = node<WendlePlatformNode>("deck").getPlatform();
+    EXPECT_EQ(onDeck.pushedBy, deck);
+    EXPECT_EQ(onDeck.groundFlags, plim::collision::kAny | plim::collision::kField);
+    EXPECT_TRUE(deck->hasAnyFeature(feature::kPlatformCollider));
+    EXPECT_EQ(byFence.pushedBy, nullptr);
 }
 
 }  // namespace

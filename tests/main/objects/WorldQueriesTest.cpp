@@ -1,6 +1,9 @@
 #include "main/objects/WorldQueries.h"
 
+#include "main/critter/Critter.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "support/game/CritterWorld.h"
+#include "support/game/MessageLog.h"
 #include "support/game/ObjectsTest.h"
 
 namespace game {
@@ -57,6 +60,30 @@ TEST_F(WorldQueriesTest, ARandomLocatorIsFarEnoughAndAMissingOneStandsAtTheOrigi
         EXPECT_NE(position.x, 10) << "the one on the point is too near";
     }
     EXPECT_TRUE(seen[0] && seen[2]);
+}
+
+class WorldDamageTest : public support::CritterWorldTest {
+protected:
+    WorldDamageTest() {
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}})");
+        loadSmallLevel();
+    }
+};
+
+TEST_F(WorldDamageTest, ACharactersBlowStopsAtAWallThatStandsBetweenItAndAnotherCharacter) {
+    // The small level's wall runs along y from x = 0.25 to 1.75.
+    support::MessageLog *nearLog, *behindLog;
+    Critter& attacker = spawn("hench", {-1, 0, 1});
+    support::spawnLogged("hench", {-1, 2, 1}, nearLog);
+    support::spawnLogged("hench", {3, 0, 1}, behindLog);
+    DamageShape shape{.frames = {kesh::Mat4f::identity, kesh::Mat4f::identity}, .box = {{-3, -3, 0}, {5, 3, 2}}};
+
+    damageWorld(&shape, WendleDamageMessage(&attacker, {}, 1, DamageType::Melee, {}));
+    EXPECT_TRUE(nearLog->got(vorn::MessageType::Damage));
+    EXPECT_FALSE(behindLog->got(vorn::MessageType::Damage));
+
+    damageWorld(&shape, WendleDamageMessage(nullptr, {}, 1, DamageType::Melee, {}));
+    EXPECT_TRUE(behindLog->got(vorn::MessageType::Damage)) << "a blow of nobody's is not stopped";
 }
 
 }  // namespace

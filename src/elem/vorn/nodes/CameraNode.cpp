@@ -25,13 +25,17 @@ bool CameraNode::init(const NodeParams* params) {
 }
 
 void CameraNode::updateNode(unsigned mask) {
-    camera->suppressInterface = isOn(FreezePlayer);
-    camera->lookAtFocus = isOn(FollowPlayer);
-    camera->setFOV(kesh::radToDeg(attr(Fov)));
+    driveCamera(*camera, mask);
+}
+
+void CameraNode::driveCamera(EffectCamera& target, unsigned mask) {
+    target.suppressInterface = isOn(FreezePlayer);
+    target.lookAtFocus = isOn(FollowPlayer);
+    target.setFOV(kesh::radToDeg(attr(Fov)));
     if (mask & attrBit(Enable))
-        camera->setActive(isOn(Enable));
+        target.setActive(isOn(Enable));
     if (mask & kMoved)
-        camera->move(getWorldPosition(), getCameraOrientation());
+        target.move(getWorldPosition(), getCameraOrientation());
 }
 
 void CameraNode::setDynamicCells(const plim::CellSet& cells) {

@@ -20,6 +20,10 @@ public:
     /// As cameras have it: looking along +Y.
     kesh::Quat4f getCameraOrientation() const;
 
+protected:
+    /// Gives `target` the node's view settings, switches it with `enable` and moves it with the node.
+    void driveCamera(EffectCamera& target, unsigned mask);
+
 private:
     kesh::AllocatedPtr<EffectCamera> camera;
 };
