@@ -80,6 +80,8 @@ public:
     /// Null when the species has no body.
     vorn::Body* getBody() const { return body.get(); }
     CritterControl* getControl() const { return control; }
+    /// Takes over a control made with `new`; ending the old one is the caller's affair. Null leaves it without one.
+    void setControl(CritterControl* newControl) { control = newControl; }
     /// Null once the owner has counted it dead, or has gone.
     vorn::CritterOwner* getOwner() const { return owner; }
     int getOwnerSlot() const { return ownerSlot; }

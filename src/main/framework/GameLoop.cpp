@@ -23,6 +23,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingCleaner.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/camera/WendleCamStack.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
@@ -142,8 +143,7 @@ GameLoop::GameLoop() : kesh::Task(nullptr, kPriority) {
     sim->activePlayer = nullptr;
     renderer = std::make_unique<vorn::Renderer>();
     sim->renderer = renderer.get();
-    // PENDING(game::WendleCamStack)
-    cameraStack = std::make_unique<vorn::CameraStack>();
+    cameraStack = std::make_unique<WendleCamStack>();
     sim->cameraStack = cameraStack.get();
     fader = vorn::Fader::make(fadeScheduler.get());
     sim->fader = fader.get();

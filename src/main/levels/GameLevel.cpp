@@ -32,6 +32,8 @@
 #include "main/critter/SleepHandler.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/critter/CritterControl.h"
+#include "main/framework/GameFeatures.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/LevelType.h"
@@ -40,6 +42,7 @@
 #include "main/nav/CamNavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
+#include "main/player/SquadController.h"
 #include "main/save/SaveGame.h"
 
 #include <algorithm>
@@ -71,7 +74,13 @@ public:
     SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(SlotMaren)); }
 
     void sharedValueChanged() override {
-        // PENDING(game::SquadController::switchToPlayer)
+        SquadController* party = SquadController::getController();
+        const float value = get();
+        if (!party || !(value >= 0.0f && value < 4.0f))
+            return;
+        const int slot = static_cast<int>(value);
+        if (slot != party->getActiveSlot())
+            party->switchToPlayer(slot, false);
     }
 };
 
@@ -229,12 +238,14 @@ std::unique_ptr<BaseLevel> GameLevel::factory(const char* name) {
 
 GameLevel::GameLevel(const char* name) : BaseLevel(name) {
     gameStates();
-    // PENDING(game::SquadController)
+    squadController = new SquadController;
     // PENDING(game::InGame_HUD::make_Hud)
 }
 
 GameLevel::~GameLevel() {
-    // PENDING(game::SquadController::getActivePlayer)
+    if (squadController)
+        sLastActivePlayer = squadController->getActiveSlot();
+    delete std::exchange(squadController, nullptr);
     // PENDING(game::InGame_HUD::delete_Hud)
 }
 
@@ -317,7 +328,16 @@ void GameLevel::start(const char* locator, bool keep) {
 void GameLevel::teleportToStart(const char* locator, bool keep) {
     vorn::Sim& sim = *vorn::g_sim;
     if (keep) {
-        // PENDING(game::SquadController::signalTeleport)
+        const auto& saved = globals.checkPoint;
+        // The saved child goes back, and carried Pim with an older child.
+        vorn::FeatureMask mode = feature::kPim;
+        if (saved.activePlayer == SlotTobrek)
+            mode |= feature::kTobrek;
+        else if (saved.activePlayer == SlotMaren)
+            mode |= feature::kMaren;
+        squadController->signalTeleport(mode, saved.player, saved.activePlayer);
+        if (saved.activePlayer != SlotPim)
+            squadController->signalTeleportFollower(saved.partner);
         return;
     }
     if (sim.triggerNamedTeleport(locator))
@@ -349,12 +369,11 @@ void GameLevel::initSquadController(const char* locator) {
     const PartySelection party = chooseParty(locator, getEntry(), sLastActivePlayer, saved);
     if (party.mask == 0)
         kesh::die("Level \"%s\" starts at \"%s\" with no child in the party.", name.c_str(), locator);
-    // PENDING(game::SquadController::init)
+    squadController->init(this, party.activeSlot, party.mask);
 }
 
 void GameLevel::updateActiveCritterGameState() {
-    // PENDING(game::SquadController::getActivePlayer)
-    const int active = sLastActivePlayer;
+    const int active = squadController ? squadController->getActiveSlot() : sLastActivePlayer;
     vorn::GameStateVar::set("maren_active", active == SlotMaren ? 1.0f : 0.0f);
     vorn::GameStateVar::set("tobrek_active", active == SlotTobrek ? 1.0f : 0.0f);
     vorn::GameStateVar::set("pim_active", active == SlotPim ? 1.0f : 0.0f);
@@ -366,7 +385,15 @@ void GameLevel::notifyPlayerSwitch() {
 }
 
 void GameLevel::switchActiveCritter() {
-    // PENDING(game::SquadController::switchToPlayer) between the older children, when the active one stands on ground
+    if (!squadController)
+        return;
+    const int active = squadController->getActiveSlot();
+    if (active != SlotTobrek && active != SlotMaren)
+        return;
+    const CritterControl* control = squadController->getActiveControl();
+    if (control && !control->getReferenceFrame())
+        return;
+    squadController->switchToPlayer(active == SlotTobrek ? SlotMaren : SlotTobrek, true);
 }
 
 void GameLevel::activateInventionMinigame(const char* miniGame) {
@@ -442,8 +469,7 @@ void GameLevel::updatePlayerSwitch() {
     kesh::ControllerState& pad = getGameController();
     if (pad.buttons[BUTTON_SWITCH_PLAYERS] <= 0.0f || pad.acknowledged[BUTTON_SWITCH_PLAYERS])
         return;
-    // PENDING(game::SquadController::isSwitchAllowed)
-    if (!squadController || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
+    if (!squadController || !squadController->isSwitchAllowed() || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
         return;
     pad.acknowledged[BUTTON_SWITCH_PLAYERS] = true;
     switchActiveCritter();
@@ -592,7 +618,8 @@ void GameLevel::unload() {
         gPimNavSystem.reset();
         gCamNavSystem.reset();
     }
-    // PENDING(game::SquadController::uninit)
+    if (squadController)
+        squadController->uninit();
     // PENDING(game::LerpCamera::destroyAll)
     vorn::Sim& sim = *vorn::g_sim;
     SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));

@@ -4,6 +4,7 @@
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
 #include "main/objects/CustomAttr.h"
+#include "main/player/SquadController.h"
 
 #include <string>
 #include <string_view>
@@ -92,7 +93,14 @@ void WendleTeleportNode::updateNode(unsigned mask) {
 }
 
 void WendleTeleportNode::triggerTeleport() {
-    // PENDING(game::SquadController::signalTeleport) then signalTeleportCamera, for a camera location that is a locator
+    if (SquadController* party = SquadController::getController()) {
+        const Affected affected = chooseAffected();
+        const vorn::TeleportSignal signal = destination();
+        if (affected.walk)
+            party->signalWalkToPoint(affected.mask, signal.position, affected.switchTo);
+        else
+            party->signalTeleport(affected.mask, signal, affected.switchTo);
+    }
     finishTeleport();
 }
 

@@ -1,0 +1,122 @@
+#include "main/ai/AIDispatch.h"
+#include "main/critter/Critter.h"
+#include "main/critter/Species.h"
+#include "main/framework/GameFeatures.h"
+#include "main/player/SquadController.h"
+#include "support/game/CritterWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+constexpr unsigned slotBit(int slot) {
+    return 1u << slot;
+}
+
+class SquadControllerTest : public support::CritterWorldTest {
+protected:
+    SquadControllerTest() {
+        defineSpecies(R"(
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            species = {
+                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5},
+                maren = {resourceName = "hench", baseCollisionRadius = 0.5},
+                pim = {resourceName = "hench", baseCollisionRadius = 0.4},
+            })");
+        addFloor();
+    }
+    ~SquadControllerTest() override { party.uninit(); }
+
+    bool isFollower(const Critter* child) const {
+        return child && child->hasAnyFeature(feature::kFollowers) && !child->hasAnyFeature(feature::kPlayer) &&
+               child->getSpecies().invulnerable;
+    }
+    bool isLeader(const Critter* child) const {
+        return child && child->hasAnyFeature(feature::kPlayer) && !child->hasAnyFeature(feature::kFollowers) &&
+               !child->getSpecies().invulnerable && sim.activePlayer == child && sim.playerFocus == child;
+    }
+
+    SquadController party;
+};
+
+TEST_F(SquadControllerTest, AnOlderChildLeadsAndPimRidesRatherThanWalks) {
+    party.init(nullptr, kSlotTobrek, slotBit(kSlotPim) | slotBit(kSlotMaren));
+    EXPECT_EQ(party.getValidMask(), slotBit(kSlotTobrek) | slotBit(kSlotMaren));
+    EXPECT_EQ(party.getPlayer(kSlotPim), nullptr);
+    Critter* tobrek = party.getPlayer(kSlotTobrek);
+    Critter* maren = party.getPlayer(kSlotMaren);
+    EXPECT_TRUE(isLeader(tobrek));
+    EXPECT_TRUE(isFollower(maren));
+    ASSERT_NE(party.getFollowerControl(), nullptr);
+    EXPECT_EQ(maren->getControl(), party.getFollowerControl());
+    EXPECT_EQ(party.getSecondFollowerControl(), nullptr);
+    EXPECT_TRUE(tobrek->hasAnyFeature(feature::kTobrek | feature::kEveryone | feature::kCritter));
+    EXPECT_STREQ(party.getActivePlayerAsString(), "tobrek");
+}
+
+TEST_F(SquadControllerTest, WithPimInChargeBothOlderChildrenFollow) {
+    party.init(nullptr, kSlotPim, slotBit(kSlotTobrek) | slotBit(kSlotMaren));
+    EXPECT_EQ(party.getValidMask(), 0x7u);
+    EXPECT_TRUE(isLeader(party.getPlayer(kSlotPim)));
+    EXPECT_TRUE(isFollower(party.getPlayer(kSlotMaren)));
+    EXPECT_TRUE(isFollower(party.getPlayer(kSlotTobrek)));
+    EXPECT_EQ(party.getPlayer(kSlotMaren)->getControl(), party.getFollowerControl());
+    EXPECT_EQ(party.getPlayer(kSlotTobrek)->getControl(), party.getSecondFollowerControl());
+}
+
+TEST_F(SquadControllerTest, ASwitchLeavesNoChildWithAnEndedControl) {
+    // Slot 3 is valid but in no role while Tobrek leads: its control must go with the others.
+    party.init(nullptr, kSlotTobrek, slotBit(kSlotMaren) | slotBit(kSlotPimSlider));
+    Critter* slider = party.getPlayer(kSlotPimSlider);
+    ASSERT_NE(slider, nullptr);
+    party.switchToPlayer(kSlotMaren, false);
+    EXPECT_TRUE(isLeader(party.getPlayer(kSlotMaren)));
+    EXPECT_TRUE(isFollower(party.getPlayer(kSlotTobrek)));
+    EXPECT_EQ(party.getPlayer(kSlotTobrek)->getControl(), party.getFollowerControl());
+    party.switchToPlayer(kSlotPimSlider, false);
+    party.switchToPlayer(kSlotTobrek, false);
+    EXPECT_EQ(slider->getControl(), nullptr);
+    EXPECT_EQ(party.getSecondFollowerControl(), nullptr);
+    tick(3);
+    // Each child deletes what it still has; under the sanitizer a stale control would show here.
+    slider->destroyThing();
+    party.getPlayer(kSlotMaren)->destroyThing();
+    tick();
+    EXPECT_EQ(party.getPlayer(kSlotMaren), nullptr);
+    EXPECT_EQ(party.getFollowerControl(), nullptr);
+}
+
+TEST_F(SquadControllerTest, ASwitchToAnInvalidSlotIsIgnored) {
+    party.init(nullptr, kSlotMaren, 0);
+    AIDispatch* before = party.getFollowerControl();
+    party.switchToPlayer(kSlotTobrek, false);
+    EXPECT_EQ(party.getActiveSlot(), kSlotMaren);
+    EXPECT_EQ(before, nullptr);
+    EXPECT_TRUE(isLeader(party.getPlayer(kSlotMaren)));
+}
+
+TEST_F(SquadControllerTest, QuarrellsAreTheChildrenAndTheCarriedForm) {
+    party.init(nullptr, kSlotMaren, slotBit(kSlotTobrek));
+    EXPECT_TRUE(party.isQuarrell(party.getPlayer(kSlotMaren)));
+    EXPECT_TRUE(party.isQuarrell(party.getPlayer(kSlotTobrek)));
+    EXPECT_FALSE(party.isQuarrell(nullptr));
+    Critter& stranger = spawn("pim", {5, 5, 1});
+    stranger.setFeatures(feature::kCritter);
+    EXPECT_FALSE(party.isQuarrell(&stranger));
+    stranger.setFeatures(feature::kCritter | feature::kPimPack);
+    EXPECT_TRUE(party.isQuarrell(&stranger));
+}
+
+TEST_F(SquadControllerTest, TheControllerIsFoundOnlyWhileItLives) {
+    EXPECT_EQ(SquadController::getController(), &party);
+    {
+        auto* other = new SquadController;
+        EXPECT_EQ(SquadController::getController(), other);
+        delete other;
+    }
+    EXPECT_EQ(SquadController::getController(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
