@@ -14,6 +14,7 @@
 #include "main/framework/Globals.h"
 #include "main/levels/GameLevel.h"
 #include "main/objects/WendleCameraNode.h"
+#include "main/player/SquadController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,9 @@ void FirstPersonCamera::update(float dt) {
         showInterfaceComponent(reticle);
     }
     updateBounds();
-    // PENDING(game::SquadController) clears bit 0x2 of its flag word
+    // No switching children while looking around.
+    if (SquadController* party = SquadController::getController())
+        party->stateFlags &= ~SquadController::kMaySwitch;
     s_inUpdate = false;
 }
 
