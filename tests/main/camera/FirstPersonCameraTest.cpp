@@ -63,6 +63,17 @@ TEST_F(FirstPersonCameraTest, TheStickTurnsTheViewOutsideItsDeadZoneAtThirtyTime
     EXPECT_EQ(camera.getPos(), kesh::Vec3f(1, 2, 3));
 }
 
+TEST_F(FirstPersonCameraTest, TheFirstViewIsThePositionersOwnPose) {
+    const kesh::Quat4f pose = vorn::coords::orient(1, 0.3f, 0);
+    FirstPersonCamera camera(new FixedPose(pose), false);
+    pad.mainStick = {1, 1};
+    camera.update(kSecondsPerTick);
+    EXPECT_EQ(camera.getPitch(), 0);
+    EXPECT_EQ(camera.getYaw(), 0);
+    EXPECT_EQ(camera.getOrient(), pose);
+    EXPECT_EQ(camera.getPos(), kesh::Vec3f(1, 2, 3));
+}
+
 TEST_F(FirstPersonCameraTest, TheOffsetsStopAtTheLimitsOfTheTable) {
     lua.run("firstPersonCamera = {MAX_FIRST_PERSON_YAW = 50, MAX_FIRST_PERSON_YAW_DELTA = 2}");
     FirstPersonCamera camera(new FixedPose, false);
