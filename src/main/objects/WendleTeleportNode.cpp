@@ -100,6 +100,7 @@ void WendleTeleportNode::triggerTeleport() {
             party->signalWalkToPoint(affected.mask, signal.position, affected.switchTo);
         else
             party->signalTeleport(affected.mask, signal, affected.switchTo);
+        // PENDING(game::SquadController::signalTeleportCamera) for a camera location that is a locator
     }
     finishTeleport();
 }

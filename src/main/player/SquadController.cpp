@@ -19,6 +19,8 @@
 #include "main/levels/GameLevel.h"
 #include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
+#include "main/player/NewPlayerControl.h"
+#include "main/player/PlayerDispatch.h"
 
 #include <cmath>
 
@@ -223,9 +225,11 @@ void SquadController::makeActiveControl(Critter& child) {
     } else if (activeSlot == kSlotPimSlider) {
         // PENDING(game::makePimSlideControl)
     } else if (newControlOption().get()) {
-        // PENDING(game::makeNewTobrekControl, game::makeNewMarenControl, game::makeNewPlayerControl)
+        control = activeSlot == kSlotTobrek  ? makeNewTobrekControl()
+                  : activeSlot == kSlotMaren ? makeNewMarenControl()
+                                             : makeNewPlayerControl();
     } else {
-        // PENDING(game::makePlayerControl)
+        control = makePlayerControl(level, sFeatureNames[activeSlot]);
     }
     activeControl = control;
     if (!control)

@@ -9,6 +9,7 @@
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
+#include "main/player/SquadController.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
 
@@ -40,9 +41,13 @@ float standingLift(const Species& species) {
     return species.baseCollisionRadius * species.collisionAspectRatio;
 }
 
-int findMainCharacter(lua_State* /*state*/, int slot) {
+int findMainCharacter(lua_State* state, int slot) {
     const char* who = slot == 1 ? "tobrek" : slot == 0 ? "pim" : slot == 2 ? "maren" : "unknown_main_character";
-    // PENDING(game::SquadController::getPlayer)
+    SquadController* party = SquadController::getController();
+    if (Critter* child = party ? party->getPlayer(slot) : nullptr) {
+        lua_pushnumber(state, child->getUniqueId());
+        return 1;
+    }
     luaScriptPrintf("Warning: find_%s() couldn't find your critter\n", who);
     return 0;
 }

@@ -1,0 +1,52 @@
+#include "main/player/NewPlayerControl.h"
+#include "main/player/PlayerStateId.h"
+
+namespace game {
+
+namespace {
+
+/// Tobrek: the propeller shoes, the bopper and the sidle along walls.
+class TobrekPlayerControl : public NewPlayerControl {
+public:
+    TobrekPlayerControl() {
+        registerState(kCSIdle, newIdleCreator);
+        // PENDING(game::CSStrafe, game::CSBopperAttack, game::CSJumpGlide, game::CSSidleOuch, game::CSSidleIdle,
+        //         game::CSSidleFidget, game::CSSidleMove, game::CSSidleOneshot, game::CSBopperRecoil)
+    }
+
+    void update() override {
+        probeAction();
+        handleItems();
+        NewPlayerControl::update();
+    }
+};
+
+/// Maren: the umbrella, the stilts and the aimed inventions.
+class MarenPlayerControl : public NewPlayerControl {
+public:
+    MarenPlayerControl() {
+        // PENDING(game::CSStiltsActivate, game::CSStiltsIdle, game::CSStiltsWalk, game::CSStiltsDeactivate,
+        //         game::CSStiltsOuch, game::CSUmbrellaGlide)
+        registerState(kCSIdle, newIdleCreator);
+    }
+
+    void update() override {
+        probeAction();
+        handleItems();
+        if (!topState())
+            return;
+        NewPlayerControl::update();
+    }
+};
+
+}  // namespace
+
+NewPlayerControl* makeNewTobrekControl() {
+    return new TobrekPlayerControl;
+}
+
+NewPlayerControl* makeNewMarenControl() {
+    return new MarenPlayerControl;
+}
+
+}  // namespace game

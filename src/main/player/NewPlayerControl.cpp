@@ -1,0 +1,255 @@
+#include "main/player/NewPlayerControl.h"
+
+#include "elem/kesh/math/Scalar.h"
+#include "elem/kesh/task/Scheduler.h"
+#include "elem/kesh/util/DebugOption.h"
+#include "elem/vorn/script/ConfigTable.h"
+#include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/CameraStack.h"
+#include "elem/vorn/world/Coords.h"
+#include "elem/vorn/world/Sim.h"
+#include "elem/vorn/world/ThingTree.h"
+#include "main/camera/WendleCamStack.h"
+#include "main/critter/Critter.h"
+#include "main/framework/Game.h"
+#include "main/framework/GameController.h"
+#include "main/framework/Globals.h"
+#include "main/nav/Mesh.h"
+#include "main/nav/Path.h"
+#include "main/player/AirStates.h"
+#include "main/player/GroundStates.h"
+#include "main/player/PlayerStateId.h"
+#include "main/player/SquadController.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr std::uint32_t kItemMask = 0x80;
+constexpr std::uint32_t kItemTouch = 0x8080;
+/// A navigation cell nearer than this (squared) needs no new search.
+constexpr float kNavKeepDistanceSquared = 9.0f;
+constexpr unsigned kNavCellsPerTick = 100;
+
+struct Tuning {
+    vorn::GameStateVar windSpeed{"windspeed"};
+    vorn::GameStateVar windX{"winddirx"};
+    vorn::GameStateVar windY{"winddiry"};
+    vorn::GameStateVar windZ{"winddirz"};
+    kesh::DebugOption enableWind{"enable wind", 0, 0, 2};
+    kesh::DebugOption searchDisabled{"navigation/player search disable", 0, 0, 2};
+};
+
+/// Made on first use and never destroyed, so that no exit-time destructor reaches the shared values.
+Tuning& tuning() {
+    static Tuning* values = new Tuning;
+    return *values;
+}
+
+bool isOneOf(int id, std::initializer_list<int> ids) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+NewPlayerControl::NewPlayerControl() {
+    registerState(kCSIdle, CSIdle::creator);
+    registerState(kCSIdleReset, CSIdleReset::creator);
+    registerState(kCSJump, CSJump::creator);
+    registerState(kCSJumpLand, CSJumpLand::creator);
+    registerState(kCSFall, CSFall::creator);
+    registerState(kCSWalk, CSWalk::creator);
+    registerState(kCSFidget, CSFidget::creator);
+    // PENDING(game::CSSkid, game::CSCheat, game::CSFreezePlayer, game::CSFirstPerson, game::CSOuch, game::CSPlayAnim,
+    //         game::CSDefeat, game::CSActivateInvention, game::CSDeactivateInvention)
+    defaultStateId = kCSIdleReset;
+
+    vorn::ConfigTable table;
+    if (table.findTable("cameraSwitch"))
+        cameraSwitchDuration = table.getFloat("camera_switch_duration", cameraSwitchDuration);
+}
+
+NewPlayerControl::~NewPlayerControl() = default;
+
+kesh::ControllerState& NewPlayerControl::getInput() const {
+    return input ? *input : getGameController();
+}
+
+CritterState* NewPlayerControl::newIdleCreator(CritterStateControl* control, const CSParamBlock* params) {
+    // PENDING(game::Invention::isWeapon) a child that holds a weapon idles with the holding flag.
+    return CSIdle::creator(control, params);
+}
+
+bool NewPlayerControl::probeTouchdown(NewPlayerControl* control) {
+    return control->getReferenceFrame() != nullptr;
+}
+
+void NewPlayerControl::setTempInvulnerable(float seconds, bool /*unused*/) {
+    invulnerableTime = seconds;
+    if (Critter* self = getCritter())
+        self->tempInvulnerable = true;
+}
+
+bool NewPlayerControl::canSwitchPlayers() const {
+    return isOneOf(getState(), {kCSWalk, kCSFidget, kCSIdleReset, kCSIdle, kCSJumpLand, kCSFirstPerson});
+}
+
+bool NewPlayerControl::canAttack() const {
+    return canSwitchPlayers();
+}
+
+bool NewPlayerControl::canAction() const {
+    return isOneOf(getState(), {kCSWalk, kCSIdleReset, kCSIdle, kCSStiltsIdle, kCSStiltsWalk, kCSSidleIdle,
+                                kCSSidleMove});
+}
+
+void NewPlayerControl::update() {
+    processSticks();
+    applyInputRules();
+}
+
+void NewPlayerControl::processSticks() {
+    Critter& self = *getCritter();
+    const float dt = tickSeconds();
+    // The countdown owns the short safety after a blow; a longer invulnerability is another's to end.
+    if (self.tempInvulnerable) {
+        invulnerableTime -= dt;
+        if (invulnerableTime <= 0)
+            self.tempInvulnerable = false;
+    }
+
+    // Stick directions turn from the old camera's frame to the new one's over the switch time.
+    const vorn::Camera* camera = vorn::activeCamera();
+    const float current = camera ? vorn::coords::heading(camera->getOrient()) : WendleCamStack::sPrevHeading;
+    const float previous = WendleCamStack::sPrevHeading;
+    const float elapsed = static_cast<float>(WendleCamStack::sTicksSinceChange) * dt;
+    const float blend = cameraSwitchDuration > 0 ? std::min(1.0f, elapsed / cameraSwitchDuration) : 1.0f;
+    const float reference = previous + blend * kesh::wrapAngle(current - previous);
+
+    const kesh::ControllerState& pad = getInput();
+    sticks[0].process(pad.mainStick, reference, dt);
+    sticks[1].process(pad.cStick, reference, dt);
+}
+
+void NewPlayerControl::applyInputRules() {
+    if (SquadController* party = SquadController::getController()) {
+        if (canSwitchPlayers())
+            party->stateFlags |= SquadController::kMaySwitch;
+        else
+            party->stateFlags &= ~SquadController::kMaySwitch;
+    }
+    const int state = getState();
+    if (!getReferenceFrame() && !isOneOf(state, {kCSJump, kCSJumpGlide, kCSCheat})) {
+        if (verifyTransition(kCSFall))
+            signalTransition(TransitionType::Replace, kCSFall, nullptr);
+        return;
+    }
+
+    int request = -1;
+    kesh::ControllerState& pad = getInput();
+    if (!isOneOf(state, {kCSJumpGlide, kCSCheat}) && pad.buttons[BUTTON_JUMP] > 0 &&
+        !pad.acknowledged[BUTTON_JUMP]) {
+        pad.acknowledged[BUTTON_JUMP] = true;
+        request = kCSJump;
+    }
+    // PENDING(game::CSCheat) the cheat flight on its button.
+    // PENDING(game::wantFirstPersonCamera) the first-person view from idle.
+    if (verifyTransition(request))
+        signalTransition(TransitionType::Replace, request, nullptr);
+}
+
+void NewPlayerControl::handleMessage(const CSMessage& message) {
+    if (const auto* damage = message.as<CSDamageMessage>()) {
+        globals.setGroupHealth(globals.getGroupHealth() - static_cast<float>(damage->damage.amount));
+        if (globals.getGroupHealth() <= 0) {
+            resetLevelOnDeath();
+            return;
+        }
+        // PENDING(game::InvulnerabilityTask) three seconds of safety.
+        const kesh::Vec3f direction = damage->damage.direction;
+        if (direction != kesh::Vec3f::zero)
+            sit(vorn::coords::orient(-direction.normalized(), 0));
+        // PENDING(game::CSOuch) the hurt state with "ouch", "fall_ouch" or "ouch_2".
+        return;
+    }
+    if (const auto* notify = message.as<CSNotifyMessage>(); notify && notify->name == "defeat_caught") {
+        // PENDING(game::CSPlayAnim) "caught", then the defeat.
+        return;
+    }
+    CritterStateControl::handleMessage(message);
+}
+
+void NewPlayerControl::processMovementFrame(CSMovementFrame* frame) {
+    Tuning& values = tuning();
+    kesh::Vec3f wind{values.windX.get(), values.windY.get(), values.windZ.get()};
+    float windSpeed = values.windSpeed.get();
+    if (values.enableWind) {
+        wind = {0, 1, 0};
+        windSpeed = 4.5f;
+    }
+    if (!getReferenceFrame())
+        frame->velocity += getState() == kCSJumpGlide ? wind * (windSpeed * tickSeconds()) : wind * windSpeed;
+
+    CritterStateControl::processMovementFrame(frame);
+    if (!values.searchDisabled)
+        trackNavCell();
+}
+
+void NewPlayerControl::trackNavCell() {
+    Critter& self = *getCritter();
+    if (!self.isNavigationAvailable() && !self.getNavPath())
+        return;
+    const kesh::Vec3f feet = self.getPosition() - kesh::Vec3f{0, 0, self.bodyZRadius()};
+    const nav::Cell* cell = self.navCell;
+    const float cellDistanceSquared = cell ? (cell->getCentroid() - feet).lengthSquared() : 0.0f;
+    if (cell && cellDistanceSquared < kNavKeepDistanceSquared) {
+        navSearch = {};
+        return;
+    }
+    if (navSearch.isIdle() || (navSearchOrigin - feet).lengthSquared() > kNavKeepDistanceSquared) {
+        navSearch.start(feet, self.getNavAttributes(), cell ? std::sqrt(cellDistanceSquared) : FLT_MAX);
+        navSearchOrigin = feet;
+    }
+    if (!navSearch.isFinished())
+        navSearch.searchSomeCells(kNavCellsPerTick);
+    if (!navSearch.isFinished() || !navSearch.getCell())
+        return;
+    self.setCurrentNavCell(navSearch);
+    navSearch = {};
+    // The other older child's path ran from the old cell.
+    if (SquadController* party = SquadController::getController()) {
+        for (int slot : {kSlotTobrek, kSlotMaren}) {
+            Critter* other = party->getPlayer(slot);
+            if (other && other != &self)
+                if (nav::Path* path = other->getNavPath())
+                    path->current = path->last = -1;
+        }
+    }
+}
+
+void NewPlayerControl::handleItems() {
+    Critter& self = *getCritter();
+    const float r = self.getCollisionRadius();
+    const kesh::Vec3f position = self.getPosition();
+    kesh::BoundingBox box = kesh::BoundingBox::spanning(position, position - kesh::Vec3f{0, 0, 0.1f});
+    box.min -= kesh::Vec3f{r, r, self.bodyZRadius()};
+    box.max += kesh::Vec3f{r, r, self.bodyZRadius()};
+    vorn::SimCollisionResult hit;
+    hit.asker = &self;
+    if (!vorn::g_sim->thingTree->collideBox(&self, box, kItemMask, &hit) || !hit.hitThing)
+        return;
+    plim::GroundType touch;
+    touch.flags = kItemTouch;
+    hit.hitThing->onMessage(vorn::TouchMessage(&self, hit.point, &touch));
+}
+
+NewPlayerControl* makeNewPlayerControl() {
+    return new NewPlayerControl;
+}
+
+}  // namespace game

@@ -1,0 +1,205 @@
+#include "main/player/PlayerDispatch.h"
+
+#include "elem/vorn/body/Body.h"
+#include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/CameraStack.h"
+#include "elem/vorn/world/Coords.h"
+#include "elem/vorn/world/Thing.h"
+#include "main/critter/Critter.h"
+#include "main/critter/CritterInit.h"
+#include "main/critter/WendleDamageMessage.h"
+#include "main/framework/GameController.h"
+#include "main/framework/GameFeatures.h"
+#include "main/levels/BaseLevel.h"
+#include "main/player/CSMessage.h"
+#include "main/player/NewPlayerControl.h"
+#include "main/player/SquadController.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+struct DispatchValues {
+    vorn::GameStateVar ignorePlayerControl{"ignorePlayerControl"};
+    vorn::GameStateVar camTargetZ{"playerCamTargetZ"};
+    vorn::GameStateVar letterBox{"GoLetterBox"};
+};
+
+/// Made on first use and never destroyed.
+DispatchValues& values() {
+    static DispatchValues* made = new DispatchValues;
+    return *made;
+}
+
+/// The camera target reaches a new height at most this fast, per call.
+constexpr float kTargetHeightStep = 1.0f;
+constexpr float kTargetHeightRate = 0.1f;
+
+/// Damage this large gets through everything.
+constexpr int kOverwhelmingDamage = 100;
+
+}  // namespace
+
+PlayerDispatch::PlayerDispatch(GameLevel* level) : level(level) {}
+
+PlayerDispatch::~PlayerDispatch() = default;
+
+void PlayerDispatch::initCritter(Critter* newCritter, const CritterInit& init) {
+    AIDispatch::initCritter(newCritter, init);
+    if (subControl)
+        subControl->initCritter(newCritter, init);
+    targetHeight = getCameraTargetPoint().z;
+}
+
+kesh::Vec3f PlayerDispatch::getCameraTargetPoint() const {
+    const Critter* self = getCritter();
+    if (!self)
+        return {};
+    vorn::CameraTargetInfo info;
+    self->getCameraTargetInfo(&info);
+    return info.point;
+}
+
+void PlayerDispatch::getCameraTargetInfo(vorn::CameraTargetInfo* info) const {
+    const kesh::Vec3f point = getCameraTargetPoint();
+    targetHeight += kTargetHeightRate * std::clamp(point.z - targetHeight, -kTargetHeightStep, kTargetHeightStep);
+    info->point = {point.x, point.y, targetHeight};
+    if (const Critter* self = getCritter())
+        info->orientation = self->getOrient();
+    info->isPlayer = true;
+}
+
+const kesh::Vec3f& PlayerDispatch::getVelocity() const {
+    return subControl ? subControl->getVelocity() : AIDispatch::getVelocity();
+}
+
+void PlayerDispatch::setVelocity(const kesh::Vec3f& newVelocity) {
+    if (subControl)
+        subControl->setVelocity(newVelocity);
+    else
+        AIDispatch::setVelocity(newVelocity);
+}
+
+void PlayerDispatch::updateTask() {
+    Critter* self = getCritter();
+    const vorn::Body* body = self ? self->getBody() : nullptr;
+    previousAnimProgress = animProgress;
+    animProgress = body ? body->getAnimProgress() : 0.0f;
+    controller = values().ignorePlayerControl.get() != 0 ? &idleController : &getGameController();
+    if (auto* player = dynamic_cast<NewPlayerControl*>(subControl))
+        player->setInput(controller);
+    if (const vorn::Camera* camera = vorn::activeCamera())
+        cameraHeading = vorn::coords::heading(camera->getOrient());
+    AIDispatch::updateTask();
+    values().camTargetZ = getCameraTargetPoint().z;
+}
+
+void PlayerDispatch::onMessage(const vorn::Message& message) {
+    Critter* self = getCritter();
+    switch (message.type) {
+    case vorn::MessageType::Teleported:
+        // PENDING(game::SquadController::checkForTeleport) the message carries the new orientation.
+        targetHeight = getCameraTargetPoint().z;
+        if (self)
+            heading = vorn::coords::heading(self->getOrient());
+        return;
+    case vorn::MessageType::Damage: {
+        const auto* damage = message.as<WendleDamageMessage>();
+        if (!damage || !self)
+            return;
+        const bool overwhelming = damage->amount >= kOverwhelmingDamage;
+        const BaseLevel* active = BaseLevel::activeLevel();
+        if (!overwhelming && (values().letterBox.get() != 0 || (active && const_cast<BaseLevel*>(active)->wantControllerPaused())))
+            return;
+        if (!overwhelming && (self->invulnerable || damage->amount <= 0))
+            return;
+        if (subControl) {
+            subControl->onMessage(CSDamageMessage(self, *damage));
+            return;
+        }
+        // PENDING(game::playerOuchMode) the hurt mode without a state machine.
+        return;
+    }
+    default:
+        if (subControl)
+            subControl->onMessage(message);
+        return;
+    }
+}
+
+PlayerDispatch* makePlayerControl(GameLevel* level, const char* featureName) {
+    auto* dispatch = new PlayerDispatch(level);
+    nastyHackMission(dispatch, featureName);
+    return dispatch;
+}
+
+void nastyHackMission(PlayerDispatch* dispatch, const char* featureName) {
+    auto* mission = new NastyHackMission(dispatch, featureName);
+    dispatch->spawn(mission);
+}
+
+NastyHackMission::NastyHackMission(PlayerDispatch* dispatch, const char* name) : owner(dispatch) {
+    createControl(name);
+}
+
+NastyHackMission::~NastyHackMission() {
+    freeControl(false);
+}
+
+void NastyHackMission::createControl(const char* name) {
+    if (name && std::strcmp(name, "tobrek") == 0)
+        control = makeNewTobrekControl();
+    else if (name && std::strcmp(name, "maren") == 0)
+        control = makeNewMarenControl();
+    else
+        control = nullptr;
+    owner->subControl = control;
+}
+
+void NastyHackMission::freeControl(bool clearDispatch) {
+    if (!control)
+        return;
+    if (clearDispatch || owner->subControl == control)
+        owner->subControl = nullptr;
+    std::exchange(control, nullptr)->critterDestroyed();
+}
+
+void NastyHackMission::handleSuspend() {
+    freeControl(true);
+}
+
+kesh::FrameResult NastyHackMission::update() {
+    Critter* self = owner->getCritter();
+    if (!self)
+        return kesh::FrameResult::Yield;
+    if (!control) {
+        createControl(self->hasAnyFeature(feature::kMaren) ? "maren" : "tobrek");
+        CritterInit init;
+        init.species = &self->getSpecies();
+        control->initCritter(self, init);
+    }
+    if (self->hasAnyFeature(feature::kMarenStilts)) {
+        self->deactivateInvention();
+    } else if (--inventionCountdown <= 0) {
+        // PENDING(game::NewPlayerControl::showInvention) the held invention comes out again.
+        inventionCountdown = 0;
+    }
+    if (SquadController* party = SquadController::getController())
+        party->stateFlags |= SquadController::kMaySwitch;
+    if (probeAction())
+        inventionCountdown = 5;
+    return kesh::FrameResult::Yield;
+}
+
+bool NastyHackMission::probeAction() {
+    if (control && !control->canAction())
+        return false;
+    // PENDING(game::Targeter::getActionTarget) doors, ladders, pickups and pushables on the action button.
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+// The control of the child under the player's hands: a dispatch whose missions are the player's modes and actions,
+// hosting the older children's state machine while none of those runs.
+#pragma once
+
+#include "elem/kesh/gamecube/Controller.h"
+#include "elem/records/CollisionResult.h"
+#include "main/ai/AIDispatch.h"
+#include "main/ai/WendleAIBase.h"
+
+namespace game {
+
+class CritterStateControl;
+class GameLevel;
+class NewPlayerControl;
+
+class PlayerDispatch : public AIDispatch {
+public:
+    explicit PlayerDispatch(GameLevel* level);
+    ~PlayerDispatch() override;
+
+    void initCritter(Critter* critter, const CritterInit& init) override;
+    void onMessage(const vorn::Message& message) override;
+    void updateTask() override;
+    void getCameraTargetInfo(vorn::CameraTargetInfo* info) const override;
+    const kesh::Vec3f& getVelocity() const override;
+    void setVelocity(const kesh::Vec3f& newVelocity) override;
+
+    /// The child's own camera target point; its position without a body.
+    virtual kesh::Vec3f getCameraTargetPoint() const;
+
+    CritterStateControl* subControl = nullptr;  ///< owned by the mission that made it
+    kesh::ControllerState idleController;      ///< the input while the player's is ignored
+    plim::GroundType fieldGroundType;
+    GameLevel* level;
+    vorn::MessageHandler* followMissions[2] = {};
+    mutable float targetHeight = 0;
+    float heading = 0;  ///< radians, of the child's movement
+    float previousAnimProgress = 0;
+    float animProgress = 0;
+    float cameraHeading = 0;
+    kesh::ControllerState* controller = nullptr;  ///< what the modes read in this tick
+};
+
+/// The older child's first mission: it makes and hosts the child's state machine while nothing is pushed over it.
+class NastyHackMission : public WendleAIBase {
+public:
+    NastyHackMission(PlayerDispatch* dispatch, const char* name);
+    ~NastyHackMission() override;
+
+    kesh::FrameResult update() override;
+    void handleSuspend() override;
+
+    void createControl(const char* name);
+    /// With `clearDispatch` the dispatch forgets it too.
+    void freeControl(bool clearDispatch);
+    /// The action button on the targeter's action target; true when an action was taken.
+    bool probeAction();
+
+private:
+    PlayerDispatch* owner;
+    NewPlayerControl* control = nullptr;
+    int inventionCountdown = 0;  ///< ticks
+};
+
+PlayerDispatch* makePlayerControl(GameLevel* level, const char* featureName);
+void nastyHackMission(PlayerDispatch* dispatch, const char* featureName);
+
+}  // namespace game

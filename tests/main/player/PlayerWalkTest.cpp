@@ -1,0 +1,107 @@
+#include "elem/vorn/world/Coords.h"
+#include "main/critter/Critter.h"
+#include "main/framework/GameController.h"
+#include "main/player/CritterStateControl.h"
+#include "main/player/PlayerDispatch.h"
+#include "main/player/PlayerStateId.h"
+#include "main/player/SquadController.h"
+#include "support/game/CritterWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+/// Maren under the pad on a floor, Tobrek with her; no camera, so the stick reads in the world's frame.
+class PlayerWalkTest : public support::CritterWorldTest {
+protected:
+    PlayerWalkTest() {
+        defineSpecies(R"(
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            species = {
+                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+            })");
+        addFloor();
+        party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
+        maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
+        // She drops onto the floor, lands and settles.
+        tick(60);
+        rest = maren().getPosition();
+    }
+    ~PlayerWalkTest() override {
+        pad() = {};
+        party.uninit();
+    }
+
+    Critter& maren() const { return *party.getPlayer(kSlotMaren); }
+    static kesh::ControllerState& pad() { return getGameController(); }
+    int state() const {
+        const auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
+        return dispatch && dispatch->subControl ? dispatch->subControl->getState() : -1;
+    }
+
+    SquadController party;
+    kesh::Vec3f rest;
+};
+
+TEST_F(PlayerWalkTest, TheChildStandsOnTheFloorInHerIdle) {
+    EXPECT_NEAR(rest.x, 0, 1e-4f);
+    EXPECT_NEAR(rest.y, 0, 1e-4f);
+    EXPECT_NEAR(rest.z - maren().bodyZRadius(), 0, 1e-3f) << "the feet are on the floor's top";
+    EXPECT_TRUE(state() == kCSIdleReset || state() == kCSIdle) << state();
+    ASSERT_NE(party.getFollowerControl(), nullptr);
+    EXPECT_EQ(party.getPlayer(kSlotTobrek)->getControl(), party.getFollowerControl());
+}
+
+TEST_F(PlayerWalkTest, TheStickWalksHerWhereItPointsAndSheFacesThatWay) {
+    pad().mainStick = {0, 1};
+    tick(30);
+    EXPECT_EQ(state(), kCSWalk);
+    const kesh::Vec3f ahead = maren().getPosition();
+    // The throttle rises at 2 a second: at least the walk speed for the second, at most the run speed.
+    EXPECT_GT(ahead.y, 2.0f * 0.9f);
+    EXPECT_LT(ahead.y, 5.0f);
+    EXPECT_NEAR(ahead.x, 0, 1e-3f);
+    EXPECT_NEAR(ahead.z, rest.z, 1e-3f);
+
+    pad().mainStick = {1, 0};
+    tick(30);
+    const kesh::Vec3f right = maren().getPosition();
+    EXPECT_GT(right.x - ahead.x, 1.0f);
+    const kesh::Vec3f facing = maren().getOrient().transformYAxis();
+    EXPECT_NEAR(facing.x, 1, 0.02f);
+    EXPECT_NEAR(facing.z, 0, 1e-4f);
+
+    pad().mainStick = {0, 0};
+    tick(30);
+    EXPECT_NE(state(), kCSWalk);
+    const kesh::Vec3f stopped = maren().getPosition();
+    tick(10);
+    EXPECT_NEAR((maren().getPosition() - stopped).length(), 0, 1e-4f);
+}
+
+TEST_F(PlayerWalkTest, AJumpRisesAboutTwoUnitsAndLandsAgain) {
+    pad().mainStick = {0, 0.5f};
+    pad().buttons[BUTTON_JUMP] = 1;
+    float highest = rest.z;
+    bool jumped = false;
+    for (int i = 0; i < 60; ++i) {
+        tick();
+        highest = std::max(highest, maren().getPosition().z);
+        jumped = jumped || state() == kCSJump;
+    }
+    EXPECT_TRUE(jumped);
+    // The launch at the square root of 180 peaks 2.25 up under a gravity of 40; the probe stops a little short.
+    EXPECT_GT(highest - rest.z, 1.8f);
+    EXPECT_LT(highest - rest.z, 2.3f);
+    EXPECT_NEAR(maren().getPosition().z, rest.z, 1e-3f);
+    EXPECT_NE(state(), kCSJump) << "a held button jumps once";
+    pad().buttons[BUTTON_JUMP] = 0;
+    pad().acknowledged[BUTTON_JUMP] = false;
+}
+
+}  // namespace
+}  // namespace game
