@@ -46,7 +46,10 @@ constexpr int kOverwhelmingDamage = 100;
 
 PlayerDispatch::PlayerDispatch(GameLevel* level) : level(level) {}
 
-PlayerDispatch::~PlayerDispatch() = default;
+PlayerDispatch::~PlayerDispatch() {
+    // The missions reach back into this dispatch as they end, so they go while it is whole.
+    getDispatcher().killOtherThreads();
+}
 
 void PlayerDispatch::initCritter(Critter* newCritter, const CritterInit& init) {
     AIDispatch::initCritter(newCritter, init);

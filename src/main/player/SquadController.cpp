@@ -80,7 +80,7 @@ SquadController::~SquadController() {
         s_ActiveController = nullptr;
 }
 
-vorn::GameStateVar& SquadController::switchPlayerChatFreq() {
+vorn::GameStateVar& SquadController::s_switchPlayerChatFreq() {
     static vorn::GameStateVar* value = [] {
         auto* made = new vorn::GameStateVar;
         made->init("* switchPlayerChatFreq", 60.0f);
@@ -89,7 +89,7 @@ vorn::GameStateVar& SquadController::switchPlayerChatFreq() {
     return *value;
 }
 
-kesh::DebugOption& SquadController::newControlOption() {
+kesh::DebugOption& SquadController::sDbgNewControl() {
     static kesh::DebugOption option("enable new control", 0, 0, 2);
     return option;
 }
@@ -175,7 +175,7 @@ void SquadController::switchToPlayer(int slot, bool chat) {
         return;
     makeActiveControl(*child);
 
-    if (chat && static_cast<float>(kesh::irand(100)) < switchPlayerChatFreq().get()) {
+    if (chat && static_cast<float>(kesh::irand(100)) < s_switchPlayerChatFreq().get()) {
         if (slot == kSlotTobrek)
             child->talkCritter("tbk_tobrekingame_186");
         else if (slot == kSlotMaren)
@@ -224,7 +224,7 @@ void SquadController::makeActiveControl(Critter& child) {
         // PENDING(game::makePimControl)
     } else if (activeSlot == kSlotPimSlider) {
         // PENDING(game::makePimSlideControl)
-    } else if (newControlOption().get()) {
+    } else if (sDbgNewControl().get()) {
         control = activeSlot == kSlotTobrek  ? makeNewTobrekControl()
                   : activeSlot == kSlotMaren ? makeNewMarenControl()
                                              : makeNewPlayerControl();

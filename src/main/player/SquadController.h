@@ -83,8 +83,8 @@ public:
     bool isSwitchAllowed() const { return stateFlags & kMaySwitch; }
     std::uint32_t stateFlags = 0;  ///< `kMaySwitch`
 
-    static vorn::GameStateVar& switchPlayerChatFreq();
-    static kesh::DebugOption& newControlOption();
+    static vorn::GameStateVar& s_switchPlayerChatFreq();
+    static kesh::DebugOption& sDbgNewControl();
 
 private:
     /// A teleport and whether it waits to be carried out.

@@ -22,9 +22,9 @@ protected:
         return &camera;
     }
 
-    WendleCamStack stack;
     WendleCamera level;
     WendleCamera cutscene;
+    WendleCamStack stack;  ///< goes first, and lets go of the cameras
 };
 
 TEST_F(WendleCamStackTest, TheDefaultCameraTakesOverWhenTheStackRunsEmpty) {

@@ -2,6 +2,7 @@
 #include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
 #include "main/player/CritterStateControl.h"
+#include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SquadController.h"
@@ -101,6 +102,52 @@ TEST_F(PlayerWalkTest, AJumpRisesAboutTwoUnitsAndLandsAgain) {
     EXPECT_NE(state(), kCSJump) << "a held button jumps once";
     pad().buttons[BUTTON_JUMP] = 0;
     pad().acknowledged[BUTTON_JUMP] = false;
+}
+
+TEST_F(PlayerWalkTest, TheShortSafetyAfterABlowEndsWithoutEndingALongerOne) {
+    auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
+    ASSERT_NE(dispatch, nullptr);
+    auto* control = dynamic_cast<NewPlayerControl*>(dispatch->subControl);
+    ASSERT_NE(control, nullptr);
+    maren().invulnerable = true;  // as a three-second safety would leave her
+    control->setTempInvulnerable(0.1f, false);
+    EXPECT_TRUE(maren().tempInvulnerable);
+    tick(2);
+    EXPECT_TRUE(maren().tempInvulnerable);
+    tick(2);
+    EXPECT_FALSE(maren().tempInvulnerable);
+    EXPECT_TRUE(maren().invulnerable);
+    tick(5);
+    EXPECT_TRUE(maren().invulnerable) << "the countdown leaves the other flag alone";
+}
+
+TEST_F(PlayerWalkTest, RandomHandsNeverLoseHer) {
+    kesh::Vec2f stick;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 7 == 0)
+            stick = {next() * 2 - 1, next() * 2 - 1};
+        pad().mainStick = stick;
+        pad().buttons[BUTTON_JUMP] = next() < 0.05f ? 1.0f : 0.0f;
+        if (pad().buttons[BUTTON_JUMP] == 0)
+            pad().acknowledged[BUTTON_JUMP] = false;
+        tick();
+        const kesh::Vec3f at = maren().getPosition();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << "tick " << i;
+        ASSERT_GT(at.z, 0.0f) << "tick " << i;
+    }
+}
+
+using PlayerWalkDeathTest = support::CritterWorldTest;
+
+TEST_F(PlayerWalkDeathTest, AChildWithoutASpeciesIsAFatalDataError) {
+    defineSpecies(R"(playerspecies = {maren = "maren"} species = {})");
+    SquadController party;
+    EXPECT_DEATH(party.init(nullptr, kSlotMaren, 0), "maren");
 }
 
 }  // namespace
