@@ -2,6 +2,7 @@
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SidleStates.h"
+#include "main/player/StiltStates.h"
 
 namespace game {
 
@@ -30,8 +31,8 @@ public:
 class MarenPlayerControl : public NewPlayerControl {
 public:
     MarenPlayerControl() {
-        // PENDING(game::CSStiltsActivate, game::CSStiltsIdle, game::CSStiltsWalk, game::CSStiltsDeactivate,
-        //         game::CSStiltsOuch, game::CSUmbrellaGlide)
+        // PENDING(game::CSUmbrellaGlide)
+        registerStiltStates(*this);
         registerState(kCSIdle, newIdleCreator);
     }
 

@@ -25,7 +25,6 @@ constexpr float kSideReach = 0.5f;
 /// The idle and the move draw the child in to this distance from the wall; a one-shot only to `kOneshotGap`.
 constexpr float kWallGap = 0.125f;
 constexpr float kOneshotGap = 0.5f;
-constexpr float kHurtInvulnerableSeconds = 3.0f;
 /// Of the walk speed, at full stick.
 constexpr float kSidleSpeed = 3.0f;
 constexpr float kMinSpeedScale = 0.5f;
@@ -50,17 +49,16 @@ void drawToWall(const Critter& self, const vorn::SimCollisionResult& wall, CSMov
 
 }  // namespace
 
-bool sidleHandleMessage(NewPlayerControl& player, const CSMessage& message) {
+bool hurtInStance(NewPlayerControl& player, const CSMessage& message, int hurtState) {
     if (message.getType() != CSDamageMessage::kType)
         return false;
     const auto& hurt = static_cast<const CSDamageMessage&>(message);
-    // PENDING(game::InvulnerabilityTask) keeps the child invulnerable for kHurtInvulnerableSeconds
-    static_cast<void>(kHurtInvulnerableSeconds);
+    // PENDING(game::InvulnerabilityTask) keeps the child invulnerable for 3 s
     globals.setGroupHealth(globals.getGroupHealth() - static_cast<float>(hurt.damage.amount));
     if (globals.getGroupHealth() <= 0.0f)
         resetLevelOnDeath();
     // While messages are handled this replaces the state at once: nothing of it may be touched after.
-    player.signalTransition(TransitionType::Replace, kCSSidleOuch, nullptr);
+    player.signalTransition(TransitionType::Replace, hurtState, nullptr);
     return true;
 }
 

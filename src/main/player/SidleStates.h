@@ -10,8 +10,14 @@ namespace game {
 
 class CritterStateControl;
 
-/// While sidling, a hit costs the party health and always leads to the sidling hurt state.
-bool sidleHandleMessage(NewPlayerControl& player, const CSMessage& message);
+/// The damage rule of the sidle and the stilts: a hit costs the party health, resets the level when that is gone,
+/// and always replaces the state with `hurtState`. False, with nothing done, for any other message.
+bool hurtInStance(NewPlayerControl& player, const CSMessage& message, int hurtState);
+
+/// While sidling, a hit leads to the sidling hurt state.
+inline bool sidleHandleMessage(NewPlayerControl& player, const CSMessage& message) {
+    return hurtInStance(player, message, kCSSidleOuch);
+}
 
 /// Registers the five sidle states.
 void registerSidleStates(CritterStateControl& control);
