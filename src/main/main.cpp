@@ -15,6 +15,8 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/audio/SoundSystem.h"
 #include "elem/vorn/audio/Streaming.h"
+#include "elem/vorn/particles/PSystem.h"
+#include "elem/vorn/particles/ParticleThing.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/LuaHost.h"
@@ -140,8 +142,10 @@ int main(int argc, char** argv) {
     case game::CommandLine::Outcome::Play: break;
     }
     gLockClock.set(commandLine.lockClock);
-    // PENDING(vorn::dbg_noParticles) for "-noparticles"
-    // PENDING(vorn::gRenderUpdateCutoff) for "-particlerunup"
+    if (commandLine.noParticles)
+        vorn::dbg_noParticles.set(1);
+    if (commandLine.particleRunUp)
+        vorn::gRenderUpdateCutoff = *commandLine.particleRunUp;
 
     wendle::initResourceManager();
     if (platform::OSGetResetCode() == platform::kResetCodeRestart && platform::OSGetProgressiveMode())

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, driven by keys as a player would: the boot movie gives way to a key,
-# 300 frames take ten seconds of real time, and the reset key ends the program in order.
+# 300 frames take ten seconds of real time, and the reset key, like a request to quit, ends the program in order.
 # Usage: RealWindow.sh PROGRAM DISC WORK
 set -euo pipefail
-program=$1 disc=$2 work=$3
+program=$(realpath "$1") disc=$(realpath "$2") work=$(realpath -m "$3")
 
 for tool in Xvfb xdotool od awk; do
     command -v "$tool" > /dev/null || { echo "$tool is missing: install the packages in packages.txt, as ./check does."; exit 1; }
@@ -18,6 +18,8 @@ fail() {
 }
 
 now() { date +%s.%N; }
+# Seconds since a time that `now` gave.
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }'; }
 
 # Waits up to $1 seconds for the command that follows to succeed.
 within() {
@@ -30,7 +32,8 @@ within() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -nolisten tcp 3> display 2> xvfb.log &
+# The built-in fonts are the only ones that the server needs.
+Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -fp built-ins -nolisten tcp 3> display 2> xvfb.log &
 xvfb=$!
 game=
 finish() {
@@ -56,27 +59,48 @@ hasFrames() { [[ -s stats.csv ]] && (($(frames) >= $1)); }
 
 OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/card OSTRAVEL_STATS=$work/stats.csv "$program" > game.out 2> game.err &
 game=$!
-window=$(xdotool search --sync --name '^Ostravel$' | head -1)
+window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
+[[ -n $window ]] || fail "The game opened no window: $(cat game.err)"
 within 30 hasFrames 1 || fail "The game drew no frame: $(cat game.err)"
 firstFrame=$(now)
 
 within 30 isMovie || fail "The boot movie did not come up."
-# The movie level holds the pad for its first second.
-sleep 1.3
+movieShown=$(now)
+# The movie level holds the pad for its first 30 ticks, a frame each.
+within 30 hasFrames $(($(frames) + 40)) || fail "The game stopped drawing during the movie."
 xdotool windowfocus --sync "$window" key space
 pressed=$(now)
-# The movie runs five seconds; skipped, it fades out in half of one.
-within 2 isBlack || fail "The movie went on after a key was pressed."
-echo "The movie gave way $(awk -v a="$pressed" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }') s after the key."
+# Skipped, the movie fades out over 15 ticks; played out, it would last five seconds.
+within 10 isBlack || fail "The movie went on after a key was pressed."
+shown=$(since "$movieShown")
+echo "The movie gave way $(since "$pressed") s after the key and $shown s after it came up."
+awk -v t="$shown" 'BEGIN { exit !(t < 4.8) }' || fail "The movie played to its end: the key did not skip it."
 
 within 60 hasFrames 301 || fail "The game stopped drawing after $(frames) frames."
-elapsed=$(awk -v a="$firstFrame" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
+elapsed=$(since "$firstFrame")
 echo "300 frames took $elapsed s."
 # A pass of the main loop lasts two refresh periods at 59.94 Hz, so 300 of them take 10.01 s.
 awk -v t="$elapsed" 'BEGIN { exit !(t >= 9.8) }' || fail "300 frames took only $elapsed s: the game runs too fast."
 
+# Waits for the game to end by itself, and takes its exit status.
+ended() {
+    within 20 eval '! kill -0 "$game" 2> /dev/null' || fail "The game did not end: $(cat game.err)"
+    status=0
+    wait "$game" || status=$?
+}
+
 xdotool key F12
-status=0
-wait "$game" || status=$?
+ended
 game=
 ((status == 0)) || fail "The reset key ended the game with $status: $(cat game.err)"
+
+# Asked to quit, as by the window's close button (SDL turns the signal into the same request), a second run ends in
+# order too. Its card is the first run's.
+rm -f stats.csv
+OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/card OSTRAVEL_STATS=$work/stats.csv "$program" > game.out 2> game.err &
+game=$!
+within 30 hasFrames 10 || fail "The second run drew no frame: $(cat game.err)"
+kill -TERM "$game"
+ended
+game=
+((status == 0)) || fail "Asked to quit, the game ended with $status: $(cat game.err)"

@@ -8,6 +8,7 @@
 #include "main/ai/Turning.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "main/items/BonedInvention.h"
 
 namespace game {
 
@@ -21,7 +22,15 @@ MissionRegistration fluteblastName("fluteblast_postup", setupSkellan);
 // The marker's world transform on the held thing, if any, else on the character's body; the character's own
 // transform when neither has it.
 kesh::Mat4f effectTransform(const Critter& self, const char* marker) {
-    // PENDING(game::Invention::getBody)
+    if (const vorn::Body* held = heldBody(self)) {
+        if (const int id = held->findTransformID(marker); id != 0) {
+            vorn::GenericTransform transform;
+            held->getTransform(id, &transform);
+            kesh::Mat4f origin;
+            self.getHeldThing()->getEffectOrigin(&origin);
+            return transform.matrix * origin;
+        }
+    }
     kesh::Mat4f world = self.getWorldMatrix();
     const vorn::Body* body = self.getBody();
     int id = body ? body->findTransformID(marker) : 0;

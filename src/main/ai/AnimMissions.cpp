@@ -10,6 +10,7 @@
 #include "main/ai/MovementMissions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "main/items/BonedInvention.h"
 #include "main/levels/BaseLevel.h"
 
 #include <algorithm>
@@ -81,7 +82,8 @@ public:
             if (tween >= 0) {
                 if (vorn::Body* body = self.getBody())
                     body->blendTime = tween;
-                // PENDING(game::Invention::getBody)
+                if (vorn::Body* held = heldBody(self))
+                    held->blendTime = tween;
                 dispatch->setAnimRate(rate);
             }
         }

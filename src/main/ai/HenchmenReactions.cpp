@@ -11,6 +11,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/items/Item.h"
 
 #include <algorithm>
 
@@ -68,7 +69,8 @@ struct ItemDrop {
         if (chance > 0 && kesh::rrand(100.0f) <= chance) {
             kesh::Vec3f at = self.getPosition();
             at.z += offset;
-            // PENDING(game::createDynamicItem)
+            // A defeat drops no puzzle piece, so the piece number is none.
+            createDynamicItem(at, self.getCell(), self.getOrient(), item, -1);
         }
     }
 

@@ -9,6 +9,9 @@
 #include "main/ai/Turning.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "main/items/Invention.h"
+#include "main/items/Projectile.h"
+#include "main/items/ProjectileData.h"
 
 #include <memory>
 
@@ -20,6 +23,7 @@ namespace {
 
 constexpr float kAimTolerance = 0.1f;
 constexpr float kLaunchAimAngle = 0.2f;
+constexpr float kLaunchAngle = 0.3490658f;  ///< the missile leaves 20 degrees above the horizontal
 
 }  // namespace
 
@@ -130,9 +134,10 @@ void ThrowerAttackMission::putWeaponInHand(const char* name) {
 }
 
 vorn::EffectHandle* ThrowerAttackMission::removeWeaponFromHand() {
-    // PENDING(game::Invention::extractEffect)
+    Invention* held = critter()->getHeldThing();
+    std::unique_ptr<vorn::EffectHandle> effect = held ? held->extractEffect() : nullptr;
     critter()->deactivateInvention();
-    return nullptr;
+    return effect.release();
 }
 
 bool ThrowerAttackMission::isWeaponInHand() const {
@@ -156,12 +161,12 @@ void ThrowerAttackMission::launchWeapon(float distance, vorn::EffectHandle* effe
             unlaunched->stop(false);
         return;
     }
-    // The missile would fly from the marker, `distance` along calculateLaunchDirection(kLaunchAimAngle), raised by
-    // 20 degrees.
-    (void)distance;
-    // PENDING(game::Projectile::make)
-    if (unlaunched)
-        unlaunched->stop(false);
+    const kesh::Vec3f start = marker.translation();
+    const kesh::Vec3f target = start + calculateLaunchDirection(kLaunchAimAngle) * distance;
+    const kesh::Vec3f impulse = Projectile::calcImpulse(start, target, kLaunchAngle, missileGravity);
+    Projectile* shot = Projectile::make(start, critter()->getCellId(), impulse, {0, 0, -missileGravity}, critter());
+    // From here on the projectile owns the effect, or stops and frees it when the kind is unknown.
+    shot->initWithEffectHandle(unlaunched.release(), ProjectileData::find(missile), 3, 0);
 }
 
 const char* getMissileFXPath(const Species* species) {

@@ -2,6 +2,7 @@
 
 #include "elem/vorn/world/Camera.h"
 #include "elem/vorn/world/Coords.h"
+#include "main/camera/PlayerCamera.h"
 
 namespace game {
 
@@ -32,9 +33,8 @@ void WendleCamStack::update() {
 }
 
 void WendleCamStack::resetDefault(vorn::Camera* camera) const {
-    if (!camera)
-        return;
-    // PENDING(game::PlayerCamera::resetPosition) once the player camera is the default.
+    if (auto* player = dynamic_cast<PlayerCamera*>(camera))
+        player->resetPosition();
 }
 
 }  // namespace game

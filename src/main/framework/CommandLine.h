@@ -1,6 +1,8 @@
 // The game's command line. Host settings come from the environment instead (platform/HostSettings.h).
 #pragma once
 
+#include <optional>
+
 namespace game {
 
 struct CommandLine {
@@ -14,7 +16,7 @@ struct CommandLine {
     bool noRender = false;
     bool noParticles = false;
     int lockClock = 1;              ///< for `gLockClock`; "-lock" and "-no-lock" set it
-    int particleRunUp = -1;         ///< "-particlerunup N"; -1 when not given
+    std::optional<int> particleRunUp;  ///< "-particlerunup N"
     const char* unknown = nullptr;  ///< the switch that was refused
 };
 

@@ -12,6 +12,8 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/particles/ParticlePool.h"
+#include "elem/vorn/particles/PolyTrailThing.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -20,6 +22,7 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/PlayerCamera.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/FootFallData.h"
 #include "main/critter/Species.h"
@@ -32,7 +35,10 @@
 #include "main/framework/PlayerResources.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/LetterBox.h"
-#include "main/objects/CritterGeneratorNode.h"
+#include "main/items/Inhalable.h"
+#include "main/items/InventionData.h"
+#include "main/items/Inventory.h"
+#include "main/items/ProjectileData.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/objects/Breakable.h"
@@ -95,6 +101,7 @@ void loadStartupFiles() {
         wendle::loadResFile("startup.res", wendle::Cache::Startup);
     }
     wendle::loadResFile("lua_reloaded.res", wendle::Cache::VirtualMemory);
+    wendle::loadResFile("inventions.res", wendle::Cache::VirtualMemory);
     wendle::loadResFile(Localization::getLocalization().getLocalizedLuaResourceFile(), wendle::Cache::VirtualMemory);
     const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
     wendle::loadResFile(kesh::stringprintf("chatter/%s.res", language.c_str()).c_str(), wendle::Cache::Startup);
@@ -109,6 +116,7 @@ void startLua() {
     lua_pushstring(state, Localization::getLocalization().getLuaLanguageString());
     lua_setglobal(state, "localLanguage");
     vorn::lua_doresource(state, "lua/init");
+    vorn::lua_doresource(state, "lua/items");
 }
 
 std::string characterFile(const char* child, const char* suffix) {
@@ -120,7 +128,7 @@ std::string characterFile(const char* child, const char* suffix) {
 
 void gameInit() {
     makeVirtualMemoryHeap();
-    // PENDING(vorn::PolyTrailThing::allocateBuffers)
+    vorn::PolyTrailThing::allocateBuffers();
     vorn::initNodesModule();
     initPigNodesModule();
     initWendleNodes();
@@ -135,15 +143,17 @@ void gameInit() {
     makeGameHeap();
     loadPlayerAnimResources();
     readLuaControlConfig();
-    // PENDING(game::Inventory::init)
+    Inventory::getGlobalInventory()->init();
     globals.init();
     FootFallData::init();
     critteranim::setupDefaultInfo();
     Species::init();
-    // PENDING(game::InventionData::init)
+    InventionData::init();
+    ProjectileData::init();
+    Inhalable::init();
     Breakable::init();
-    // PENDING(game::initPlayerCameraAttributes)
-    // PENDING(vorn::updateParticlePool)
+    initPlayerCameraAttributes();
+    vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);
 }
@@ -173,8 +183,9 @@ void gameShutdown() {
     // A card write that is under way finishes first, so that the card keeps a whole save file.
     vorn::mc::getResultBlocking();
     s_gameloop->unloadLevel(true);
-    // PENDING(game::Inhalable::uninit)
+    Inhalable::uninit();
     Breakable::uninit();
+    FootFallData::uninit();
     delete std::exchange(s_gameloop, nullptr);
     destroyLoadingEye();
 }
@@ -212,7 +223,7 @@ void loadSavedGame(SaveGameStruct& save) {
     kesh::BitUnpacker checkpoint(save.checkpoint, sizeof save.checkpoint);
     globals.checkPoint.read(&checkpoint);
     std::ranges::copy(save.puzzlePieces, globals.puzzlePieceCounts.begin());
-    // PENDING(game::Inventory::updateFromGameStates)
+    Inventory::getGlobalInventory()->updateFromGameStates();
 }
 
 void saveLevelState() {
@@ -222,7 +233,7 @@ void saveLevelState() {
 
 void clearAllPersistentData() {
     *getSaveStruct(-1) = SaveGameStruct();
-    // PENDING(game::Inventory::reset)
+    Inventory::getGlobalInventory()->reset();
 }
 
 void resetLevelOnDeath() {

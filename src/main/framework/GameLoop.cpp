@@ -10,6 +10,7 @@
 #include "elem/vorn/audio/BinkWrapper.h"
 #include "elem/vorn/audio/DynamicMusic.h"
 #include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/particles/ParticlePool.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "elem/vorn/scene/Renderer.h"
@@ -266,7 +267,7 @@ void GameLoop::deletePendingThings() {
 
 void GameLoop::updateTask() {
     lua_gc(vorn::g_LuaState, LUA_GCSTEP, kGarbageStepsPerTick);
-    // PENDING(vorn::updateParticlePool)
+    vorn::updateParticlePool(getScheduler()->getFrameTime());
     Taunt::update();
     checkReset();
     scheduleIn(1);

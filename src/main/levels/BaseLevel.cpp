@@ -6,6 +6,7 @@
 #include "elem/gorel/Transforms.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Mat4f.h"
+#include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/audio/DynamicMusic.h"
@@ -33,6 +34,7 @@
 #include "main/hud/LetterBox.h"
 #include "main/hud/TextManager.h"
 #include "main/hud/UIQuad.h"
+#include "main/items/Projectile.h"
 #include "main/levels/LevelType.h"
 #include "main/menus/MenuTask.h"
 
@@ -63,6 +65,13 @@ struct Options {
 Options& options() {
     static Options s_options;
     return s_options;
+}
+
+/// The renderer's options that a level's shared values drive; 0 when the value does not exist.
+void setOptionFromSharedValue(const char* option, const char* value) {
+    const vorn::SharedValue* shared = vorn::SharedValue::find(value);
+    if (kesh::DebugOptionShared* target = kesh::DebugOption::findShared(option))
+        target->set(shared ? kesh::truncateTo<int>(shared->value) : 0);
 }
 
 /// The game-state variables that every level reads, with their defaults. A tuning file may have set them first.
@@ -152,7 +161,7 @@ void BaseLevel::load(kesh::BitUnpacker* /*state*/) {
 
 void BaseLevel::unload() {
     vorn::Sim& sim = *vorn::g_sim;
-    // PENDING(game::Projectile::cleanup)
+    Projectile::cleanup();
     sim.deleteAllEffects();
     delete std::exchange(sim.levelGraph, nullptr);
     if (sim.cleaner)
@@ -336,7 +345,8 @@ void BaseLevel::setupViewport() {
 }
 
 void BaseLevel::onFirstRender() {
-    // PENDING(vorn::cfg_dofBlurAmount) from "dof_blur_amount" and "dof_focal_depth_cm"
+    setOptionFromSharedValue("render/dof/blur amount", "dof_blur_amount");
+    setOptionFromSharedValue("render/dof/focal depth in cm", "dof_focal_depth_cm");
 }
 
 void BaseLevel::onFinalRender() {

@@ -32,6 +32,9 @@
 #include "main/critter/SleepHandler.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/camera/PlayerCamera.h"
+#include "main/camera/WendleCamStack.h"
+#include "main/critter/Critter.h"
 #include "main/critter/CritterControl.h"
 #include "main/framework/GameFeatures.h"
 #include "main/frontend/TitleOptions.h"
@@ -319,10 +322,21 @@ void GameLevel::start(const char* locator, bool keep) {
 
     initSquadController(locator);
     updateActiveCritterGameState();
-    // PENDING(game::PlayerCamera)
+    startPlayerCamera();
     // PENDING(game::InGame_HUD::init_Hud)
     teleportToStart(locator, keep);
     markSavePoints();
+}
+
+void GameLevel::startPlayerCamera() {
+    vorn::Sim& sim = *vorn::g_sim;
+    delete playerCamera;
+    playerCamera = new PlayerCamera;
+    playerCamera->setFocus(squadController ? squadController->getActivePlayer() : nullptr);
+    if (sim.cameraStack && !sim.cameraStack->getActiveCamera())
+        playerCamera->activate();
+    if (auto* stack = dynamic_cast<WendleCamStack*>(sim.cameraStack))
+        stack->setDefaultCamera(playerCamera);
 }
 
 void GameLevel::teleportToStart(const char* locator, bool keep) {
@@ -381,7 +395,8 @@ void GameLevel::updateActiveCritterGameState() {
 
 void GameLevel::notifyPlayerSwitch() {
     updateActiveCritterGameState();
-    // PENDING(game::PlayerCamera::setFocus)
+    if (playerCamera && squadController)
+        playerCamera->setFocus(squadController->getActivePlayer());
 }
 
 void GameLevel::switchActiveCritter() {
@@ -545,7 +560,8 @@ void GameLevel::applyFog(vorn::Sim* world) {
 
 void GameLevel::cameraUpdate(float dt) {
     vorn::Sim& sim = *vorn::g_sim;
-    // PENDING(game::WendleCamStack::update)
+    if (auto* stack = dynamic_cast<WendleCamStack*>(sim.cameraStack))
+        stack->update();
     vorn::Camera* camera = freezeFrame ? nullptr : vorn::activeCamera();
     const bool paused = wantGamePaused();
     if (camera && !paused)
@@ -611,6 +627,7 @@ void GameLevel::unload() {
     globals.menuCell = nullptr;
     globals.hudCell = nullptr;
     // PENDING(game::InGame_HUD::delete_Hud)
+    delete std::exchange(playerCamera, nullptr);
     BaseLevel::unload();
     {
         const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);

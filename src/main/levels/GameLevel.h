@@ -68,6 +68,8 @@ public:
     static void applyFog(vorn::Sim* world);
 
     void initSquadController(const char* locator);
+    /// Makes the level's player camera, the stack's default, following the controlled child.
+    void startPlayerCamera();
     /// Between the two older children, when the active one stands on something.
     void switchActiveCritter();
     void updateActiveCritterGameState();

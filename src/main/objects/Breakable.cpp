@@ -7,6 +7,7 @@
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
+#include "main/items/Item.h"
 
 #include <algorithm>
 #include <memory>
@@ -106,7 +107,8 @@ kesh::Vec3f Breakable::getCellPos() const {
 
 void Breakable::onBreak() {
     if (!data.spawn.empty()) {
-        // PENDING(game::createItem)
+        const kesh::Mat4f& world = getMatrix();
+        createItem(world.translation(), getCell(), kesh::Quat4f::fromMatrixUScale(world), data.spawn.c_str(), -1);
     }
 }
 

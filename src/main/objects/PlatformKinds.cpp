@@ -1,5 +1,6 @@
 #include "main/objects/PlatformKinds.h"
 
+#include "elem/kesh/math/Random.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/nodes/PlatformNode.h"
 #include "main/critter/Critter.h"
@@ -7,6 +8,9 @@
 #include "main/framework/Game.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
+#include "main/items/InventionData.h"
+#include "main/items/Inventory.h"
+#include "main/items/Item.h"
 
 #include <cstring>
 
@@ -48,9 +52,16 @@ RottenApple::RottenApple(const vorn::PlatformInit& init) : Suckable(init) {
 }
 
 void RottenApple::onMessage(const vorn::Message& message) {
-    if (message.type == vorn::MessageType::Inhale) {
+    if (const auto* inhale = message.as<InhaleMessage>()) {
         ++inhaleCount;
-        // PENDING(game::InventionData::inhaleDelay) type 19 once past it; below it, three rrand(0.1) draws
+        if (inhaleCount > InventionData::getInventionData().inhaler.inhaleDelay) {
+            if (inhale->replyTo)
+                inhale->replyTo->onMessage(vorn::Message(vorn::MessageType::InhaleAnswer, this));
+        } else {
+            // A jitter of the apple that nothing uses; its draws still move the random stream on.
+            for (int axis = 0; axis < 3; ++axis)
+                kesh::rrand(0.1f);
+        }
     }
     vorn::Platform::onMessage(message);
 }
@@ -109,9 +120,8 @@ void PickupPlatform::onMessage(const vorn::Message& message) {
         if (taken || !action->isPressed())
             return;
         const char* type = owner() ? owner()->getGroundTypeString() : nullptr;
-        if (type && std::strchr(type, ' ')) {
-            // PENDING(game::Inventory::collectComponent)
-        }
+        if (const char* blank = type ? std::strchr(type, ' ') : nullptr)
+            Inventory::getGlobalInventory()->collectComponent(blank + 1, 1);
         const int again = ownerAttr("wendlePickupReAttainability");
         if (!(ownerValue(again, 0.0f) > 0.0f))
             taken = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "elem/vorn/script/GameStateVar.h"
+#include "main/items/AmmoType.h"
 #include "main/objects/WendlePlatform.h"
 
 namespace game {
@@ -16,7 +17,8 @@ public:
     using WendlePlatform::WendlePlatform;
 
     bool isMovablePlatform() const override { return true; }
-    // PENDING(game::AmmoType) virtual getAmmoType(), the invalid kind here and ("rottenapple", 3, 1, 1) for the apple
+    /// What it becomes when it is shot.
+    virtual AmmoType getAmmoType() const { return AmmoType::INVALID; }
     virtual const char* getSuckEffectName() const { return ""; }
 
 protected:
@@ -27,6 +29,8 @@ class RottenApple : public Suckable {
 public:
     explicit RottenApple(const vorn::PlatformInit& init);
 
+    AmmoType getAmmoType() const override { return AmmoType("rottenapple", 3, 1, 1); }
+    /// Answers an inhale once it has been inhaled for longer than the inhaler's delay.
     void onMessage(const vorn::Message& message) override;
 
     static vorn::Platform* newRottenApple(const vorn::PlatformInit& init);

@@ -1,5 +1,6 @@
 #include "main/framework/DriveScript.h"
 
+#include "platform/Card.h"
 #include "platform/Dvd.h"
 #include "platform/Os.h"
 #include "platform/Pad.h"
@@ -21,6 +22,7 @@ protected:
     ~DriveScriptTest() override {
         platform::scriptedPad() = {};
         platform::setDiscCoverOpen(false);
+        platform::setCardCondition(platform::CardCondition::Present);
         std::filesystem::remove(path);
     }
 
@@ -70,14 +72,16 @@ TEST_F(DriveScriptTest, APressHoldsItsFramesAndThenGivesOneFrameUp) {
     EXPECT_TRUE(script->finished());
 }
 
-TEST_F(DriveScriptTest, SticksTriggersAndTheCoverFollowTheirCommands) {
-    load("stick main 1 0\nhold L\ncover open\n");
+TEST_F(DriveScriptTest, SticksTriggersCoverAndCardFollowTheirCommands) {
+    load("stick main 1 0\nhold L\ncover open\ncard absent\n");
     framesToFinish();
     const platform::PadReport& pad = platform::scriptedPad();
     EXPECT_GT(pad.mainStick.x, 0);
     EXPECT_EQ(pad.mainStick.y, 0);
     EXPECT_EQ(pad.leftTrigger, platform::PadReport::kTriggerReach);
     EXPECT_EQ(platform::DVDGetDriveStatus(), platform::DriveState::CoverOpen);
+    int sectorSize = 0;
+    EXPECT_EQ(platform::CARDProbeEx(platform::kCardSlotA, sectorSize), platform::CardAnswer::NoCard);
 }
 
 TEST_F(DriveScriptTest, LuaRunsInTheGameStateAndExpectChecksIt) {

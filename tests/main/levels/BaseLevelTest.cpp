@@ -1,7 +1,9 @@
 #include "main/levels/BaseLevel.h"
 
 #include "elem/gorel/Drawing.h"
+#include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/menus/MenuTask.h"
@@ -157,6 +159,18 @@ TEST_F(BaseLevelTest, AMenuIsDrawnOverALevelThatHasNoMenuCell) {
     level.onFirstRender();
     level.onFinalRender();
     EXPECT_TRUE(support::looksLike(screen.pixel(320, 240), {255, 0, 0}));
+}
+
+TEST_F(BaseLevelTest, TheRenderersDepthOfFieldFollowsTheLevelsSharedValues) {
+    kesh::DebugOptionShared& blur = *kesh::DebugOption::findShared("render/dof/blur amount");
+    kesh::DebugOptionShared& focus = *kesh::DebugOption::findShared("render/dof/focal depth in cm");
+    const int blurBefore = blur.value, focusBefore = focus.value;
+    vorn::SharedValue::findOrCreate("dof_blur_amount")->value = 12.7f;
+    level.onFirstRender();
+    EXPECT_EQ(blur.value, 12);
+    EXPECT_EQ(focus.value, 0) << "a value that does not exist";
+    blur.set(blurBefore);
+    focus.set(focusBefore);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "main/levels/HWCheckLevel.h"
 
+#include "main/framework/GameController.h"
+#include "main/hud/TextManager.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace game {
 namespace {
@@ -46,6 +49,65 @@ TEST_F(HWCheckLevelTest, WithoutANextLevelItSignalsTheDefaultLevel) {
     const vorn::LevelSwitchRequest* request = tickUntilSwitch(level, 4);
     ASSERT_NE(request, nullptr);
     EXPECT_STREQ(request->level.c_str(), "");
+}
+
+/// The pads of all four ports, with pause on Start and two of the skip buttons on A and B.
+class HWCheckButtonsTest : public HWCheckLevelTest {
+protected:
+    HWCheckButtonsTest() {
+        for (int port = 0; port < kesh::kControllerCount; ++port)
+            pad(port) = {};
+        BUTTON_PAUSE = kesh::Button::Start;
+        BUTTON_JUMP = kesh::Button::A;
+        BUTTON_ATTACK = kesh::Button::B;
+    }
+    ~HWCheckButtonsTest() override {
+        for (int port = 0; port < kesh::kControllerCount; ++port)
+            pad(port) = {};
+    }
+
+    static kesh::ControllerState& pad(int port) { return kesh::getPhysicalController(port); }
+    static void press(int port, kesh::Button button) {
+        pad(port).connected = true;
+        pad(port).buttons[button] = 1;
+    }
+
+private:
+    struct Bindings {
+        kesh::Button pause = BUTTON_PAUSE, jump = BUTTON_JUMP, attack = BUTTON_ATTACK;
+        ~Bindings() {
+            BUTTON_PAUSE = pause;
+            BUTTON_JUMP = jump;
+            BUTTON_ATTACK = attack;
+        }
+    } saved;
+};
+
+TEST_F(HWCheckButtonsTest, APressCountsOnceAndThePortsAreTriedInOrder) {
+    press(3, kesh::Button::B);
+    press(1, kesh::Button::A);
+    EXPECT_TRUE(HWCheckLevel::isButtonPressed());
+    EXPECT_TRUE(pad(1).acknowledged[kesh::Button::A]);
+    EXPECT_FALSE(pad(3).acknowledged[kesh::Button::B]) << "the first press ends the test";
+    EXPECT_TRUE(HWCheckLevel::isButtonPressed());
+    EXPECT_FALSE(HWCheckLevel::isButtonPressed());
+    EXPECT_FALSE(HWCheckLevel::isStartButtonPressed());
+}
+
+TEST_F(HWCheckButtonsTest, WithoutAControllerTheMessageStaysUntilOneIsPluggedInAndStartIsPressed) {
+    lua.run("helptext = { generic = { never_controller = { text = 'Plug a controller in.', blocking = true } } }");
+    std::unique_ptr<vorn::HelpTextManager> previous;
+    TextManager* texts = TextManager::make(&menuScheduler, &previous);
+    EXPECT_FALSE(HWCheckLevel::checkControllers());
+    EXPECT_NE(texts->find("never_controller"), nullptr);
+    EXPECT_FALSE(HWCheckLevel::checkControllers());
+    pad(2).connected = true;
+    EXPECT_FALSE(HWCheckLevel::checkControllers()) << "the message waits for start";
+    press(2, kesh::Button::Start);
+    EXPECT_TRUE(HWCheckLevel::checkControllers());
+    EXPECT_FALSE(texts->isEnabled());
+    EXPECT_TRUE(HWCheckLevel::checkControllers()) << "with no message open a controller is enough";
+    sim.helpText = std::move(previous);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ public:
 
     /// Both go to the message handler, if there is one.
     void onMessage(const Message& message) override;
+    /// The owner that hears what is done to the platform, usually its node; may be null.
+    MessageHandler* getMessageHandler() const { return messageHandler; }
     EffectGraph* getContainingEffect() override;
 
     /// A ground type that nothing could notice takes the platform out of the thing tree. A solid one makes it an
@@ -93,7 +95,6 @@ public:
 
     std::span<RenderMeshInstance> getMeshes() const;
     const plim::CollisionSectionResource* getCollision() const { return collision; }
-    MessageHandler* getMessageHandler() const { return messageHandler; }
     /// What the platform was made on, for `kesh::deleteObj`.
     kesh::VAllocator& getAllocator() const { return allocator; }
 

@@ -1,0 +1,48 @@
+-- The tuning of the inventions, the kinds of shot, what the inventory is made of and what can be inhaled.
+
+inventions = {
+    inhaler = { refireTime = 0.5, exhaleSpeed = 18, targetAngle = 0.2617994, targetRange = 15 },
+    bopper = { bopperRadius = 0.35, damage = 1, targetAngle = 1.0471976, targetRange = 3 },
+}
+
+-- Each kind's name is also the effect that is the flying shot.
+projectiles = {
+    ["inventions/inhaler/fx_apple"] = { damage = 1, size = 0.5, wallhit = "inventions/inhaler/fx_apple_splat",
+                                        critterhit = "inventions/inhaler/fx_apple_splat", maxDistance = 12 },
+    ["inventions/popper/fx_peppermint"] = { damage = 1, size = 0.3,
+                                            wallhit = "inventions/popper/fx_peppermint_splat" },
+    ["inventions/yarn/fx_yarn"] = { damage = 1, size = 0.4 },
+    ["characters/hook/fx_barrel"] = { damage = 2, size = 1, mass = 2 },
+    ["characters/tkb_boss/fx_barrel"] = { damage = 2, size = 1, mass = 2 },
+    ["characters/lizard/fx/fx_lizard_spit"] = { damage = 1, size = 0.8, stickduration = 60 },
+    ["inventions/ocular/fx_ocular_beam"] = { damage = 1, size = 1 },
+}
+
+-- An item is held once every component has been collected as often as its quantity says.
+local function oneOf(component, pathname)
+    return { component1 = { name = component, quantity = 1, pathname = pathname } }
+end
+inventory = {
+    bopper = oneOf("bopper_spring", "inventions/bopper/fx_bopper"),
+    inhaler = oneOf("inhaler_funnel", "inventions/inhaler/fx_inhaler"),
+    inhaler_bag = oneOf("inhaler_sack"),
+    popper = oneOf("popper_barrel", "inventions/popper/fx_popper"),
+    boots = oneOf("boot_laces"),
+    shoes = oneOf("shoe_springs"),
+    umbrella = oneOf("umbrella_ribs", "inventions/umbrella/fx_umbrella"),
+    jumper = oneOf("jumper_wool"),
+    puzzle = {
+        component1 = { name = "puzzle_01", quantity = 1, hud_code = 1 },
+        component2 = { name = "puzzle_02", quantity = 1, hud_code = 1 },
+        component3 = { name = "puzzle_03", quantity = 1, hud_code = 1 },
+        component4 = { name = "puzzle_04", quantity = 1, hud_code = 1 },
+        component5 = { name = "puzzle_05", quantity = 1, hud_code = 1 },
+    },
+}
+
+inhalables = {
+    apple = { type = "ammoInhalable", ammoCount = 3, projectile = "inventions/inhaler/fx_apple",
+              inhaleEffect = "inventions/inhaler/fx_inhaler_muzzleflash" },
+    puzzle_box = { type = "collectionInhalable", collectibleName = "puzzle_02", collectQuantity = 1,
+                   destroyEffectName = "fx/items/puzzle_02/fx_puzzle_poof" },
+}

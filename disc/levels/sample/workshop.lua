@@ -1,0 +1,124 @@
+-- The workshop: one lit room where the children try their inventions. Target boards stand along the far wall, a
+-- dummy waits for the glove, a barrel of apples can be inhaled, and a bench holds the parts of the machines.
+local file = disc.resources("levels/sample/workshop_german.res")
+local level = "levels/sample/workshop"
+
+local ROOM = 0
+local WIDTH, DEPTH, HEIGHT = 16, 14, 4.5
+
+local function texture(name, paint, size)
+    file:texture{name = "workshop/tex/" .. name, width = size or 128, mipmaps = true, encoding = "rgb565",
+                 paint = paint}
+    file:material{name = "workshop/" .. name, lit = true, doubleSided = true, texture = "workshop/tex/" .. name}
+end
+
+texture("boards", {{"fill", color = {0.42, 0.28, 0.16}},
+                   {"bricks", cells = {1, 8}, shift = 0, joint = 2, color = {0.55, 0.37, 0.2}, vary = 0.2},
+                   {"noise", cells = {2, 24}, amount = 0.2}})
+texture("brick", {{"fill", color = {0.35, 0.3, 0.28}}, {"bricks", cells = {4, 8}, color = {0.62, 0.4, 0.3}, vary = 0.15},
+                  {"noise", cells = 8}})
+texture("target", {{"fill", color = {0.95, 0.95, 0.9}},
+                   {"circle", at = {64, 64}, radius = 56, color = {0.8, 0.1, 0.1}},
+                   {"circle", at = {64, 64}, radius = 38, color = {0.95, 0.95, 0.9}},
+                   {"circle", at = {64, 64}, radius = 18, color = {0.8, 0.1, 0.1}}})
+texture("sacking", {{"fill", color = {0.6, 0.5, 0.3}}, {"noise", cells = 32, amount = 0.3}}, 64)
+texture("barrel", {{"fill", color = {0.45, 0.3, 0.15}}, {"bricks", cells = {1, 6}, joint = 3, color = {0.5, 0.34, 0.18}},
+                   {"rect", box = {0, 20, 128, 28}, color = {0.3, 0.3, 0.32}},
+                   {"rect", box = {0, 100, 128, 108}, color = {0.3, 0.3, 0.32}}}, 64)
+
+local meshCount, placements, solid = 0, {}, {}
+
+--- A quad with its corners counter-clockwise seen from the front. Placed in the room unless `loose`.
+local function quad(material, corners, tiles, loose)
+    local a, b, d = corners[1], corners[2], corners[4]
+    local width = math.sqrt((b[1] - a[1]) ^ 2 + (b[2] - a[2]) ^ 2 + (b[3] - a[3]) ^ 2)
+    local height = math.sqrt((d[1] - a[1]) ^ 2 + (d[2] - a[2]) ^ 2 + (d[3] - a[3]) ^ 2)
+    local u, v = tiles and width * tiles or 1, tiles and height * tiles or 1
+    local uv = {{0, v}, {u, v}, {u, 0}, {0, 0}}
+    local vertices = {}
+    for i, corner in ipairs(corners) do
+        vertices[i] = {corner[1], corner[2], corner[3], uv = uv[i], color = {0.4, 0.4, 0.4, 1}}
+    end
+    meshCount = meshCount + 1
+    local name = "workshop/mesh" .. meshCount
+    file:mesh{name = name, material = "workshop/" .. material, vertices = vertices, faces = {{1, 2, 3, 4}}}
+    if not loose then
+        placements[#placements + 1] = {mesh = name, cells = {ROOM}}
+        solid[#solid + 1] = corners
+    end
+    return name
+end
+
+local x, y = WIDTH / 2, DEPTH / 2
+quad("boards", {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}}, 0.25)
+quad("boards", {{-x, y, HEIGHT}, {x, y, HEIGHT}, {x, -y, HEIGHT}, {-x, -y, HEIGHT}}, 0.25)
+for _, side in ipairs{{{x, -y}, {-x, -y}}, {{-x, -y}, {-x, y}}, {{-x, y}, {x, y}}, {{x, y}, {x, -y}}} do
+    local from, to = side[1], side[2]
+    quad("brick", {{from[1], from[2], 0}, {to[1], to[2], 0}, {to[1], to[2], HEIGHT}, {from[1], from[2], HEIGHT}}, 0.5)
+end
+
+file:collision{name = "workshop/solid/level", surfaces = {{vertices = (function()
+    local all = {}
+    for _, corners in ipairs(solid) do
+        for _, corner in ipairs(corners) do all[#all + 1] = corner end
+    end
+    return all
+end)(), faces = (function()
+    local faces = {}
+    for i = 1, #solid do faces[i] = {i * 4 - 3, i * 4 - 2, i * 4 - 1, i * 4} end
+    return faces
+end)()}}}
+
+--- The six sides of a box in its own frame, centred on the origin above z = 0, and its collision.
+local function box(name, material, size)
+    local bx, by, bz = size[1] / 2, size[2] / 2, size[3]
+    local meshes = {}
+    for _, corners in ipairs{
+        {{-bx, -by, bz}, {bx, -by, bz}, {bx, by, bz}, {-bx, by, bz}},
+        {{-bx, -by, 0}, {bx, -by, 0}, {bx, -by, bz}, {-bx, -by, bz}},
+        {{bx, -by, 0}, {bx, by, 0}, {bx, by, bz}, {bx, -by, bz}},
+        {{bx, by, 0}, {-bx, by, 0}, {-bx, by, bz}, {bx, by, bz}},
+        {{-bx, by, 0}, {-bx, -by, 0}, {-bx, -by, bz}, {-bx, by, bz}},
+    } do
+        meshes[#meshes + 1] = {mesh = quad(material, corners, nil, true), cells = {ROOM}}
+    end
+    file:collision{name = "workshop/solid/" .. name, surfaces = {{boxes = {{{-bx, -by, 0}, {bx, by, bz}}}}}}
+    return meshes, "workshop/solid/" .. name
+end
+
+local boardMeshes, boardCollision = box("board", "target", {1.2, 0.15, 1.2})
+local dummyMeshes, dummyCollision = box("dummy", "sacking", {0.7, 0.7, 1.7})
+local barrelMeshes, barrelCollision = box("barrel", "barrel", {0.9, 0.9, 1.1})
+local benchMeshes, benchCollision = box("bench", "boards", {3, 1, 0.9})
+
+local function placed(name, at, meshes, collision, extra)
+    local platform = {"platform", name, meshes = meshes, collision = collision}
+    for key, value in pairs(extra or {}) do platform[key] = value end
+    return {"transform", name .. "_place", translate = at, platform}
+end
+
+file:graph{name = level .. "/graph", sourceName = level,
+    {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.45}, intensity = 0.5},
+    {"transform", "lamp_place", translate = {0, 0, HEIGHT - 0.5},
+     {"light", "lamp", type = "point", index = 1, color = {1, 0.85, 0.6}, intensity = 0.8, cells = {ROOM}}},
+    {"playerLocation", "startspot", localPosition = {0, -5, 0}, cells = {ROOM}},
+    {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {1.2, 0, 0},
+     {"camera", "workshop_camera", enable = true, fov = 62, cells = {ROOM}}},
+
+    placed("target_left", {-4, y - 0.6, 1}, boardMeshes, boardCollision),
+    placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision),
+    placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision),
+    placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision),
+    placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
+    placed("bench", {-5, -4, 0}, benchMeshes, benchCollision),
+    {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "hall_spot"},
+}
+
+file:level{
+    name = level,
+    cells = {{name = "workshop", color = {0, 0, 0}, lights = {0, 1}}},
+    meshes = placements,
+    graph = level .. "/graph",
+    collision = "workshop/solid/level",
+    navigation = {{{-x + 0.5, -y + 0.5, 0}, {x - 0.5, -y + 0.5, 0}, {x - 0.5, y - 0.5, 0}, {-x + 0.5, y - 0.5, 0}}},
+}

@@ -1,0 +1,555 @@
+#include "main/camera/PlayerCamera.h"
+
+#include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/math/Scalar.h"
+#include "elem/vorn/graph/LocatorNode.h"
+#include "elem/vorn/script/ConfigTable.h"
+#include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/world/CameraStack.h"
+#include "elem/vorn/world/Coords.h"
+#include "elem/vorn/world/Sim.h"
+#include "elem/vorn/world/ThingTree.h"
+#include "main/camera/SmartDamper.h"
+#include "main/critter/Critter.h"
+#include "main/critter/Species.h"
+#include "main/framework/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+int AUTO_RESET_TIME = 0;
+
+namespace {
+
+constexpr float kDegrees = 0.0174533f;
+constexpr std::uint32_t kSightMask = 0x2050;
+constexpr std::uint32_t kCameraQueryBit = 0x200;
+constexpr std::uint32_t kCameraSurface = 0x8011;
+constexpr float kStickRestRadius = 0.15f;
+constexpr float kLongOcclusionTicks = 10;
+constexpr float kOcclusionResetAngle = 0.08727f;
+constexpr float kLookDamping = 0.015f;
+
+/// The camera's tunables, made with their defaults on first use and never destroyed.
+struct Tuning {
+    struct Var : vorn::GameStateVar {
+        Var(const char* name, float value) { init(name, value); }
+    };
+    Var wallBoxX{"* camera/wall avoidance box/x", 0.5f};
+    Var wallBoxY{"* camera/wall avoidance box/y", 0.5f};
+    Var wallBoxZ{"* camera/wall avoidance box/z", 0.1f};
+    Var collisionBoxX{"* camera/collision test box/x", 0.5f};
+    Var collisionBoxY{"* camera/collision test box/y", 0.5f};
+    Var collisionBoxZ{"* camera/collision test box/z", 0.1f};
+    Var wallWeight{"* camera/weights/wall avoidance", 1};
+    Var wallAvoidance{"cameraWallAvoidance", 1};
+    Var proximityWeight{"* camera/weights/player proximity", 1};
+    Var offsetY{"* camera/player offset/y", -3};
+    Var offsetZ{"* camera/player offset/z", 0.5f};
+    Var maxAccel{"* camera/max accel", 50};
+    Var maxSpeed{"* camera/max speed", 15};
+    Var minSpeed{"* camera/min speed", 0.5f};
+    Var minRelativeSpeed{"* camera/wall avoidance/minimum relative speed", 0.1f};
+    Var slowDist{"* camera/slow dist", 2};
+    Var collisionRadius{"* camera/collision radius", 0.5f};
+    Var radialMaxAccel{"* camera/radial max accel", 30};
+    Var radialMaxSpeed{"* camera/radial max speed", 50};
+    Var radialMinDist{"* camera/radial min dist", 0.2f};
+    Var radialSlowDist{"* camera/radial slow dist", 0.2f};
+    Var radialTestScale{"* camera/radial test scale", 1};
+    Var stickAccel{"* camera/stick accel(deg/sec2)", 200};
+    Var stickDecel{"* camera/stick decel(deg/sec2)", 450};
+    Var stickSpeed{"* camera/stick speed(deg/sec)", 150};
+    Var lockOnTolerance{"* camera/lock on tolerance(deg)", 10};
+    Var instamove{"* camera/instamove", 1};
+    Var minDistTilMove{"* camera/min dist til move", 1};
+};
+
+Tuning& tuning() {
+    static Tuning* values = new Tuning;
+    return *values;
+}
+
+/// Shared by every player camera.
+bool s_heightFixing = false;
+int s_blockedFrames = 0;
+
+kesh::Vec3f limited(const kesh::Vec3f& v, float most) {
+    const float length = v.length();
+    return length > most && length > 0 ? v * (most / length) : v;
+}
+
+float signOf(float value) {
+    return value >= 0 ? 1.0f : -1.0f;
+}
+
+/// The fraction of the way from `from` to `to` that is clear for the camera to see along.
+float rayCast(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to) {
+    vorn::SimCollisionResult hit;
+    hit.asker = camera;
+    if (from == to || !vorn::g_sim->thingTree->collideSegment(camera, from, to, kSightMask, &hit))
+        return 1.0f;
+    return std::clamp(hit.time, 0.0f, 1.0f);
+}
+
+kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec3f& desired,
+                                      const kesh::Vec3f& velocity) {
+    Tuning& t = tuning();
+    const kesh::Vec3f half{t.wallBoxX.get(), t.wallBoxY.get(), t.wallBoxZ.get()};
+    vorn::SimCollisionResult hit;
+    hit.asker = camera;
+    hit.options = plim::CollisionOption::GatherAll;
+    if (!vorn::g_sim->thingTree->collideBoxMultiple(camera, kesh::BoundingBox::around(desired, half), kSightMask, &hit))
+        return {};
+    const float maxSpeed = t.maxSpeed.get();
+    const float k = std::clamp(1 - 2 * (desired - hit.point).lengthSquared() / half.lengthSquared(), 0.0f, 1.0f);
+    const float s = std::clamp(2 * std::clamp(maxSpeed > 0 ? velocity.length() / maxSpeed : 0.0f, 0.0f, 1.0f), 0.0f, 1.0f);
+    return hit.normal * (k * s * t.maxAccel.get());
+}
+
+kesh::Vec3f playerProximityAcceleration(const kesh::Vec3f& target, const kesh::Vec3f& desired,
+                                        const kesh::Vec3f& velocity, float dt) {
+    Tuning& t = tuning();
+    kesh::Vec3f along = (target - desired).horizontal().normalized();
+    if (along == kesh::Vec3f::zero)
+        along = velocity.horizontal().normalized();
+    const kesh::Quat4f q = along == kesh::Vec3f::zero ? kesh::Quat4f::identity : vorn::coords::orient(along, 0);
+    const kesh::Vec3f offset{0, t.offsetY.get(), t.offsetZ.get()};
+    const kesh::Vec3f goal = target + q.transform(offset);
+    const bool lagging = (desired - target).length() >= offset.length() &&
+                         (goal - desired).length() > t.minDistTilMove.get();
+    if (t.instamove.get() == 0 && !lagging && velocity == kesh::Vec3f::zero)
+        return {};
+    return arrivalAccel(goal, desired, velocity, t.slowDist.get(), t.maxSpeed.get(), t.maxAccel.get(), dt);
+}
+
+}  // namespace
+
+kesh::Vec3f arrivalAccel(const kesh::Vec3f& target, const kesh::Vec3f& position, const kesh::Vec3f& velocity,
+                         float slowDist, float maxSpeed, float maxAccel, float time) {
+    const kesh::Vec3f d = target - position;
+    const float distance = d.length();
+    const float speed = slowDist > 0 ? std::min(maxSpeed * distance / slowDist, maxSpeed) : maxSpeed;
+    const kesh::Vec3f desired = speed > 0 && distance > 0 ? d * (speed / distance) : kesh::Vec3f::zero;
+    return time > 0 ? limited((desired - velocity) / time, maxAccel) : kesh::Vec3f::zero;
+}
+
+float arrivalAccel(const float& target, const float& position, const float& velocity, float slowDist, float maxSpeed,
+                   float maxAccel, float time) {
+    const float gap = target - position;
+    const float desired = std::clamp(slowDist > 0 ? maxSpeed * gap / slowDist : signOf(gap) * maxSpeed, -maxSpeed,
+                                     maxSpeed);
+    return time > 0 ? std::clamp((desired - velocity) / time, -maxAccel, maxAccel) : 0.0f;
+}
+
+void initPlayerCameraAttributes() {
+    float seconds = 5;
+    vorn::ConfigTable table;
+    if (table.findTable("playerCamera"))
+        seconds = table.getFloat("AUTO_RESET_TIME", seconds);
+    AUTO_RESET_TIME = static_cast<int>(seconds * vorn::g_updateTicksPerSecond);
+}
+
+PlayerCamera::PlayerCamera()
+    : radius(-tuning().offsetY.get()), radialMaxSpeed(tuning().radialMaxSpeed.get()),
+      radialMaxAccel(tuning().radialMaxAccel.get()), radialSlowDist(tuning().radialSlowDist.get()) {
+    setFOV(80);
+    resetPosition();
+    g_hidePlayerCameraFocus = false;
+}
+
+PlayerCamera::~PlayerCamera() {
+    if (vorn::g_sim && vorn::g_sim->cameraStack)
+        vorn::g_sim->cameraStack->deactivateCamera(this);
+}
+
+float PlayerCamera::heading() const {
+    return vorn::coords::heading(orientation);
+}
+
+bool PlayerCamera::targetInfo(vorn::CameraTargetInfo* info) const {
+    const vorn::Thing* thing = focus.get();
+    if (!thing)
+        return false;
+    info->point = thing->getCellPosition();
+    info->orientation = thing->getOrient();
+    thing->getCameraTargetInfo(info);
+    return true;
+}
+
+void PlayerCamera::setFocus(vorn::Thing* thing) {
+    if (focus.get() == thing)
+        return;
+    focus = thing;
+    resetPosition();
+}
+
+void PlayerCamera::resetPosition() {
+    vorn::CameraTargetInfo info;
+    if (targetInfo(&info))
+        resetToOrient(info.orientation);
+}
+
+void PlayerCamera::resetToOrient(const kesh::Quat4f& orient) {
+    vorn::CameraTargetInfo info;
+    if (!targetInfo(&info))
+        return;
+    Tuning& t = tuning();
+    desiredPosition = info.point + orient.transform({0, t.offsetY.get(), t.offsetZ.get()});
+    radius = -t.offsetY.get();
+    radialSpeed = 0;
+    updatePosition(info.point, vorn::g_secondsPerUpdateTick);
+    velocity = kesh::Vec3f::zero;
+    updateOrientation(info.point, 0, true);
+}
+
+void PlayerCamera::startCameraReset(float goal, bool check) {
+    if (check && std::fabs(kesh::wrapAngle(goal - heading())) > kesh::kHalfPi) {
+        resetPosition();
+        return;
+    }
+    resetHeading = goal;
+    mode = Mode::Reset;
+}
+
+void PlayerCamera::lockOnThing(vorn::Thing* thing) {
+    lockOnTarget = thing;
+    lockOnNode = nullptr;
+    explicitLockOn = true;
+}
+
+void PlayerCamera::lockOnLocator(vorn::LocatorNode* node) {
+    lockOnNode = node;
+}
+
+void PlayerCamera::endLockOn() {
+    lockOnTarget = nullptr;
+    lockOnNode = nullptr;
+    explicitLockOn = false;
+}
+
+void PlayerCamera::onMessage(const vorn::Message& message) {
+    // PENDING(game::LockOnMessage) type 33 carries the thing to lock on to.
+    (void)message;
+}
+
+void PlayerCamera::update(float dt) {
+    heightTest = false;
+    vorn::Thing* thing = focus.get();
+    if (!thing || !thing->getCell())
+        return;
+    vorn::SimSignals& signals = vorn::g_sim->signals;
+    signals.suppressGUI = false;
+    vorn::CameraTargetInfo info;
+    if (const vorn::TeleportSignal* reset = std::exchange(signals.pendingCameraReset, nullptr)) {
+        targetInfo(&info);
+        resetToOrient(reset->orientation);
+    }
+    targetInfo(&info);
+    if (const vorn::TeleportSignal* place = std::exchange(signals.pendingCameraLocation, nullptr)) {
+        warpCellPosition(place->position, vorn::g_sim->getCell(place->cell));
+        desiredPosition = place->position;
+        updatePosition(info.point, dt);
+        updateOrientation(info.point, dt, true);
+    }
+    heightTest = info.inAir;
+
+    dropLostLockOn(info.point);
+    if (!lockOnTarget && !lockOnNode)
+        findLockOn(info.point);
+    if (!lockOnTarget && !lockOnNode) {
+        if (mode == Mode::LockOn)
+            mode = Mode::Manual;
+        handleInput(info, dt, getGameController());
+    } else {
+        mode = Mode::LockOn;
+    }
+
+    updateAutoCamera(info.point, dt);
+    switch (mode) {
+    case Mode::Reset: updateResetCamera(info.point, dt); break;
+    case Mode::Manual: updateManualRotation(info.point, dt); break;
+    case Mode::RotateToStop: updateRotateToStop(info.point, dt); break;
+    case Mode::LockOn: updateLockOnCamera(info.point, dt); break;
+    default:
+        turnRate = 0;
+        updatePosition(info.point, dt);
+        updateOrientation(info.point, dt, false);
+        break;
+    }
+}
+
+void PlayerCamera::dropLostLockOn(const kesh::Vec3f& target) {
+    const Critter* critter = lockOnTarget ? lockOnTarget->isCritter() : nullptr;
+    if (!critter || explicitLockOn)
+        return;
+    const float distance = (critter->getPosition() - target).horizontal().length();
+    if (distance > critter->getSpecies().lockOnDistance || critter->noTouchDamage)
+        lockOnTarget = nullptr;
+}
+
+void PlayerCamera::findLockOn(const kesh::Vec3f& target) {
+    Critter* best = nullptr;
+    float bestDistance = 0;
+    for (Critter* critter : Critter::getCritterList()) {
+        if (critter->noTouchDamage)
+            continue;
+        const float distance = (critter->getPosition() - target).horizontal().length();
+        if (distance < critter->getSpecies().lockOnDistance && (!best || distance < bestDistance)) {
+            best = critter;
+            bestDistance = distance;
+        }
+    }
+    if (best)
+        lockOnTarget = best;
+}
+
+void PlayerCamera::handleInput(const vorn::CameraTargetInfo& target, float dt, kesh::ControllerState& pad) {
+    bool reset = false;
+    for (kesh::Button button : {BUTTON_CAMERA_RESET, BUTTON_CAMERA_RESET2}) {
+        if (pad.buttons[button] > 0 && !pad.acknowledged[button]) {
+            pad.acknowledged[button] = true;
+            reset = true;
+        }
+    }
+    if (reset && focus) {
+        const float goal = vorn::coords::heading(focus->getOrient());
+        if (std::fabs(kesh::wrapAngle(goal - heading())) <= kesh::kHalfPi) {
+            resetHeading = goal;
+            mode = Mode::Reset;
+        } else {
+            resetToOrient(target.orientation);
+        }
+    }
+    if (mode == Mode::Reset)
+        return;
+    const kesh::Vec2f stick = pad.cStick;
+    if (mode == Mode::Manual && stick.lengthSquared() < kStickRestRadius * kStickRestRadius) {
+        mode = Mode::RotateToStop;
+        return;
+    }
+    if (stick.lengthSquared() == 0)
+        return;
+    if (mode != Mode::Manual) {
+        turnRate = 0;
+        mode = Mode::Manual;
+    }
+    Tuning& t = tuning();
+    const float most = t.stickSpeed.get();
+    turnRate = std::clamp(turnRate + stick.x * t.stickAccel.get() * dt, -most, most);
+    targetHeading = kesh::wrapAngle(heading() + turnRate * kDegrees * dt);
+}
+
+void PlayerCamera::updateManualRotation(const kesh::Vec3f& target, float dt) {
+    const kesh::Vec3f offset = desiredPosition - target;
+    const float h = offset.horizontal().length();
+    desiredPosition = target + vorn::coords::orient(targetHeading, 0, 0).transform({0, -h, offset.z});
+    updatePosition(target, dt);
+    updateOrientation(target, dt, false);
+}
+
+void PlayerCamera::updateRotateToStop(const kesh::Vec3f& target, float dt) {
+    Tuning& t = tuning();
+    const float decel = t.stickDecel.get();
+    const float most = t.stickSpeed.get();
+    if (std::fabs(turnRate) >= decel * dt)
+        turnRate = std::clamp(turnRate - signOf(turnRate > 0 ? 1.0f : -1.0f) * decel * dt, -most, most);
+    else
+        turnRate = 0;
+    targetHeading = kesh::wrapAngle(heading() + turnRate * kDegrees * dt);
+    updateManualRotation(target, dt);
+    if (turnRate == 0)
+        mode = Mode::Automatic;
+}
+
+void PlayerCamera::swingTowards(float goal, float accelScale, float dt) {
+    Tuning& t = tuning();
+    const float delta = kesh::wrapAngle(goal - heading());
+    const float most = t.stickSpeed.get();
+    turnRate = std::clamp(turnRate + signOf(delta) * accelScale * t.stickAccel.get() * dt, -most, most);
+    float step = turnRate * kDegrees * dt;
+    if (std::fabs(step) > std::fabs(delta))
+        step = delta;
+    targetHeading = heading() + step;
+}
+
+void PlayerCamera::updateResetCamera(const kesh::Vec3f& target, float dt) {
+    if (std::fabs(kesh::wrapAngle(resetHeading - heading())) >= kDegrees) {
+        swingTowards(resetHeading, 4, dt);
+    } else {
+        targetHeading = resetHeading;
+        mode = Mode::Automatic;
+    }
+    updateManualRotation(target, dt);
+}
+
+void PlayerCamera::updateLockOnCamera(const kesh::Vec3f& target, float dt) {
+    kesh::Vec3f lockPoint;
+    if (vorn::Thing* thing = lockOnTarget.get())
+        lockPoint = thing->getBooBounds().center();
+    else if (lockOnNode)
+        lockPoint = lockOnNode->getWorldPosition();
+    const float desired = vorn::coords::heading(lockPoint - target);
+    // The tolerance is in degrees but is compared with radians, so that the default faces the target at once.
+    if (std::fabs(kesh::wrapAngle(desired - heading())) >= tuning().lockOnTolerance.get()) {
+        swingTowards(desired, 2, dt);
+    } else {
+        targetHeading = desired;
+        turnRate = 0;
+    }
+    updateManualRotation(target, dt);
+}
+
+void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
+    if (dt == 0)
+        return;
+    Tuning& t = tuning();
+    for (vorn::GameStateVar* weight : {&t.wallWeight, &t.wallAvoidance, &t.proximityWeight})
+        *weight = std::clamp(weight->get(), 0.0f, 1.0f);
+    const float wall = std::min(t.wallWeight.get(), t.wallAvoidance.get());
+    const kesh::Vec3f a = wallAvoidanceAcceleration(this, desiredPosition, velocity) * wall +
+                          playerProximityAcceleration(target, desiredPosition, velocity, dt) * t.proximityWeight.get();
+    velocity = limited(velocity + limited(a, t.maxAccel.get()) * dt, t.maxSpeed.get());
+    if (a.length() < t.minSpeed.get() / dt) {
+        velocity *= 0.9f;
+        if (velocity.length() < t.minSpeed.get())
+            velocity = kesh::Vec3f::zero;
+    }
+    desiredPosition += velocity * dt;
+}
+
+void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
+    Tuning& t = tuning();
+    const kesh::Vec3f d = (desiredPosition - target) * t.radialTestScale.get();
+    float clear = rayCast(this, target, target + d);
+
+    if (clear < 1 && (d.z < -0.8f || heightTest) && !s_heightFixing) {
+        const kesh::Vec3f from{desiredPosition.x, desiredPosition.y, target.z};
+        const float down = rayCast(this, from, desiredPosition);
+        desiredPosition.z = target.z + down * (desiredPosition.z - target.z) - 0.05f;
+        s_heightFixing = true;
+        updatePosition(target, dt);
+        s_heightFixing = false;
+        updateOrientation(target, dt, true);
+        return;
+    }
+
+    if (clear < 1) {
+        ++s_blockedFrames;
+        for (float lift : {0.5f, 1.0f, 4.0f}) {
+            const kesh::Vec3f over = target + d + kesh::Vec3f{0, 0, lift};
+            if (rayCast(this, target, over) < 1 || rayCast(this, target + d, over) < 1 ||
+                rayCast(this, over, target + d) < 1)
+                continue;
+            if (s_blockedFrames > kLongOcclusionTicks && mode == Mode::Automatic) {
+                const float goal = focus ? vorn::coords::heading(focus->getOrient()) : heading();
+                if (std::fabs(kesh::wrapAngle(heading() - goal)) >= kOcclusionResetAngle) {
+                    startCameraReset(goal, false);
+                    s_blockedFrames = 0;
+                    clear = 1;
+                }
+            } else {
+                clear = 1;
+            }
+            break;
+        }
+    } else {
+        s_blockedFrames = 0;
+    }
+
+    const float full = (desiredPosition - target).length();
+    const float allowed = std::max(t.radialMinDist.get(), clear) * full;
+    if (radius >= allowed) {
+        radius = allowed;
+        radialSpeed = 0;
+    } else if (!(radialSpeed == 0 && allowed - radius <= t.radialSlowDist.get()) && dt > 0) {
+        const float a = arrivalAccel(allowed, radius, radialSpeed, radialSlowDist, radialMaxSpeed, radialMaxAccel, dt);
+        radialSpeed = std::clamp(radialSpeed + a * dt, -radialMaxSpeed, radialMaxSpeed);
+        const float grown = radius + radialSpeed * dt;
+        if (grown >= allowed) {
+            radius = allowed;
+            radialSpeed = 0;
+        } else {
+            radius = grown;
+        }
+    }
+    placeEye(target);
+}
+
+void PlayerCamera::placeEye(const kesh::Vec3f& target) {
+    const kesh::Vec3f offset = desiredPosition - target;
+    const float full = offset.length();
+    const kesh::Vec3f eye = full > 0 ? target + offset * (radius / full) : target;
+    if (const vorn::Thing* thing = focus.get())
+        moveCellPosition(thing->getCell(), thing->getCellPosition(), eye);
+    position = eye;
+    const float r = tuning().collisionRadius.get();
+    setBooBounds(kesh::BoundingBox::around(getCellPosition(), {r, r, 4 * r}));
+}
+
+void PlayerCamera::updateOrientation(const kesh::Vec3f& target, float dt, bool snap) {
+    Tuning& t = tuning();
+    kesh::Vec3f goalOffset{0, 0, -0.5f};
+    if (const Critter* critter = focus ? focus->isCritter() : nullptr) {
+        const float zRadius = critter->bodyZRadius();
+        if (zRadius > 0)
+            goalOffset *= critter->getRenderExtents().halfSize().z / zRadius;
+    }
+    smartDamper(lookOffset, goalOffset, kLookDamping);
+    const kesh::Vec3f lookTarget = target + lookOffset;
+
+    if (snap) {
+        lookPoint = lookTarget;
+    } else {
+        const kesh::Vec3f toPoint = (lookPoint - position).normalized();
+        const kesh::Vec3f toTarget = (lookTarget - position).normalized();
+        const float c = kesh::dot(toPoint, toTarget);
+        if (c < 0.5f) {
+            lookPoint = lookTarget;
+        } else {
+            lookPoint.x = lookTarget.x;
+            lookPoint.y = lookTarget.y;
+            const float speed = std::max((1 - 0.95f * c) * 10 * t.maxSpeed.get(), t.minSpeed.get());
+            const float gap = lookTarget.z - lookPoint.z;
+            lookPoint.z = std::fabs(gap) <= speed * dt ? lookTarget.z : lookPoint.z + signOf(gap) * speed * dt;
+        }
+    }
+    const kesh::Vec3f look = lookPoint - position;
+    if (look != kesh::Vec3f::zero)
+        orientation = vorn::coords::orient(look, 0);
+}
+
+bool PlayerCamera::collideBox(const kesh::BoundingBox& box, std::uint32_t mask,
+                              vorn::SimCollisionResult* result) const {
+    if (!(mask & kCameraQueryBit) || vorn::activeCamera() != this)
+        return false;
+    if (!getBooBounds().overlaps(box))
+        return false;
+    *result = {};
+    result->point = position;
+    result->normal = (box.center() - position).normalized();
+    result->groundType.flags = kCameraSurface;
+    return true;
+}
+
+bool PlayerCamera::collideSphere(const kesh::Vec3f& centre, float sphereRadius, std::uint32_t mask,
+                                 vorn::SimCollisionResult* result) const {
+    if (!(mask & kCameraQueryBit) || vorn::activeCamera() != this)
+        return false;
+    const float r = tuning().collisionRadius.get();
+    const kesh::Vec3f toCentre = centre - position;
+    const float distance = toCentre.length();
+    if (distance >= sphereRadius + r)
+        return false;
+    *result = {};
+    const kesh::Vec3f direction = toCentre.normalized();
+    result->point = position + direction * r;
+    result->normal = direction;
+    result->depth = sphereRadius + r - distance;
+    result->groundType.flags = kCameraSurface;
+    return true;
+}
+
+}  // namespace game

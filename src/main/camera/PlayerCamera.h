@@ -1,0 +1,102 @@
+// The third-person camera that follows the controlled child, and the steering that moves it.
+#pragma once
+
+#include "elem/kesh/util/WeakPtr.h"
+#include "elem/vorn/world/Camera.h"
+
+namespace kesh {
+struct ControllerState;
+}
+
+namespace vorn {
+class LocatorNode;
+struct CameraTargetInfo;
+}  // namespace vorn
+
+namespace game {
+
+/// Keeps a desired position, steered by accelerations towards a spot behind and above the focus and away from walls,
+/// and puts the eye on the line from the focus to it, nearer where something is in the way. It is the default camera
+/// of the game's stack. Angles are radians but for the turn rate, which is in degrees per second.
+class PlayerCamera : public vorn::Camera {
+public:
+    enum class Mode : int { Automatic = 0, Manual = 1, Reset = 2, RotateToStop = 3, LockOn = 4 };
+
+    PlayerCamera();
+    ~PlayerCamera() override;
+
+    vorn::Thing* getFocus() const override { return focus.get(); }
+    bool collideBox(const kesh::BoundingBox& box, std::uint32_t mask, vorn::SimCollisionResult* result) const override;
+    bool collideSphere(const kesh::Vec3f& centre, float radius, std::uint32_t mask,
+                       vorn::SimCollisionResult* result) const override;
+    void onMessage(const vorn::Message& message) override;
+    kesh::Vec3f getEyePos() const override { return position; }
+    void update(float dt) override;
+    bool isDefault() const override { return true; }
+    bool suppressGUI() const override { return false; }
+
+    /// A new focus puts the camera behind it.
+    void setFocus(vorn::Thing* thing);
+    void resetPosition();
+    /// Straight behind the target for that orientation.
+    void resetToOrient(const kesh::Quat4f& orient);
+    /// Swings to `heading`; with `check`, a swing of more than 90 degrees is a cut behind the target instead.
+    void startCameraReset(float heading, bool check);
+    void lockOnThing(vorn::Thing* thing);
+    void lockOnLocator(vorn::LocatorNode* node);
+    void endLockOn();
+
+    Mode getMode() const { return mode; }
+    const kesh::Vec3f& getDesiredPosition() const { return desiredPosition; }
+    float getRadius() const { return radius; }
+
+private:
+    void handleInput(const vorn::CameraTargetInfo& target, float dt, kesh::ControllerState& pad);
+    void updateLockOnCamera(const kesh::Vec3f& target, float dt);
+    void updateResetCamera(const kesh::Vec3f& target, float dt);
+    void updateRotateToStop(const kesh::Vec3f& target, float dt);
+    void updateAutoCamera(const kesh::Vec3f& target, float dt);
+    void updateManualRotation(const kesh::Vec3f& target, float dt);
+    void updateOrientation(const kesh::Vec3f& target, float dt, bool snap);
+    void updatePosition(const kesh::Vec3f& target, float dt);
+    void dropLostLockOn(const kesh::Vec3f& target);
+    void findLockOn(const kesh::Vec3f& target);
+    /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
+    void swingTowards(float goal, float accelScale, float dt);
+    void placeEye(const kesh::Vec3f& target);
+    float heading() const;
+    bool targetInfo(vorn::CameraTargetInfo* info) const;
+
+    kesh::WeakPtr<vorn::Thing> focus;
+    kesh::Vec3f velocity;
+    kesh::Vec3f desiredPosition;
+    float radius;
+    float radialSpeed = 0;
+    float radialMaxSpeed;
+    float radialMaxAccel;
+    float radialSlowDist;
+    float turnRate = 0;  ///< degrees per second
+    float targetHeading = 0;
+    float resetHeading = 0;
+    kesh::Vec3f lookPoint;
+    kesh::Vec3f lookOffset{0, 0, -0.5f};
+    bool heightTest = false;
+    Mode mode = Mode::Automatic;
+    kesh::WeakPtr<vorn::Thing> lockOnTarget;
+    vorn::LocatorNode* lockOnNode = nullptr;
+    bool explicitLockOn = false;
+};
+
+/// The acceleration that brings `position`, moving at `velocity`, to rest at `target`: full speed further than
+/// `slowDist`, and no more than `maxAccel`.
+kesh::Vec3f arrivalAccel(const kesh::Vec3f& target, const kesh::Vec3f& position, const kesh::Vec3f& velocity,
+                         float slowDist, float maxSpeed, float maxAccel, float time);
+float arrivalAccel(const float& target, const float& position, const float& velocity, float slowDist, float maxSpeed,
+                   float maxAccel, float time);
+
+/// Reads "playerCamera.AUTO_RESET_TIME" at game start.
+void initPlayerCameraAttributes();
+/// Ticks; nothing in the camera depends on it.
+extern int AUTO_RESET_TIME;
+
+}  // namespace game

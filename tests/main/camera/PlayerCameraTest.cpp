@@ -1,0 +1,81 @@
+#include "main/camera/PlayerCamera.h"
+
+#include "elem/vorn/world/Coords.h"
+#include "support/game/CritterWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+
+/// The small level's wall stands from x = 0.25 to 1.75 and is 3 high. The focus is a bare thing, whose camera
+/// target is its own place; the camera sits 3 behind it and 0.5 up, 3.0414 from it.
+class PlayerCameraTest : public support::CritterWorldTest {
+protected:
+    PlayerCameraTest() : focus(false) {
+        defineSpecies("species = {}");
+        loadSmallLevel();
+    }
+
+    /// Puts the focus there, facing along `heading`, and the camera behind it.
+    void placeFocus(const kesh::Vec3f& at, float heading) {
+        focus.warp(at, vorn::coords::orient(heading, 0, 0), nullptr);
+        camera.setFocus(&focus);
+        camera.resetPosition();
+    }
+
+    vorn::EffectCamera focus;
+    PlayerCamera camera;
+};
+
+TEST_F(PlayerCameraTest, AResetPutsTheEyeBehindAndAboveLookingDownAtTheTarget) {
+    placeFocus({-5, 0, 1}, 0);
+    const kesh::Vec3f eye = camera.getEyePos();
+    EXPECT_NEAR(eye.x, -5, 1e-4f);
+    EXPECT_NEAR(eye.y, -2.9592f, 1e-3f);
+    EXPECT_NEAR(eye.z, 1.4932f, 1e-3f);
+    EXPECT_NEAR(camera.getRadius(), 3, 1e-4f);
+    // It looks at half a unit below the target.
+    const kesh::Vec3f forward = camera.getOrient().transformYAxis();
+    const kesh::Vec3f expected = (kesh::Vec3f{-5, 0, 0.5f} - eye).normalized();
+    EXPECT_NEAR(forward.x, expected.x, 1e-4f);
+    EXPECT_NEAR(forward.y, expected.y, 1e-4f);
+    EXPECT_NEAR(forward.z, expected.z, 1e-4f);
+}
+
+TEST_F(PlayerCameraTest, AWallInTheWayBringsTheEyeNearerAtOnce) {
+    // Facing +X from x = 3, the camera would stand at x = 0, behind the wall; the view is clear for 1.25 of 3.
+    placeFocus({3, 0, 1}, -kHalfPi);
+    EXPECT_NEAR(camera.getRadius(), 3.0414f * 1.25f / 3.0f, 0.01f);
+    EXPECT_NEAR(camera.getEyePos().x, 1.75f, 0.01f);
+}
+
+TEST_F(PlayerCameraTest, TheEyeKeepsAFifthOfItsDistanceHoweverCloseTheWall) {
+    placeFocus({2, 0, 1}, -kHalfPi);
+    EXPECT_NEAR(camera.getRadius(), 0.2f * 3.0414f, 1e-3f);
+}
+
+TEST_F(PlayerCameraTest, AFocusInNoCellLeavesTheCameraWhereItIs) {
+    placeFocus({-5, 0, 1}, 0);
+    const kesh::Vec3f eye = camera.getEyePos();
+    focus.warp({-8, 4, 1}, {0, 0, 0, 1}, nullptr);
+    camera.update(kSecondsPerTick);
+    EXPECT_EQ(camera.getEyePos(), eye);
+}
+
+TEST_F(PlayerCameraTest, ArrivalSteeringSlowsNearTheGoalWithinItsLimits) {
+    const kesh::Vec3f far = arrivalAccel({10, 0, 0}, {}, {}, 2, 15, 50, 0.1f);
+    EXPECT_NEAR(far.x, 50, 1e-3f) << "full speed asks 150, the limit is 50";
+    const kesh::Vec3f near = arrivalAccel({1, 0, 0}, {}, {}, 2, 15, 1000, 0.1f);
+    EXPECT_NEAR(near.x, 75, 1e-3f) << "half the slow distance, half the speed, in a tenth of a second";
+    EXPECT_EQ(arrivalAccel({1, 0, 0}, {1, 0, 0}, {}, 2, 15, 50, 0.1f), kesh::Vec3f::zero);
+    EXPECT_NEAR(arrivalAccel(1.0f, 0.0f, 0.0f, 0.2f, 50, 30, 0.1f), 30, 1e-4f);
+    EXPECT_NEAR(arrivalAccel(1.0f, 0.9f, 0.0f, 0.2f, 50, 1000, 0.1f), 250, 1e-2f);
+}
+
+}  // namespace
+}  // namespace game
