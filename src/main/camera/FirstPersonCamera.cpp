@@ -8,6 +8,8 @@
 #include "elem/vorn/ui/Screen.h"
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/PlayerCamera.h"
+#include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameController.h"
@@ -15,6 +17,7 @@
 #include "main/levels/GameLevel.h"
 #include "main/objects/WendleCameraNode.h"
 #include "main/player/SquadController.h"
+#include "main/player/Targeter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +162,10 @@ void FirstPersonCamera::update(float dt) {
     }
 
     if (showReticle) {
-        // PENDING(game::Targeter::classifyRayTarget) of the ray from the eye along getPointToReticleVector, kReticleRange long, ignoring the player; targetUnderReticle = class kTargetClass
+        const kesh::Vec3f aim = getPointToReticleVector(position) * kReticleRange;
+        const int code =
+            Targeter::getGlobalTargeter()->classifyRayTarget(position, position + aim, vorn::g_sim->activePlayer);
+        targetUnderReticle = code == static_cast<int>(ActionCode::Attack);
         showInterfaceComponent(reticle);
     }
     updateBounds();
@@ -191,7 +197,10 @@ void FirstPersonCamera::onActivate(vorn::Camera* /*previous*/) {
 
 void FirstPersonCamera::deactivate() {
     const kesh::Quat4f level = vorn::coords::orient(orientation, kesh::Vec3f::unitZ);
-    // PENDING(game::PlayerCamera::resetToOrient) on the stack's default camera, with `level`
+    if (const auto* stack = dynamic_cast<const WendleCamStack*>(vorn::g_sim->cameraStack)) {
+        if (auto* behind = dynamic_cast<PlayerCamera*>(stack->getDefaultCamera()))
+            behind->resetToOrient(level);
+    }
     if (auto* child = dynamic_cast<Critter*>(vorn::g_sim->activePlayer))
         child->warp(child->getPosition(), level, child->getCell());
     globals.firstPersonCameraActive = false;

@@ -69,8 +69,6 @@ public:
     static constexpr const char* kOcularEffect = "inventions/ocular/fx_ocular";
     /// The reach of the ray under the reticle.
     static constexpr float kReticleRange = 20.0f;
-    /// The targeter's class of a ray that hits a target.
-    static constexpr int kTargetClass = 11;
 
     /// The camera owns the positioner.
     FirstPersonCamera(FirstPersonPositioner* positioner, bool showReticle);

@@ -5,7 +5,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/SimCollision.h"
 #include "elem/vorn/world/ThingTree.h"
-#include "main/camera/ArrivalSteering.h"
+#include "main/camera/PlayerCamera.h"
 #include "main/nav/CamNavigationSystem.h"
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "main/camera/PlayerCamera.h"
+#include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameController.h"
@@ -106,6 +108,33 @@ TEST_F(FirstPersonCameraTest, LeavingAfterLookingLeftTurnsTheChildToWhereThePlay
     EXPECT_EQ(child.getPosition(), stood);
     EXPECT_FALSE(globals.firstPersonCameraActive);
     EXPECT_EQ(cameraStack.getActiveCamera(), &camera) << "destroying it takes it off";
+}
+
+TEST_F(FirstPersonCameraTest, LeavingPutsThePlayerCameraBehindWhereThePlayerLooked) {
+    loadSmallLevel();
+    struct RestoreStack {
+        vorn::Sim& sim;
+        vorn::CameraStack* before;
+        ~RestoreStack() { sim.cameraStack = before; }
+    } restore{sim, sim.cameraStack};
+    WendleCamStack stack;
+    sim.cameraStack = &stack;
+    Critter& child = spawnPlayer("hench", {-5, 0, 1});
+    tick(10);
+    PlayerCamera behind;
+    behind.setFocus(&child);
+    behind.resetPosition();
+    stack.setDefaultCamera(&behind);
+
+    FirstPersonCamera camera(new CritterCamPositioner(&child), false);
+    camera.activate();
+    camera.update(kSecondsPerTick);
+    pad.mainStick = {-1, 0};
+    for (int i = 0; i < 40; ++i)
+        camera.update(kSecondsPerTick);
+    pad.mainStick = {};
+    camera.deactivate();
+    EXPECT_NEAR(degrees(vorn::coords::heading(behind.getOrient())), 40, 0.5f);
 }
 
 TEST_F(FirstPersonCameraTest, TheViewStaysWhereTheChildWasWhenSheGoes) {
