@@ -337,8 +337,8 @@ void CSStiltsWalk::playFootsteps() {
     const float mark = leftFoot ? kLeftFootstepMark : kRightFootstepMark;
     if (!(previousProgress < mark && progress >= mark))
         return;
-    const std::string sound = std::string("characters/") + self->getSpecies().resourceName.c_str() + "/sounds/" +
-                              (leftFoot ? "stiltsl" : "stiltsr");
+    const std::string sound = std::string("characters/") + self->getSpecies().name.c_str() +
+                              (leftFoot ? "/sounds/stiltsl" : "/sounds/stiltsr");
     playSound(sound.c_str(), self->getPosition(), true);
 }
 
