@@ -105,7 +105,8 @@ kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec
         return {};
     const float maxSpeed = t.maxSpeed.get();
     const float k = std::clamp(1 - 2 * (desired - hit.point).lengthSquared() / half.lengthSquared(), 0.0f, 1.0f);
-    const float s = std::clamp(2 * std::clamp(maxSpeed > 0 ? velocity.length() / maxSpeed : 0.0f, 0.0f, 1.0f), 0.0f, 1.0f);
+    const float s =
+        std::clamp(2 * std::clamp(maxSpeed > 0 ? velocity.length() / maxSpeed : 0.0f, 0.0f, 1.0f), 0.0f, 1.0f);
     return hit.normal * (k * s * t.maxAccel.get());
 }
 
@@ -118,8 +119,8 @@ kesh::Vec3f playerProximityAcceleration(const kesh::Vec3f& target, const kesh::V
     const kesh::Quat4f q = along == kesh::Vec3f::zero ? kesh::Quat4f::identity : vorn::coords::orient(along, 0);
     const kesh::Vec3f offset{0, t.offsetY.get(), t.offsetZ.get()};
     const kesh::Vec3f goal = target + q.transform(offset);
-    const bool lagging = (desired - target).length() >= offset.length() &&
-                         (goal - desired).length() > t.minDistTilMove.get();
+    const bool lagging =
+        (desired - target).length() >= offset.length() && (goal - desired).length() > t.minDistTilMove.get();
     if (t.instamove.get() == 0 && !lagging && velocity == kesh::Vec3f::zero)
         return {};
     return arrivalAccel(goal, desired, velocity, t.slowDist.get(), t.maxSpeed.get(), t.maxAccel.get(), dt);
@@ -139,8 +140,8 @@ kesh::Vec3f arrivalAccel(const kesh::Vec3f& target, const kesh::Vec3f& position,
 float arrivalAccel(const float& target, const float& position, const float& velocity, float slowDist, float maxSpeed,
                    float maxAccel, float time) {
     const float gap = target - position;
-    const float desired = std::clamp(slowDist > 0 ? maxSpeed * gap / slowDist : signOf(gap) * maxSpeed, -maxSpeed,
-                                     maxSpeed);
+    const float desired =
+        std::clamp(slowDist > 0 ? maxSpeed * gap / slowDist : signOf(gap) * maxSpeed, -maxSpeed, maxSpeed);
     return time > 0 ? std::clamp((desired - velocity) / time, -maxAccel, maxAccel) : 0.0f;
 }
 

@@ -51,8 +51,7 @@ void CSJump::updateAnimation(CSAnimationFrame* frame) {
             step = Landed;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

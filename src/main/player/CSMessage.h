@@ -69,8 +69,8 @@ enum class TransitionType : std::int32_t {
 
 struct CSTransitionMessage : CSMessageTyped<CSTransitionMessage, vorn::MessageType::StateTransition> {
     /// Takes over `params`, which may be null.
-    CSTransitionMessage(vorn::Thing* sender, TransitionType transition, int stateId, CSParamBlock* params,
-                        bool verify, std::uint32_t frame)
+    CSTransitionMessage(vorn::Thing* sender, TransitionType transition, int stateId, CSParamBlock* params, bool verify,
+                        std::uint32_t frame)
         : CSMessageTyped(sender), stateId(stateId), transition(transition), verify(verify), params(params),
           frame(frame) {}
     CSTransitionMessage(const CSTransitionMessage& other)

@@ -22,9 +22,9 @@ struct CSMovementFrame {
     };
 
     std::uint32_t flags = 0;
-    kesh::Vec3f velocity;    ///< world units per second
-    kesh::Quat4f rotation;   ///< turn of this tick, applied after the critter's orientation
-    float gravity = 20.0f;   ///< units per second squared
+    kesh::Vec3f velocity;   ///< world units per second
+    kesh::Quat4f rotation;  ///< turn of this tick, applied after the critter's orientation
+    float gravity = 20.0f;  ///< units per second squared
 };
 
 /// One animation request. An id of -1 asks for nothing.

@@ -1,10 +1,10 @@
 #include "main/player/GroundStates.h"
 
+#include "elem/kesh/gamecube/Controller.h"
 #include "elem/kesh/math/Random.h"
 #include "elem/vorn/body/Body.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
-#include "elem/kesh/gamecube/Controller.h"
 #include "main/framework/PlaySound.h"
 #include "main/objects/WendlePlatform.h"
 
@@ -94,8 +94,7 @@ void CSIdle::updateAnimation(CSAnimationFrame* frame) {
         request(frame, critteranim::Idle1, kLoopOn);
         step = Settled;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

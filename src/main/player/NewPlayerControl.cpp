@@ -106,8 +106,8 @@ bool NewPlayerControl::canAttack() const {
 }
 
 bool NewPlayerControl::canAction() const {
-    return isOneOf(getState(), {kCSWalk, kCSIdleReset, kCSIdle, kCSStiltsIdle, kCSStiltsWalk, kCSSidleIdle,
-                                kCSSidleMove});
+    return isOneOf(getState(),
+                   {kCSWalk, kCSIdleReset, kCSIdle, kCSStiltsIdle, kCSStiltsWalk, kCSSidleIdle, kCSSidleMove});
 }
 
 void NewPlayerControl::update() {
@@ -154,8 +154,7 @@ void NewPlayerControl::applyInputRules() {
 
     int request = -1;
     kesh::ControllerState& pad = getInput();
-    if (!isOneOf(state, {kCSJumpGlide, kCSCheat}) && pad.buttons[BUTTON_JUMP] > 0 &&
-        !pad.acknowledged[BUTTON_JUMP]) {
+    if (!isOneOf(state, {kCSJumpGlide, kCSCheat}) && pad.buttons[BUTTON_JUMP] > 0 && !pad.acknowledged[BUTTON_JUMP]) {
         pad.acknowledged[BUTTON_JUMP] = true;
         request = kCSJump;
     }

@@ -105,18 +105,17 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
     Critter* self = getCritter();
     switch (message.type) {
     case vorn::MessageType::Teleported:
-        // PENDING(game::SquadController::checkForTeleport) the message carries the new orientation.
         targetHeight = getCameraTargetPoint().z;
-        if (self)
-            heading = vorn::coords::heading(self->getOrient());
+        if (const auto* teleported = message.as<TeleportedMessage>())
+            heading = vorn::coords::heading(teleported->orientation);
         return;
     case vorn::MessageType::Damage: {
         const auto* damage = message.as<WendleDamageMessage>();
         if (!damage || !self)
             return;
         const bool overwhelming = damage->amount >= kOverwhelmingDamage;
-        const BaseLevel* active = BaseLevel::activeLevel();
-        if (!overwhelming && (values().letterBox.get() != 0 || (active && const_cast<BaseLevel*>(active)->wantControllerPaused())))
+        BaseLevel* active = BaseLevel::activeLevel();
+        if (!overwhelming && (values().letterBox.get() != 0 || (active && active->wantControllerPaused())))
             return;
         if (!overwhelming && (self->invulnerable || damage->amount <= 0))
             return;

@@ -13,6 +13,16 @@ class CritterStateControl;
 class GameLevel;
 class NewPlayerControl;
 
+/// To the controlled child's control: the party has just put the child there, facing so.
+struct TeleportedMessage : vorn::Message {
+    static constexpr vorn::MessageType kType = vorn::MessageType::Teleported;
+
+    TeleportedMessage(vorn::Thing* sender, const kesh::Quat4f& orientation)
+        : Message(kType, sender), orientation(orientation) {}
+
+    kesh::Quat4f orientation;
+};
+
 class PlayerDispatch : public AIDispatch {
 public:
     explicit PlayerDispatch(GameLevel* level);
@@ -29,7 +39,7 @@ public:
     virtual kesh::Vec3f getCameraTargetPoint() const;
 
     CritterStateControl* subControl = nullptr;  ///< owned by the mission that made it
-    kesh::ControllerState idleController;      ///< the input while the player's is ignored
+    kesh::ControllerState idleController;       ///< the input while the player's is ignored
     plim::GroundType fieldGroundType;
     GameLevel* level;
     vorn::MessageHandler* followMissions[2] = {};

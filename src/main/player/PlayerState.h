@@ -13,8 +13,7 @@ protected:
     NewPlayerControl& player() const { return *static_cast<NewPlayerControl*>(this->control); }
     float tickSeconds() const { return player().tickSeconds(); }
     /// Asks for `anim` with the usual blend of a quarter second.
-    static void request(CSAnimationFrame* frame, int anim, unsigned flags, float weight = 1.0f,
-                        float tween = 0.25f) {
+    static void request(CSAnimationFrame* frame, int anim, unsigned flags, float weight = 1.0f, float tween = 0.25f) {
         frame->push({.tweenTime = tween, .blendWeight = weight, .rate = 1.0f, .playFlags = flags, .animId = anim});
     }
     void replaceWith(int id) const { player().signalTransition(TransitionType::Replace, id, nullptr); }

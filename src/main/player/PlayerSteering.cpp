@@ -31,8 +31,8 @@ void WalkSteering::update(NewPlayerControl* control, CSMovementFrame* frame) {
 
     desiredHeading = vorn::coords::heading(stick.cameraVector);
     stickMagnitude = stick.throttle;
-    speed = stick.throttle == 0 ? 0.0f
-                                : std::clamp(stick.throttle * species.runSpeed, species.walkSpeed, species.runSpeed);
+    speed =
+        stick.throttle == 0 ? 0.0f : std::clamp(stick.throttle * species.runSpeed, species.walkSpeed, species.runSpeed);
 
     const kesh::Quat4f orient = critter.getOrient();
     float turn = kesh::wrapAngle(desiredHeading - vorn::coords::heading(orient)) * stick.input;

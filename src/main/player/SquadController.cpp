@@ -14,13 +14,14 @@
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
-#include "main/framework/PlayerResources.h"
 #include "main/framework/PlaySound.h"
+#include "main/framework/PlayerResources.h"
 #include "main/levels/GameLevel.h"
 #include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
+#include "main/player/Targeter.h"
 
 #include <cmath>
 
@@ -205,7 +206,7 @@ void SquadController::switchToPlayer(int slot, bool chat) {
     // PENDING(game::PlayerDispatch::FollowerMissionsMessage) the two follow missions go to the new child's control.
     if (level)
         level->notifyPlayerSwitch();
-    // PENDING(game::Targeter::onPlayerSwitch)
+    Targeter::getGlobalTargeter()->onPlayerSwitch();
 }
 
 void SquadController::endControls() {
@@ -399,7 +400,8 @@ void SquadController::teleportPlayer(int slot, vorn::TeleportSignal signal) {
 
     if (slot != activeSlot)
         return;
-    // PENDING(game::PlayerDispatch) the control hears of the teleport (message 15) with the new orientation.
+    if (CritterControl* control = getActiveControl())
+        control->onMessage(TeleportedMessage(child, signal.orientation));
     if (!cameraSignal.pending) {
         cameraTeleport().orientation = signal.orientation;
         vorn::g_sim->signals.pendingCameraReset = &cameraTeleport();

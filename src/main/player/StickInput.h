@@ -25,7 +25,7 @@ struct StickInput {
     float deadZone = 0.15f;
     float smoothing = 1.0f;
     kesh::Vec2f smoothed;
-    kesh::Vec2f cameraVector;  ///< `raw` turned into the camera frame
+    kesh::Vec2f cameraVector;   ///< `raw` turned into the camera frame
     bool releaseLatch = false;  ///< the input reads 0 until the stick is back in the dead zone
     float previousLocalHeading = 0;
 };

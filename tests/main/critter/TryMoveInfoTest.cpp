@@ -1,6 +1,6 @@
+#include "main/critter/TryMoveInfo.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
-#include "main/critter/TryMoveInfo.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>

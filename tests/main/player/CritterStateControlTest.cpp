@@ -1,8 +1,8 @@
+#include "main/player/CritterStateControl.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterInit.h"
 #include "main/player/CSMessageRouter.h"
-#include "main/player/CritterStateControl.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>

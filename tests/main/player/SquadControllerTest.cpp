@@ -1,8 +1,8 @@
+#include "main/player/SquadController.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
-#include "main/player/SquadController.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
