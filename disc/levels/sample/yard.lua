@@ -217,8 +217,8 @@ local function signAt(name, cell, corners)
 end
 signAt("workshop", HALL, { { -5.95, 12, 3.2 }, { -5.95, 14, 3.2 }, { -5.95, 14, 3.7 }, { -5.95, 12, 3.7 } })
 signAt("path", HALL, { { 5.95, 16, 3.2 }, { 5.95, 14, 3.2 }, { 5.95, 14, 3.7 }, { 5.95, 16, 3.7 } })
-signAt("slide", SHED, { { 19.95, -3, 2.6 }, { 19.95, -1, 2.6 }, { 19.95, -1, 3.1 }, { 19.95, -3, 3.1 } })
-signAt("gate", COURTYARD, { { -1, -9.95, 3.3 }, { 1, -9.95, 3.3 }, { 1, -9.95, 3.8 }, { -1, -9.95, 3.8 } })
+signAt("slide", SHED, { { 19.95, -1, 2.6 }, { 19.95, -3, 2.6 }, { 19.95, -3, 3.1 }, { 19.95, -1, 3.1 } })
+signAt("gate", COURTYARD, { { 1, -9.95, 3.3 }, { -1, -9.95, 3.3 }, { -1, -9.95, 3.8 }, { 1, -9.95, 3.8 } })
 for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94, 13.8, 3 }, { -5.94, 12.2, 3 } } },
                        { HALL, { { 5.94, 15.8, 0 }, { 5.94, 14.2, 0 }, { 5.94, 14.2, 3 }, { 5.94, 15.8, 3 } } },
                        { SHED, { { 19.94, -2.8, 0 }, { 19.94, -1.2, 0 }, { 19.94, -1.2, 2.4 }, { 19.94, -2.8, 2.4 } } },
@@ -267,6 +267,13 @@ local function inCell(meshes, cell)
     return list
 end
 
+--- A step in front of a door that a child sets off by touching it.
+local function doorstep(door, x, y, width, depth)
+    return { "transform", door .. "_step_place", translate = { x, y, 0 },
+             { "platform", door .. "_step", collision = boxCollision(door .. "_step", { width, depth, 2 },
+                                                                      { "field", "any" }) } }
+end
+
 local cutscene = [[
 return function(node)
     __c_begin_cutscene()
@@ -311,6 +318,8 @@ end
 ]] },
     { "transform", "hall_view_place", translate = { -4.5, 11, 3.2 }, rotate = { 1.25, 0, -0.6 },
       { "camera", "hall_camera", enable = false, fov = 1.1, cells = { HALL } } },
+    { "transform", "shed_view_place", translate = { 13, 1.4, 2.8 }, rotate = { 1.3, 0, -2.1 },
+      { "camera", "shed_camera", enable = false, fov = 1.1, cells = { SHED } } },
 
     crate("crate1", -2.5, 3), crate("crate2", -3.6, 3.3), crate("crate3", -3, 3.2, 1),
 
@@ -335,9 +344,15 @@ end
     { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot" },
     { "levelSwitch", "door_slide", level = "levels/sample/pim_slide", location = "startspot" },
     { "levelSwitch", "door_gate", level = level, location = "gate" },
+    doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
+    doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
 
     connections = {
         { "lift_timer.currentTime", "lift.translateZ", inputScale = 0.6 },
+        { "door_workshop_step.touch", "door_workshop.activate" },
+        { "door_path_step.touch", "door_path.activate" },
+        { "door_slide_step.touch", "door_slide.activate" },
+        { "door_gate_step.touch", "door_gate.activate" },
     },
 }
 

@@ -66,6 +66,21 @@ levels = {
         helpText = "first_page",
         nextLevel = boot .. "hardware_check",
     },
+    ["levels/sample/title"] = {
+        levelType = LevelType.SplashLevel,
+        splashLevelFile = "splash/title",
+        splash = "splash/title",
+        minTime = 1,
+        timeOut = 10,
+        nextLevel = "levels/sample/yard_intro",
+        skipLevel = "levels/sample/yard",
+    },
+    -- The yard's world as a scene that plays on its own until a button skips it.
+    ["levels/sample/yard_intro"] = {
+        levelType = LevelType.CutSceneLevel,
+        levelFile = "levels/sample/yard",
+        nextLevel = "levels/sample/yard",
+    },
     ["levels/sample/yard"] = {
         levelType = LevelType.GameLevel,
         defaultMusicTheme = "wander",

@@ -1,8 +1,5 @@
 #include "main/framework/Game.h"
 
-#include "main/objects/CritterGeneratorNode.h"
-#include "main/script/ScriptBindings.h"
-
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/MallocHeap.h"
 #include "elem/kesh/util/BitPacker.h"
@@ -42,8 +39,10 @@
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
 #include "main/objects/Breakable.h"
+#include "main/objects/CritterGeneratorNode.h"
 #include "main/objects/WendleNodes.h"
 #include "main/save/SaveGame.h"
+#include "main/script/ScriptBindings.h"
 
 #include <lua.hpp>
 

@@ -6,6 +6,7 @@
 #include "elem/kesh/gamecube/RumbleHandle.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Random.h"
+#include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/BitPacker.h"
@@ -283,7 +284,7 @@ void GameLevel::load(kesh::BitUnpacker* state) {
 
 void GameLevel::loadWorld(kesh::BitUnpacker* state) {
     vorn::Sim& sim = *vorn::g_sim;
-    const int poolSize = static_cast<int>(gameStates().s_cellEntries.get());
+    const int poolSize = kesh::truncateTo<int>(gameStates().s_cellEntries.get());
     sim.renderer->initializeRenderer(levelResource, poolSize);
     sim.sleepHandler = SleepHandler::make();
     sim.cookieJar = vorn::AICookieJar::make();
@@ -460,7 +461,8 @@ void GameLevel::updateDebugDisplays() {
     if (debugOptions().showPimPaths)
         gPimNavSystem.debugRender();
     if (debugOptions().showNavMesh) {
-        // PENDING(game::nav::Mesh::debugDisplay)
+        if (const vorn::Camera* camera = vorn::activeCamera())
+            nav::Mesh::debugDisplay(camera->getEyePos(), nearClip, farClip);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "main/objects/CritterGeneratorNode.h"
 
 #include "elem/kesh/math/Random.h"
+#include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/memory/VAllocator.h"
 #include "elem/kesh/task/Scheduler.h"
@@ -278,11 +279,11 @@ int CritterGeneratorNode::limit(int attribute) const {
     float value = attr(attribute);
     if (value < 0.0f)
         value *= -static_cast<float>(pointCount);
-    return static_cast<int>(std::floor(value));
+    return kesh::truncateTo<int>(std::floor(value));
 }
 
 CritterGeneratorNode::Counts CritterGeneratorNode::counts() const {
-    return {static_cast<int>(attr(NumAlive)), static_cast<int>(attr(NumGenerated)), limit(MaxAlive),
+    return {kesh::truncateTo<int>(attr(NumAlive)), kesh::truncateTo<int>(attr(NumGenerated)), limit(MaxAlive),
             limit(MaxGenerated)};
 }
 
@@ -338,7 +339,7 @@ void CritterGeneratorNode::fill() {
             emit();
     } else if (nextEmitTime == 0) {
         const float ticksPerSecond = vorn::g_updateTicksPerSecond;
-        nextEmitTime = now + static_cast<std::uint32_t>(attr(EmitDelay) * ticksPerSecond);
+        nextEmitTime = now + kesh::truncateTo<std::uint32_t>(attr(EmitDelay) * ticksPerSecond);
     } else if (static_cast<std::int32_t>(now - nextEmitTime) > 0) {
         emit();
         nextEmitTime = 0;

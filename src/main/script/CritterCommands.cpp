@@ -4,11 +4,15 @@
 #include "elem/vorn/graph/LocatorNode.h"
 #include "elem/vorn/graph/Node.h"
 #include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/ai/AnimMissions.h"
+#include "main/ai/MovementMissions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
+#include "main/nav/Mesh.h"
 #include "main/player/SquadController.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
@@ -21,6 +25,18 @@
 
 namespace game {
 namespace {
+
+/// Added to a character's navigation attributes, it opens the cells that are otherwise closed to it.
+constexpr nav::TypeMask kNavUnsafeTypes = 8;
+
+/// The species' capsule with its sizes halved and lowered to stay on the ground.
+Popsicle crawlPopsicle(const Popsicle& standing) {
+    Popsicle crawl = standing;
+    crawl.size = standing.size * 0.5f;
+    crawl.stickLength = standing.stickLength * 0.5f;
+    crawl.centre.z -= crawl.size.z * 0.5f + crawl.stickLength;
+    return crawl;
+}
 
 Critter* critterOfId(lua_State* state, int index) {
     return Critter::findCritter(static_cast<std::uint32_t>(luaToInt(state, index)));
@@ -190,13 +206,29 @@ int tellCritter(lua_State* state) {
         luaScriptPrintf("tellCritter(%d,'%s') - critter does not exist\n", luaToInt(state, 1), missions.c_str());
         return 0;
     }
+    CritterCommand command(*dispatch);
     for (int index = 3; index <= lua_gettop(state); ++index) {
         if (lua_type(state, index) == LUA_TSTRING && strcasecmp(lua_tostring(state, index), "wait") == 0)
             missions += " wait";
     }
     bool wait = false;
     forEachWord(missions, [&](std::string_view word) { wait = wait || word == "wait"; });
-    return commandCritter(state, *dispatch, wait, [&](AIDispatch& controller) { spawnMissions(controller, missions); });
+    // The words "wait" stay in the string that the missions receive.
+    return command.finish(state, wait, [&](AIDispatch& controller) { controller.spawnMissions(missions.c_str()); });
+}
+
+AIDispatch* dispatchOf(Critter& critter) {
+    return dynamic_cast<AIDispatch*>(critter.getControl());
+}
+
+CritterCommand::CritterCommand(AIDispatch& dispatch) : dispatch(dispatch), spawn(&dispatch.getDispatcher()) {
+    dispatch.getDispatcher().suspendAllThreads();
+}
+
+ResumeLuaTaskMission* CritterCommand::pushResume() {
+    auto* resume = new ResumeLuaTaskMission;
+    dispatch.push(resume);
+    return resume;
 }
 
 CritterWaitFn::CritterWaitFn(const char* name) : name(name) {}
@@ -253,12 +285,17 @@ int CritterWaitFn::execute(lua_State* state) {
         return luaL_error(state, "%s: first arg must be critter id", name);
     id = luaToInt(state, 1);
     critter = Critter::findCritter(static_cast<std::uint32_t>(id));
-    if (!isCritterValid() || !processParameters(state)) {
+    if (!isCritterValid()) {
         lua_pushnumber(state, 0);
         return 1;
     }
-    return commandCritter(state, *dispatchOf(*critter), wait,
-                          [this](AIDispatch& controller) { executeMissions(controller); });
+    CritterCommand command(*dispatchOf(*critter));
+    // Without its words the command pushes nothing: the suspension resumes the other threads on the next update.
+    if (!processParameters(state)) {
+        lua_pushnumber(state, 0);
+        return 1;
+    }
+    return command.finish(state, wait, [this](AIDispatch& controller) { executeMissions(controller); });
 }
 
 bool CritterLocatorFn::processParameters(lua_State* state) {
@@ -345,12 +382,57 @@ MoveCritterFn::Speeds MoveCritterFn::speeds(int moveAnimation) const {
     return chosen;
 }
 
-void MoveCritterFn::executeMissions(AIDispatch& /*dispatch*/) {
-    // PENDING(game::walkToPointMission) the move, animation, idle and navigation-unsafe missions
+void MoveCritterFn::pushMove(AIDispatch& dispatch, const Speeds& chosen) const {
+    constexpr float kArrival = 0.01f;
+    constexpr float kSpeciesTurnRate = -1.0f;
+    const kesh::Vec3f target = locator->getWorldPosition();
+    const float heading = vorn::coords::heading(locator->getWorldOrientation());
+    if (!navigate) {
+        if (orient)
+            walkToPointAndOrientMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival, heading, true,
+                                        true, kSpeciesTurnRate, true);
+        else
+            walkToPointMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival, true, true,
+                               kSpeciesTurnRate);
+        return;
+    }
+    nav::Cell* goal = nav::Mesh::findNearestCell(target, critter->getNavAttributes() | kNavUnsafeTypes);
+    if (orient)
+        navigateToPointAndOrientMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival, heading,
+                                        true, kSpeciesTurnRate, false);
+    else
+        navigateToPointMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival, true,
+                               kSpeciesTurnRate, false);
 }
 
-void OrientCritterFn::executeMissions(AIDispatch& /*dispatch*/) {
-    // PENDING(game::turnToMission)
+void MoveCritterFn::pushCrawl(AIDispatch& dispatch) const {
+    const Popsicle& standing = critter->getSpecies().popsicle;
+    resizePopsicleMission(&dispatch, standing, false);
+    if (crawlOut)
+        startAnimMission(&dispatch, "cutscenes/cs_crawltoidle", false, true, false, 1, -1, false);
+    pushMove(dispatch, speeds(critteranim::None));
+    startAnimMission(&dispatch, "cutscenes/cs_crawl", true, false, false, 1, -1, false);
+    if (crawlIn)
+        startAnimMission(&dispatch, "cutscenes/cs_idletocrawl", false, true, false, 1, -1, false);
+    resizePopsicleMission(&dispatch, crawlPopsicle(standing), false);
+}
+
+void MoveCritterFn::executeMissions(AIDispatch& dispatch) {
+    dispatch.push(new NavUnsafeMission(*critter));
+    if (crawlIn || crawlOut) {
+        pushCrawl(dispatch);
+        return;
+    }
+    constexpr unsigned kIdleGroup = 2;
+    startAnimMission(&dispatch, dispatch.pickAnim(kIdleGroup, critteranim::Idle, false, true), false, false, false, 1,
+                     -1, false);
+    const int moveAnimation = moveAnim();
+    pushMove(dispatch, speeds(moveAnimation));
+    startAnimMission(&dispatch, moveAnimation, true, false, false, 1, -1, false);
+}
+
+void OrientCritterFn::executeMissions(AIDispatch& dispatch) {
+    turnToMission(&dispatch, locator->getWorldPosition(), turnRate);
 }
 
 void TalkCritterFn::handleWord(std::string& word) {
@@ -367,8 +449,9 @@ void TalkCritterFn::handleParameter(const std::string& key, const std::string& v
         animName = value;
 }
 
-void TalkCritterFn::executeMissions(AIDispatch& /*dispatch*/) {
-    // PENDING(game::AudioPuppetMission)
+void TalkCritterFn::executeMissions(AIDispatch& dispatch) {
+    const int anim = animName.empty() ? critteranim::None : critter->getSpecies().findAnim(animName.c_str());
+    dispatch.push(new AudioPuppetMission(dialogName, anim, loopAnim, waitAnim));
 }
 
 int moveCritter(lua_State* state) {

@@ -2,6 +2,10 @@
 // and key=value parameters) and a script object, in any order.
 #pragma once
 
+#include "main/ai/AIDispatch.h"
+#include "main/script/ScriptBindings.h"
+#include "main/script/ScriptMissions.h"
+
 #include <string>
 
 struct lua_State;
@@ -13,25 +17,32 @@ class NodeGraph;
 
 namespace game {
 
-class AIDispatch;
 class Critter;
 
 /// The mission dispatch of a scripted character; null when its controller is of another kind.
-inline AIDispatch* dispatchOf(Critter& /*critter*/) {
-    // PENDING(game::AIDispatch) every controller counts as another kind until the dispatch exists
-    return nullptr;
-}
+AIDispatch* dispatchOf(Critter& critter);
 
-/// Runs a command on the dispatch and hands the script the task reference of its end, yielding it when `wait` is set.
-template <typename PushMissions>
-int commandCritter(lua_State* /*state*/, AIDispatch& /*dispatch*/, bool /*wait*/, PushMissions&& /*pushMissions*/) {
-    // PENDING(kesh::Dispatcher::ScopedSpawn) the resume mission, the command's missions and the task reference
-    return 0;
-}
+/// Commanding a character: while it lives, the dispatch has a current thread and its other threads are suspended
+/// (they resume when the command's missions have all popped).
+class CritterCommand {
+public:
+    explicit CritterCommand(AIDispatch& dispatch);
 
-inline void spawnMissions(AIDispatch& /*dispatch*/, const std::string& /*missions*/) {
-    // PENDING(game::AIDispatch::spawnMissions)
-}
+    /// Pushes the mission that resumes the script, then the command's, and hands the script the task reference of
+    /// their end: yielded when `wait` is set, else returned.
+    template <typename PushMissions>
+    int finish(lua_State* state, bool wait, PushMissions&& pushMissions) {
+        ResumeLuaTaskMission* resume = pushResume();
+        pushMissions(dispatch);
+        return finishWait(state, resume->makeTaskRef(state), wait);
+    }
+
+private:
+    ResumeLuaTaskMission* pushResume();
+
+    AIDispatch& dispatch;
+    kesh::Dispatcher::ScopedSpawn spawn;
+};
 
 /// One command, for the length of one call.
 class CritterWaitFn {
@@ -50,6 +61,7 @@ protected:
     virtual void handleWord(std::string& /*word*/) {}
     virtual void handleParameter(const std::string& /*key*/, const std::string& /*value*/) {}
     virtual void handleNumber(float /*value*/) {}
+    /// Pushes in the reverse of the order in which they run: the dispatcher runs the top one first.
     virtual void executeMissions(AIDispatch& dispatch) = 0;
 
     /// "NAME(ID (SPECIES), WHAT) - PROBLEM", with "unknown" for the species without a character.
@@ -96,6 +108,8 @@ protected:
     bool handleKeyword(std::string& word) override;
     void handleParameter(const std::string& key, const std::string& value) override;
     void executeMissions(AIDispatch& dispatch) override;
+    void pushMove(AIDispatch& dispatch, const Speeds& chosen) const;
+    void pushCrawl(AIDispatch& dispatch) const;
 
     bool navigate;
     bool walk = false;

@@ -89,21 +89,6 @@ std::list<ResumeLuaScriptTask*>& s_resumeTasks() {
     return s_tasks;
 }
 
-/// Marks the reference as resumed, or aborted, and lets go of it.
-void endTaskRef(int& taskRef, bool resume) {
-    if (taskRef == vorn::kNoLuaRef)
-        return;
-    lua_State* state = vorn::g_LuaState;
-    if (vorn::LuaTaskRef* ref = vorn::LuaTaskRef::getFromRef(state, taskRef)) {
-        if (resume)
-            ref->resumeScript();
-        else
-            ref->abortScript();
-    }
-    luaL_unref(state, LUA_REGISTRYINDEX, taskRef);
-    taskRef = vorn::kNoLuaRef;
-}
-
 }  // namespace
 
 void initLuaScriptBindings() {
@@ -182,12 +167,11 @@ ResumeLuaScriptTask::ResumeLuaScriptTask(kesh::Scheduler* scheduler, int priorit
 
 ResumeLuaScriptTask::~ResumeLuaScriptTask() {
     s_resumeTasks().remove(this);
-    endTaskRef(taskRef, true);
+    releaseTaskRef(taskRef, true);
 }
 
 int ResumeLuaScriptTask::makeTaskRef(lua_State* state) {
-    vorn::LuaTaskRef::make(state);
-    taskRef = luaL_ref(state, LUA_REGISTRYINDEX);
+    taskRef = game::makeTaskRef(state);
     return taskRef;
 }
 
@@ -212,6 +196,25 @@ void PlaySoundTask::updateTask() {
         return;
     }
     delete this;
+}
+
+int makeTaskRef(lua_State* state) {
+    vorn::LuaTaskRef::make(state);
+    return luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+void releaseTaskRef(int& taskRef, bool resume) {
+    lua_State* state = vorn::g_LuaState;
+    if (taskRef == vorn::kNoLuaRef || !state)
+        return;
+    if (vorn::LuaTaskRef* ref = vorn::LuaTaskRef::getFromRef(state, taskRef)) {
+        if (resume)
+            ref->resumeScript();
+        else
+            ref->abortScript();
+    }
+    luaL_unref(state, LUA_REGISTRYINDEX, taskRef);
+    taskRef = vorn::kNoLuaRef;
 }
 
 void deletePendingScriptTasks() {

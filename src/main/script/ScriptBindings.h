@@ -84,6 +84,11 @@ private:
     vorn::Sound* sound;
 };
 
+/// Pushes a new task reference for the running script and keeps it in the registry; answers the registry reference.
+int makeTaskRef(lua_State* state);
+/// Marks the reference's action as ended (`resume`) or as never ending, and lets go of it. Ignores `kNoLuaRef`.
+void releaseTaskRef(int& taskRef, bool resume);
+
 /// Deletes the tasks that scripts still wait for.
 void deletePendingScriptTasks();
 /// The number of such tasks.

@@ -91,6 +91,13 @@ TEST_F(GameLevelTest, ALevelWithoutItsRecordIsAFatalDataError) {
     EXPECT_THROW(level.load(nullptr), support::FatalError);
 }
 
+TEST_F(GameLevelTest, APartyWithNoChildIsAFatalDataError) {
+    support::ThrowOnDie throwing;
+    GameLevel level("levels/test");
+    EXPECT_THROW(level.initSquadController("door_nobody"), support::FatalError);
+    EXPECT_NO_THROW(level.initSquadController("door_maren"));
+}
+
 TEST_F(GameLevelTest, AnArmedMiniGameHoldsThePadAndReleasesTheChildATickAfterItsMenu) {
     GameLevel level("levels/test");
     level.setScheduler(&gameScheduler);

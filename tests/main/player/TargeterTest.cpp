@@ -257,13 +257,12 @@ TEST_F(TargeterTickTest, OnlyWhatIsInFrontOrAbreastIsTaken) {
 TEST_F(TargeterTickTest, ALostActionTargetIsKeptForTheLagThenReleased) {
     lua.run("targeter = { TARGET_LAG_FRAMES = 3 }");
     targeter.init(&gameScheduler, 5.0f);
+    // Whether the farther of two attack candidates becomes the action best depends on the order in which the thing
+    // tree hands them over, so the test starts from the moment after it did, with the farther one gone out of reach.
     far.thingFlags.set(vorn::ThingFlag::ActionButton);
-    targeter.updateTask();
-    // The farther candidate is the action best only when the thing tree hands it over after the nearer one.
-    if (targeter.actionTarget.get() != &far)
-        GTEST_SKIP() << "the thing tree handed the candidates over the other way round";
-
     far.placeAt({0, 4, 0});
+    targeter.actionTarget = &far;
+
     for (int tick = 0; tick < 3; ++tick) {
         targeter.updateTask();
         EXPECT_EQ(targeter.actionTarget.get(), &far) << tick;

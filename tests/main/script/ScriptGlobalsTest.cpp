@@ -1,16 +1,23 @@
 #include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/memory/StackMem.h"
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/script/LuaPrint.h"
+#include "elem/vorn/script/LuaTask.h"
+#include "elem/vorn/world/AICookie.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterControl.h"
+#include "main/critter/CritterInit.h"
 #include "main/framework/GameController.h"
+#include "main/levels/BaseLevel.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/script/ScriptBindings.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 
@@ -31,7 +38,8 @@ protected:
         initLuaScriptBindings();
         previousSink = vorn::setScriptTextSink(capture);
         s_printed.clear();
-        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, collisionAspectRatio = 2, hitPoints = 5}})");
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, collisionAspectRatio = 2, hitPoints = 5,
+                                              walkSpeed = 3, runSpeed = 5}})");
     }
 
     void TearDown() override {
@@ -225,6 +233,76 @@ TEST_F(ScriptGlobalsTest, ResourcesItemsAndEffectsByName) {
     EXPECT_EQ(s_printed, "yield_seconds (): No parameter supplied");
 }
 
+/// Starts a script task that runs `body` and then sets `finished`.
+void startScript(kesh::Scheduler& scheduler, support::LuaState& lua, const std::string& body) {
+    lua.run("finished = false\nfunction scripted() " + body + " finished = true end");
+    ASSERT_TRUE(vorn::LuaTask::start(&scheduler, 0, "scripted"));
+}
+
+TEST_F(ScriptGlobalsTest, ACommandThatRunsNothingResumesTheScriptOnTheCrittersNextUpdate) {
+    Critter& critter = spawn("hench");
+    const std::string id = idOf(critter);
+    startScript(gameScheduler, lua, "tell_critter(" + id + ", 'wait')");
+    tick(4);
+    EXPECT_EQ(lua.eval("finished"), "true");
+    // "WAIT" in any case waits; any other word hands the script the reference at once.
+    startScript(gameScheduler, lua, "tell_critter(" + id + ", 'no_such_mission', 'WAIT')");
+    tick(4);
+    EXPECT_EQ(lua.eval("finished"), "true");
+    startScript(gameScheduler, lua,
+                "reference = tell_critter(" + id +
+                    ", 'no_such_mission', 'later') yield_seconds(0.2) "
+                    "coroutine.yield(reference)");
+    tick(12);
+    EXPECT_EQ(lua.eval("finished"), "true");
+    EXPECT_EQ(lua.eval("type(reference)"), "userdata");
+}
+
+TEST_F(ScriptGlobalsTest, IdleEndsTheWholeThreadSoTheScriptIsNeverResumed) {
+    Critter& critter = spawn("hench");
+    startScript(gameScheduler, lua, "tell_critter(" + idOf(critter) + ", 'idle', 'wait')");
+    tick(6);
+    EXPECT_EQ(lua.eval("finished"), "false");
+}
+
+TEST_F(ScriptGlobalsTest, AScriptWaitingOnADeletedCritterIsAbortedNotResumed) {
+    Critter& critter = spawn("hench");
+    startGraph();
+    startScript(gameScheduler, lua, "tell_critter(" + idOf(critter) + ", 'play_anim idle loop', 'wait')");
+    tick(3);
+    critter.destroyThing();
+    tick(5);
+    EXPECT_EQ(lua.eval("finished"), "false") << s_printed;
+}
+
+TEST_F(ScriptGlobalsTest, AMoveOpensUnsafeCellsWhileItRunsAndThenResumesTheScript) {
+    addFloor(0);
+    startGraph();
+    Critter& critter = spawn("hench", {0, 0, 1});
+    startScript(gameScheduler, lua, "move_critter(" + idOf(critter) + ", 'spot walk', 'wait')");
+    tick(2);
+    EXPECT_EQ(critter.navUnsafe, 1);
+    EXPECT_EQ(lua.eval("finished"), "false");
+    for (int i = 0; i < 300 && lua.eval("finished") == "false"; ++i)
+        tick();
+    EXPECT_EQ(lua.eval("finished"), "true") << s_printed;
+    EXPECT_EQ(critter.navUnsafe, 0);
+}
+
+TEST_F(ScriptGlobalsTest, CommandsWithoutALocatorOrNavigationPushNothing) {
+    startGraph();
+    Critter& critter = spawn("hench");
+    EXPECT_EQ(lua.eval("move_critter(" + idOf(critter) + ", 'speed=3')"), "0");
+    EXPECT_EQ(s_printed, "move_critter(" + idOf(critter) + " (hench), ...) - No locator supplied\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("orient_critter(" + idOf(critter) + ", 'nowhere')"), "0");
+    EXPECT_EQ(s_printed, "orient_critter(" + idOf(critter) + " (hench), nowhere) - Locator could not be found\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("navigate_critter(" + idOf(critter) + ", 'spot')"), "0");
+    EXPECT_EQ(s_printed,
+              "navigate_critter(" + idOf(critter) + " (hench), ...) - Navigation not available for this critter\n");
+}
+
 TEST_F(ScriptGlobalsTest, NodesAreFoundByNameAndMissingOnesGiveNil) {
     startGraph();
     EXPECT_EQ(lua.eval("find_shapenode('spot') ~= nil"), "true");
@@ -247,6 +325,30 @@ TEST_F(ScriptGlobalsTest, CutSceneTimeAndFadeGlobals) {
     s_printed.clear();
     lua.run("preload_species('nobody')");
     EXPECT_EQ(s_printed, "preload_species (nobody): Species not found!");
+}
+
+TEST_F(ScriptGlobalsTest, TheScriptsOwnSchedulerGivesTheTickRate) {
+    menuScheduler.setFrameTiming(1.0f / 60, 60);
+    lua_State* state = vorn::g_LuaState;
+    lua_pushlightuserdata(state, &menuScheduler);
+    lua_setglobal(state, "__scheduler");
+    EXPECT_EQ(getSchedulerForThread(state), &menuScheduler);
+    EXPECT_EQ(lua.eval("ticks_per_second()"), "60");
+    EXPECT_EQ(lua.eval("fade_out(0.5)"), "30");
+    lua.run("__scheduler = 'not a scheduler'");
+    EXPECT_EQ(getSchedulerForThread(state), &gameScheduler);
+}
+
+TEST_F(ScriptGlobalsTest, ACutSceneIsMarkedOnTheActiveLevel) {
+    struct Level final : BaseLevel {
+        using BaseLevel::BaseLevel;
+        void render(float) override {}
+    } level("levels/scene");
+    lua.run("__c_begin_cutscene()");
+    EXPECT_TRUE(level.inCutscene);
+    lua.run("__c_end_cutscene()");
+    EXPECT_FALSE(level.inCutscene);
+    EXPECT_EQ(s_printed, "Beginning a cutscene...\nEnding a cutscene...\n");
 }
 
 TEST_F(ScriptGlobalsTest, AFakeButtonIsDownForItsTicksAndAFakeStickEasesInAndOut) {
@@ -288,6 +390,52 @@ TEST_F(ScriptGlobalsTest, AGeneratorFillsAtOnceAndCountsItsDead) {
     EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 5.0f);
     EXPECT_EQ(generator.attr(CritterGeneratorNode::NumDead), 1.0f);
     EXPECT_EQ(generator.getPathPoint(-1).position.x, 10.0f);
+}
+
+TEST_F(ScriptGlobalsTest, AfterItsFirstFillAGeneratorReplacesTheDeadAfterItsDelay) {
+    startGraph(R"({"critterGenerator", "gen", subject = "hench", maxGenerated = 0, maxAlive = 1, emitDelay = 1},)");
+    auto& generator = dynamic_cast<CritterGeneratorNode&>(*sim.getNodeByName("gen"));
+    tick(2);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 1.0f);
+    Critter::findByGenerator("gen", Critter::kAnySlot)->destroyThing();
+    tick(20);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 0.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumDead), 1.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 1.0f);
+    tick(15);  // a second after the death
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumGenerated), 2.0f);
+    EXPECT_EQ(generator.attr(CritterGeneratorNode::NumAlive), 1.0f);
+}
+
+TEST_F(ScriptGlobalsTest, AMarkerGeneratorLeavesACookiePerPointAndNoneWithoutAJar) {
+    startGraph(R"({"critterGenerator", "spawns", subject = "AICookie/spawn", points = {{1, 0, 0}, {2, 0, 0}}},)");
+    EXPECT_EQ(sim.getNodeByName("spawns")->attr(CritterGeneratorNode::Enable), 0.0f);
+    unloadLevel();
+
+    std::unique_ptr<vorn::AICookieJar, void (*)(vorn::AICookieJar*)> jar(vorn::AICookieJar::make(),
+                                                                         vorn::AICookieJar::destroy);
+    sim.cookieJar = jar.get();
+    startGraph(R"({"critterGenerator", "spawns", subject = "AICookie/spawn", points = {{1, 0, 0}, {2, 0, 0}}},)");
+    kesh::StackArray<vorn::AICookie*> found;
+    EXPECT_EQ(jar->findCookiesExact("spawn", &found), 2);
+    unloadLevel();
+    EXPECT_EQ(jar->findCookiesExact("spawn", &found), 0) << "the generator takes its cookies with it";
+    sim.cookieJar = nullptr;
+}
+
+TEST_F(ScriptGlobalsTest, ACritterThatNoDispatchControlsCannotBeCommanded) {
+    struct Puppet final : CritterControl {};
+    CritterInit init;
+    init.species = findSpecies("hench");
+    init.control = new Puppet;
+    Critter* puppet = newCritter(init);
+    ASSERT_NE(puppet, nullptr);
+    const std::string id = idOf(*puppet);
+    EXPECT_EQ(lua.eval("select('#', tell_critter(" + id + ", 'wait'))"), "0");
+    EXPECT_EQ(s_printed, "tellCritter(" + id + ",'wait') - critter does not exist\n");
+    s_printed.clear();
+    EXPECT_EQ(lua.eval("move_critter(" + id + ", 'spot')"), "0");
+    EXPECT_EQ(s_printed, "move_critter(" + id + " (unknown), ...) - Critter does not exist\n");
 }
 
 TEST_F(ScriptGlobalsTest, AGeneratorWithoutLimitsStopsAtAHundred) {
