@@ -95,7 +95,8 @@ TEST_F(GameLevelTest, APartyWithNoChildIsAFatalDataError) {
     support::ThrowOnDie throwing;
     GameLevel level("levels/test");
     EXPECT_THROW(level.initSquadController("door_nobody"), support::FatalError);
-    EXPECT_NO_THROW(level.initSquadController("door_maren"));
+    // So is a child that the tables give no species: this world has none.
+    EXPECT_THROW(level.initSquadController("door_maren"), support::FatalError);
 }
 
 TEST_F(GameLevelTest, AnArmedMiniGameHoldsThePadAndReleasesTheChildATickAfterItsMenu) {
