@@ -95,8 +95,13 @@ TEST_F(GameLevelTest, APartyWithNoChildIsAFatalDataError) {
     support::ThrowOnDie throwing;
     GameLevel level("levels/test");
     EXPECT_THROW(level.initSquadController("door_nobody"), support::FatalError);
-    // So is a child that the tables give no species: this world has none.
-    EXPECT_THROW(level.initSquadController("door_maren"), support::FatalError);
+    // With a child, the party makes her; this world has no species for her, which is an error that names her.
+    try {
+        level.initSquadController("door_maren");
+        ADD_FAILURE() << "Maren was made without a species";
+    } catch (const support::FatalError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("\"maren\""));
+    }
 }
 
 TEST_F(GameLevelTest, AnArmedMiniGameHoldsThePadAndReleasesTheChildATickAfterItsMenu) {

@@ -1,4 +1,7 @@
+#include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Coords.h"
+#include "main/camera/WendleCamStack.h"
+#include "main/camera/WendleCamera.h"
 #include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
 #include "main/player/CritterStateControl.h"
@@ -140,6 +143,35 @@ TEST_F(PlayerWalkTest, RandomHandsNeverLoseHer) {
         ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << "tick " << i;
         ASSERT_GT(at.z, 0.0f) << "tick " << i;
     }
+}
+
+/// A camera that looks along +X has just come on, and the stick is pushed up for 20 ticks; answers her last step.
+kesh::Vec3f lastStepUnderANewCamera(PlayerWalkTest& test, Critter& child) {
+    WendleCamera camera;
+    camera.warp({-5, 0, 2}, vorn::coords::orient(-1.5707964f, 0, 0), nullptr);
+    camera.activate();
+    WendleCamStack::sPrevHeading = 0;
+    WendleCamStack::sTicksSinceChange = 0;  // and nothing counts it on here
+    getGameController().mainStick = {0, 1};
+    test.tick(20);
+    const kesh::Vec3f before = child.getPosition();
+    test.tick(5);
+    return child.getPosition() - before;
+}
+
+TEST_F(PlayerWalkTest, RightAfterACameraChangeTheStickKeepsTheOldFrame) {
+    const kesh::Vec3f step = lastStepUnderANewCamera(*this, maren());
+    EXPECT_GT(step.y, 0.3f);
+    EXPECT_NEAR(step.x, 0, 0.01f);
+}
+
+TEST_F(PlayerWalkTest, AZeroSwitchTimeTakesTheNewCameraFrameAtOnce) {
+    lua.run("cameraSwitch = {camera_switch_duration = 0}");
+    party.switchToPlayer(kSlotMaren, false);  // a new control reads the table
+    const kesh::Vec3f step = lastStepUnderANewCamera(*this, maren());
+    ASSERT_TRUE(std::isfinite(step.x) && std::isfinite(step.y));
+    EXPECT_GT(step.x, 0.3f);
+    EXPECT_NEAR(step.y, 0, 0.01f);
 }
 
 using PlayerWalkDeathTest = support::CritterWorldTest;
