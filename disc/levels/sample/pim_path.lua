@@ -33,11 +33,13 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.PimSideScroller = 1
-    -- The camera stops sideways where its view would pass the hall's two ends.
-    gamestate.pimcamBlocker0PosX, gamestate.pimcamBlocker0PosY, gamestate.pimcamBlocker0PosZ = 7, -24, 2
-    gamestate.pimcamBlocker1PosX, gamestate.pimcamBlocker1PosY, gamestate.pimcamBlocker1PosZ = 7, 24, 2
+    -- The camera stops sideways once its view would pass an end of the hall, and stays stopped up to the wall.
+    gamestate.pimcamBlocker0PosX, gamestate.pimcamBlocker0PosY, gamestate.pimcamBlocker0PosZ = 7, -22, 2
+    gamestate.pimcamBlocker1PosX, gamestate.pimcamBlocker1PosY, gamestate.pimcamBlocker1PosZ = 7, 22, 2
     for _, which in ipairs{0, 1} do
-        for _, axis in ipairs{"X", "Y", "Z"} do gamestate["pimcamBlocker" .. which .. "Size" .. axis] = 2 end
+        gamestate["pimcamBlocker" .. which .. "SizeX"] = 2
+        gamestate["pimcamBlocker" .. which .. "SizeY"] = 4
+        gamestate["pimcamBlocker" .. which .. "SizeZ"] = 2
     end
     gamestate.pim_path_starts = gamestate.pim_path_starts + 1
 end
