@@ -89,6 +89,11 @@ float lookTilt(float tilt) {
     return (tilt - std::copysign(kStickDeadZone, tilt)) / (1.0f - kStickDeadZone);
 }
 
+/// `offset` as a share of `half`; nothing while the screen has no size.
+float screenShare(float offset, float half) {
+    return half > 0.0f ? offset / half : 0.0f;
+}
+
 vorn::Cell* playerCell() {
     const vorn::Thing* player = vorn::g_sim->activePlayer;
     return player ? player->getCell() : nullptr;
@@ -220,8 +225,8 @@ kesh::Vec3f FirstPersonCamera::getReticlePos() const {
         nearDistance = level->getNearClip();
     }
     const kesh::Vec2f half = halfScreen();
-    const kesh::Vec3f local{reticle.x / half.x * tanX * nearDistance, nearDistance,
-                            reticle.y / half.y * tanY * nearDistance};
+    const kesh::Vec3f local{screenShare(reticle.x, half.x) * tanX * nearDistance, nearDistance,
+                            screenShare(reticle.y, half.y) * tanY * nearDistance};
     return position + orientation.transform(local);
 }
 
@@ -232,7 +237,8 @@ kesh::Vec3f FirstPersonCamera::getPointToReticleVector(const kesh::Vec3f& from) 
 void FirstPersonCamera::showInterfaceComponent(const kesh::Vec2f& screenPos) {
     const kesh::Vec2f half = vorn::ui::getScreenDim() * 0.5f;
     const kesh::Mat4f origin = kesh::Mat4f::fromTranslation(
-        {-screenPos.x / half.x * kInterfaceHalfWidth, 0.0f, screenPos.y / half.y * kInterfaceHalfHeight});
+        {-screenShare(screenPos.x, half.x) * kInterfaceHalfWidth, 0.0f,
+         screenShare(screenPos.y, half.y) * kInterfaceHalfHeight});
     if (reticleEffect.empty()) {
         plim::CellSet cells;
         getEffectCells(&cells);

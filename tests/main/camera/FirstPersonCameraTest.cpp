@@ -2,6 +2,8 @@
 
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/world/BoxSection.h"
+#include "elem/vorn/world/Platform.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
@@ -9,6 +11,7 @@
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/objects/WendleCameraNode.h"
+#include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
 
 #include <cmath>
@@ -182,6 +185,29 @@ TEST_F(FirstPersonCameraTest, TheReticlePointLiesOnTheNearPlaneAlongTheView) {
     camera.handleInput(0);
     const kesh::Vec3f toReticle = camera.getPointToReticleVector(camera.getPos());
     EXPECT_NEAR(distance(toReticle, kesh::Vec3f(-1, 0, 0)), 0, 1e-5f);
+}
+
+TEST_F(FirstPersonCameraTest, TheReticleMarksATargetInItsLineOfSight) {
+    const vorn::BoxSection box{{{-1, -1, -1}, {1, 1, 1}}};
+    vorn::Platform wall({.collision = box.get(), .allocator = sim.highPriAllocator});
+    wall.setMatrix(kesh::Mat4f::fromTranslation({1, 12, 3}));
+    wall.setGroundType({plim::collision::kSolid | plim::collision::kAny});
+    FirstPersonCamera camera(new FixedPose, true);
+    vorn::EffectIOArray inputs{};
+
+    camera.update(kSecondsPerTick);
+    camera.getEffectIOArrayInput(&inputs);
+    EXPECT_FALSE(camera.isTargetUnderReticle()) << "a plain wall is no target";
+    EXPECT_EQ(inputs[0], 0);
+
+    wall.setMatrix(kesh::Mat4f::fromTranslation({1, 40, 3}));
+    Critter& henchman = spawn("hench", {1, 8, 3});
+    camera.update(kSecondsPerTick);
+    camera.getEffectIOArrayInput(&inputs);
+    EXPECT_EQ(Targeter::getGlobalTargeter()->attackTarget.get(), &henchman) << "the ray runs through the reticle";
+    EXPECT_TRUE(camera.isTargetUnderReticle());
+    EXPECT_EQ(inputs[0], 1);
+    Targeter::getGlobalTargeter()->attackTarget = nullptr;
 }
 
 TEST_F(FirstPersonCameraTest, TheShootingGalleryMovesTheReticleAndNotTheView) {
