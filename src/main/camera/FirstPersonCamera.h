@@ -88,7 +88,6 @@ public:
     /// Steers the look offsets with the main stick and sets the eye and orientation.
     virtual void handleInput(float dt);
 
-    void move(const kesh::Vec3f& pos, const kesh::Quat4f& orient) { vorn::EffectCamera::move(pos, orient); }
     /// The world point under the reticle at the near distance of the active level.
     kesh::Vec3f getReticlePos() const;
     /// The unit vector from `from` towards `getReticlePos`.
