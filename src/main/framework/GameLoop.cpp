@@ -25,6 +25,7 @@
 #include "elem/vorn/world/ThingCleaner.h"
 #include "elem/vorn/world/ThingTree.h"
 #include "main/camera/WendleCamStack.h"
+#include "main/critter/Species.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
@@ -317,7 +318,7 @@ std::int64_t GameLoop::renderControllerMessage() {
 }
 
 void GameLoop::startPlaying(const char* levelName, const char* locator, bool keepState) {
-    // PENDING(game::Species::unmapUnusedSpecies)
+    Species::unmapUnusedSpecies();
     if (kesh::getHeap(kesh::kGameHeap))
         kesh::verifyHeapEmpty(kesh::kGameHeap);
     if (!levelName)
