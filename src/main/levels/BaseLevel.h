@@ -37,6 +37,7 @@ public:
 
     /// Null between levels.
     static BaseLevel* activeLevel() { return s_activeLevel; }
+    float getNearClip() const { return nearClip; }
 
     /// `state` is what `save` wrote on the last visit, or null.
     virtual void load(kesh::BitUnpacker* state);

@@ -44,6 +44,7 @@
 #include "main/levels/LevelType.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/NavigationSystem.h"
+#include "main/nav/CamNavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/player/SquadController.h"
@@ -645,7 +646,7 @@ void GameLevel::unload() {
         const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
         gNavSystem.reset();
         gPimNavSystem.reset();
-        // PENDING(game::CamNavigationSystem::reset)
+        gCamNavSystem.reset();
     }
     if (squadController)
         squadController->uninit();

@@ -1,6 +1,7 @@
 #include "main/nav/PimNavigationSystem.h"
 
 #include "elem/gorel/DebugLines.h"
+#include "elem/vorn/world/Thing.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ using kesh::Vec3f;
 namespace {
 
 constexpr float kSearchRange = 10.0f;
+constexpr float kForwardSearchRange = 25.0f;
 
 /// `t` gets the place of the point's foot on the segment's line, 0 at `a` and 1 at `b`, not clamped.
 float squaredDistToSegment(const Vec2f& point, const Vec2f& a, const Vec2f& b, float& t) {
@@ -77,6 +79,15 @@ void PimNavigationSystem::debugRender() const {
             gorel::queueDebugLine(point, point + path->directionNext(index).horizontal(), kesh::Color4f::MAGENTA, 1);
         }
     }
+}
+
+Vec3f findPimFwdDirection(const vorn::Thing& pim) {
+    PimNavigationPath* path = nullptr;
+    NavigationPath::PathPoint nearest;
+    if (!gPimNavSystem.findNearestPathPoint(kesh::BoundingBox::around(pim.getPos(), kForwardSearchRange), path,
+                                            nearest))
+        return pim.getOrient().transformYAxis();
+    return path->directionNext(nearest.index);
 }
 
 }  // namespace game

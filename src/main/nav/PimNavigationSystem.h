@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace vorn {
+class Thing;
+}
+
 namespace game {
 
 class PimNavigationPath : public NavigationPath {
@@ -40,5 +44,8 @@ public:
 };
 
 extern PimNavigationSystem gPimNavSystem;
+
+/// The way forward along the enabled path nearest to Pim, within 25 units on every axis; else her own facing.
+kesh::Vec3f findPimFwdDirection(const vorn::Thing& pim);
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
 #include "main/nav/NavigationSystem.h"
+#include "main/nav/CamNavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/WendlePlatform.h"
 
@@ -147,10 +148,11 @@ bool CritterGeneratorNode::initPath(std::string_view kind) {
     if (kind == "navigation") {
         gNavSystem.addPath(std::make_unique<NavigationPath>(std::move(points)));
     } else if (kind == "camnavigation") {
-        // PENDING(game::CamNavigationSystem::addPath)
+        gCamNavSystem.addPath(std::make_unique<CamNavigationPath>(points, [this] { return isOn(Enable); }));
     } else if (kind == "pim") {
         if (points.size() >= 2)
-            gPimNavSystem.addPath(std::make_unique<PimNavigationPath>(std::move(points), [] { return true; }));
+            gPimNavSystem.addPath(
+                std::make_unique<PimNavigationPath>(std::move(points), [this] { return isOn(Enable); }));
     } else {
         registerAIPath(std::string(kind).c_str());
     }

@@ -4,6 +4,10 @@
 #include "elem/vorn/scene/CellPortalGraph.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/FirstPersonCamera.h"
+#include "main/camera/PathCamera.h"
+#include "main/camera/PimCamera.h"
+#include "main/camera/StringPathCam.h"
 #include "main/objects/CustomAttr.h"
 
 namespace game {
@@ -33,26 +37,23 @@ bool WendleCameraNode::init(const vorn::NodeParams* params) {
 }
 
 kesh::AllocatedPtr<WendleCamera> WendleCameraNode::makeCamera(kesh::VAllocator& allocator) {
-    if (isCustomSwitchOn(*this, "wendleCamPimCam")) {
-        // PENDING(game::PimCamera)
-        return {};
-    }
-    if (isCustomSwitchOn(*this, "wendleCamShootingGallery")) {
-        // PENDING(game::ShootingGalleryCamera)
-        return {};
-    }
+    if (isCustomSwitchOn(*this, "wendleCamPimCam"))
+        return kesh::makeAllocated<PimCamera>(allocator);
+    if (isCustomSwitchOn(*this, "wendleCamShootingGallery"))
+        return kesh::makeAllocated<ShootingGalleryCamera>(allocator, new NodeGraphCamPositioner(this), true);
     if (isCustomSwitchOn(*this, "wendleCamFirstPerson")) {
-        // PENDING(game::FirstPersonCamera) limited by "wendleCamMaxPitch" and "wendleCamMaxYaw" where present
-        return {};
+        const int maxPitch = lookupCustomNumericAttr("wendleCamMaxPitch");
+        const int maxYaw = lookupCustomNumericAttr("wendleCamMaxYaw");
+        // Without both limits, the table's.
+        if (maxPitch == kNoAttr || maxYaw == kNoAttr)
+            return kesh::makeAllocated<FirstPersonCamera>(allocator, new NodeGraphCamPositioner(this), true);
+        return kesh::makeAllocated<FirstPersonCamera>(allocator, new NodeGraphCamPositioner(this), true,
+                                                      attr(maxPitch), attr(maxYaw));
     }
-    if (getCustomStringAttr("wendleCamPath")) {
-        // PENDING(game::PathCamera) locked to the one path while "wendleCamLockToOnePath" is on
-        return {};
-    }
-    if (stringDistanceAttr != kNoAttr) {
-        // PENDING(game::StringPathCam)
-        return {};
-    }
+    if (const char* path = getCustomStringAttr("wendleCamPath"))
+        return kesh::makeAllocated<PathCamera>(allocator, path, isCustomSwitchOn(*this, "wendleCamLockToOnePath"));
+    if (stringDistanceAttr != kNoAttr)
+        return kesh::makeAllocated<StringPathCam>(allocator, attr(stringDistanceAttr));
     return kesh::makeAllocated<WendleCamera>(allocator, getGraph()->isEffectGraph() != nullptr);
 }
 
@@ -77,6 +78,9 @@ void WendleCameraNode::updateNode(unsigned mask) {
 
 void WendleCameraNode::updateCamera(unsigned mask) {
     driveCamera(*camera, mask);
+    // A first-person camera's own deactivate only hands back to the player's view; the node takes it off.
+    if (firstPerson && (mask & attrBit(Enable)) && !isOn(Enable))
+        camera->vorn::Camera::deactivate();
     if (mask & customAttrBit(readControllerAttr))
         camera->readController = attr(readControllerAttr) != 0.0f;
     if (mask & customAttrBit(xOffsetAttr))

@@ -1,5 +1,8 @@
+#include "elem/vorn/script/SharedValue.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerStateId.h"
+#include "main/player/SidleStates.h"
+#include "main/player/StiltStates.h"
 
 namespace game {
 
@@ -10,8 +13,11 @@ class TobrekPlayerControl : public NewPlayerControl {
 public:
     TobrekPlayerControl() {
         registerState(kCSIdle, newIdleCreator);
-        // PENDING(game::CSStrafe, game::CSBopperAttack, game::CSJumpGlide, game::CSSidleOuch, game::CSSidleIdle,
-        //         game::CSSidleFidget, game::CSSidleMove, game::CSSidleOneshot, game::CSBopperRecoil)
+        // PENDING(game::CSStrafe, game::CSBopperAttack, game::CSJumpGlide, game::CSBopperRecoil)
+        registerSidleStates(*this);
+        // A level that starts in a sidle section says so before the control is made.
+        if (const vorn::SharedValue* sidle = vorn::SharedValue::find("sidle"); sidle && sidle->value != 0.0f)
+            defaultStateId = kCSSidleIdle;
     }
 
     void update() override {
@@ -25,8 +31,8 @@ public:
 class MarenPlayerControl : public NewPlayerControl {
 public:
     MarenPlayerControl() {
-        // PENDING(game::CSStiltsActivate, game::CSStiltsIdle, game::CSStiltsWalk, game::CSStiltsDeactivate,
-        //         game::CSStiltsOuch, game::CSUmbrellaGlide)
+        // PENDING(game::CSUmbrellaGlide)
+        registerStiltStates(*this);
         registerState(kCSIdle, newIdleCreator);
     }
 

@@ -21,6 +21,7 @@
 #include "main/player/GroundStates.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SquadController.h"
+#include "main/player/StiltStates.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -66,7 +67,8 @@ NewPlayerControl::NewPlayerControl() {
     registerState(kCSWalk, CSWalk::creator);
     registerState(kCSFidget, CSFidget::creator);
     // PENDING(game::CSSkid, game::CSCheat, game::CSFreezePlayer, game::CSFirstPerson, game::CSOuch, game::CSPlayAnim,
-    //         game::CSDefeat, game::CSActivateInvention, game::CSDeactivateInvention)
+    //         game::CSDefeat)
+    registerInventionStates(*this);
     defaultStateId = kCSIdleReset;
 
     vorn::ConfigTable table;

@@ -1,6 +1,12 @@
 #include "main/objects/WendleCameraNode.h"
 
 #include "elem/vorn/script/GameStateVar.h"
+#include "main/camera/FirstPersonCamera.h"
+#include "main/camera/PathCamera.h"
+#include "main/camera/PimCamera.h"
+#include "main/camera/StringPathCam.h"
+#include "main/framework/GameController.h"
+#include "main/framework/Globals.h"
 #include "support/game/ObjectsTest.h"
 
 namespace game {
@@ -53,6 +59,43 @@ TEST_F(WendleCameraNodeTest, OnlyFirstPersonNodesSetGoFirstPersonButEveryCameraN
     goFirstPerson = 1;
     unloadLevel();
     EXPECT_EQ(goFirstPerson.get(), 0);
+}
+
+TEST_F(WendleCameraNodeTest, TheAttributesChooseTheKindOfCamera) {
+    start(R"({"camera", "pim", custom = {wendleCamPimCam = 1, wendleCamFirstPerson = 1}},
+             {"camera", "gallery", custom = {wendleCamShootingGallery = 1}},
+             {"camera", "eyes", custom = {wendleCamFirstPerson = 1, wendleCamMaxPitch = 20, wendleCamMaxYaw = 30}},
+             {"camera", "rail", custom = {wendleCamPath = "rail", wendleCamLockToOnePath = 1}},
+             {"camera", "string", custom = {wendleCamStringDistance = 4}})");
+    EXPECT_NE(dynamic_cast<PimCamera*>(node<WendleCameraNode>("pim").getGameCamera()), nullptr);
+    EXPECT_NE(dynamic_cast<ShootingGalleryCamera*>(node<WendleCameraNode>("gallery").getGameCamera()), nullptr);
+    EXPECT_NE(dynamic_cast<PathCamera*>(node<WendleCameraNode>("rail").getGameCamera()), nullptr);
+    const auto* string = dynamic_cast<StringPathCam*>(node<WendleCameraNode>("string").getGameCamera());
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(string->stringDistance, 4);
+
+    auto* eyes = dynamic_cast<FirstPersonCamera*>(node<WendleCameraNode>("eyes").getGameCamera());
+    ASSERT_NE(eyes, nullptr);
+    getGameController().mainStick = {-1, 1};
+    for (int i = 0; i < 100; ++i)
+        eyes->handleInput(0.1f);
+    getGameController().mainStick = {};
+    EXPECT_EQ(eyes->getPitch(), 20);
+    EXPECT_EQ(eyes->getYaw(), 30);
+}
+
+TEST_F(WendleCameraNodeTest, SwitchingOffAFirstPersonNodeTakesItsCameraOffTheStack) {
+    start(R"({"camera", "eyes", custom = {wendleCamFirstPerson = 1}})");
+    WendleCamera* eyes = node<WendleCameraNode>("eyes").getGameCamera();
+    set("eyes.enable", 1);
+    tick();
+    EXPECT_EQ(cameraStack.getActiveCamera(), eyes);
+    EXPECT_TRUE(globals.firstPersonCameraActive);
+    set("eyes.enable", 0);
+    tick();
+    EXPECT_EQ(cameraStack.getActiveCamera(), nullptr);
+    EXPECT_FALSE(globals.firstPersonCameraActive);
+    EXPECT_FALSE(eyes->isActive());
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+-- Pim's path: a long hall walked from its south end to its north end along one path, seen side-on by Pim's camera.
+-- A camera rail runs beside the path for the rail camera, which a script can switch on in place of Pim's.
+local room = require "room"
+
+local file = disc.resources("levels/sample/pim_path_german.res")
+local level = "levels/sample/pim_path"
+
+local HALL = 0
+local SOUTH, NORTH = -22, 22
+
+--- Points along the hall's middle, `step` apart, at height `z` and `x` across.
+local function line(x, z, step)
+    local points = {}
+    for y = SOUTH + 2, NORTH - 2, step do points[#points + 1] = {x, y, z} end
+    return points
+end
+
+file:graph{ name = level .. "/graph", sourceName = level,
+    { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.6 },
+    { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
+      { "light", "sun", type = "directional", index = 1, color = { 1, 0.92, 0.75 }, intensity = 0.5 } },
+
+    { "playerLocation", "startspot", localPosition = { 0, SOUTH + 3, 0 }, cells = { HALL } },
+    { "playerLocation", "startspot_pim", localPosition = { 0, SOUTH + 3, 0 }, cells = { HALL } },
+
+    { "critterGenerator", "pim", subject = "path:pim", cells = { HALL }, points = line(0, 0, 4) },
+    { "critterGenerator", "rail", subject = "path:camnavigation", cells = { HALL }, points = line(6, 2, 8) },
+
+    { "camera", "pim_camera", enable = true, freezePlayer = false, fov = 1.1, cells = { HALL }, custom = { wendleCamPimCam = 1 } },
+    { "camera", "rail_camera", enable = false, freezePlayer = false, followPlayer = true, fov = 1.1, cells = { HALL },
+      custom = { wendleCamPath = "rail" } },
+
+    { "luaScript", "on_start", run = true, script = [[
+return function(node)
+    gamestate.PimSideScroller = 1
+    -- The camera stops sideways once its view would pass an end of the hall, and stays stopped up to the wall.
+    gamestate.pimcamBlocker0PosX, gamestate.pimcamBlocker0PosY, gamestate.pimcamBlocker0PosZ = 7, -22, 2
+    gamestate.pimcamBlocker1PosX, gamestate.pimcamBlocker1PosY, gamestate.pimcamBlocker1PosZ = 7, 22, 2
+    for _, which in ipairs{0, 1} do
+        gamestate["pimcamBlocker" .. which .. "SizeX"] = 2
+        gamestate["pimcamBlocker" .. which .. "SizeY"] = 4
+        gamestate["pimcamBlocker" .. which .. "SizeZ"] = 2
+    end
+    gamestate.pim_path_starts = gamestate.pim_path_starts + 1
+end
+]] },
+}
+
+room.level(file, { name = level, graph = level .. "/graph",
+    rooms = { { name = "hall", min = { -4, SOUTH }, size = { 14, NORTH - SOUTH, 6 }, lights = { 0, 1 },
+                floor = { 0.35, 0.5, 0.25 }, walls = { 0.6, 0.55, 0.5 } } } })
