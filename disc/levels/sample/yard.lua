@@ -302,11 +302,11 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "playerLocation", "gate", localPosition = { 0, -8.5, 0 }, cells = { COURTYARD } },
     { "playerLocation", "hall_spot", localPosition = { 0, 15, 0 }, cells = { HALL } },
     { "playerLocation", "shed_spot", localPosition = { 16, -2, 0 }, cells = { SHED } },
-    { "playerLocation", "checkpoint_yard", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
+    { "playerLocation", "pondcheckpoint", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
       custom = { veskLocatorCheckPointActive = 0 } },
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
     { "playerLocation", "nearlift", localPosition = { 7, 2.6, 0 }, cells = { COURTYARD } },
-    { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "checkpoint_yard" },
+    { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
     { "transform", "view_place", translate = { 4, -9.4, 5.5 }, rotate = { 1.15, 0, 0.35 },
       { "camera", "yard_camera", enable = true, fov = 1.1, cells = { COURTYARD } } },
@@ -348,7 +348,10 @@ end
     { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
-    doorstep("checkpoint", -8, 4, 1.6, 1.6),
+    -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
+    { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
+      { "platform", "checkpoint_step", type = "damagegeometry",
+        collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
 
     connections = {
         { "lift_timer.currentTime", "lift.translateZ", inputScale = 0.6 },
@@ -356,7 +359,7 @@ end
         { "door_path_step.touch", "door_path.activate" },
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
-        { "checkpoint_step.touch", "checkpoint_yard.veskLocatorCheckPointActive" },
+        { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }
 
