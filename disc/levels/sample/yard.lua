@@ -305,7 +305,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "playerLocation", "pondcheckpoint", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
       custom = { veskLocatorCheckPointActive = 0 } },
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "nearlift", localPosition = { 7, 2.6, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "onlift", localPosition = { 7, 5, 0.35 }, cells = { COURTYARD } },
     { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
     { "transform", "view_place", translate = { 4, -9.4, 5.5 }, rotate = { 1.15, 0, 0.35 },
