@@ -306,6 +306,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
       custom = { veskLocatorCheckPointActive = 0 } },
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
     { "playerLocation", "onlift", localPosition = { 7, 5, 0.35 }, cells = { COURTYARD } },
+    { "playerLocation", "nearnettles", localPosition = { 9.5, -4.5, 0 }, cells = { COURTYARD } },
     { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
     { "transform", "view_place", translate = { 4, -9.4, 5.5 }, rotate = { 1.15, 0, 0.35 },
@@ -335,7 +336,7 @@ end
     { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
 
     { "transform", "nettles_place", translate = { 9.5, -7.5, 0 },
-      { "platform", "nettles", type = "damagefield", collision = nettleField } },
+      { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
     { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
       localPosition = { 0, 2, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
