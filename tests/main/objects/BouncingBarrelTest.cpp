@@ -39,8 +39,8 @@ protected:
     BouncingBarrel* throwBarrel(const Vec3f& from, const Vec3f& velocity, vorn::Thing* owner = nullptr,
                                 float spinRate = 0.0f) {
         // The acceleration slot gets a target far below: the barrel's own gravity must not add to it.
-        BouncingBarrel* barrel = makeBouncingBarrel(from, plim::CellID::INVALID, velocity, {0, 0, -1000}, owner,
-                                                    spinRate);
+        BouncingBarrel* barrel =
+            makeBouncingBarrel(from, plim::CellID::INVALID, velocity, {0, 0, -1000}, owner, spinRate);
         weak = barrel;
         barrel->initWithEffectHandle(nullptr, ProjectileData::find("fx_barrel"), 3, 0);
         return barrel;
