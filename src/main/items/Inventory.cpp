@@ -5,6 +5,7 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/hud/InGameHUD.h"
+#include "main/levels/GameLevel.h"
 #include "main/items/TableKeys.h"
 
 #include <algorithm>
@@ -104,10 +105,11 @@ void Inventory::announcePickup(const InventoryComponent& component) {
             hud->itemcounter_update(component.collected);
         return;
     }
-    // PENDING(game::GameLevel::activatePickupMenu)
-    if (component.saveAfterPickup) {
-        // PENDING(game::saveAtNextLevel)
-    }
+    GameLevel* level = BaseLevel::activeLevel() ? BaseLevel::activeLevel()->isGameLevel() : nullptr;
+    if (level && !component.pathname.empty())
+        level->activatePickupMenu(component.pathname.c_str(), component.name.c_str());
+    if (component.saveAfterPickup)
+        gSaveInNextLevel = true;
 }
 
 void Inventory::dropComponent(const char* name, int count) {
