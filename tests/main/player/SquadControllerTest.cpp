@@ -1,4 +1,5 @@
 #include "main/player/SquadController.h"
+#include "main/player/ActionTester.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
@@ -106,6 +107,24 @@ TEST_F(SquadControllerTest, QuarrellsAreTheChildrenAndTheCarriedForm) {
     EXPECT_FALSE(party.isQuarrell(&stranger));
     stranger.setFeatures(feature::kCritter | feature::kPimPack);
     EXPECT_TRUE(party.isQuarrell(&stranger));
+}
+
+TEST_F(SquadControllerTest, TheTargetersTestersAskTheParty) {
+    party.init(nullptr, kSlotMaren, slotBit(kSlotTobrek));
+    Critter& stranger = spawn("pim", {5, 5, 1});
+    stranger.setFeatures(feature::kCritter);
+    stranger.targetable = true;
+    CritterTester critter;
+    DeployTester deploy;
+    EXPECT_FALSE(critter.actionTest(party.getPlayer(kSlotTobrek)));
+    EXPECT_TRUE(critter.actionTest(&stranger));
+    EXPECT_TRUE(isPlayableChild(party.getPlayer(kSlotMaren)));
+    EXPECT_FALSE(isPlayableChild(&stranger));
+    EXPECT_TRUE(deploy.actionTest(&stranger));
+
+    party.uninit();
+    party.init(nullptr, kSlotPim, slotBit(kSlotTobrek) | slotBit(kSlotMaren));
+    EXPECT_FALSE(deploy.actionTest(&stranger));
 }
 
 TEST_F(SquadControllerTest, TheControllerIsFoundOnlyWhileItLives) {
