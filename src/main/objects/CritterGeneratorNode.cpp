@@ -79,7 +79,7 @@ CritterGeneratorNode::~CritterGeneratorNode() {
         for (vorn::AICookie* cookie : cookies)
             jar->destroyCookie(cookie);
     }
-    // PENDING(game::Item) the dropped item's weak pointer
+    item.reset();
 }
 
 const plim::CritterGeneratorNodeData& CritterGeneratorNode::data() const {
@@ -231,7 +231,8 @@ Critter* CritterGeneratorNode::emitNoCount(int point, int* made) {
     if (made)
         *made = 0;
     if (!species) {
-        // PENDING(game::createItem) the drop of an "item:" generator, numbered `itemIndex`
+        if (mode == Mode::Item)
+            dropItem();
         return nullptr;
     }
     CritterInit init;
@@ -315,11 +316,22 @@ void CritterGeneratorNode::updateNode(unsigned mask) {
         }
         return;
     }
-    if (mask == kParentMoved) {
-        // PENDING(game::Item::setWorldTransform) a glued item follows the generator
+    // An item drop looks at its item every pass, so a move of the parent comes with other bits.
+    if (mask & kParentMoved) {
+        if (Item* dropped = item.get(); dropped && isOn(G2G))
+            dropped->setWorldTransform(getParentWorldTransform());
+    }
+    if (mask == kParentMoved)
+        return;
+    if (!isOn(Enable) || sDisableAll() || !getScheduler())
+        return;
+    if (mode == Mode::Item) {
+        // Nothing is counted for an item, so the limits are never reached and the drop is looked at every pass.
+        dropItem();
+        keepUpdating();
         return;
     }
-    if (!isOn(Enable) || sDisableAll() || !species || pointCount <= 0 || !getScheduler())
+    if (!species || pointCount <= 0)
         return;
     fill();
     if (limitsReached()) {
@@ -354,6 +366,18 @@ void CritterGeneratorNode::scheduleNextRun() {
     } else {
         keepUpdating();
     }
+}
+
+void CritterGeneratorNode::dropItem() {
+    if (item.get())
+        return;
+    const kesh::Mat4f parent = getParentWorldTransform();
+    const plim::CellSet cells = getCells();
+    vorn::Cell* itemCell = !cells.empty() && vorn::g_sim ? vorn::g_sim->getCell(cells[0]) : nullptr;
+    const std::string kind(subject().substr(kItemPrefix.size()));
+    item = createItem(parent.transformPoint(getLocalPosition()), itemCell, kesh::Quat4f::fromMatrix(parent),
+                      kind.c_str(), itemIndex)
+               .get();
 }
 
 void CritterGeneratorNode::updateTask() {

@@ -9,6 +9,7 @@
 #include "elem/vorn/graph/LocatorNode.h"
 #include "elem/vorn/world/AIPath.h"
 #include "elem/vorn/world/CritterOwner.h"
+#include "main/items/Item.h"
 
 #include <string_view>
 #include <vector>
@@ -105,11 +106,14 @@ private:
     int limit(int attribute) const;
     void countUp(int attribute, int amount);
     void scheduleNextRun();
+    /// An item drop's item at the node, unless the last one still lives.
+    void dropItem();
 
     Mode mode = Mode::Characters;
     Species* species = nullptr;
     std::uint32_t nextEmitTime = 0;  ///< scheduler tick; 0 for none
     std::vector<vorn::AICookie*> cookies;
+    kesh::WeakPtr<Item> item;  ///< what an item drop made, while it lives
     int itemIndex = 0;
     std::vector<int> aliveAtPoint;
     int pointCount = 0;
