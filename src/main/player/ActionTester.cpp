@@ -30,10 +30,10 @@ bool isStiltsTarget(const vorn::PlatformNode& node) {
 
 /// Whether a playable child is controlled, and which; false without a party controller.
 bool olderChildControlled() {
-    const SquadController* controller = SquadController::getController();
-    if (!controller)
+    const SquadController* party = SquadController::getController();
+    if (!party)
         return false;
-    const int slot = controller->getActiveSlot();
+    const int slot = party->getActiveSlot();
     return slot == kSlotTobrek || slot == kSlotMaren;
 }
 
@@ -41,8 +41,8 @@ bool olderChildControlled() {
 
 bool isPlayableChild(const vorn::Thing* thing) {
     const Critter* critter = thing ? thing->isCritter() : nullptr;
-    const SquadController* controller = SquadController::getController();
-    return critter && controller && controller->isQuarrell(critter);
+    const SquadController* party = SquadController::getController();
+    return critter && party && party->isQuarrell(critter);
 }
 
 vorn::PlatformNode* platformOwner(vorn::Thing* thing) {

@@ -1,9 +1,9 @@
 #include "main/player/SquadController.h"
-#include "main/player/ActionTester.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
+#include "main/player/ActionTester.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
@@ -109,22 +109,21 @@ TEST_F(SquadControllerTest, QuarrellsAreTheChildrenAndTheCarriedForm) {
     EXPECT_TRUE(party.isQuarrell(&stranger));
 }
 
-TEST_F(SquadControllerTest, TheTargetersTestersAskTheParty) {
-    party.init(nullptr, kSlotMaren, slotBit(kSlotTobrek));
+TEST_F(SquadControllerTest, OnlyTheChildrenArePlayableAndOnlyAnOlderChildDeploys) {
+    party.init(nullptr, kSlotPim, slotBit(kSlotTobrek) | slotBit(kSlotMaren));
     Critter& stranger = spawn("pim", {5, 5, 1});
     stranger.setFeatures(feature::kCritter);
-    stranger.targetable = true;
-    CritterTester critter;
-    DeployTester deploy;
-    EXPECT_FALSE(critter.actionTest(party.getPlayer(kSlotTobrek)));
-    EXPECT_TRUE(critter.actionTest(&stranger));
-    EXPECT_TRUE(isPlayableChild(party.getPlayer(kSlotMaren)));
+    for (int slot : {kSlotPim, kSlotTobrek, kSlotMaren})
+        EXPECT_TRUE(isPlayableChild(party.getPlayer(slot))) << slot;
     EXPECT_FALSE(isPlayableChild(&stranger));
-    EXPECT_TRUE(deploy.actionTest(&stranger));
+    EXPECT_FALSE(isPlayableChild(nullptr));
 
-    party.uninit();
-    party.init(nullptr, kSlotPim, slotBit(kSlotTobrek) | slotBit(kSlotMaren));
+    DeployTester deploy;
     EXPECT_FALSE(deploy.actionTest(&stranger));
+    party.switchToPlayer(kSlotMaren, false);
+    EXPECT_TRUE(deploy.actionTest(&stranger));
+    party.switchToPlayer(kSlotTobrek, false);
+    EXPECT_TRUE(deploy.actionTest(&stranger));
 }
 
 TEST_F(SquadControllerTest, TheControllerIsFoundOnlyWhileItLives) {
