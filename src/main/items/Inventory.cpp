@@ -5,8 +5,8 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/hud/InGameHUD.h"
-#include "main/levels/GameLevel.h"
 #include "main/items/TableKeys.h"
+#include "main/levels/GameLevel.h"
 
 #include <algorithm>
 #include <utility>
