@@ -29,14 +29,23 @@ return function(file)
 
     local function still(duration) return {duration = duration or 1, bones = {}} end
 
-    --- A flash of the body `path` that ends itself after `seconds`.
-    local function oneShot(effect, path, seconds, scale)
-        file:graph{name = effect,
-                   {"transform", "puff", scale = scale, {"body", "puff_body", body = path .. "/body"}},
-                   {"timer", "life", startTime = 0, stopTime = seconds, rate = 1, enable = true},
-                   {"combiner", "over", combine = ">=", inputCount = 2, inputs = {0, seconds}},
-                   {"effectControl", "control"},
-                   connections = {{"life.currentTime", "over.inputs[0]"}, {"over.output", "control.forceUnload"}}}
+    --- A flash of the body `path` that ends itself after `seconds`; with `counted`, it adds one to that game-state
+    --- value as it starts.
+    local function oneShot(effect, path, seconds, scale, counted)
+        local graph = {name = effect,
+                       {"transform", "puff", scale = scale, {"body", "puff_body", body = path .. "/body"}},
+                       {"timer", "life", startTime = 0, stopTime = seconds, rate = 1, enable = true},
+                       {"combiner", "over", combine = ">=", inputCount = 2, inputs = {0, seconds}},
+                       {"effectControl", "control"},
+                       connections = {{"life.currentTime", "over.inputs[0]"}, {"over.output", "control.forceUnload"}}}
+        if counted then
+            graph[#graph + 1] = {"luaScript", "count", run = true, script = string.format([[
+return function(node)
+    gamestate.%s = gamestate.%s + 1
+end
+]], counted, counted)}
+        end
+        file:graph(graph)
     end
 
     -- The glove: a boxing glove on a spring. "attack_1" shoots it forwards and back.
@@ -148,12 +157,12 @@ return function(file)
     end
 
     -- The pickups, and the effects they leave when they are taken.
-    local function pickup(path, color, size)
+    local function pickup(path, color, size, counted)
         local model = bead(path .. "_model", color, size)
         bodyEffect(path, "item", model)
-        oneShot(path .. "_poof", model, 0.25, {1.5, 1.5, 1.5})
+        oneShot(path .. "_poof", model, 0.25, {1.5, 1.5, 1.5}, counted)
     end
-    pickup("fx/items/health/fx_health", RED, 0.25)
+    pickup("fx/items/health/fx_health", RED, 0.25, "heartsTaken")
     pickup("fx/items/apple/fx_applecore", GREEN, 0.2)
     for piece = 1, 5 do
         pickup(string.format("fx/items/puzzle_%02d/fx_puzzle", piece), BRASS, 0.2)

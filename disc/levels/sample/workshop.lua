@@ -1,5 +1,6 @@
 -- The workshop: one lit room where the children try their inventions. Target boards stand along the far wall, a
--- dummy waits for the glove, a barrel of apples can be inhaled, and a bench holds the parts of the machines.
+-- dummy waits for the glove, a barrel of apples can be inhaled, and a bench holds the parts of the machines. A heart
+-- and two puzzle pieces lie on the way from the door, and each hit on a board or the dummy is counted for scripts.
 local file = disc.resources("levels/sample/workshop_german.res")
 local level = "levels/sample/workshop"
 
@@ -97,21 +98,42 @@ local function placed(name, at, meshes, collision, extra)
     return {"transform", name .. "_place", translate = at, platform}
 end
 
+--- Adds one to the game-state value `name` each time it runs.
+local function counter(name)
+    return {"luaScript", name, script = string.format([[
+return function(node)
+    gamestate.workshop_%s = gamestate.workshop_%s + 1
+end
+]], name, name)}
+end
+
+--- An item of that kind, dropped again once it is taken.
+local function drop(name, kind, at)
+    return {"critterGenerator", name, subject = "item:" .. kind, localPosition = at, cells = {ROOM}}
+end
+
 file:graph{name = level .. "/graph", sourceName = level,
     {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.45}, intensity = 0.5},
     {"transform", "lamp_place", translate = {0, 0, HEIGHT - 0.5},
      {"light", "lamp", type = "point", index = 1, color = {1, 0.85, 0.6}, intensity = 0.8, cells = {ROOM}}},
     {"playerLocation", "startspot", localPosition = {0, -5, 0}, cells = {ROOM}},
     {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {1.2, 0, 0},
-     {"camera", "workshop_camera", enable = true, fov = 62, cells = {ROOM}}},
+     {"camera", "workshop_camera", enable = true, fov = 1.1, cells = {ROOM}}},
 
-    placed("target_left", {-4, y - 0.6, 1}, boardMeshes, boardCollision),
-    placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision),
-    placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision),
-    placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision),
+    placed("target_left", {-4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
+    placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
+    placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
+    placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
+    counter("target_hits"), counter("dummy_hits"),
+    drop("heart", "health", {0, -3, 0.4}), drop("piece_1", "puzzle_01", {0, -1.5, 0.4}),
+    drop("piece_2", "puzzle_02", {0, 0, 0.4}),
     placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
     placed("bench", {-5, -4, 0}, benchMeshes, benchCollision),
-    {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "hall_spot"},
+    {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot"},
+    connections = {
+        {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},
+        {"target_right.whack", "target_hits.run"}, {"dummy.whack", "dummy_hits.run"},
+    },
 }
 
 file:level{

@@ -9,6 +9,7 @@
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/camera/FirstPersonCamera.h"
 #include "main/critter/AttachedEffect.h"
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
@@ -88,9 +89,12 @@ void sendDamage(vorn::Thing* thing, Critter* sender, const kesh::Vec3f& point, i
 }  // namespace
 
 kesh::Vec3f reticleDirection() {
-    // PENDING(game::FirstPersonCamera::getPointToReticleVector)
     const vorn::Camera* camera = vorn::activeCamera();
-    return camera ? camera->getOrient().transformYAxis() : kesh::Vec3f::unitY;
+    if (!camera)
+        return kesh::Vec3f::unitY;
+    if (const auto* firstPerson = dynamic_cast<const FirstPersonCamera*>(camera))
+        return firstPerson->getPointToReticleVector(camera->getEyePos());
+    return camera->getOrient().transformYAxis();
 }
 
 kesh::Vec3f cameraEye() {

@@ -105,7 +105,9 @@ void Inventory::announcePickup(const InventoryComponent& component) {
             hud->itemcounter_update(component.collected);
         return;
     }
-    // PENDING(game::GameLevel::activatePickupMenu)
+    GameLevel* level = BaseLevel::activeLevel() ? BaseLevel::activeLevel()->isGameLevel() : nullptr;
+    if (level && !component.pathname.empty())
+        level->activatePickupMenu(component.pathname.c_str(), component.name.c_str());
     if (component.saveAfterPickup)
         gSaveInNextLevel = true;
 }

@@ -13,6 +13,7 @@
 #include "main/hud/InGameHUD.h"
 #include "main/items/Inventory.h"
 #include "main/items/ItemEffects.h"
+#include "main/levels/GameLevel.h"
 #include "main/player/ActionTester.h"
 
 #include <algorithm>
@@ -46,8 +47,8 @@ vorn::GameStateVar s_puzzlePieces[Globals::kPuzzleKinds] = {
 
 /// The active game level's record of collected pieces; empty outside a game level.
 std::span<std::uint8_t> activeLevelPieces() {
-    // PENDING(game::GameLevel::collectibleFlags)
-    return {};
+    GameLevel* level = BaseLevel::activeLevel() ? BaseLevel::activeLevel()->isGameLevel() : nullptr;
+    return level ? std::span<std::uint8_t>(level->collectibleFlags) : std::span<std::uint8_t>();
 }
 
 /// The 9th character of a puzzle piece's name, which says which of the five kinds it is.

@@ -15,6 +15,7 @@
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/items/Invention.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
 #include "main/player/AirStates.h"
@@ -83,7 +84,14 @@ kesh::ControllerState& NewPlayerControl::getInput() const {
 }
 
 CritterState* NewPlayerControl::newIdleCreator(CritterStateControl* control, const CSParamBlock* params) {
-    // PENDING(game::Invention::isWeapon) a child that holds a weapon idles with the holding flag.
+    // A child that holds a weapon idles with the holding flag.
+    const Critter* child = control ? control->getCritter() : nullptr;
+    Invention* held = child ? child->getHeldThing() : nullptr;
+    const CSIdle::ParamBlock* given = paramsOf<CSIdle::ParamBlock>(params);
+    if (held && held->isWeapon() && (!given || given->holding == 0)) {
+        const CSParamBlockTyped<CSIdle::ParamBlock> holding(CSIdle::ParamBlock{.holding = 1});
+        return CSIdle::creator(control, &holding);
+    }
     return CSIdle::creator(control, params);
 }
 

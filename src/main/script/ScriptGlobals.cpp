@@ -18,6 +18,7 @@
 #include "main/framework/Game.h"
 #include "main/framework/Globals.h"
 #include "main/hud/InGameHUD.h"
+#include "main/items/Inventory.h"
 #include "main/levels/BaseLevel.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
@@ -182,8 +183,11 @@ int findShapeNode(lua_State* state) {
 
 int acquireInventoryItem(lua_State* state) {
     // An item name that is not a string is given back as it came, and changes nothing.
+    // A number is named through a copy, so that it goes back as a number.
     if (lua_isstring(state, 1)) {
-        // PENDING(game::Inventory::acquireItem)
+        lua_pushvalue(state, 1);
+        Inventory::getGlobalInventory()->acquireItem(lua_tostring(state, -1));
+        lua_pop(state, 1);
     }
     lua_pushvalue(state, 1);
     return 1;

@@ -3,7 +3,9 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/Thing.h"
+#include "main/camera/FirstPersonCamera.h"
 #include "main/critter/Critter.h"
+#include "main/framework/GameController.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/items/Bopper.h"
 #include "main/items/Inhalable.h"
@@ -259,6 +261,32 @@ TEST_F(InventionUseTest, TheOcularDamagesEverythingAroundWhatLiesUnderTheReticle
     EXPECT_EQ(beside.damages.size(), 1u);
     EXPECT_TRUE(far.damages.empty());
     EXPECT_FALSE(static_cast<Inhaler*>(holder.getHeldThing())->canActivate());
+}
+
+/// Looks along +Y from (1, 2, 3).
+class StillPose : public FirstPersonPositioner {
+public:
+    Vec3f getPosition() const override { return {1, 2, 3}; }
+    kesh::Quat4f getOrient() const override { return {0, 0, 0, 1}; }
+};
+
+TEST_F(InventionUseTest, AimingFollowsAFirstPersonReticleElseTheCamerasForwardAxis) {
+    placeCamera({0, 0, 2});
+    EXPECT_EQ(reticleDirection(), vorn::activeCamera()->getOrient().transformYAxis());
+
+    // The gallery's stick slides the reticle right of centre: the aim leans right of the view's axis.
+    ShootingGalleryCamera gallery(new StillPose, false);
+    gallery.activate();
+    getGameController().mainStick = {1, 0};
+    for (int i = 0; i < 10; ++i)
+        gallery.handleInput(0.1f);
+    getGameController().mainStick = {};
+    ASSERT_EQ(vorn::activeCamera(), &gallery);
+    const Vec3f aim = reticleDirection();
+    EXPECT_GT(aim.x, 0.05f);
+    EXPECT_GT(aim.y, 0.5f);
+    EXPECT_NEAR(aim.length(), 1, 1e-5f);
+    gallery.deactivate();
 }
 
 TEST(ShoveTest, AShoveIsHeldToTheSpeciesTopSpeed) {

@@ -1,6 +1,7 @@
 #include "main/items/Inventory.h"
 
 #include "elem/vorn/script/SharedValue.h"
+#include "main/levels/GameLevel.h"
 #include "support/LuaState.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,18 @@ TEST_F(InventoryTest, AnItemIsHeldOnceEveryComponentHasItsCount) {
     EXPECT_EQ(inventory.getItemQuantity("boots"), 0);
     EXPECT_EQ(sharedValue("component_lace"), 1.0f);
     EXPECT_EQ(sharedValue("boots"), 1.0f);
+}
+
+TEST_F(InventoryTest, OnlyAComponentMarkedSoAsksForASaveAtTheNextLevel) {
+    read(kBoots);
+    const bool before = game::gSaveInNextLevel;
+    game::gSaveInNextLevel = false;
+    inventory.collectComponent("lace", 1);
+    inventory.collectComponent("sole", 1);
+    EXPECT_FALSE(game::gSaveInNextLevel);
+    inventory.collectComponent("heel", 1);
+    EXPECT_TRUE(game::gSaveInNextLevel);
+    game::gSaveInNextLevel = before;
 }
 
 TEST_F(InventoryTest, ResetKeepsTheSavedValuesAndLoadingRebuildsTheCounts) {

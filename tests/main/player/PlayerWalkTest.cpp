@@ -4,6 +4,7 @@
 #include "main/camera/WendleCamera.h"
 #include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
+#include "main/items/InventionData.h"
 #include "main/player/CritterStateControl.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
@@ -58,6 +59,28 @@ TEST_F(PlayerWalkTest, TheChildStandsOnTheFloorInHerIdle) {
     EXPECT_TRUE(state() == kCSIdleReset || state() == kCSIdle) << state();
     ASSERT_NE(party.getFollowerControl(), nullptr);
     EXPECT_EQ(party.getPlayer(kSlotTobrek)->getControl(), party.getFollowerControl());
+}
+
+TEST_F(PlayerWalkTest, HoldingAWeaponSheIdlesWithoutResetting) {
+    lua.run("inventions = {inhaler = {}}");
+    InventionData::init();
+    maren().activateInvention("inhaler");
+    ASSERT_NE(maren().getHeldThing(), nullptr);
+    pad().mainStick = {0, 1};
+    tick(5);
+    pad().mainStick = {};
+    tick(200);  // past the 5 s after which an empty-handed idle resets
+    EXPECT_EQ(state(), kCSIdle);
+    EXPECT_EQ(maren().getAnimId(), critteranim::Idle);
+    maren().deactivateInvention();
+}
+
+TEST_F(PlayerWalkTest, EmptyHandedSheResetsHerIdleAfterAWhile) {
+    pad().mainStick = {0, 1};
+    tick(5);
+    pad().mainStick = {};
+    tick(200);
+    EXPECT_NE(maren().getAnimId(), critteranim::Idle);
 }
 
 TEST_F(PlayerWalkTest, TheStickWalksHerWhereItPointsAndSheFacesThatWay) {

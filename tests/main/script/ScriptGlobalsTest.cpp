@@ -13,6 +13,7 @@
 #include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
 #include "main/objects/CritterGeneratorNode.h"
+#include "main/items/Inventory.h"
 #include "main/player/SquadController.h"
 #include "main/script/ScriptBindings.h"
 #include "support/game/CritterWorld.h"
@@ -228,6 +229,16 @@ TEST_F(ScriptGlobalsTest, ResourcesItemsAndEffectsByName) {
     EXPECT_EQ(lua.eval("does_resource_exist('lua/yard_extra')"), "true");
     EXPECT_EQ(lua.eval("does_resource_exist(7)"), "false");
     EXPECT_EQ(lua.eval("acquire_item('key')"), "key");
+    lua.run("inventory = {kite = {component1 = {name = 'kite_string', quantity = 2}}}");
+    Inventory& inventory = *Inventory::getGlobalInventory();
+    inventory.init();
+    EXPECT_EQ(lua.eval("type(acquire_item(7))"), "number");
+    EXPECT_EQ(inventory.getItemQuantity("kite"), 0);
+    lua.run("acquire_item('kite')");
+    EXPECT_EQ(inventory.getItemQuantity("kite"), 1);
+    EXPECT_EQ(inventory.getComponentQuantity("kite_string"), 2);
+    lua.run("inventory = nil");
+    inventory.init();
     lua.run("preload_species('hench')");
     EXPECT_EQ(s_printed, "");
     lua.run("preload_species('')");
