@@ -5,6 +5,7 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/hud/InGameHUD.h"
+#include "main/levels/GameLevel.h"
 #include "main/items/TableKeys.h"
 
 #include <algorithm>
@@ -104,7 +105,9 @@ void Inventory::announcePickup(const InventoryComponent& component) {
             hud->itemcounter_update(component.collected);
         return;
     }
-    // PENDING(game::GameLevel::activatePickupMenu)
+    BaseLevel* level = BaseLevel::activeLevel();
+    if (GameLevel* game = level ? level->isGameLevel() : nullptr)
+        game->activatePickupMenu(component.pathname.c_str(), component.name.c_str());
     if (component.saveAfterPickup) {
         // PENDING(game::saveAtNextLevel)
     }

@@ -42,6 +42,9 @@
 #include "main/hud/InGameHUD.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/LevelType.h"
+#include "main/menus/MenuInventionMiniGame.h"
+#include "main/menus/MenuPause.h"
+#include "main/menus/MenuPickup.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/NavigationSystem.h"
 #include "main/nav/CamNavigationSystem.h"
@@ -423,10 +426,10 @@ void GameLevel::activateInventionMinigame(const char* miniGame) {
     // PENDING(game::SquadController::getActivePlayer)
 }
 
-void GameLevel::activatePickupMenu(const char* item, const char* /*text*/) {
+void GameLevel::activatePickupMenu(const char* item, const char* text) {
     if (!item || !*item)
         return;
-    // PENDING(game::MenuPickup)
+    pushNewMenu(std::make_unique<MenuPickup>(item, text));
 }
 
 void GameLevel::resetActivePlayer() {
@@ -479,7 +482,7 @@ void GameLevel::updatePendingMiniGame() {
     miniGameDelay -= tickSeconds();
     if (miniGameDelay > 0.0f)
         return;
-    // PENDING(game::createInventionMiniGame)
+    pushNewMenu(createInventionMiniGame(pendingMiniGame.c_str()));
     pendingMiniGame = kClearInvulnerableMarker;
     miniGameDelay = 0.0f;
 }
@@ -500,7 +503,8 @@ void GameLevel::updatePause() {
         return;
     if (pad.buttons[BUTTON_PAUSE] <= 0.0f || pad.acknowledged[BUTTON_PAUSE] || pad.buttons[BUTTON_CHEAT] > 0.0f)
         return;
-    // PENDING(game::MenuPause)
+    pad.acknowledged[BUTTON_PAUSE] = true;
+    pushNewMenu(std::make_unique<MenuPause>(false));
 }
 
 void GameLevel::updateRequestedSave() {
