@@ -1,5 +1,6 @@
 #include "main/menus/MenuPause.h"
 
+#include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/hud/TextManager.h"
@@ -207,6 +208,46 @@ TEST_F(MenuPauseTest, TheOptionsStartOnTheNearestLevelsAndATieTakesTheLowerOne) 
         EXPECT_EQ(item.getMusicIndex(), c.index) << c.volume;
         EXPECT_EQ(item.getSoundIndex(), c.index) << c.volume;
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MenuPauseTest, ThePageTextsFadeInOverFiveDrawnFrames) {
+    MenuPauseItem item(nullptr, plim::CellID::INVALID, false, true, false);
+    item.switchToPause();
+    screen->beginFrame();
+    item.render();
+    EXPECT_EQ(item.getTextState(), MenuPauseItem::TextState::Pause) << "the switch takes a frame of its own";
+    EXPECT_EQ(item.getTextAlpha(), 0);
+    for (float alpha : {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.0f}) {
+        item.render();
+        EXPECT_NEAR(item.getTextAlpha(), alpha, 1e-5f);
+    }
+    screen->endFrame();
+}
+
+TEST_F(MenuPauseTest, SwitchingRumbleOnRumblesThePadForHalfASecond) {
+    lua.run("settings = { rumbleHi = 0.7 }");
+    g_TitleOptions.setRumbleEnable(false);
+    MenuPause& menu = openPause();
+    down(3);
+    press(kesh::Button::A);
+    settle(menu, State::OptionsPage);
+    down(2);
+    kesh::getSystemScheduler().runFrame();
+    push(1, 0);
+    EXPECT_TRUE(g_TitleOptions.rumbleEnable);
+    EXPECT_FLOAT_EQ(getGameController().rumble, 0.7f);
+    for (int frame = 0; frame < 16; ++frame)
+        kesh::getSystemScheduler().runFrame();
+    step();
+    EXPECT_EQ(getGameController().rumble, 0) << "stopped once the system scheduler has run half a second";
+    press(kesh::Button::Start);
+    step(8);
 }
 
 }  // namespace
