@@ -5,8 +5,8 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/hud/InGameHUD.h"
-#include "main/levels/GameLevel.h"
 #include "main/items/TableKeys.h"
+#include "main/levels/GameLevel.h"
 
 #include <algorithm>
 #include <utility>
@@ -108,9 +108,8 @@ void Inventory::announcePickup(const InventoryComponent& component) {
     BaseLevel* level = BaseLevel::activeLevel();
     if (GameLevel* game = level ? level->isGameLevel() : nullptr)
         game->activatePickupMenu(component.pathname.c_str(), component.name.c_str());
-    if (component.saveAfterPickup) {
-        // PENDING(game::saveAtNextLevel)
-    }
+    if (component.saveAfterPickup)
+        gSaveInNextLevel = true;
 }
 
 void Inventory::dropComponent(const char* name, int count) {
