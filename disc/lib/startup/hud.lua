@@ -58,7 +58,8 @@ output[1] = pos == 1 && target == 1 ? 1 : (target == 0 && pos != target ? -1 : 0
 output[2] = (1 - pos) * input[2];
 ]]
 
-local SLIDE = { left = { "translateX", 3 }, right = { "translateX", -3 }, top = { "translateZ", 2 } }
+local SLIDE = { left = { "translateX", 3 }, right = { "translateX", -3 }, top = { "translateZ", 2 },
+                above = { "translateZ", 4.5 } }
 
 --- A panel effect `name` (under "menus/hud/" unless it is a path): `parts` go under the sliding transform;
 --- `connections` and `extra` nodes join the graph.
@@ -251,7 +252,7 @@ for _, place in ipairs { { "locatorYes", 0.7, -0.75 }, { "locatorNo", -0.7, -0.7
                          { "backButtonLocator", -0.75, -1.45 } } do
     pauseParts[#pauseParts + 1] = locator(place[1], place[2], place[3])
 end
-panel("menus/pause/fx_pause_menu", "top", pauseParts)
+panel("menus/pause/fx_pause_menu", "above", pauseParts)
 
 -- The option bars: four steps, or off and on, filled from the left on input 6 (0 to 100).
 local function optionBar(name, fill)
@@ -265,3 +266,12 @@ end
 optionBar("fx_hud_offlomedhi", textures .. "bar_hearts.tif")
 optionBar("fx_hud_offlomedhi_off", textures .. "bar_back.tif")
 optionBar("fx_hud_offon", textures .. "bar_boss.tif")
+
+-- The society's file behind the pause menu: a page, and the count of each kind of puzzle piece beside its token.
+local fileParts = { platform("paper", textures .. "pause_paper.tif", 2.2, 2.1, 4.4, 4.2, BACK) }
+for kind = 1, 5 do
+    local z = 1.5 - 0.7 * (kind - 1)
+    fileParts[#fileParts + 1] = platform("token" .. kind, textures .. "puz" .. kind .. ".tif", 1.7, z + 0.25, 0.5, 0.5)
+    fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 0.6, z - 0.15)
+end
+panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts)
