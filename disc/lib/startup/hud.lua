@@ -58,14 +58,16 @@ output[1] = pos == 1 && target == 1 ? 1 : (target == 0 && pos != target ? -1 : 0
 output[2] = (1 - pos) * input[2];
 ]]
 
-local SLIDE = { left = { "translateX", 3 }, right = { "translateX", -3 }, top = { "translateZ", 2 } }
+local SLIDE = { left = { "translateX", 3 }, right = { "translateX", -3 }, top = { "translateZ", 2 },
+                above = { "translateZ", 4.5 } }
 
---- A panel effect `name`: `parts` go under the sliding transform; `connections` and `extra` nodes join the graph.
+--- A panel effect `name` (under "menus/hud/" unless it is a path): `parts` go under the sliding transform;
+--- `connections` and `extra` nodes join the graph.
 local function panel(name, side, parts, connections, extra)
     local slide = SLIDE[side]
     local root = { "transform", "panel" }
     for _, part in ipairs(parts) do root[#root + 1] = part end
-    local graph = { name = hud .. name,
+    local graph = { name = name:find("/") and name or hud .. name,
         { "effectControl", "control", autoUnload = true },
         { "timer", "clock", startTime = 0, stopTime = 1000000, rate = 1, enable = true },
         { "expression", "fly", source = FLY, ["input[2]"] = slide[2] },
@@ -222,3 +224,54 @@ for row, color in pairs(ROWS) do
             { "transform", "row", platform("icon", texture, 0.17, 0.17, 0.34, 0.34) } }
     end
 end
+
+-- The pause menu, in the middle of the screen -------------------------------------------------------------------------
+
+-- A sheet of paper behind the texts; the texts stand at the locators, which lie on the plane as the screen reads them.
+picture(textures .. "pause_paper.tif", 128, 128, {
+    { "rect", box = { 1, 1, 126, 126 }, radius = 10, color = PAPER },
+    { "rect", box = { 1, 1, 126, 126 }, radius = 10, outline = 3, color = { 0.45, 0.3, 0.12 } },
+})
+local function locator(name, x, z)
+    return { "transform", name, translate = { x, 0, z } }
+end
+local pauseParts = { platform("paper", textures .. "pause_paper.tif", 1.75, 2.0, 3.5, 4.0, BACK),
+                     locator("label", 0, 1.55) }
+for row = 1, 5 do
+    pauseParts[#pauseParts + 1] = locator("pauseLocator" .. row, 0, 1.05 - 0.42 * row)
+end
+for row = 6, 8 do
+    pauseParts[#pauseParts + 1] = locator("pauseLocator" .. row, 0.55, 1.05 - 0.55 * (row - 5))
+    pauseParts[#pauseParts + 1] = locator("sbarLocator" .. (row - 6), -0.35, 1.1 - 0.55 * (row - 5))
+end
+for line = 1, 4 do
+    pauseParts[#pauseParts + 1] = locator("locatorAreYouSure" .. line, 0, 1.1 - 0.36 * line)
+end
+for _, place in ipairs { { "locatorYes", 0.7, -0.75 }, { "locatorNo", -0.7, -0.75 },
+                         { "selectButtonOnlyLocator", 0, -1.45 }, { "selectButtonLocator", 0.75, -1.45 },
+                         { "backButtonLocator", -0.75, -1.45 } } do
+    pauseParts[#pauseParts + 1] = locator(place[1], place[2], place[3])
+end
+panel("menus/pause/fx_pause_menu", "above", pauseParts)
+
+-- The option bars: four steps, or off and on, filled from the left on input 6 (0 to 100).
+local function optionBar(name, fill)
+    file:graph{ name = "menus/pause/" .. name,
+        { "effectControl", "control", autoUnload = true },
+        { "expression", "share", source = "output[0] = clamp(0, 1, input[0] / 100);" },
+        { "transform", "bar", platform("back", textures .. "bar_back.tif", 0.03, 0.13, 1.06, 0.26, MIDDLE),
+            { "transform", "level", platform("fill", fill, 0, 0.1, 1.0, 0.2) } },
+        connections = { { "control.fxIn[6]", "share.input[0]" }, { "share.output[0]", "level.scaleX" } } }
+end
+optionBar("fx_hud_offlomedhi", textures .. "bar_hearts.tif")
+optionBar("fx_hud_offlomedhi_off", textures .. "bar_back.tif")
+optionBar("fx_hud_offon", textures .. "bar_boss.tif")
+
+-- The society's file behind the pause menu: a page, and the count of each kind of puzzle piece beside its token.
+local fileParts = { platform("paper", textures .. "pause_paper.tif", 2.2, 2.1, 4.4, 4.2, BACK) }
+for kind = 1, 5 do
+    local z = 1.5 - 0.7 * (kind - 1)
+    fileParts[#fileParts + 1] = platform("token" .. kind, textures .. "puz" .. kind .. ".tif", 1.7, z + 0.25, 0.5, 0.5)
+    fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 0.6, z - 0.15)
+end
+panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts)

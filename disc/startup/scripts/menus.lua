@@ -60,7 +60,21 @@ local labels = {
     musicvolume = "Music", soundvolume = "Sound", rumble = "Rumble", default = "Defaults",
     off = "Off", on = "On",
     select = "Select", back = "Back", confirm = "Confirm", cancel = "Cancel",
+    areyousure1 = "Are you sure you", areyousure2 = "want to quit?", areyousure3 = "Unsaved progress",
+    areyousure4 = "will be lost.",
+    bonuslock = "Find the component that opens this film.", levellock = "Finish this area to return to it.",
+    bonus1 = "The workshop", bonus2 = "The first kite", bonus3 = "Night in the yard", bonus4 = "The library",
+    bonus5 = "The front room", bonus6 = "Sketches", bonus7 = "The town", bonus8 = "The caves", bonus9 = "Credits",
+    wm1 = "The dining room", wm2 = "The library", wm3 = "The front room", wm4 = "The town", wm5 = "The caves",
 }
+
+-- The pause menu's title and rows.
+local pause = {
+    pausemenu_label = "Paused", pausemenu_1 = "Resume Game", pausemenu_2 = "The Society's File",
+    pausemenu_3 = "Mission", pausemenu_4 = "Options", pausemenu_5 = "Quit Game",
+    pausemenu_6 = "Music Volume", pausemenu_7 = "Sound Volume", pausemenu_8 = "Pad Rumble",
+}
+for key, text in pairs(pause) do generic[key] = { text = text } end
 
 for key, text in pairs(titles) do generic[key] = { text = text } end
 for key, text in pairs(labels) do generic["mnu_" .. key] = { text = text } end

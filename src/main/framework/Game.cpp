@@ -39,6 +39,7 @@
 #include "main/items/ProjectileData.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/LevelType.h"
+#include "main/menus/MenuPause.h"
 #include "main/objects/Breakable.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/objects/WendleNodes.h"
@@ -139,7 +140,7 @@ void gameInit() {
     loadStartupFiles();
     startLua();
     vorn::DynamicMusic::loadThemes("dynamic_wendle");
-    // PENDING(game::MenuPause::loadStrings)
+    MenuPause::loadStrings();
     makeGameHeap();
     loadPlayerAnimResources();
     readLuaControlConfig();

@@ -205,10 +205,12 @@ void GameLoop::update(int ticks) {
     deletePendingThings();
 }
 
-/// The fader, the HUD and the menus run on every tick, paused or not.
+/// The fader, the HUD and the menus run on every tick, paused or not. The menus' scheduler is the world's current one:
+/// a pausable menu installs its own while the pause menu is open over it.
 void GameLoop::runFrameSchedulers(int ticks) {
     const float scale = static_cast<float>(ticks);
-    for (kesh::Scheduler* scheduler : {fadeScheduler.get(), menuScheduler.get()}) {
+    kesh::Scheduler* menus = sim->menuScheduler ? sim->menuScheduler : menuScheduler.get();
+    for (kesh::Scheduler* scheduler : {fadeScheduler.get(), menus}) {
         scheduler->setFrameTiming(scale * vorn::g_secondsPerUpdateTick, vorn::g_updateTicksPerSecond / scale);
         scheduler->runTo(scheduler->getCurrentFrame() + 1, 1.0f);
     }

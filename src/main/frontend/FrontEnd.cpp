@@ -1,5 +1,7 @@
 #include "main/frontend/FrontEnd.h"
 
+#include "main/menus/MenuBonus.h"
+
 #include "elem/kesh/gamecube/RumbleHandle.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/records/MixingChannel.h"
@@ -16,6 +18,7 @@
 #include "main/frontend/TitleOptions.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/GameLevel.h"
+#include "main/menus/MenuBonus.h"
 #include "main/menus/MenuTask.h"
 #include "main/save/CardChecks.h"
 #include "main/save/SaveGame.h"
@@ -150,7 +153,10 @@ void FrontEnd::openExtrasMenu(int page) {
     BaseLevel* level = BaseLevel::activeLevel();
     if (!level)
         return;
-    // PENDING(game::MenuBonus) on the bonus page, PENDING(game::MenuWorldMap) on the world-map page
+    if (page == kBonusPage)
+        level->pushNewMenu(std::make_unique<MenuBonus>());
+    else if (page == kWorldMapPage)
+        level->pushNewMenu(std::make_unique<MenuWorldMap>());
 }
 
 void FrontEnd::gotoNewGamePage() {

@@ -42,6 +42,9 @@
 #include "main/hud/InGameHUD.h"
 #include "main/hud/LetterBox.h"
 #include "main/levels/LevelType.h"
+#include "main/menus/MenuInventionMiniGame.h"
+#include "main/menus/MenuPause.h"
+#include "main/menus/MenuPickup.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/NavigationSystem.h"
 #include "main/nav/CamNavigationSystem.h"
@@ -434,10 +437,10 @@ void GameLevel::setActivePlayerInvulnerable(bool safe) {
     child->targetable = !safe;
 }
 
-void GameLevel::activatePickupMenu(const char* item, const char* /*text*/) {
+void GameLevel::activatePickupMenu(const char* item, const char* text) {
     if (!item || !*item)
         return;
-    // PENDING(game::MenuPickup)
+    pushNewMenu(std::make_unique<MenuPickup>(item, text));
 }
 
 void GameLevel::resetActivePlayer() {
@@ -490,7 +493,7 @@ void GameLevel::updatePendingMiniGame() {
     miniGameDelay -= tickSeconds();
     if (miniGameDelay > 0.0f)
         return;
-    // PENDING(game::createInventionMiniGame)
+    pushNewMenu(createInventionMiniGame(pendingMiniGame.c_str()));
     pendingMiniGame = kClearInvulnerableMarker;
     miniGameDelay = 0.0f;
 }
@@ -511,7 +514,8 @@ void GameLevel::updatePause() {
         return;
     if (pad.buttons[BUTTON_PAUSE] <= 0.0f || pad.acknowledged[BUTTON_PAUSE] || pad.buttons[BUTTON_CHEAT] > 0.0f)
         return;
-    // PENDING(game::MenuPause)
+    pad.acknowledged[BUTTON_PAUSE] = true;
+    pushNewMenu(std::make_unique<MenuPause>(false));
 }
 
 void GameLevel::updateRequestedSave() {

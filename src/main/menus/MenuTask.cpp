@@ -9,6 +9,7 @@
 #include "main/framework/GameController.h"
 #include "main/framework/GameLoop.h"
 #include "main/levels/BaseLevel.h"
+#include "main/menus/MenuPause.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,7 +181,8 @@ void PausableMenuTask::openPauseMenu() {
     vorn::g_sim->menuScheduler = privateScheduler.get();
     delete restorer;
     restorer = new PauseMenuSchedulerRestorer(this);
-    // PENDING(game::MenuPause::MenuPause)
+    if (BaseLevel* level = BaseLevel::activeLevel())
+        level->pushNewMenu(std::make_unique<MenuPause>(true));
 }
 
 void PausableMenuTask::restoreSchedulers() {

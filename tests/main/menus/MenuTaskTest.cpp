@@ -4,6 +4,7 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
+#include "main/menus/MenuPause.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -128,13 +129,6 @@ public:
     void render(float) override {}
 };
 
-/// Stands in for the pause menu: it is done when told.
-class ClosingMenu final : public MenuTask {
-public:
-    ClosingMenu() : MenuTask("pause") {}
-    void close() { done = true; }
-};
-
 TEST_F(MenuTaskTest, ThePausedMenusSchedulerComesBackOnceThePauseMenuHasGoneAndNoOneElseHasTakenIt) {
     PlainLevel level("hall");
     level.setScheduler(&gameScheduler);
@@ -143,16 +137,23 @@ TEST_F(MenuTaskTest, ThePausedMenusSchedulerComesBackOnceThePauseMenuHasGoneAndN
     tick(2);
     pad().buttons[kesh::Button::Start] = 1;
     tick(1);
+    release(kesh::Button::Start);
     kesh::Scheduler* frozen = menu.getPrivateScheduler();
     ASSERT_EQ(sim.menuScheduler, frozen);
+    auto* pause = dynamic_cast<MenuPause*>(level.getActiveMenu());
+    ASSERT_NE(pause, nullptr) << "pause opens the pause menu over it";
 
-    auto made = std::make_unique<ClosingMenu>();
-    ClosingMenu& pause = *made;
-    level.pushNewMenu(std::move(made));
-    frozen->runFrame();
+    frozen->setFrameTiming(kSecondsPerTick, kTicksPerSecond);
+    const auto runFrozen = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            frozen->runFrame();
+    };
+    runFrozen(10);
     EXPECT_EQ(sim.menuScheduler, frozen) << "the pause menu is still open";
-
-    pause.close();
+    ASSERT_EQ(pause->getState(), MenuPause::State::PausePage);
+    pad().buttons[kesh::Button::A] = 1;
+    runFrozen(8);
+    release(kesh::Button::A);
     level.runScheduler(1);
     ASSERT_EQ(level.getActiveMenu(), &menu);
     kesh::Scheduler elsewhere;
