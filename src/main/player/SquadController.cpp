@@ -20,6 +20,7 @@
 #include "main/levels/GameLevel.h"
 #include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
+#include "main/player/FollowPlayerMission.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/Targeter.h"
@@ -187,8 +188,8 @@ void SquadController::switchToPlayer(int slot, bool chat) {
     const int first = followerSlotOf(slot);
     if (Critter* follower = getPlayer(first)) {
         nav::Cell* cell = follower->navCell;
-        // PENDING(game::FollowPlayerMission::disabled) a disabled follower stays where it is.
-        if (cell && !cell->isInCellColumn(follower->getPosition().xy()))
+        // A disabled follower stays where it is.
+        if (cell && !FollowPlayerMission::disabled() && !cell->isInCellColumn(follower->getPosition().xy()))
             follower->warp(cell->getCentroid(), follower->getOrient(), follower->getCell());
         followerControl = makeFollower(*follower, &kFollowerOffset);
     }
@@ -250,7 +251,7 @@ AIDispatch* SquadController::makeFollower(Critter& follower, const kesh::Vec3f* 
     init.missions = kNoMission;
     dispatch->initCritter(&follower, init);
     if (offset) {
-        // PENDING(game::FollowPlayerMission) following the controlled child at `offset`.
+        followPlayerMission(dispatch, getActivePlayer(), *offset);
     }
     return dispatch;
 }
