@@ -42,6 +42,7 @@
 #include "main/objects/Breakable.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/objects/WendleNodes.h"
+#include "main/player/FollowPlayerMission.h"
 #include "main/save/SaveGame.h"
 #include "main/script/ScriptBindings.h"
 
@@ -154,6 +155,7 @@ void gameInit() {
     Inhalable::init();
     Breakable::init();
     initPlayerCameraAttributes();
+    FollowPlayerMission::initFollowControlAttributes();
     vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);
