@@ -453,12 +453,13 @@ int FollowPlayerMission::pickIdleAnim() const {
     return critteranim::IdleReset;
 }
 
-void followPlayerMission(AIDispatch* dispatch, Critter* leader, const kesh::Vec3f& offset) {
+FollowPlayerMission* followPlayerMission(AIDispatch* dispatch, Critter* leader, const kesh::Vec3f& offset) {
     if (!dispatch)
-        return;
+        return nullptr;
     auto* mission = new FollowPlayerMission;
     mission->setTarget(leader, offset);
     dispatch->spawn(mission);
+    return mission;
 }
 
 }  // namespace game

@@ -80,7 +80,7 @@ private:
     nav::Cell* ownLastCell = nullptr;
 };
 
-/// Gives the dispatch a follower mission on `leader` at `offset`.
-void followPlayerMission(AIDispatch* dispatch, Critter* leader, const kesh::Vec3f& offset);
+/// Gives the dispatch a follower mission on `leader` at `offset`; answers it, or null without a dispatch.
+FollowPlayerMission* followPlayerMission(AIDispatch* dispatch, Critter* leader, const kesh::Vec3f& offset);
 
 }  // namespace game

@@ -112,6 +112,10 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
         if (const auto* teleported = message.as<TeleportedMessage>())
             heading = vorn::coords::heading(teleported->orientation);
         return;
+    case vorn::MessageType::FollowerMissions:
+        if (const auto* followers = message.as<FollowerMissionsMessage>())
+            std::copy(std::begin(followers->missions), std::end(followers->missions), followMissions);
+        return;
     case vorn::MessageType::Damage: {
         const auto* damage = message.as<WendleDamageMessage>();
         if (!damage || !self)

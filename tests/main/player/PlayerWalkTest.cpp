@@ -109,6 +109,26 @@ TEST_F(PlayerWalkTest, TheOtherChildKeepsHisPlaceNearbyAndClosesInWhenSheRunsOff
     EXPECT_GT(facing.x * toLeader.x + facing.y * toLeader.y, 0.9f) << "standing, he turns to face her";
 }
 
+TEST_F(PlayerWalkTest, AFollowerToldToHoldStaysUntilHeIsToldToGoOn) {
+    auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
+    ASSERT_NE(dispatch, nullptr);
+    vorn::MessageHandler* follower = dispatch->followMissions[0];
+    ASSERT_NE(follower, nullptr) << "the switch hands the follower's mission to the child's control";
+    Critter& tobrek = *party.getPlayer(kSlotTobrek);
+    const kesh::Vec3f waiting = tobrek.getPosition();
+
+    follower->onMessage(vorn::Message(vorn::MessageType::HoldFollowing));
+    pad().mainStick = {0, 1};
+    tick(90);
+    pad().mainStick = {0, 0};
+    tick(30);
+    EXPECT_LT((tobrek.getPosition() - waiting).length(), 0.05f);
+
+    follower->onMessage(vorn::Message(vorn::MessageType::ResumeFollowing));
+    tick(150);
+    EXPECT_LT((tobrek.getPosition() - maren().getPosition()).xy().length(), 5.6f);
+}
+
 TEST_F(PlayerWalkTest, AJumpRisesAboutTwoUnitsAndLandsAgain) {
     pad().mainStick = {0, 0.5f};
     pad().buttons[BUTTON_JUMP] = 1;
