@@ -190,6 +190,23 @@ TEST_F(ControlModeTest, AHitWhileTheLevelSwitchesChangesNothing) {
     EXPECT_FALSE(maren().invulnerable);
 }
 
+TEST_F(ControlModeTest, AKnockBackWithoutAHorizontalDirectionThrowsHerBackFromHerFacing) {
+    struct Case {
+        kesh::Vec3f direction, expected;
+    };
+    // She faces +y; an upward blow throws her back along -y, a level one along itself.
+    for (const Case& c : {Case{{0, 0, 1}, {0, -1, 0}}, Case{{1, 0, 0}, {1, 0, 0}}}) {
+        maren().warp(rest, kesh::Quat4f::identity, nullptr);
+        dispatch().setVelocity({});
+        start([&] { pimKnockBack(control, c.direction); });
+        tick(20);
+        const kesh::Vec3f moved = maren().getPosition() - rest;
+        EXPECT_GT(moved.x * c.expected.x + moved.y * c.expected.y, 0.2f) << c.direction.x << " " << c.direction.z;
+        EXPECT_NEAR(moved.x * c.expected.y - moved.y * c.expected.x, 0, 1e-3f);
+        EXPECT_NEAR(maren().getPosition().z, rest.z, 2e-3f);
+    }
+}
+
 TEST_F(ControlModeTest, ABrakeImpulseSlowsAlongTheVelocityAndStopsWhatIsSlower) {
     dispatch().setVelocity({3, 4, 0});
     applyBrakeImpulse(&dispatch(), 2);
