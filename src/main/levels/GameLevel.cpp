@@ -48,6 +48,7 @@
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/player/SquadController.h"
+#include "main/player/Targeter.h"
 #include "main/save/SaveGame.h"
 #include "main/save/SaveGameMenu.h"
 
@@ -70,6 +71,7 @@ constexpr int kLevelGraphPriority = 4;
 constexpr float kDefaultFovRadians = 1.0471976f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMiniGameDelaySeconds = 1.0f;
+constexpr float kTargeterRange = 5.0f;
 constexpr unsigned kAllChildren = 0b111;
 /// Cameras look along +Y; the view looks along -Z.
 constexpr kesh::Quat4f kCameraToView{0.70710677f, 0.0f, 0.0f, 0.70710677f};
@@ -313,7 +315,7 @@ void GameLevel::loadWorld(kesh::BitUnpacker* state) {
     sim.levelGraph->updateNodegraph();
     for (vorn::EffectGraph* effect : sim.effectGraphs)
         effect->updateNodegraph();
-    // PENDING(game::Targeter::init)
+    Targeter::getGlobalTargeter()->init(sim.gameScheduler, kTargeterRange);
 }
 
 void GameLevel::start(const char* locator, bool keep) {
@@ -420,7 +422,16 @@ void GameLevel::activateInventionMinigame(const char* miniGame) {
     pendingMiniGame = miniGame;
     miniGameDelay = kMiniGameDelaySeconds;
     vorn::GameStateVar::set(miniGame, 0.0f);
-    // PENDING(game::SquadController::getActivePlayer)
+    setActivePlayerInvulnerable(true);
+}
+
+void GameLevel::setActivePlayerInvulnerable(bool safe) {
+    Critter* child = squadController ? squadController->getActivePlayer() : nullptr;
+    if (!child)
+        return;
+    child->invulnerable = safe;
+    child->flashEnabled = false;
+    child->targetable = !safe;
 }
 
 void GameLevel::activatePickupMenu(const char* item, const char* /*text*/) {
@@ -472,7 +483,7 @@ void GameLevel::updatePendingMiniGame() {
     if (pendingMiniGame.empty())
         return;
     if (pendingMiniGame == kClearInvulnerableMarker) {
-        // PENDING(game::SquadController::getActivePlayer)
+        setActivePlayerInvulnerable(false);
         pendingMiniGame.clear();
         return;
     }
