@@ -147,6 +147,13 @@ kesh::Quat4f AIBase::updateOrientForPlatform(const kesh::Quat4f& orient, const v
     return normalizeFast(referenceOrient * before.inverse() * orient);
 }
 
+void AIBase::clearGroundContact() {
+    setReferenceFrame(nullptr);
+    groundLocal = kesh::Vec3f::zero;
+    groundNormal = {0, 0, -1};
+    groundType = {};
+}
+
 void AIBase::setAnim(int anim, unsigned flags) {
     critter->setAnim(anim, AnimFlags::fromBits(flags), 0);
 }

@@ -73,6 +73,16 @@ public:
     float tickSeconds() const;
     float tickRate() const;
 
+    // The ground contact, which the player's modes keep by hand.
+    const kesh::Vec3f& getGroundLocal() const { return groundLocal; }
+    void setGroundLocal(const kesh::Vec3f& local) { groundLocal = local; }
+    const plim::GroundType& getGroundType() const { return groundType; }
+    void setGroundType(const plim::GroundType& type) { groundType = type; }
+    const kesh::Vec3f& getGroundNormal() const { return groundNormal; }
+    void setGroundNormal(const kesh::Vec3f& normal) { groundNormal = normal; }
+    /// No ground: no frame, contact point 0, normal (0, 0, -1), the empty ground type.
+    void clearGroundContact();
+
     /// A push in units per second, applied and damped by `AIDispatch::updateTask`.
     kesh::Vec3f nudge;
 

@@ -43,6 +43,7 @@
 #include "main/objects/Breakable.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/objects/WendleNodes.h"
+#include "main/player/FollowPlayerMission.h"
 #include "main/save/SaveGame.h"
 #include "main/script/ScriptBindings.h"
 
@@ -155,7 +156,7 @@ void gameInit() {
     Inhalable::init();
     Breakable::init();
     initPlayerCameraAttributes();
-    // PENDING(game::initFollowControlAttributes)
+    FollowPlayerMission::initFollowControlAttributes();
     vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);

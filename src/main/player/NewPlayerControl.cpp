@@ -20,6 +20,7 @@
 #include "main/nav/Path.h"
 #include "main/player/AirStates.h"
 #include "main/player/GroundStates.h"
+#include "main/player/InvulnerabilityTask.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SquadController.h"
 #include "main/player/StiltStates.h"
@@ -179,7 +180,7 @@ void NewPlayerControl::handleMessage(const CSMessage& message) {
             resetLevelOnDeath();
             return;
         }
-        // PENDING(game::InvulnerabilityTask) three seconds of safety.
+        new InvulnerabilityTask(getScheduler(), getCritter(), kHurtSafetySeconds);
         const kesh::Vec3f direction = damage->damage.direction;
         if (direction != kesh::Vec3f::zero)
             sit(vorn::coords::orient(-direction.normalized(), 0));

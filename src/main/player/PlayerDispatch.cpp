@@ -1,5 +1,7 @@
 #include "main/player/PlayerDispatch.h"
 
+#include "main/player/PlayerOuchMode.h"
+
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Camera.h"
@@ -14,6 +16,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/player/CSMessage.h"
 #include "main/player/NewPlayerControl.h"
+#include "main/player/PlayerOuchMode.h"
 #include "main/player/SquadController.h"
 
 #include <algorithm>
@@ -109,6 +112,10 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
         if (const auto* teleported = message.as<TeleportedMessage>())
             heading = vorn::coords::heading(teleported->orientation);
         return;
+    case vorn::MessageType::FollowerMissions:
+        if (const auto* followers = message.as<FollowerMissionsMessage>())
+            std::copy(std::begin(followers->missions), std::end(followers->missions), followMissions);
+        return;
     case vorn::MessageType::Damage: {
         const auto* damage = message.as<WendleDamageMessage>();
         if (!damage || !self)
@@ -123,7 +130,7 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
             subControl->onMessage(CSDamageMessage(self, *damage));
             return;
         }
-        // PENDING(game::playerOuchMode) the hurt mode without a state machine.
+        playerOuchMode(this, static_cast<int>(damage->amount), damage->direction);
         return;
     }
     default:

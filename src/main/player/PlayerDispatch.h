@@ -23,6 +23,17 @@ struct TeleportedMessage : vorn::Message {
     kesh::Quat4f orientation;
 };
 
+/// To the controlled child's control after a switch: the missions of up to two followers, null where there is none.
+/// They live as long as the followers' controls, which the party makes anew with every switch.
+struct FollowerMissionsMessage : vorn::Message {
+    static constexpr vorn::MessageType kType = vorn::MessageType::FollowerMissions;
+
+    FollowerMissionsMessage(vorn::Thing* sender, vorn::MessageHandler* first, vorn::MessageHandler* second)
+        : Message(kType, sender), missions{first, second} {}
+
+    vorn::MessageHandler* missions[2];
+};
+
 class PlayerDispatch : public AIDispatch {
 public:
     explicit PlayerDispatch(GameLevel* level);

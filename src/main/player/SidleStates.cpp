@@ -10,6 +10,7 @@
 #include "main/critter/Species.h"
 #include "main/framework/Game.h"
 #include "main/framework/Globals.h"
+#include "main/player/InvulnerabilityTask.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ bool hurtInStance(NewPlayerControl& player, const CSMessage& message, int hurtSt
     if (message.getType() != CSDamageMessage::kType)
         return false;
     const auto& hurt = static_cast<const CSDamageMessage&>(message);
-    // PENDING(game::InvulnerabilityTask) keeps the child invulnerable for 3 s
+    new InvulnerabilityTask(player.getScheduler(), player.getCritter(), kHurtSafetySeconds);
     globals.setGroupHealth(globals.getGroupHealth() - static_cast<float>(hurt.damage.amount));
     if (globals.getGroupHealth() <= 0.0f)
         resetLevelOnDeath();

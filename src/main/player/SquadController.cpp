@@ -20,6 +20,7 @@
 #include "main/levels/GameLevel.h"
 #include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
+#include "main/player/FollowPlayerMission.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/Targeter.h"
@@ -184,18 +185,20 @@ void SquadController::switchToPlayer(int slot, bool chat) {
             child->talkCritter("mrn_mareningame_199");
     }
 
+    vorn::MessageHandler* followMissions[2] = {};
     const int first = followerSlotOf(slot);
     if (Critter* follower = getPlayer(first)) {
         nav::Cell* cell = follower->navCell;
-        // PENDING(game::FollowPlayerMission::disabled) a disabled follower stays where it is.
-        if (cell && !cell->isInCellColumn(follower->getPosition().xy()))
+        // A disabled follower stays where it is.
+        if (cell && !FollowPlayerMission::disabled() && !cell->isInCellColumn(follower->getPosition().xy()))
             follower->warp(cell->getCentroid(), follower->getOrient(), follower->getCell());
-        followerControl = makeFollower(*follower, &kFollowerOffset);
+        followerControl = makeFollower(*follower, &kFollowerOffset, &followMissions[0]);
     }
     const int second = slot == kSlotPim ? kSlotTobrek : kSlotPim;
     if (Critter* follower = getPlayer(second)) {
         static constexpr kesh::Vec3f kMirrored{kFollowerOffset.x, -kFollowerOffset.y, 0};
-        secondFollowerControl = makeFollower(*follower, second == kSlotPim ? nullptr : &kMirrored);
+        secondFollowerControl =
+            makeFollower(*follower, second == kSlotPim ? nullptr : &kMirrored, &followMissions[1]);
         if (second == kSlotPim) {
             // PENDING(game::pimMission) Pim walks behind Maren.
         }
@@ -205,7 +208,7 @@ void SquadController::switchToPlayer(int slot, bool chat) {
     updateFeatures();
     if (InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD())
         hud->swapCharacter(slot);
-    // PENDING(game::PlayerDispatch::FollowerMissionsMessage) the two follow missions go to the new child's control.
+    child->onMessage(FollowerMissionsMessage(nullptr, followMissions[0], followMissions[1]));
     if (level)
         level->notifyPlayerSwitch();
     Targeter::getGlobalTargeter()->onPlayerSwitch();
@@ -243,14 +246,17 @@ void SquadController::makeActiveControl(Critter& child) {
     control->initCritter(&child, init);
 }
 
-AIDispatch* SquadController::makeFollower(Critter& follower, const kesh::Vec3f* offset) {
+AIDispatch* SquadController::makeFollower(Critter& follower, const kesh::Vec3f* offset,
+                                          vorn::MessageHandler** mission) {
     auto* dispatch = new AIDispatch;
     follower.setControl(dispatch);
     CritterInit init;
     init.missions = kNoMission;
     dispatch->initCritter(&follower, init);
     if (offset) {
-        // PENDING(game::FollowPlayerMission) following the controlled child at `offset`.
+        FollowPlayerMission* made = followPlayerMission(dispatch, getActivePlayer(), *offset);
+        if (mission)
+            *mission = made;
     }
     return dispatch;
 }

@@ -6,6 +6,7 @@
 #include "elem/kesh/util/WeakPtr.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Features.h"
+#include "elem/vorn/world/Message.h"
 #include "elem/vorn/world/SimSignals.h"
 #include "main/critter/DropShadow.h"
 
@@ -97,7 +98,8 @@ private:
     void endControls();
     void makeActiveControl(Critter& child);
     /// A follower with a new dispatch and, unless null, a follow mission with that offset; answers the dispatch.
-    AIDispatch* makeFollower(Critter& follower, const kesh::Vec3f* offset);
+    /// `mission` (optional) gets the follower mission, null without an offset.
+    AIDispatch* makeFollower(Critter& follower, const kesh::Vec3f* offset, vorn::MessageHandler** mission = nullptr);
     void updateFeatures();
     void teleportPlayer(int slot, vorn::TeleportSignal signal);
     CritterControl* controlOf(int slot, CritterControl* control) const;

@@ -32,6 +32,8 @@ protected:
         addFloor();
         party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
         maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
+        // Tobrek follows her, from far enough not to be in her way.
+        party.getPlayer(kSlotTobrek)->warp({4, 0, 1}, {0, 0, 0, 1}, nullptr);
         // She drops onto the floor, lands and settles.
         tick(60);
         rest = maren().getPosition();
@@ -108,6 +110,46 @@ TEST_F(PlayerWalkTest, TheStickWalksHerWhereItPointsAndSheFacesThatWay) {
     const kesh::Vec3f stopped = maren().getPosition();
     tick(10);
     EXPECT_NEAR((maren().getPosition() - stopped).length(), 0, 1e-4f);
+}
+
+TEST_F(PlayerWalkTest, TheOtherChildKeepsHisPlaceNearbyAndClosesInWhenSheRunsOff) {
+    Critter& tobrek = *party.getPlayer(kSlotTobrek);
+    const kesh::Vec3f waiting = tobrek.getPosition();
+    EXPECT_NEAR((waiting - kesh::Vec3f{4, 0, waiting.z}).length(), 0, 0.05f) << "within 5 units he stays put";
+
+    pad().mainStick = {0, 1};
+    tick(90);
+    pad().mainStick = {0, 0};
+    tick(150);
+    const kesh::Vec3f leader = maren().getPosition();
+    ASSERT_GT(leader.y, 8.0f);
+    const float apart = (tobrek.getPosition() - leader).xy().length();
+    EXPECT_LT(apart, 5.0f + 0.6f) << "he closes in to about the follow distance";
+    EXPECT_GT(apart, 2.0f) << "and keeps his personal space";
+    EXPECT_TRUE(std::isfinite(tobrek.getPosition().x));
+    const kesh::Vec3f facing = tobrek.getOrient().transformYAxis();
+    const kesh::Vec3f toLeader = (leader - tobrek.getPosition()).normalized();
+    EXPECT_GT(facing.x * toLeader.x + facing.y * toLeader.y, 0.9f) << "standing, he turns to face her";
+}
+
+TEST_F(PlayerWalkTest, AFollowerToldToHoldStaysUntilHeIsToldToGoOn) {
+    auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
+    ASSERT_NE(dispatch, nullptr);
+    vorn::MessageHandler* follower = dispatch->followMissions[0];
+    ASSERT_NE(follower, nullptr) << "the switch hands the follower's mission to the child's control";
+    Critter& tobrek = *party.getPlayer(kSlotTobrek);
+    const kesh::Vec3f waiting = tobrek.getPosition();
+
+    follower->onMessage(vorn::Message(vorn::MessageType::HoldFollowing));
+    pad().mainStick = {0, 1};
+    tick(90);
+    pad().mainStick = {0, 0};
+    tick(30);
+    EXPECT_LT((tobrek.getPosition() - waiting).length(), 0.05f);
+
+    follower->onMessage(vorn::Message(vorn::MessageType::ResumeFollowing));
+    tick(150);
+    EXPECT_LT((tobrek.getPosition() - maren().getPosition()).xy().length(), 5.6f);
 }
 
 TEST_F(PlayerWalkTest, AJumpRisesAboutTwoUnitsAndLandsAgain) {
