@@ -254,8 +254,7 @@ void CSJumpGlide::terminate() {
 void CSUmbrellaGlide::init(const CSParamBlock*) {
     readTuning("umbrella");
     if (const SquadController* party = SquadController::getController())
-        if (const CritterControl* pack = party->getPackControl())
-            pim = pack->getCritter();
+        pim = party->getPackCritter();
 }
 
 void CSUmbrellaGlide::tellPim(const char* what) const {

@@ -29,6 +29,9 @@ protected:
                 maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
             })");
         addFloor();
+        // Each action on its own button, as the game's controller table has them.
+        BUTTON_STILTS = kesh::Button::Y;
+        BUTTON_ATTACK = kesh::Button::X;
         party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
         maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
         // She drops onto the floor, lands and settles.
@@ -37,6 +40,7 @@ protected:
     }
     ~PlayerWalkTest() override {
         pad() = {};
+        BUTTON_STILTS = BUTTON_ATTACK = kesh::Button{};
         party.uninit();
     }
 
