@@ -34,6 +34,7 @@
 #include "main/critter/SleepHandler.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/camera/LerpCamera.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
@@ -676,7 +677,7 @@ void GameLevel::unload() {
     }
     if (squadController)
         squadController->uninit();
-    // PENDING(game::LerpCamera::destroyAll)
+    LerpCamera::destroyAll();
     vorn::Sim& sim = *vorn::g_sim;
     SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));
     vorn::AICookieJar::destroy(std::exchange(sim.cookieJar, nullptr));
