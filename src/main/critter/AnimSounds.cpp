@@ -31,17 +31,17 @@ void follow(vorn::Sound& sound, const Critter& critter) {
 }  // namespace
 
 AnimSounds::~AnimSounds() {
-    stopAndRelease(fading);
-    if (current) {
-        if (current->isLooping())
-            current->stop();
-        current->release();
+    stopAndRelease(fadingAnimSound);
+    if (animSound) {
+        if (animSound->isLooping())
+            animSound->stop();
+        animSound->release();
     }
 }
 
 void AnimSounds::start(const Critter& critter, const plim::SoundDataResource* data, bool looping, unsigned soundFlags) {
-    stopAndRelease(fading);
-    fading = std::exchange(current, nullptr);
+    stopAndRelease(fadingAnimSound);
+    fadingAnimSound = std::exchange(animSound, nullptr);
     fadeGain = 1;
     const vorn::Camera* camera = vorn::activeCamera();
     if (!data || !camera)
@@ -53,42 +53,42 @@ void AnimSounds::start(const Critter& critter, const plim::SoundDataResource* da
     if (positioned)
         flags |= vorn::Sound::kPositioned;
     // Null without a sound system: the animation plays in silence.
-    current = vorn::Sound::make(data, flags);
-    if (!current)
+    animSound = vorn::Sound::make(data, flags);
+    if (!animSound)
         return;
     if (positioned) {
         const Species& species = critter.getSpecies();
-        current->setMinDistance(species.soundMinDist);
-        current->setMaxDistance(species.soundMaxDist);
-        current->setPosition(critter.getPosition());
+        animSound->setMinDistance(species.soundMinDist);
+        animSound->setMaxDistance(species.soundMaxDist);
+        animSound->setPosition(critter.getPosition());
     }
-    current->play();
+    animSound->play();
 }
 
 bool AnimSounds::update(const Critter& critter) {
     updateFade(critter);
-    if (!current)
+    if (!animSound)
         return false;
-    if (!current->isPlaying()) {
-        const bool looping = current->isLooping();
-        stopAndRelease(current);
+    if (!animSound->isPlaying()) {
+        const bool looping = animSound->isLooping();
+        stopAndRelease(animSound);
         return looping;
     }
-    follow(*current, critter);
+    follow(*animSound, critter);
     return false;
 }
 
 void AnimSounds::updateFade(const Critter& critter) {
-    if (!fading)
+    if (!fadingAnimSound)
         return;
     // The gain falls in a straight line, and the sound takes it in decibels.
     fadeGain -= critter.tickSeconds() / kFadeSeconds;
-    if (fadeGain <= 0 || !fading->isPlaying()) {
-        stopAndRelease(fading);
+    if (fadeGain <= 0 || !fadingAnimSound->isPlaying()) {
+        stopAndRelease(fadingAnimSound);
         return;
     }
-    follow(*fading, critter);
-    fading->setVolume(vorn::gainToDecibels(fadeGain));
+    follow(*fadingAnimSound, critter);
+    fadingAnimSound->setVolume(vorn::gainToDecibels(fadeGain));
 }
 
 }  // namespace game

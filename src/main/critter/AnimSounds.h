@@ -27,14 +27,14 @@ public:
     /// One tick of fading and of following the critter. True when a looping sound has ended and should start again.
     bool update(const Critter& critter);
 
-    vorn::Sound* getCurrent() const { return current; }
-    vorn::Sound* getFading() const { return fading; }
+    vorn::Sound* getCurrent() const { return animSound; }
+    vorn::Sound* getFading() const { return fadingAnimSound; }
 
 private:
     void updateFade(const Critter& critter);
 
-    vorn::Sound* current = nullptr;
-    vorn::Sound* fading = nullptr;
+    vorn::Sound* animSound = nullptr;
+    vorn::Sound* fadingAnimSound = nullptr;
     float fadeGain = 0;
 };
 

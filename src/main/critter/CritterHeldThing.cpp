@@ -36,7 +36,8 @@ void Critter::activateInvention(const char* inventionName) {
         return;
     Invention* invention = Invention::newInvention(inventionName, this);
     setHeldThing(invention);
-    setAnim(invention && invention->isWeapon() ? critteranim::IdleHolding1 : critteranim::Idle, AnimFlag::Loop);
+    if (invention)
+        setAnim(invention->isWeapon() ? critteranim::IdleHolding1 : critteranim::Idle, AnimFlag::Loop);
 }
 
 void Critter::deactivateInvention() {
@@ -80,7 +81,8 @@ void Critter::maybeDeactivateInvention(int anim) {
 void Critter::setHeldThing(Invention* invention) {
     Invention* old = heldThing;
     heldThing = invention;
-    delete old;
+    if (old != invention)
+        delete old;
 }
 
 void Critter::setHeldThingAnim(int anim, AnimFlags flags) {

@@ -113,10 +113,10 @@ void Critter::updateLod() {
         while (wanted < highest && cameraDistance > species->lodThresholds[wanted])
             ++wanted;
     }
-    const float target = static_cast<float>(wanted);
+    const float lodTarget = static_cast<float>(wanted);
     const float step = 1.0f / (kLodStepSeconds * std::max(gFrameRate, 1.0f));
-    lod = lod < target ? std::min(lod + step, target) : std::max(lod - step, target);
-    lod = std::clamp(lod, target - 1, target + 1);
+    lod = lod < lodTarget ? std::min(lod + step, lodTarget) : std::max(lod - step, lodTarget);
+    lod = std::clamp(lod, lodTarget - 1, lodTarget + 1);
 }
 
 void Critter::renderSelfShader(vorn::RenderPass pass, vorn::GameShader* shader) {

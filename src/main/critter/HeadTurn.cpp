@@ -36,20 +36,20 @@ kesh::Vec3f anglesOf(const kesh::Quat4f& rotation) {
 }  // namespace
 
 kesh::Quat4f HeadTurn::update(const kesh::Quat4f& animated, const std::optional<kesh::Vec3f>& direction, float step) {
-    if (state == State::Idle) {
+    if (lookState == State::Idle) {
         lookOrient = animated;
-        weight = 0;
+        lookWeight = 0;
         if (!direction)
             return animated;
-        state = State::Turning;
+        lookState = State::Turning;
     }
     // Once on its way back, the head goes all the way back before it turns again.
     if (!direction)
-        state = State::Returning;
+        lookState = State::Returning;
 
     kesh::Quat4f start = lookOrient;
     kesh::Quat4f goal = lookOrient;
-    if (state == State::Returning) {
+    if (lookState == State::Returning) {
         start = animated;
         step = -step;
     } else if (direction->lengthSquared() > 0) {
@@ -61,15 +61,15 @@ kesh::Quat4f HeadTurn::update(const kesh::Quat4f& animated, const std::optional<
     const kesh::Vec3f pose = anglesOf(animated);
     kesh::Vec3f blended;
     for (int axis = 0; axis < 3; ++axis) {
-        const float angle = from[axis] + clampToAbsPi(to[axis] - from[axis]) * weight;
+        const float angle = from[axis] + clampToAbsPi(to[axis] - from[axis]) * lookWeight;
         blended[axis] = clampToClosestExtrema(angle, pose[axis], kMaxTurn[axis]);
     }
 
-    weight = std::clamp(weight + step, 0.0f, 1.0f);
-    if (weight == 0)
-        state = State::Idle;
-    else if (weight == 1)
-        state = State::Holding;
+    lookWeight = std::clamp(lookWeight + step, 0.0f, 1.0f);
+    if (lookWeight == 0)
+        lookState = State::Idle;
+    else if (lookWeight == 1)
+        lookState = State::Holding;
 
     // The angles come as pitch, roll and heading.
     lookOrient = vorn::coords::orient(blended.z, blended.x, blended.y);

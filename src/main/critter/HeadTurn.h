@@ -13,13 +13,13 @@ public:
     /// the head return. `step` is the tick's share of a whole turn.
     kesh::Quat4f update(const kesh::Quat4f& animated, const std::optional<kesh::Vec3f>& direction, float step);
     /// Whether the head has its animated pose.
-    bool isIdle() const { return state == State::Idle; }
+    bool isIdle() const { return lookState == State::Idle; }
 
 private:
     enum class State { Idle, Turning, Holding, Returning };
 
-    State state = State::Idle;
-    float weight = 0;
+    State lookState = State::Idle;
+    float lookWeight = 0;
     kesh::Quat4f lookOrient;  ///< as last given
 };
 

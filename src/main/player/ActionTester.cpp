@@ -7,6 +7,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
+#include "main/player/SquadController.h"
 
 #include <cmath>
 
@@ -29,17 +30,19 @@ bool isStiltsTarget(const vorn::PlatformNode& node) {
 
 /// Whether a playable child is controlled, and which; false without a party controller.
 bool olderChildControlled() {
-    // PENDING(game::SquadController::getController)
-    return false;
+    const SquadController* party = SquadController::getController();
+    if (!party)
+        return false;
+    const int slot = party->getActiveSlot();
+    return slot == kSlotTobrek || slot == kSlotMaren;
 }
 
 }  // namespace
 
 bool isPlayableChild(const vorn::Thing* thing) {
-    if (!thing || !thing->isCritter())
-        return false;
-    // PENDING(game::SquadController::isQuarrell)
-    return false;
+    const Critter* critter = thing ? thing->isCritter() : nullptr;
+    const SquadController* party = SquadController::getController();
+    return critter && party && party->isQuarrell(critter);
 }
 
 vorn::PlatformNode* platformOwner(vorn::Thing* thing) {

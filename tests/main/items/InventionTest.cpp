@@ -84,6 +84,28 @@ TEST_F(InventionTest, TheRegistryMakesInventionsByNameAndTheLastRegistrationWins
     EXPECT_EQ(Gadget::destroyed, 1);
 }
 
+TEST_F(InventionTest, TheHeldInventionChoosesTheIdleAndAnUnknownOneChoosesNone) {
+    Invention::registerInventionFactory("test_gadget", makeGadget);
+    ASSERT_TRUE(child);
+    Gadget::weapon = false;
+    child->activateInvention("test_gadget");
+    EXPECT_EQ(child->getAnimId(), critteranim::Idle);
+    child->deactivateInvention();
+    Gadget::weapon = true;
+    child->activateInvention("test_gadget");
+    EXPECT_EQ(child->getAnimId(), critteranim::IdleHolding1);
+
+    // Handing over what it already holds keeps it.
+    Invention* held = child->getHeldThing();
+    child->attachReadyMadeThing(held);
+    EXPECT_EQ(child->getHeldThing(), held);
+    EXPECT_EQ(Gadget::destroyed, 1) << "only the first gadget, put away";
+
+    child->activateInvention("no_such_invention");
+    EXPECT_EQ(child->getHeldThing(), nullptr);
+    EXPECT_EQ(child->getAnimId(), critteranim::IdleHolding1);
+}
+
 TEST_F(InventionTest, WithoutItsBoneAnInventionHangsAtFullSizeOnTheHolder) {
     ASSERT_TRUE(child);
     Gadget gadget(child.get(), "test_gadget");

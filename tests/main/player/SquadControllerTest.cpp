@@ -3,6 +3,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
+#include "main/player/ActionTester.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,23 @@ TEST_F(SquadControllerTest, QuarrellsAreTheChildrenAndTheCarriedForm) {
     EXPECT_FALSE(party.isQuarrell(&stranger));
     stranger.setFeatures(feature::kCritter | feature::kPimPack);
     EXPECT_TRUE(party.isQuarrell(&stranger));
+}
+
+TEST_F(SquadControllerTest, OnlyTheChildrenArePlayableAndOnlyAnOlderChildDeploys) {
+    party.init(nullptr, kSlotPim, slotBit(kSlotTobrek) | slotBit(kSlotMaren));
+    Critter& stranger = spawn("pim", {5, 5, 1});
+    stranger.setFeatures(feature::kCritter);
+    for (int slot : {kSlotPim, kSlotTobrek, kSlotMaren})
+        EXPECT_TRUE(isPlayableChild(party.getPlayer(slot))) << slot;
+    EXPECT_FALSE(isPlayableChild(&stranger));
+    EXPECT_FALSE(isPlayableChild(nullptr));
+
+    DeployTester deploy;
+    EXPECT_FALSE(deploy.actionTest(&stranger));
+    party.switchToPlayer(kSlotMaren, false);
+    EXPECT_TRUE(deploy.actionTest(&stranger));
+    party.switchToPlayer(kSlotTobrek, false);
+    EXPECT_TRUE(deploy.actionTest(&stranger));
 }
 
 TEST_F(SquadControllerTest, TheControllerIsFoundOnlyWhileItLives) {
