@@ -77,12 +77,6 @@ void handleKey(const SDL_KeyboardEvent& key) {
         toggleFullScreen();
 }
 
-void requestClose() {
-    s_closeRequested = true;
-    setResetButton(true);
-    setResetButton(false);
-}
-
 }  // namespace
 
 void open(Mode mode) {
@@ -152,6 +146,12 @@ void pumpEvents() {
 
 bool closeRequested() {
     return s_closeRequested;
+}
+
+void requestClose() {
+    s_closeRequested = true;
+    setResetButton(true);
+    setResetButton(false);
 }
 
 Size drawableSize() {

@@ -24,6 +24,8 @@ void pumpEvents();
 /// True once the user has closed the window or the process was asked to end. That also presses and releases the
 /// reset button, whose handling shuts the game down in order.
 bool closeRequested();
+/// As the window's close button does, with a window or without.
+void requestClose();
 
 struct Size {
     int width = 0;

@@ -6,6 +6,7 @@
 #include "platform/HostSettings.h"
 #include "platform/Os.h"
 #include "platform/Video.h"
+#include "platform/Window.h"
 #include "platform/gx/Graphics.h"
 
 #include <lua.hpp>
@@ -232,6 +233,8 @@ bool DriveScript::runCommand(const Line& line) {
         fail(line, "card is present, absent, full, broken, foreign or failing");
         return false;
     }
+    if (command == "close")
+        return close(words, line);
     if (command == "reset") {
         platform::setResetButton(true);
         framesLeft = 1;
@@ -240,6 +243,23 @@ bool DriveScript::runCommand(const Line& line) {
     }
     fail(line, "unknown command");
     return false;
+}
+
+bool DriveScript::close(std::istringstream& words, const Line& line) {
+    closeRetracesLeft = 0;
+    if (!(words >> std::ws).eof() && !readCount(words, closeRetracesLeft)) {
+        fail(line, "close takes a number of retraces");
+        return false;
+    }
+    if (closeRetracesLeft == 0) {
+        platform::window::requestClose();
+        return true;
+    }
+    closeTimer = std::make_unique<platform::RetraceListener>([this] {
+        if (--closeRetracesLeft == 0)
+            platform::window::requestClose();
+    });
+    return true;
 }
 
 bool DriveScript::press(std::istringstream& words, const Line& line) {

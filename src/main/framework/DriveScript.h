@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Pad.h"
+#include "platform/Retrace.h"
 
 #include <memory>
 #include <random>
@@ -45,6 +46,7 @@ private:
     bool press(std::istringstream& words, const Line& line);
     bool setButton(const std::string& name, bool down, const Line& line);
     bool stick(std::istringstream& words, const Line& line);
+    bool close(std::istringstream& words, const Line& line);
     bool runLua(const std::string& chunk, const Line& line);
     /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
     bool evaluate(const std::string& expression, bool& result, const Line& line);
@@ -60,6 +62,9 @@ private:
     int framesLeft = 0;
     std::string waitArgument;  ///< the button of a press, the expression of an until, the file of a shot
     std::minstd_rand random;
+    /// Counts down the retraces to a requested close, so that it can fall inside a blocking wait.
+    std::unique_ptr<platform::RetraceListener> closeTimer;
+    int closeRetracesLeft = 0;
 };
 
 }  // namespace game

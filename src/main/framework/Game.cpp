@@ -154,6 +154,7 @@ void gameInit() {
     Inhalable::init();
     Breakable::init();
     initPlayerCameraAttributes();
+    // PENDING(game::initFollowControlAttributes)
     vorn::updateParticlePool(0);
     createLetterBox();
     vorn::registerSynchronousLoadingCallback(nullptr);

@@ -2,7 +2,10 @@
 
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/vorn/script/ConfigTable.h"
+#include "main/critter/Critter.h"
 #include "main/hud/InGameHUD.h"
+#include "main/nav/Mesh.h"
+#include "main/player/SquadController.h"
 
 #include <algorithm>
 
@@ -17,6 +20,22 @@ void readOver(T& field, kesh::BitUnpacker& unpacker) {
     platform::Be<T> stored = field;
     unpacker.readBytes(&stored, sizeof stored);
     field = stored;
+}
+
+/// Where the child stands; a missing child is in no cell. The flag stays as it was.
+void takePlace(WendleTeleportSignal& place, const Critter* child) {
+    place.navCell = WendleTeleportSignal::kNoNavCell;
+    if (!child) {
+        place.cell = plim::CellID::INVALID;
+        return;
+    }
+    place.position = child->getPosition();
+    place.orientation = child->getOrient();
+    place.cell = child->getCellId();
+    if (child->navCell) {
+        const std::span<nav::Cell> cells = nav::Mesh::getCells();
+        place.navCell = static_cast<std::int16_t>(child->navCell - cells.data());
+    }
 }
 
 }  // namespace
@@ -45,8 +64,27 @@ void readWendleTeleportSignal(WendleTeleportSignal& signal, kesh::BitUnpacker* u
 }
 
 bool Globals::PlayerPosnRecord::set() {
-    // PENDING(game::SquadController::getController)
-    return false;
+    const SquadController* party = SquadController::getController();
+    if (!party)
+        return false;
+    const int active = party->getActiveSlot();
+    if (!party->isPlayerValid(active))
+        return false;
+    int partnerSlot = kNoPlayer;
+    if (active == kSlotTobrek || active == kSlotMaren)
+        partnerSlot = active == kSlotTobrek ? kSlotMaren : kSlotTobrek;
+    if (!party->isPlayerValid(partnerSlot))
+        partnerSlot = kNoPlayer;
+    activePlayer = static_cast<std::uint8_t>(active);
+    partnerPlayer = static_cast<std::uint8_t>(partnerSlot);
+    takePlace(player, party->getPlayer(active));
+    if (partnerSlot == kNoPlayer) {
+        partner.cell = plim::CellID::INVALID;
+        partner.navCell = WendleTeleportSignal::kNoNavCell;
+    } else {
+        takePlace(partner, party->getPlayer(partnerSlot));
+    }
+    return true;
 }
 
 void Globals::PlayerPosnRecord::clear() {

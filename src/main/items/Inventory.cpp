@@ -6,6 +6,7 @@
 #include "elem/vorn/script/SharedValue.h"
 #include "main/hud/InGameHUD.h"
 #include "main/items/TableKeys.h"
+#include "main/levels/GameLevel.h"
 
 #include <algorithm>
 #include <utility>
@@ -105,9 +106,8 @@ void Inventory::announcePickup(const InventoryComponent& component) {
         return;
     }
     // PENDING(game::GameLevel::activatePickupMenu)
-    if (component.saveAfterPickup) {
-        // PENDING(game::saveAtNextLevel)
-    }
+    if (component.saveAfterPickup)
+        gSaveInNextLevel = true;
 }
 
 void Inventory::dropComponent(const char* name, int count) {

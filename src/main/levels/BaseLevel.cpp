@@ -1,5 +1,6 @@
 #include "main/levels/BaseLevel.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/gorel/Device.h"
 #include "elem/gorel/Drawing.h"
 #include "elem/gorel/TextureCache.h"
@@ -11,6 +12,7 @@
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/audio/DynamicMusic.h"
 #include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/debug/DebugText.h"
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/resource/ResourceCaches.h"
@@ -46,6 +48,11 @@
 
 namespace game {
 namespace {
+
+void clearDebugQueues() {
+    gorel::clearQueuedDebugLines();
+    vorn::clearDebugData();
+}
 
 constexpr float kGoFaderSeconds = 1.0f;
 constexpr float kMusicFadeSeconds = 1.0f;
@@ -127,6 +134,7 @@ BaseLevel::BaseLevel(const char* name)
 BaseLevel::~BaseLevel() {
     if (vorn::g_sim)
         vorn::g_sim->signals.pendingLevelSwitch = nullptr;
+    clearDebugQueues();
     while (!menuStack.empty())
         menuStack.pop_back();
     if (TextManager* helpText = TextManager::get())
@@ -236,6 +244,7 @@ void BaseLevel::runGameScheduler(int ticks) {
         if (!(pad.buttons[BUTTON_FREECAM_ACTIVATE] > 0.0f && pad.previousButtons[BUTTON_FREECAM_ACTIVATE] == 0.0f))
             return;
     }
+    clearDebugQueues();
     onBeforeUpdate();
     kesh::Scheduler& scheduler = *vorn::g_sim->gameScheduler;
     scheduler.setFrameTiming(vorn::g_secondsPerUpdateTick, vorn::g_updateTicksPerSecond);
@@ -353,7 +362,8 @@ void BaseLevel::onFinalRender() {
     gorel::setFog(0, -1, kesh::Color4f{0, 0, 0, 0});
     if (!menuStack.empty() && (!letterBox || letterBox->getAmount() <= 0.0f))
         renderActiveMenu();
-    // PENDING(vorn::debug lines and data)
+    gorel::drawQueuedDebugLines();
+    vorn::renderDebugData();
     vorn::ui::setupTransform();
     UIQuad::drawFrame();
     vorn::ui::setupTransform();

@@ -21,6 +21,7 @@
 #include "main/framework/Reset.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/hud/TextWidget.h"
+#include "main/levels/GameLevel.h"
 #include "main/levels/LevelType.h"
 
 #include <array>
@@ -186,9 +187,8 @@ void MovieLevel::leave() {
     if (skippedByMenu)
         nextLevel = entry.getString("skipLevel", nextLevel);
     const char* startSpot = entry.getString("nextStartspot", nullptr);
-    if (kesh::truncateTo(entry.getFloat("saveAfterMovie", 0)) > 0) {
-        // PENDING(game::gSaveInNextLevel)
-    }
+    if (kesh::truncateTo(entry.getFloat("saveAfterMovie", 0)) > 0)
+        gSaveInNextLevel = true;
     signalLevelSwitch(nextLevel, startSpot);
 }
 

@@ -10,6 +10,7 @@
 #include "main/framework/GameController.h"
 #include "main/hud/InGameHUD.h"
 #include "main/hud/TextManager.h"
+#include "main/levels/GameLevel.h"
 #include "main/levels/LevelType.h"
 
 namespace game {
@@ -26,9 +27,8 @@ TextLevel::TextLevel(const char* name) : BaseLevel(name) {
     helpText = entry.getString("helpText", "");
     const char* nextLevel = entry.getString("nextLevel", "");
     const std::string preloadLevel = entry.getString("preloadLevel", nextLevel);
-    if (kesh::truncateTo(entry.getFloat("saveAfterMovie", 0)) >= 1) {
-        // PENDING(game::gSaveInNextLevel)
-    }
+    if (kesh::truncateTo(entry.getFloat("saveAfterMovie", 0)) >= 1)
+        gSaveInNextLevel = true;
     gameStartLevelPreload(preloadLevel.c_str());
     make_Hud();
     initGameStates();

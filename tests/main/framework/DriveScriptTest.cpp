@@ -107,8 +107,9 @@ TEST_F(DriveScriptTest, UntilWaitsForItsExpressionAndFailsAfterItsFrames) {
 }
 
 TEST_F(DriveScriptTest, ABadLineFailsWithStatusThreeAndNamesTheLine) {
-    const char* scripts[] = {"jump 3\n",   "wait\n",          "press Q\n",           "stick main 2 0\n", "cover ajar\n",
-                             "card wet\n", "expect 1 == 2\n", "lua error('boom')\n", "expect (\n"};
+    const char* scripts[] = {"jump 3\n",     "wait\n",      "press Q\n",       "stick main 2 0\n",
+                             "cover ajar\n", "card wet\n",  "expect 1 == 2\n", "lua error('boom')\n",
+                             "expect (\n",   "close soon\n"};
     for (const char* text : scripts) {
         load(std::string("wait 1\n") + text + "wait 50\n");
         testing::internal::CaptureStderr();

@@ -1,6 +1,7 @@
 #include "main/levels/BaseLevel.h"
 
 #include "elem/gorel/Drawing.h"
+#include "elem/kesh/util/DebugDB.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
@@ -85,6 +86,28 @@ TEST_F(BaseLevelTest, AMenuPausesTheGameUntilItIsDoneAndIsThenDeleted) {
     EXPECT_EQ(world.updates, 0) << "the tick that retires them was still paused";
     level.runScheduler(1);
     EXPECT_EQ(world.updates, 1);
+}
+
+TEST_F(BaseLevelTest, QueuedDebugTextLastsUntilTheNextRunningTickOrTheLevelsEnd) {
+    kesh::DebugDB& texts = kesh::DebugDB::getDebugDB();
+    bool menuDeleted = false;
+    auto menu = std::make_unique<FinishingMenu>(&menuDeleted);
+    FinishingMenu* pauseMenu = menu.get();
+    level.pushNewMenu(std::move(menu));
+    texts.addText({1, 2, 3}, "paused");
+    level.runScheduler(1);
+    EXPECT_EQ(texts.getEntries().size(), 1u) << "a paused tick keeps what is to be drawn";
+    pauseMenu->finish();
+    level.runScheduler(1);
+    level.runScheduler(1);
+    EXPECT_TRUE(texts.getEntries().empty());
+    EXPECT_EQ(world.updates, 1);
+
+    {
+        PlainLevel other{"cellar"};
+        texts.addText({0, 0, 0}, "gone with the level");
+    }
+    EXPECT_TRUE(texts.getEntries().empty());
 }
 
 TEST_F(BaseLevelTest, LevelTablesSetTheirGameStatesOnceOrAlways) {

@@ -1,0 +1,92 @@
+#include "main/critter/Critter.h"
+#include "main/framework/Globals.h"
+#include "main/nav/Mesh.h"
+#include "main/player/SquadController.h"
+#include "support/game/CritterWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+constexpr unsigned slotBit(int slot) {
+    return 1u << slot;
+}
+
+class PlayerPosnRecordTest : public support::CritterWorldTest {
+protected:
+    PlayerPosnRecordTest() {
+        defineSpecies(R"(
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            species = {
+                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5},
+                maren = {resourceName = "hench", baseCollisionRadius = 0.5},
+                pim = {resourceName = "hench", baseCollisionRadius = 0.4},
+            })");
+        loadSmallLevel();
+    }
+
+    /// Stands the child at `position`, turned by `orientation`, on the navigation mesh.
+    static void place(Critter& child, const kesh::Vec3f& position, const kesh::Quat4f& orientation) {
+        child.warp(position, orientation, nullptr);
+        child.findCurrentNavCell();
+    }
+
+    SquadController party;
+    Globals::PlayerPosnRecord record;
+};
+
+TEST_F(PlayerPosnRecordTest, TakesTheLeaderAndTheOlderPartnerWhereTheyStand) {
+    party.init(nullptr, kSlotTobrek, slotBit(kSlotMaren));
+    Critter& tobrek = *party.getPlayer(kSlotTobrek);
+    Critter& maren = *party.getPlayer(kSlotMaren);
+    const kesh::Quat4f quarterTurn{0, 0, 0.70710677f, 0.70710677f};
+    place(tobrek, {-5, 3, 0}, quarterTurn);
+    place(maren, {7, -7, 0}, {0, 0, 0, 1});
+    record.player.flag = true;
+
+    ASSERT_TRUE(record.set());
+    EXPECT_EQ(record.activePlayer, kSlotTobrek);
+    EXPECT_EQ(record.partnerPlayer, kSlotMaren);
+    EXPECT_EQ(record.player.position, (kesh::Vec3f{-5, 3, 0}));
+    EXPECT_EQ(record.player.orientation, quarterTurn);
+    EXPECT_EQ(record.partner.position, (kesh::Vec3f{7, -7, 0}));
+    // The small level has no cells; its mesh does, and the index finds the child's own again.
+    EXPECT_EQ(record.player.cell, plim::CellID::INVALID);
+    ASSERT_NE(tobrek.navCell, nullptr);
+    ASSERT_NE(maren.navCell, tobrek.navCell);
+    EXPECT_EQ(nav::Mesh::getCell(record.player.navCell), tobrek.navCell);
+    EXPECT_EQ(nav::Mesh::getCell(record.partner.navCell), maren.navCell);
+    EXPECT_TRUE(record.player.flag);
+}
+
+TEST_F(PlayerPosnRecordTest, PimAndALoneChildHaveNoPartner) {
+    for (const int leader : {kSlotPim, kSlotMaren}) {
+        SCOPED_TRACE(leader);
+        // Pim's partners are never recorded, though both older children follow her.
+        party.init(nullptr, leader, leader == kSlotPim ? slotBit(kSlotTobrek) | slotBit(kSlotMaren) : 0);
+        record.partner.cell = plim::CellID(4);
+        record.partner.navCell = 9;
+        ASSERT_TRUE(record.set());
+        EXPECT_EQ(record.activePlayer, leader);
+        EXPECT_EQ(record.partnerPlayer, Globals::PlayerPosnRecord::kNoPlayer);
+        EXPECT_EQ(record.partner.cell, plim::CellID::INVALID);
+        EXPECT_EQ(record.partner.navCell, WendleTeleportSignal::kNoNavCell);
+        party.uninit();
+    }
+}
+
+TEST(PlayerPosnRecord, WithoutAPartyNothingChanges) {
+    ASSERT_EQ(SquadController::getController(), nullptr);
+    Globals::CheckPointRecord checkpoint;
+    checkpoint.activePlayer = kSlotMaren;
+    checkpoint.player.position = {1, 2, 3};
+    checkpoint.name = "gate";
+    EXPECT_FALSE(checkpoint.set("well"));
+    EXPECT_EQ(checkpoint.activePlayer, kSlotMaren);
+    EXPECT_EQ(checkpoint.player.position, (kesh::Vec3f{1, 2, 3}));
+    EXPECT_STREQ(checkpoint.name.c_str(), "gate");
+}
+
+}  // namespace
+}  // namespace game
