@@ -9,6 +9,7 @@
 #include "elem/vorn/world/ThingTree.h"
 #include "main/framework/GameFeatures.h"
 #include "main/items/Inventory.h"
+#include "main/items/Invention.h"
 #include "main/player/SquadController.h"
 
 #include <memory>
@@ -67,12 +68,24 @@ public:
         probeAction();
         handleItems();
         kesh::ControllerState& pad = getInput();
-        if (getState() != kCSFirstPerson)
+        if (getState() == kCSFirstPerson)
+            shootOcular(pad);
+        else
             steerAbilities(pad);
         NewPlayerControl::update();
     }
 
 private:
+    /// In first person the shoot button fires the ocular; the press is used up whether or not it can fire.
+    void shootOcular(kesh::ControllerState& pad) {
+        if (!freshlyPressed(pad, BUTTON_SHOOT) || isSet("disableShooting"))
+            return;
+        Invention* held = getCritter()->getHeldThing();
+        if (held && getCritter()->isHolding("ocular") && held->canActivate())
+            held->activate();
+        pad.acknowledged[BUTTON_SHOOT] = true;
+    }
+
     void steerAbilities(kesh::ControllerState& pad) {
         probeAction();
         handleItems();

@@ -123,6 +123,11 @@ void NewPlayerControl::setTempInvulnerable(float seconds, bool /*unused*/) {
         self->tempInvulnerable = true;
 }
 
+void NewPlayerControl::showInvention() {
+    vorn::GameStateVar::set("showActiveInvention", 1.0f);
+    maybeActivateInvention();
+}
+
 bool NewPlayerControl::canSwitchPlayers() const {
     return isOneOf(getState(), {kCSWalk, kCSFidget, kCSIdleReset, kCSIdle, kCSJumpLand, kCSFirstPerson});
 }

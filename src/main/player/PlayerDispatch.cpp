@@ -211,7 +211,8 @@ kesh::FrameResult NastyHackMission::update() {
     if (self->hasAnyFeature(feature::kMarenStilts)) {
         self->deactivateInvention();
     } else if (--inventionCountdown <= 0) {
-        // PENDING(game::NewPlayerControl::showInvention) the held invention comes out again.
+        if (!self->getHeldThing())
+            control->showInvention();
         inventionCountdown = 0;
     }
     if (SquadController* party = SquadController::getController())
