@@ -302,9 +302,12 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "playerLocation", "gate", localPosition = { 0, -8.5, 0 }, cells = { COURTYARD } },
     { "playerLocation", "hall_spot", localPosition = { 0, 15, 0 }, cells = { HALL } },
     { "playerLocation", "shed_spot", localPosition = { 16, -2, 0 }, cells = { SHED } },
-    { "playerLocation", "checkpoint_yard", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
+    { "playerLocation", "pondcheckpoint", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
       custom = { veskLocatorCheckPointActive = 0 } },
-    { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "checkpoint_yard" },
+    { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "onlift", localPosition = { 7, 5, 0.35 }, cells = { COURTYARD } },
+    { "playerLocation", "nearnettles", localPosition = { 9.5, -4.5, 0 }, cells = { COURTYARD } },
+    { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
     { "transform", "view_place", translate = { 4, -9.4, 5.5 }, rotate = { 1.15, 0, 0.35 },
       { "camera", "yard_camera", enable = true, fov = 1.1, cells = { COURTYARD } } },
@@ -333,7 +336,7 @@ end
     { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
 
     { "transform", "nettles_place", translate = { 9.5, -7.5, 0 },
-      { "platform", "nettles", type = "damagefield", collision = nettleField } },
+      { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
     { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
       localPosition = { 0, 2, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
@@ -346,6 +349,10 @@ end
     { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
+    -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
+    { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
+      { "platform", "checkpoint_step", type = "damagegeometry",
+        collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
 
     connections = {
         { "lift_timer.currentTime", "lift.translateZ", inputScale = 0.6 },
@@ -353,6 +360,7 @@ end
         { "door_path_step.touch", "door_path.activate" },
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
+        { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }
 

@@ -60,8 +60,8 @@ public:
 
     /// At `position`, forward along `direction`, or along the velocity when that is zero.
     void calcMatrix(kesh::Mat4f* matrix, kesh::Vec3f direction) const;
-    void createWallHitEffect(kesh::Vec3f direction) const;
-    void createCritterHitEffect(kesh::Vec3f direction) const;
+    virtual void createWallHitEffect(kesh::Vec3f direction) const;
+    virtual void createCritterHitEffect(kesh::Vec3f direction) const;
     /// Launches a copy back along `normal`, owned by the thing that reflected it.
     void createReflectEffect(kesh::Vec3f normal, vorn::Thing* reflector) const;
 

@@ -50,6 +50,7 @@
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/player/SquadController.h"
+#include "main/player/Targeter.h"
 #include "main/save/SaveGame.h"
 #include "main/save/SaveGameMenu.h"
 
@@ -72,6 +73,7 @@ constexpr int kLevelGraphPriority = 4;
 constexpr float kDefaultFovRadians = 1.0471976f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMiniGameDelaySeconds = 1.0f;
+constexpr float kTargeterRange = 5.0f;
 constexpr unsigned kAllChildren = 0b111;
 /// The switch needs ground within this of the active child's feet, and tests what lies between the two with the mask.
 constexpr float kSwitchGroundReach = 0.25f;
@@ -318,7 +320,7 @@ void GameLevel::loadWorld(kesh::BitUnpacker* state) {
     sim.levelGraph->updateNodegraph();
     for (vorn::EffectGraph* effect : sim.effectGraphs)
         effect->updateNodegraph();
-    // PENDING(game::Targeter::init)
+    Targeter::getGlobalTargeter()->init(sim.gameScheduler, kTargeterRange);
 }
 
 void GameLevel::start(const char* locator, bool keep) {
@@ -447,7 +449,16 @@ void GameLevel::activateInventionMinigame(const char* miniGame) {
     pendingMiniGame = miniGame;
     miniGameDelay = kMiniGameDelaySeconds;
     vorn::GameStateVar::set(miniGame, 0.0f);
-    // PENDING(game::SquadController::getActivePlayer)
+    setActivePlayerInvulnerable(true);
+}
+
+void GameLevel::setActivePlayerInvulnerable(bool safe) {
+    Critter* child = squadController ? squadController->getActivePlayer() : nullptr;
+    if (!child)
+        return;
+    child->invulnerable = safe;
+    child->flashEnabled = false;
+    child->targetable = !safe;
 }
 
 void GameLevel::activatePickupMenu(const char* item, const char* /*text*/) {
@@ -499,7 +510,7 @@ void GameLevel::updatePendingMiniGame() {
     if (pendingMiniGame.empty())
         return;
     if (pendingMiniGame == kClearInvulnerableMarker) {
-        // PENDING(game::SquadController::getActivePlayer)
+        setActivePlayerInvulnerable(false);
         pendingMiniGame.clear();
         return;
     }

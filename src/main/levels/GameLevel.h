@@ -109,6 +109,8 @@ private:
     void markSavePoints();
     void updateDebugDisplays();
     void updatePendingMiniGame();
+    /// While an invention mini-game is armed the controlled child can be neither hurt nor targeted, and never flashes.
+    void setActivePlayerInvulnerable(bool safe);
     void updatePlayerSwitch();
     void updatePause();
     void updateRequestedSave();

@@ -16,6 +16,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
+#include "main/items/Item.h"
 #include "main/nav/NavigationSystem.h"
 #include "main/nav/CamNavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
@@ -79,7 +80,6 @@ CritterGeneratorNode::~CritterGeneratorNode() {
         for (vorn::AICookie* cookie : cookies)
             jar->destroyCookie(cookie);
     }
-    // PENDING(game::Item) the dropped item's weak pointer
 }
 
 const plim::CritterGeneratorNodeData& CritterGeneratorNode::data() const {
@@ -231,7 +231,8 @@ Critter* CritterGeneratorNode::emitNoCount(int point, int* made) {
     if (made)
         *made = 0;
     if (!species) {
-        // PENDING(game::createItem) the drop of an "item:" generator, numbered `itemIndex`
+        if (mode == Mode::Item && !item)
+            dropItem();
         return nullptr;
     }
     CritterInit init;
@@ -255,6 +256,13 @@ Critter* CritterGeneratorNode::emitNoCount(int point, int* made) {
     if (critter)
         critter->setFeatures(critter->getFeatures() | kEnemyFeature);
     return critter;
+}
+
+void CritterGeneratorNode::dropItem() {
+    const plim::CellSet cells = getCells();
+    vorn::Cell* in = cells.empty() || !vorn::g_sim ? nullptr : vorn::g_sim->getCell(cells[0]);
+    const std::string kind(subject().substr(kItemPrefix.size()));
+    item = createItem(getWorldPosition(), in, getOrientation(), kind.c_str(), itemIndex).get();
 }
 
 Critter* CritterGeneratorNode::emit() {
@@ -315,11 +323,14 @@ void CritterGeneratorNode::updateNode(unsigned mask) {
         }
         return;
     }
-    if (mask == kParentMoved) {
-        // PENDING(game::Item::setWorldTransform) a glued item follows the generator
+    // Only the parent moved: the generator's own call for another pass does not count as a change.
+    if ((mask & ~kTriggered) == kParentMoved) {
+        if (Item* dropped = item.get(); dropped && isOn(G2G))
+            dropped->setWorldTransform(getParentWorldTransform());
         return;
     }
-    if (!isOn(Enable) || sDisableAll() || !species || pointCount <= 0 || !getScheduler())
+    const bool makesSomething = species || mode == Mode::Item;
+    if (!isOn(Enable) || sDisableAll() || !makesSomething || pointCount <= 0 || !getScheduler())
         return;
     fill();
     if (limitsReached()) {

@@ -4,6 +4,7 @@
 
 #include "elem/kesh/task/Task.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/kesh/util/WeakPtr.h"
 #include "elem/records/CellID.h"
 #include "elem/records/LevelNodeData.h"
 #include "elem/vorn/graph/LocatorNode.h"
@@ -20,6 +21,7 @@ class AICookie;
 namespace game {
 
 class Critter;
+class Item;
 class Species;
 
 /// Subjects: "AICookie/..." makes one marker per point; "path:navigation", "path:camnavigation" and "path:pim" hand
@@ -105,11 +107,14 @@ private:
     int limit(int attribute) const;
     void countUp(int attribute, int amount);
     void scheduleNextRun();
+    /// The item of the kind after "item:", at the generator in its first cell.
+    void dropItem();
 
     Mode mode = Mode::Characters;
     Species* species = nullptr;
     std::uint32_t nextEmitTime = 0;  ///< scheduler tick; 0 for none
     std::vector<vorn::AICookie*> cookies;
+    kesh::WeakPtr<Item> item;  ///< what an item drop made, while it lives
     int itemIndex = 0;
     std::vector<int> aliveAtPoint;
     int pointCount = 0;

@@ -2,12 +2,15 @@
 
 #include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/util/StringUtil.h"
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/nodes/PlatformNode.h"
 #include "main/critter/Critter.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/GameFeatures.h"
 #include "main/objects/PlatformKinds.h"
+#include "main/player/CSMessage.h"
+#include "main/player/SquadController.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +19,17 @@ namespace game {
 namespace {
 
 constexpr float kDefaultResetSeconds = 5.0f;
+
+/// The child under control, or null without a party.
+Critter* controlledChild() {
+    const SquadController* party = SquadController::getController();
+    return party ? party->getActivePlayer() : nullptr;
+}
+
+bool isPartyChild(const Critter* critter) {
+    const SquadController* party = SquadController::getController();
+    return party && party->isQuarrell(critter);
+}
 
 vorn::Platform* newDamageGeometryPlatform(const vorn::PlatformInit& init) {
     vorn::Platform* platform = DamageFieldPlatform::newDamageFieldPlatform(init);
@@ -101,7 +115,8 @@ LightField::LightField(const vorn::PlatformInit& init)
 }
 
 LightField::~LightField() {
-    // PENDING(game::SquadController::getPlayer)
+    if (Critter* child = controlledChild(); child && child->getBody())
+        child->getBody()->resetShaderOverride();
     s_siren = 0.0f;
 }
 
@@ -112,7 +127,7 @@ void LightField::onMessage(const vorn::Message& message) {
     if (const auto* touch = message.as<vorn::TouchMessage>()) {
         // A child in a stealth zone is not seen.
         Critter* child = touch->sender ? touch->sender->isCritter() : nullptr;
-        if (child && child->isChild() && !child->inStealthZone)
+        if (isPartyChild(child) && !child->inStealthZone)
             child->onMessage(LightFieldMessage(this, color));
     } else if (message.type == vorn::MessageType::SeenInLight) {
         catchPlayer();
@@ -121,7 +136,15 @@ void LightField::onMessage(const vorn::Message& message) {
 
 void LightField::catchPlayer() {
     caught = true;
-    // PENDING(game::SquadController::getPlayer)
+    if (Critter* child = controlledChild()) {
+        child->visible = true;
+        child->onMessage(CSNotifyMessage(child, "defeat_caught"));
+        if (vorn::Body* body = child->getBody()) {
+            const vorn::Body::Tint tint{color.rgb(), color.a};
+            body->diffuseTint = tint;
+            body->emissiveTint = tint;
+        }
+    }
     s_siren = 1.0f;
 }
 

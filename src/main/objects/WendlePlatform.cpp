@@ -13,6 +13,7 @@
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/PlaySound.h"
+#include "main/player/SquadController.h"
 
 #include <cstring>
 #include <string>
@@ -69,10 +70,8 @@ const FootFallData* WendlePlatform::surfaceFootfall(const Critter& walker) const
     if (!surface)
         return nullptr;
     const char* walkerName = walker.getSpecies().name.c_str();
-    if (walker.isChild()) {
-        walkerName = nullptr;
-        // PENDING(game::SquadController::getActivePlayerAsString)
-    }
+    if (const SquadController* party = SquadController::getController(); party && party->isQuarrell(&walker))
+        walkerName = party->getActivePlayerAsString();
     return walkerName ? FootFallData::find((std::string(surface) + "_" + walkerName).c_str()) : nullptr;
 }
 

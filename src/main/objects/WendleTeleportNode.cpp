@@ -1,5 +1,6 @@
 #include "main/objects/WendleTeleportNode.h"
 
+#include "elem/vorn/world/Sim.h"
 #include "main/framework/Game.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
@@ -100,9 +101,18 @@ void WendleTeleportNode::triggerTeleport() {
             party->signalWalkToPoint(affected.mask, signal.position, affected.switchTo);
         else
             party->signalTeleport(affected.mask, signal, affected.switchTo);
-        // PENDING(game::SquadController::signalTeleportCamera) for a camera location that is a locator
+        if (const vorn::LocatorNode* camera = cameraLocation())
+            party->signalTeleportCamera({.position = camera->getWorldPosition(),
+                                         .orientation = camera->getWorldOrientation(),
+                                         .cell = camera->getCells().first()});
     }
     finishTeleport();
+}
+
+const vorn::LocatorNode* WendleTeleportNode::cameraLocation() const {
+    const char* name = getCustomStringAttr("veskLocatorCameraLocation");
+    const vorn::Node* found = name ? vorn::g_sim->getShapeNodeByName(name) : nullptr;
+    return dynamic_cast<const vorn::LocatorNode*>(found);
 }
 
 void WendleTeleportNode::updateCheckPoint() {

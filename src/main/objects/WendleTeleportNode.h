@@ -37,6 +37,8 @@ public:
 
 private:
     void updateCheckPoint();
+    /// The locator that "veskLocatorCameraLocation" names, or null; the camera goes there with the children.
+    const vorn::LocatorNode* cameraLocation() const;
 
     static inline WendleTeleportNode* s_currentCheckPoint = nullptr;
 };

@@ -21,9 +21,11 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 namespace {
@@ -84,9 +86,18 @@ int findMaren(lua_State* state) {
     return findMainCharacter(state, 2);
 }
 
-int findPimPack(lua_State* /*state*/) {
-    // PENDING(game::SquadController::getPackControl) without a party controller there is nothing to return
-    return 0;
+int findPimPack(lua_State* state) {
+    const SquadController* party = SquadController::getController();
+    const CritterControl* pack = party ? party->getPackControl() : nullptr;
+    if (!pack)
+        return 0;
+    const std::vector<Critter*>& critters = Critter::getCritterList();
+    const auto carried = std::find_if(critters.begin(), critters.end(),
+                                      [pack](const Critter* critter) { return critter->getControl() == pack; });
+    if (carried == critters.end())
+        return 0;
+    lua_pushnumber(state, (*carried)->getUniqueId());
+    return 1;
 }
 
 int findCritter(lua_State* state) {

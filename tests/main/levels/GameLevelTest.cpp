@@ -4,15 +4,18 @@
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/levels/CutSceneLevel.h"
 #include "main/levels/SplashLevel.h"
+#include "main/player/SquadController.h"
 #include "main/save/SaveGameMenu.h"
 #include "support/Card.h"
 #include "support/Fatal.h"
 #include "support/TestDisc.h"
 #include "support/World.h"
+#include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,36 @@ TEST_F(GameLevelTest, AnArmedMiniGameHoldsThePadAndReleasesTheChildATickAfterIts
     EXPECT_EQ(level.getPendingMiniGame(), GameLevel::kClearInvulnerableMarker);
     level.updateTask();
     EXPECT_TRUE(level.getPendingMiniGame().empty());
+}
+
+class GameLevelPartyTest : public support::CritterWorldTest {
+protected:
+    GameLevelPartyTest() {
+        defineSpecies(R"(
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            species = {tobrek = {resourceName = "hench"}, maren = {resourceName = "hench"},
+                       pim = {resourceName = "hench"}})");
+        addFloor();
+    }
+};
+
+TEST_F(GameLevelPartyTest, TheControlledChildIsSafeAndUntargetableFromTheArmingToATickAfterTheMiniGame) {
+    GameLevel level("levels/test");
+    level.setScheduler(&gameScheduler);
+    level.initSquadController("door_maren");
+    Critter* maren = SquadController::getController()->getActivePlayer();
+    ASSERT_NE(maren, nullptr);
+    level.activateInventionMinigame("flute_game");
+    EXPECT_TRUE(maren->invulnerable);
+    EXPECT_FALSE(maren->flashEnabled);
+    EXPECT_FALSE(maren->targetable);
+    for (int tick = 0; tick < 30; ++tick)
+        level.updateTask();
+    EXPECT_TRUE(maren->invulnerable) << "the mini-game's menu is up";
+    level.updateTask();
+    EXPECT_FALSE(maren->invulnerable);
+    EXPECT_FALSE(maren->flashEnabled);
+    EXPECT_TRUE(maren->targetable);
 }
 
 TEST_F(GameLevelTest, ARequestedSaveWaitsThirtyTicksWithThePadHeld) {

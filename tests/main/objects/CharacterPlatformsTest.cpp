@@ -1,5 +1,6 @@
 // The platform kinds that act on the characters that touch them.
 #include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
@@ -11,6 +12,7 @@
 #include "main/framework/GameFeatures.h"
 #include "main/objects/PlatformKinds.h"
 #include "main/objects/WendleNodes.h"
+#include "main/player/SquadController.h"
 #include "support/game/CritterWorld.h"
 #include "support/game/MessageLog.h"
 
@@ -28,6 +30,13 @@ protected:
         vorn::initNodesModule();
         initWendleNodes();
         vorn::registerPlatformFactory(nullptr, WendlePlatform::factory);
+    }
+    void definePartySpecies() {
+        defineSpecies(R"(
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            species = {tobrek = {resourceName = "hench"}, maren = {resourceName = "hench"},
+                       pim = {resourceName = "hench"}, hench = {}})");
+        addFloor();
     }
     ~CharacterPlatformsTest() override {
         vorn::registerPlatformFactory(nullptr, nullptr);
@@ -86,13 +95,15 @@ TEST_F(CharacterPlatformsTest, AWaterfallSetsOnlyTheChildrenSpinning) {
 }
 
 TEST_F(CharacterPlatformsTest, ALightFieldShinesOnChildrenOutsideStealthZonesUntilItHasCaughtOne) {
+    const SquadController party;
     support::MessageLog *enemyLog, *hiddenLog, *childLog;
     Critter& enemy = support::spawnLogged("hench", {}, enemyLog);
     Critter& hidden = support::spawnLogged("hench", {}, hiddenLog);
     Critter& child = support::spawnLogged("hench", {}, childLog);
-    hidden.setFeatures(hidden.getFeatures() | feature::kMaren);
+    // The party takes the children that follow for its own.
+    hidden.setFeatures(hidden.getFeatures() | feature::kFollowers);
     hidden.inStealthZone = true;
-    child.setFeatures(child.getFeatures() | feature::kTobrek);
+    child.setFeatures(child.getFeatures() | feature::kFollowers);
     vorn::Platform& beam = make("lightfield");
     for (Critter* each : {&enemy, &hidden, &child})
         touch(beam, *each);
@@ -104,6 +115,42 @@ TEST_F(CharacterPlatformsTest, ALightFieldShinesOnChildrenOutsideStealthZonesUnt
     beam.onMessage(vorn::Message(vorn::MessageType::SeenInLight));
     touch(beam, child);
     EXPECT_FALSE(childLog->got(vorn::MessageType::InLightField)) << "caught once, it is done";
+}
+
+TEST_F(CharacterPlatformsTest, ACaughtChildTakesTheBeamsColourAndStartsTheSiren) {
+    definePartySpecies();
+    SquadController party;
+    party.init(nullptr, kSlotTobrek, 1u << kSlotMaren);
+    Critter* tobrek = party.getActivePlayer();
+    ASSERT_TRUE(tobrek && tobrek->getBody());
+    tobrek->visible = false;
+    startGraph(R"({"platform", "beam", type = "lightfield", custom = {wendleLightfieldColorRed = 1,
+                  wendleLightfieldColorGreen = 0.5, wendleLightfieldColorBlue = 0, wendleLightfieldColorAlpha = 0.75}})");
+    EXPECT_EQ(s_siren.get(), 0.0f);
+    surface("beam").onMessage(vorn::Message(vorn::MessageType::SeenInLight));
+    EXPECT_EQ(s_siren.get(), 1.0f);
+    EXPECT_TRUE(tobrek->visible);
+    for (const vorn::Body::Tint& tint : {tobrek->getBody()->diffuseTint, tobrek->getBody()->emissiveTint}) {
+        EXPECT_EQ(tint.color, kesh::Color3f(1, 0.5f, 0));
+        EXPECT_EQ(tint.amount, 0.75f);
+    }
+    const Critter* maren = party.getPlayer(kSlotMaren);
+    EXPECT_EQ(maren->getBody()->diffuseTint.amount, 0.0f) << "only the controlled child is caught";
+    party.uninit();
+}
+
+TEST_F(CharacterPlatformsTest, EveryChildStepsWithTheFootfallOfTheControlledOne) {
+    definePartySpecies();
+    lua.run(R"(footfalls = {grass_tobrek = {fx1 = "step"}, grass_maren = {}})");
+    FootFallData::init();
+    SquadController party;
+    party.init(nullptr, kSlotTobrek, 1u << kSlotMaren);
+    startGraph(R"({"platform", "lawn", type = "lawn", custom = {wendleFootfall = "grass"}})",
+               R"(file:graph{name = "step", {"timer", "clock", stopTime = 9, rate = 1, enable = true}})");
+    const std::size_t before = sim.effectGraphs.size();
+    surface("lawn").playFootfall(0, party.getPlayer(kSlotMaren), {1, 2, 0});
+    EXPECT_EQ(sim.effectGraphs.size(), before + 1) << "Maren follows and steps as Tobrek";
+    party.uninit();
 }
 
 TEST_F(CharacterPlatformsTest, AFootfallStartsTheEffectThatTheSurfaceAndSpeciesNameWhereTheStepIs) {

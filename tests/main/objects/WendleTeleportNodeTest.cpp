@@ -1,5 +1,15 @@
 #include "main/objects/WendleTeleportNode.h"
 
+#include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/world/Sim.h"
+#include "main/critter/Critter.h"
+#include "main/framework/Globals.h"
+#include "main/player/SquadController.h"
+#include "support/Near.h"
+#include "support/game/CritterWorld.h"
 #include "support/game/ObjectsTest.h"
 
 namespace game {
@@ -48,6 +58,93 @@ TEST_F(WendleTeleportNodeTest, ACheckpointThatCannotRecordThePartyLeavesTheOldOn
     set("gateShape.teleport", 1);
     tick();
     EXPECT_EQ(get("gateShape.teleported"), 1);
+}
+
+/// A level graph of locators beside a party of Maren, in control, and Tobrek.
+class WendleTeleportPartyTest : public support::CritterWorldTest {
+protected:
+    WendleTeleportPartyTest() {
+        defineSpecies(R"(
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            species = {tobrek = {resourceName = "hench"}, maren = {resourceName = "hench"},
+                       pim = {resourceName = "hench"}})");
+        addFloor();
+        customFeaturesInit();
+        vorn::initNodesModule();
+        initWendleNodes();
+        party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
+    }
+    ~WendleTeleportPartyTest() override {
+        party.uninit();
+        globals.checkPoint.clear();
+    }
+
+    void startGraph(const std::string& body) {
+        constexpr int kLevelGraphPriority = 9;
+        disc.load("file:graph{name = 'level', " + body + "}");
+        sim.levelGraph = new vorn::NodeGraph(&gameScheduler, kLevelGraphPriority);
+        ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
+                                         sim.highPriAllocator));
+        tick(2);
+    }
+    WendleTeleportNode& location(const char* name) {
+        return dynamic_cast<WendleTeleportNode&>(*sim.getNodeByName(name));
+    }
+    void set(const char* name, const char* attribute, float value) {
+        WendleTeleportNode& node = location(name);
+        node.setInputAttr(node.lookupCustomNumericAttr(attribute), value);
+        tick();
+    }
+    float get(const char* name, const char* attribute) {
+        WendleTeleportNode& node = location(name);
+        return node.attr(node.lookupCustomNumericAttr(attribute));
+    }
+
+    SquadController party;
+};
+
+TEST_F(WendleTeleportPartyTest, ACheckpointRecordsTheControlledChildAndHerPartnerAndTakesOverFromTheLastOne) {
+    startGraph(R"({"playerLocation", "gateShape1", custom = {veskLocatorCheckPointActive = 0}},
+                  {"playerLocation", "fenceShape", custom = {veskLocatorCheckPointActive = 0}})");
+    Critter* maren = party.getPlayer(kSlotMaren);
+    Critter* tobrek = party.getPlayer(kSlotTobrek);
+    ASSERT_TRUE(maren && tobrek);
+
+    set("gateShape1", "veskLocatorCheckPointActive", 1);
+    EXPECT_EQ(WendleTeleportNode::currentCheckPoint(), &location("gateShape1"));
+    const Globals::CheckPointRecord& record = globals.checkPoint;
+    EXPECT_STREQ(record.name.c_str(), "gate");
+    EXPECT_EQ(record.activePlayer, kSlotMaren);
+    EXPECT_EQ(record.partnerPlayer, kSlotTobrek);
+    EXPECT_THAT(record.player.position, support::isNear(maren->getPosition()));
+    EXPECT_THAT(record.partner.position, support::isNear(tobrek->getPosition()));
+    EXPECT_EQ(record.player.navCell, -1) << "no navigation mesh under her";
+
+    set("fenceShape", "veskLocatorCheckPointActive", 1);
+    EXPECT_EQ(WendleTeleportNode::currentCheckPoint(), &location("fenceShape"));
+    EXPECT_STREQ(record.name.c_str(), "fence");
+    EXPECT_EQ(get("gateShape1", "veskLocatorCheckPointActive"), 0.0f);
+
+    set("fenceShape", "veskLocatorCheckPointActive", 0);
+    EXPECT_EQ(WendleTeleportNode::currentCheckPoint(), nullptr);
+}
+
+TEST_F(WendleTeleportPartyTest, TheCameraGoesToTheLocatorThatTheNodeNamesAndOnlyToALocator) {
+    startGraph(R"({"transform", "mount", translateX = 10, {"locator", "camspotShape", localPositionZ = 2}},
+                  {"transform", "notALocator"},
+                  {"playerLocation", "door", custom = {veskLocatorCameraLocation = "camspotShape"}},
+                  {"playerLocation", "hatch", custom = {veskLocatorCameraLocation = "notALocator"}},
+                  {"playerLocation", "trap", custom = {veskLocatorCameraLocation = "nowhere"}})");
+    for (const char* plain : {"hatch", "trap"}) {
+        location(plain).triggerTeleport();
+        party.checkForTeleport();
+        EXPECT_EQ(std::exchange(sim.signals.pendingCameraLocation, nullptr), nullptr) << plain;
+    }
+    location("door").triggerTeleport();
+    party.checkForTeleport();
+    const vorn::TeleportSignal* camera = std::exchange(sim.signals.pendingCameraLocation, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_THAT(camera->position, support::isNear({10, 0, 2}));
 }
 
 }  // namespace

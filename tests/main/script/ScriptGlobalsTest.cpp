@@ -13,6 +13,7 @@
 #include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
 #include "main/objects/CritterGeneratorNode.h"
+#include "main/player/SquadController.h"
 #include "main/script/ScriptBindings.h"
 #include "support/game/CritterWorld.h"
 
@@ -156,6 +157,12 @@ TEST_F(ScriptGlobalsTest, MissingCrittersPrintALineAndReturnNothing) {
     s_printed.clear();
     EXPECT_EQ(lua.eval("move_critter(99999, 'spot')"), "0");
     EXPECT_EQ(s_printed, "move_critter(99999 (unknown), ...) - Critter does not exist\n");
+}
+
+TEST_F(ScriptGlobalsTest, PimsCarriedFormIsFoundOnlyWhenThePartyHasOne) {
+    EXPECT_EQ(lua.eval("select('#', find_pim_pack())"), "0") << "no party";
+    const SquadController party;
+    EXPECT_EQ(lua.eval("select('#', find_pim_pack())"), "0") << "a party without the carried form";
 }
 
 TEST_F(ScriptGlobalsTest, TargetingLivenessAndDeletionFollowTheCritter) {
