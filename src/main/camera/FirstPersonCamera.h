@@ -103,6 +103,8 @@ public:
     float getPitch() const { return pitch; }
     float getYaw() const { return yaw; }
     bool isTargetUnderReticle() const { return targetUnderReticle; }
+    /// An older child that holds an invention aims it through the reticle.
+    void setShowReticle(bool show) { showReticle = show; }
 
 protected:
     /// Half the width and height of the picture, in pixels.

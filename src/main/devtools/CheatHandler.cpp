@@ -9,11 +9,13 @@
 #include "main/levels/BaseLevel.h"
 
 namespace game {
+
+kesh::DebugOption g_cheatButtons("enable cheat buttons", 0, 0, 2, kesh::DebugOptionShowBuild::Hidden);
+
 namespace {
 
 using namespace cheattoken;
 
-kesh::DebugOption g_cheatButtons("enable cheat buttons", 0, 0, 2, kesh::DebugOptionShowBuild::Hidden);
 kesh::DebugOption g_debugCamera("enable debug camera", 1, 0, 2, kesh::DebugOptionShowBuild::Hidden);
 kesh::DebugOption g_debugCameraPause("debug camera pauses game", 1, 0, 2, kesh::DebugOptionShowBuild::Hidden);
 

@@ -12,7 +12,14 @@ namespace vorn {
 class MenuStack;
 }
 
+namespace kesh {
+class DebugOption;
+}
+
 namespace game {
+
+/// "enable cheat buttons": while it is not 0 the cheat-flight button flies the child.
+extern kesh::DebugOption g_cheatButtons;
 
 class FreeCamera;
 

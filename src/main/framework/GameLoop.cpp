@@ -24,6 +24,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingCleaner.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/camera/LerpCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Species.h"
 #include "main/framework/DiscError.h"
@@ -157,7 +158,7 @@ GameLoop::GameLoop() : kesh::Task(nullptr, kPriority) {
 
 GameLoop::~GameLoop() {
     destroyLetterBox();
-    // PENDING(game::LerpCamera::destroyAll)
+    LerpCamera::destroyAll();
     unschedule();
     sim->helpText.reset();
     sim->controllerRemovedText = nullptr;

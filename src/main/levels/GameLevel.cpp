@@ -30,9 +30,11 @@
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Map.h"
 #include "elem/vorn/world/Sim.h"
+#include "elem/vorn/world/ThingTree.h"
 #include "main/critter/SleepHandler.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/camera/LerpCamera.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
@@ -76,6 +78,9 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMiniGameDelaySeconds = 1.0f;
 constexpr float kTargeterRange = 5.0f;
 constexpr unsigned kAllChildren = 0b111;
+/// The switch needs ground within this of the active child's feet, and tests what lies between the two with the mask.
+constexpr float kSwitchGroundReach = 0.25f;
+constexpr std::uint32_t kSwitchMask = 0x2010;
 /// Cameras look along +Y; the view looks along -Z.
 constexpr kesh::Quat4f kCameraToView{0.70710677f, 0.0f, 0.0f, 0.70710677f};
 
@@ -413,10 +418,32 @@ void GameLevel::switchActiveCritter() {
     const int active = squadController->getActiveSlot();
     if (active != SlotTobrek && active != SlotMaren)
         return;
-    const CritterControl* control = squadController->getActiveControl();
-    if (control && !control->getReferenceFrame())
+    const int target = active == SlotTobrek ? SlotMaren : SlotTobrek;
+    Critter* previous = squadController->getActivePlayer();
+    if (!previous || !squadController->isPlayerValid(target))
         return;
-    squadController->switchToPlayer(active == SlotTobrek ? SlotMaren : SlotTobrek, true);
+    // The child's own probe, not its control: the player's dispatch leaves the ground to the state machine inside.
+    const kesh::Vec3f from = previous->getPosition();
+    const kesh::Vec3f feet = from - kesh::Vec3f{0, 0, previous->bodyZRadius() + kSwitchGroundReach};
+    vorn::SimCollisionResult ground;
+    ground.asker = previous;
+    if (!previous->zProbe(from, feet, kSwitchMask, &ground))
+        return;
+    squadController->switchToPlayer(target, true);
+
+    const Critter* now = squadController->getActivePlayer();
+    vorn::Camera* camera = vorn::activeCamera();
+    if (!now || !camera)
+        return;
+    vorn::SimCollisionResult between;
+    between.asker = previous;
+    if (!vorn::g_sim->thingTree->collideSegment(previous, from, now->getPosition(), kSwitchMask, &between))
+        return;
+    // Something stands between the two: the camera cuts instead of swinging through it.
+    static vorn::TeleportSignal cut;
+    cut.orientation = camera->getOrient();
+    cut.cell = plim::CellID::INVALID;
+    vorn::g_sim->signals.pendingCameraReset = &cut;
 }
 
 void GameLevel::activateInventionMinigame(const char* miniGame) {
@@ -665,7 +692,7 @@ void GameLevel::unload() {
     }
     if (squadController)
         squadController->uninit();
-    // PENDING(game::LerpCamera::destroyAll)
+    LerpCamera::destroyAll();
     vorn::Sim& sim = *vorn::g_sim;
     SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));
     vorn::AICookieJar::destroy(std::exchange(sim.cookieJar, nullptr));

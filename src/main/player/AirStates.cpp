@@ -1,8 +1,16 @@
 #include "main/player/AirStates.h"
 
+#include "elem/kesh/gamecube/Controller.h"
+#include "elem/vorn/script/ConfigTable.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "main/critter/Critter.h"
+#include "main/critter/Species.h"
+#include "main/framework/GameController.h"
+#include "main/items/Inventory.h"
+#include "main/player/SquadController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -13,6 +21,27 @@ constexpr unsigned kOnce = 4;
 constexpr unsigned kOnceAtOnce = 5;
 /// The landing gives way to a walk above this speed.
 constexpr float kWalkAwaySpeed = 0.25f;
+constexpr float kAirGravity = 40.0f;
+constexpr float kGlideTurnRate = 3.0f;
+constexpr float kGlideAirControl = 0.5f;
+/// The flutter of a glide: its frequency per second of glide time, and its share of the air gravity.
+constexpr float kFlutterRate = 2.5f;
+constexpr float kFlutterLift = 1.5f * 0.8f;
+constexpr int kShoesEffectPriority = 1;
+
+float sharedValue(const char* name) {
+    return vorn::SharedValue::findOrCreate(name)->value;
+}
+
+int activeSlot() {
+    const SquadController* party = SquadController::getController();
+    return party ? party->getActiveSlot() : -1;
+}
+
+bool hasShoes() {
+    const Inventory* inventory = Inventory::getGlobalInventory();
+    return (inventory && inventory->getItemQuantity("shoes") > 0) || sharedValue("shoes") != 0;
+}
 
 }  // namespace
 
@@ -61,8 +90,14 @@ void CSJump::updateState() {
 }
 
 bool CSJump::verifyTransition(int id) {
-    // PENDING(game::CSJumpGlide, game::CSUmbrellaGlide) the glide on a second press.
-    return id == kCSOuch;
+    if (id == kCSOuch)
+        return true;
+    if (id != kCSJumpGlide)
+        return false;
+    const int slot = activeSlot();
+    if (slot == kSlotTobrek)
+        return sharedValue("shoes_allowed") != 0 && hasShoes();
+    return slot == kSlotMaren && sharedValue("umbrella") != 0 && sharedValue("umbrella_allowed") != 0;
 }
 
 void CSFall::init(const CSParamBlock* params) {
@@ -111,6 +146,158 @@ void CSJumpLand::updateState() {
 
 bool CSJumpLand::verifyTransition(int id) {
     return id == kCSWalk || id == kCSJump || id == kCSFall || id == kCSOuch;
+}
+
+template <class T>
+bool GlideState<T>::verifyTransition(int id) {
+    return id == kCSFall || (id == kCSOuch && (this->step == Open || this->step == Gliding));
+}
+
+template <class T>
+void GlideState<T>::readTuning(const char* tableName) {
+    vorn::ConfigTable table;
+    if (!table.findTable(tableName))
+        return;
+    maxGlideTime = table.getFloat("MAX_GLIDE_TIME", maxGlideTime);
+    dragCoefficient = table.getFloat("GLIDE_DRAG_COEFF", dragCoefficient);
+    doubleJumpHeight = table.getFloat("DOUBLE_JUMP_HEIGHT", doubleJumpHeight);
+}
+
+template <class T>
+void GlideState<T>::steer(CSMovementFrame* frame) {
+    NewPlayerControl& control = this->player();
+    control.setVelocity(control.getVelocity() * dragCoefficient);
+    steering.turnRate = kGlideTurnRate;
+    steering.acceleration = kGlideAirControl;
+    steering.update(&control, frame);
+
+    const float rising = control.getVelocity().z;
+    if (this->step == Climb) {
+        if (!launched) {
+            frame->velocity = control.getVelocity();
+            frame->velocity.z = std::sqrt(std::max(0.0f, doubleJumpHeight * kAirGravity)) - rising;
+            launched = true;
+        }
+        if (rising < 0)
+            this->step = control.getInput().buttons[BUTTON_JUMP] > 0 ? Open : Done;
+    } else if (this->step == Open || this->step == Gliding) {
+        frame->velocity.z =
+            std::fabs(std::sin(kFlutterRate * glideTime)) * kFlutterLift * kAirGravity * this->tickSeconds();
+    }
+}
+
+template <class T>
+bool GlideState<T>::touchingDown() const {
+    NewPlayerControl& control = this->player();
+    return control.lastMove().ground || NewPlayerControl::probeTouchdown(&control);
+}
+
+template <class T>
+void GlideState<T>::countGlideTime() {
+    glideTime += this->tickSeconds();
+    if (this->step != Open && this->step != Gliding)
+        return;
+    if (glideTime >= maxGlideTime || this->player().getInput().buttons[BUTTON_JUMP] <= 0)
+        this->step = Ending;
+}
+
+CSJumpGlide::~CSJumpGlide() {
+    if (!effect.empty())
+        effect.stop(true);
+}
+
+void CSJumpGlide::init(const CSParamBlock*) {
+    readTuning("propellerShoes");
+}
+
+void CSJumpGlide::updateAnimation(CSAnimationFrame* frame) {
+    Critter& self = *player().getCritter();
+    switch (step) {
+    case Open: {
+        const std::string name = std::string(self.getSpecies().effectDir.c_str()) + "fx_prop_shoes";
+        effect.init(name.c_str(), plim::CellSet::of(self.getCellId()), {}, &self, nullptr, kShoesEffectPriority);
+        request(frame, critteranim::PropShoesBegin, kOnce);
+        step = Gliding;
+        break;
+    }
+    case Gliding:
+        if (player().animFinished())
+            request(frame, critteranim::PropShoesIdle, kLoop);
+        break;
+    case Ending:
+        terminate();
+        step = Done;
+        break;
+    case Closing:
+        if (player().animFinished())
+            step = Done;
+        break;
+    default: break;
+    }
+}
+
+void CSJumpGlide::updateState() {
+    if (touchingDown() && step != Done)
+        step = Done;
+    if (step == Done) {
+        replaceWith(touchingDown() ? kCSJumpLand : kCSFall);
+        return;
+    }
+    countGlideTime();
+}
+
+void CSJumpGlide::terminate() {
+    if (!effect.empty())
+        effect.stop(false);
+}
+
+void CSUmbrellaGlide::init(const CSParamBlock*) {
+    readTuning("umbrella");
+    if (const SquadController* party = SquadController::getController())
+        pim = party->getPackCritter();
+}
+
+void CSUmbrellaGlide::tellPim(const char* what) const {
+    if (Critter* carried = pim.get())
+        carried->onMessage(CSNotifyMessage(player().getCritter(), what));
+}
+
+void CSUmbrellaGlide::updateAnimation(CSAnimationFrame* frame) {
+    switch (step) {
+    case Open:
+        tellPim("umbrella_open");
+        request(frame, critteranim::UmbrellaBegin, kOnce);
+        step = Gliding;
+        break;
+    case Gliding:
+        if (player().animFinished())
+            request(frame, critteranim::UmbrellaIdle, kLoop);
+        break;
+    case Closing:
+        if (player().animFinished())
+            step = Done;
+        break;
+    case Done: tellPim("umbrella_close"); break;
+    default: break;
+    }
+}
+
+void CSUmbrellaGlide::updateState() {
+    if (step == Done) {
+        replaceWith(touchingDown() ? kCSJumpLand : kCSFall);
+        return;
+    }
+    if (touchingDown()) {
+        step = Done;
+        return;
+    }
+    countGlideTime();
+    if (step == Ending && touchingDown())
+        step = Done;
+}
+
+void CSUmbrellaGlide::terminate() {
+    tellPim("umbrella_close");
 }
 
 }  // namespace game

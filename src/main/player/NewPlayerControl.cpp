@@ -13,15 +13,21 @@
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
 #include "main/framework/Game.h"
+#include "main/framework/GameFeatures.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/items/Invention.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
+#include "main/camera/FirstPersonCamera.h"
+#include "main/devtools/CheatHandler.h"
+#include "main/items/Invention.h"
+#include "main/player/ActionStates.h"
 #include "main/player/AirStates.h"
 #include "main/player/GroundStates.h"
 #include "main/player/InvulnerabilityTask.h"
 #include "main/player/PlayerStateId.h"
+#include "main/player/SpecialStates.h"
 #include "main/player/SquadController.h"
 #include "main/player/StiltStates.h"
 
@@ -54,6 +60,15 @@ Tuning& tuning() {
     return *values;
 }
 
+/// A melee blow and a fall have their own hurt animations.
+int ouchAnimFor(DamageType type) {
+    switch (type) {
+    case DamageType::Melee: return critteranim::Ouch;
+    case DamageType::Fall: return critteranim::FallOuch;
+    default: return critteranim::Ouch2;
+    }
+}
+
 bool isOneOf(int id, std::initializer_list<int> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -66,10 +81,15 @@ NewPlayerControl::NewPlayerControl() {
     registerState(kCSJump, CSJump::creator);
     registerState(kCSJumpLand, CSJumpLand::creator);
     registerState(kCSFall, CSFall::creator);
+    registerState(kCSSkid, CSSkid::creator);
     registerState(kCSWalk, CSWalk::creator);
     registerState(kCSFidget, CSFidget::creator);
-    // PENDING(game::CSSkid, game::CSCheat, game::CSFreezePlayer, game::CSFirstPerson, game::CSOuch, game::CSPlayAnim,
-    //         game::CSDefeat)
+    registerState(kCSCheat, CSCheat::creator);
+    registerState(kCSFreezePlayer, CSFreezePlayer::creator);
+    registerState(kCSFirstPerson, CSFirstPerson::creator);
+    registerState(kCSOuch, CSOuch::creator);
+    registerState(kCSPlayAnim, CSPlayAnim::creator);
+    registerState(kCSDefeat, CSDefeat::creator);
     registerInventionStates(*this);
     defaultStateId = kCSIdleReset;
 
@@ -104,6 +124,11 @@ void NewPlayerControl::setTempInvulnerable(float seconds, bool /*unused*/) {
     invulnerableTime = seconds;
     if (Critter* self = getCritter())
         self->tempInvulnerable = true;
+}
+
+void NewPlayerControl::showInvention() {
+    vorn::GameStateVar::set("showActiveInvention", 1.0f);
+    maybeActivateInvention();
 }
 
 bool NewPlayerControl::canSwitchPlayers() const {
@@ -167,8 +192,16 @@ void NewPlayerControl::applyInputRules() {
         pad.acknowledged[BUTTON_JUMP] = true;
         request = kCSJump;
     }
-    // PENDING(game::CSCheat) the cheat flight on its button.
-    // PENDING(game::wantFirstPersonCamera) the first-person view from idle.
+    if (g_cheatButtons && state != kCSCheat && pad.buttons[BUTTON_CHEAT_FLY] > 0) {
+        signalTransition(TransitionType::Replace, kCSCheat, nullptr);
+        return;
+    }
+    if (isOneOf(state, {kCSIdle, kCSIdleReset}) && wantFirstPersonCamera()) {
+        if (getCritter()->hasAnyFeature(feature::kMaren))
+            maybeActivateInvention();
+        signalTransition(TransitionType::Replace, kCSFirstPerson, nullptr);
+        return;
+    }
     if (verifyTransition(request))
         signalTransition(TransitionType::Replace, request, nullptr);
 }
@@ -184,11 +217,17 @@ void NewPlayerControl::handleMessage(const CSMessage& message) {
         const kesh::Vec3f direction = damage->damage.direction;
         if (direction != kesh::Vec3f::zero)
             sit(vorn::coords::orient(-direction.normalized(), 0));
-        // PENDING(game::CSOuch) the hurt state with "ouch", "fall_ouch" or "ouch_2".
+        OuchParamBlock ouch{.animId = ouchAnimFor(damage->damage.damageType), .direction = direction};
+        if (topState() && verifyTransition(kCSOuch)) {
+            const CSParamBlockTyped<OuchParamBlock> block(ouch);
+            signalTransition(TransitionType::Replace, kCSOuch, &block);
+        }
         return;
     }
     if (const auto* notify = message.as<CSNotifyMessage>(); notify && notify->name == "defeat_caught") {
-        // PENDING(game::CSPlayAnim) "caught", then the defeat.
+        const CSParamBlockTyped<CSPlayAnim::ParamBlock> caught(
+            {.animId = critteranim::Caught, .nextState = kCSDefeat});
+        signalTransition(TransitionType::Replace, kCSPlayAnim, &caught);
         return;
     }
     CritterStateControl::handleMessage(message);

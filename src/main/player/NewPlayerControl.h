@@ -32,6 +32,8 @@ public:
     virtual bool canAttack() const;
     virtual bool canAction() const;
     virtual void maybeActivateInvention() {}
+    /// Brings the chosen invention out, and keeps it out.
+    virtual void showInvention();
 
     /// Safe from touch damage for `seconds`.
     void setTempInvulnerable(float seconds, bool unused);

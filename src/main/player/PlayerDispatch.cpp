@@ -18,6 +18,8 @@
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerOuchMode.h"
 #include "main/player/SquadController.h"
+#include "main/player/PlayerStateId.h"
+#include "main/player/Targeter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +43,9 @@ DispatchValues& values() {
 /// The camera target reaches a new height at most this fast, per call.
 constexpr float kTargetHeightStep = 1.0f;
 constexpr float kTargetHeightRate = 0.1f;
+
+/// The active level holds the pad for this many queries after an action.
+constexpr int kActionPauseTicks = 5;
 
 /// Damage this large gets through everything.
 constexpr int kOverwhelmingDamage = 100;
@@ -133,11 +138,30 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
         playerOuchMode(this, static_cast<int>(damage->amount), damage->direction);
         return;
     }
+    case vorn::MessageType::InLightField:
+        if (self && !self->invulnerable)
+            reportSeenInLight(*self, message.sender);
+        return;
+    case vorn::MessageType::StuckInGoo:
+        // PENDING(game::stuckInGoo) the goo mode, over every other thread.
+        return;
     default:
         if (subControl)
             subControl->onMessage(message);
         return;
     }
+}
+
+void PlayerDispatch::reportSeenInLight(Critter& self, vorn::Thing* field) const {
+    const SeenInLightMessage seen(&self, field);
+    if (field)
+        field->onMessage(seen);
+    const SquadController* party = SquadController::getController();
+    // A copy: a critter may go while it hears the news.
+    const std::vector<Critter*> critters = Critter::getCritterList();
+    for (Critter* critter : critters)
+        if (critter && (!party || !party->isQuarrell(critter)))
+            critter->onMessage(seen);
 }
 
 PlayerDispatch* makePlayerControl(GameLevel* level, const char* featureName) {
@@ -194,7 +218,8 @@ kesh::FrameResult NastyHackMission::update() {
     if (self->hasAnyFeature(feature::kMarenStilts)) {
         self->deactivateInvention();
     } else if (--inventionCountdown <= 0) {
-        // PENDING(game::NewPlayerControl::showInvention) the held invention comes out again.
+        if (!self->getHeldThing())
+            control->showInvention();
         inventionCountdown = 0;
     }
     if (SquadController* party = SquadController::getController())
@@ -207,8 +232,45 @@ kesh::FrameResult NastyHackMission::update() {
 bool NastyHackMission::probeAction() {
     if (control && !control->canAction())
         return false;
-    // PENDING(game::Targeter::getActionTarget) doors, ladders, pickups and pushables on the action button.
-    return false;
+    kesh::ControllerState& pad = owner->controller ? *owner->controller : getGameController();
+    BaseLevel* active = BaseLevel::activeLevel();
+    if (s_justActioned && !(active && active->wantControllerPaused())) {
+        if (pad.buttons[BUTTON_ACTION] > 0)
+            pad.acknowledged[BUTTON_ACTION] = true;
+        s_justActioned = false;
+    }
+    Targeter& targeter = *Targeter::getGlobalTargeter();
+    const bool fresh = pad.buttons[BUTTON_ACTION] > 0 && !pad.acknowledged[BUTTON_ACTION];
+    if (!fresh || !targeter.getActionTarget()) {
+        targeter.activateActionItem(0.0f);
+        return false;
+    }
+    for (kesh::Button busy : {BUTTON_JUMP, BUTTON_ATTACK, BUTTON_SWITCH_PLAYERS, BUTTON_STILTS})
+        if (pad.buttons[busy] > 0)
+            return false;
+    switch (static_cast<ActionCode>(targeter.actionCode)) {
+    case ActionCode::Door:
+    case ActionCode::Deploy:
+    case ActionCode::Elevator:
+    case ActionCode::Ladder:
+    case ActionCode::Pickup:
+    case ActionCode::Open:
+    case ActionCode::PlatformOther:
+    case ActionCode::Unknown:
+        targeter.activateActionItem(1.0f);
+        pad.acknowledged[BUTTON_ACTION] = true;
+        break;
+    case ActionCode::Pushable:
+        if (control && !control->verifyTransition(kCSPush))
+            return false;
+        // PENDING(game::makePlayerMissionPush) the push mission over every other thread.
+        return false;
+    default: return false;
+    }
+    if (active)
+        active->controllerPauseTicks = kActionPauseTicks;
+    s_justActioned = true;
+    return true;
 }
 
 }  // namespace game

@@ -34,6 +34,15 @@ struct FollowerMissionsMessage : vorn::Message {
     vorn::MessageHandler* missions[2];
 };
 
+/// From the child to a light field and to every critter outside the party: the field's light has found the child.
+struct SeenInLightMessage : vorn::Message {
+    static constexpr vorn::MessageType kType = vorn::MessageType::SeenInLight;
+
+    SeenInLightMessage(vorn::Thing* sender, vorn::Thing* field) : Message(kType, sender), field(field) {}
+
+    vorn::Thing* field;
+};
+
 class PlayerDispatch : public AIDispatch {
 public:
     explicit PlayerDispatch(GameLevel* level);
@@ -60,6 +69,9 @@ public:
     float animProgress = 0;
     float cameraHeading = 0;
     kesh::ControllerState* controller = nullptr;  ///< what the modes read in this tick
+
+private:
+    void reportSeenInLight(Critter& self, vorn::Thing* field) const;
 };
 
 /// The older child's first mission: it makes and hosts the child's state machine while nothing is pushed over it.
@@ -81,6 +93,8 @@ private:
     PlayerDispatch* owner;
     NewPlayerControl* control = nullptr;
     int inventionCountdown = 0;  ///< ticks
+    /// An action was taken: the action button must be let go before it counts again.
+    static inline bool s_justActioned = false;
 };
 
 PlayerDispatch* makePlayerControl(GameLevel* level, const char* featureName);

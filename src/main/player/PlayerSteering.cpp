@@ -59,4 +59,30 @@ void FallSteering::update(NewPlayerControl* control, CSMovementFrame* frame) {
     frame->flags |= CSMovementFrame::kNoGroundSnap;
 }
 
+void GlideSteering::update(NewPlayerControl* control, CSMovementFrame* frame) {
+    const StickInput& stick = control->mainStick();
+    const Critter& critter = *control->getCritter();
+    const float desired = vorn::coords::heading(stick.cameraVector);
+    const float most = turnRate * control->tickSeconds();
+    const float turn =
+        std::clamp(kesh::wrapAngle(desired - vorn::coords::heading(critter.getOrient())) * stick.input, -most, most);
+
+    const kesh::Vec3f direction = vorn::coords::orient(desired, 0, 0).transformYAxis();
+    kesh::Vec3f v = control->getVelocity() + direction * (stick.throttle * acceleration);
+    const float runSpeed = critter.getSpecies().runSpeed;
+    const float horizontal = std::sqrt(v.x * v.x + v.y * v.y);
+    if (horizontal > runSpeed && horizontal != 0) {
+        v.x *= runSpeed / horizontal;
+        v.y *= runSpeed / horizontal;
+    }
+    const float keep = std::min(stick.throttle + lift, 1.0f);
+    v.x *= keep;
+    v.y *= keep;
+
+    frame->flags = CSMovementFrame::kNoGroundSnap;
+    frame->velocity = v;
+    frame->rotation = vorn::coords::orient(turn, 0, 0);
+    frame->gravity = kAirGravity;
+}
+
 }  // namespace game

@@ -38,4 +38,14 @@ struct FallSteering {
     WalkSteering walk;
 };
 
+/// Steers a glide: a slow turn, and speed that the stick adds each tick up to the species' run speed.
+struct GlideSteering {
+    virtual ~GlideSteering() = default;
+    virtual void update(NewPlayerControl* control, CSMovementFrame* frame);
+
+    float turnRate = 7.5f;      ///< radians per second
+    float lift = 0;             ///< added to the throttle that keeps the horizontal speed
+    float acceleration = 0.75f; ///< units per second, added per tick at full stick
+};
+
 }  // namespace game

@@ -442,4 +442,9 @@ void SquadController::updateTask() {
     checkForTeleport();
 }
 
+Critter* SquadController::getPackCritter() const {
+    const auto* pack = dynamic_cast<const AIBase*>(packControl);
+    return pack ? pack->getCritter() : nullptr;
+}
+
 }  // namespace game

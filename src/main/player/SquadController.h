@@ -78,6 +78,8 @@ public:
     AIDispatch* getFollowerControl() const;
     AIDispatch* getSecondFollowerControl() const;
     CritterControl* getPackControl() const { return packControl; }
+    /// Pim's carried form, or null.
+    Critter* getPackCritter() const;
 
     unsigned getValidMask() const { return validMask; }
     /// Whether the controlled child's control allows a switch in this tick.

@@ -9,6 +9,7 @@
 #include "elem/vorn/script/LuaPrint.h"
 #include "elem/vorn/script/LuaTask.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/LerpCamera.h"
 #include "main/script/ScriptFunctions.h"
 
 #include <lua.hpp>
@@ -49,8 +50,8 @@ constexpr Binding kBindings[] = {
     {"notify_inventionflyon", notifyInventionFlyOn},
     {"notify_inventionflyoff", notifyInventionFlyOff},
     {"does_resource_exist", doesResourceExist},
-    // PENDING(game::pointCamera) "point_camera"
-    // PENDING(game::disableCamera) "disable_camera"
+    {"point_camera", pointCamera},
+    {"disable_camera", disableCamera},
     {"critter_look_at", critterLookAt},
     {"switchStreamingMusic", switchStreamingMusic},
     {"resetToLastCheckpoint", resetLevel},

@@ -30,6 +30,9 @@ protected:
                 maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
             })");
         addFloor();
+        // Each action on its own button, as the game's controller table has them.
+        BUTTON_STILTS = kesh::Button::Y;
+        BUTTON_ATTACK = kesh::Button::X;
         party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
         maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
         // Tobrek follows her, from far enough not to be in her way.
@@ -40,6 +43,7 @@ protected:
     }
     ~PlayerWalkTest() override {
         pad() = {};
+        BUTTON_STILTS = BUTTON_ATTACK = kesh::Button{};
         party.uninit();
     }
 
