@@ -309,8 +309,10 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "playerLocation", "nearnettles", localPosition = { 9.5, -4.5, 0 }, cells = { COURTYARD } },
     { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
+    -- An overview of the courtyard for scripts to switch on. It holds the pad while it is on, so it starts off and the
+    -- player camera follows the party.
     { "transform", "view_place", translate = { 4, -9.4, 5.5 }, rotate = { 1.15, 0, 0.35 },
-      { "camera", "yard_camera", enable = true, fov = 1.1, cells = { COURTYARD } } },
+      { "camera", "yard_camera", enable = false, fov = 1.1, cells = { COURTYARD } } },
     { "transform", "cutscene_place", translate = { -3, 6, 1.6 }, rotate = { 1.45, 0, -0.6 },
       { "camera", "cutscene_camera", enable = false, fov = 0.95, cells = { COURTYARD } } },
     { "luaScript", "cutscene", script = cutscene },
