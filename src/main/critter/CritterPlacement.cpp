@@ -5,6 +5,8 @@
 #include "main/framework/GameFeatures.h"
 #include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
+#include "main/player/FollowPlayerMission.h"
+#include "main/player/SquadController.h"
 
 namespace game {
 namespace {
@@ -85,8 +87,14 @@ kesh::Vec3f Critter::followNavMesh(const kesh::Vec3f& target) {
 }
 
 bool Critter::isBoundByNavMesh() const {
-    // PENDING(game::FollowPlayerMission::disabled)
-    return !isControlledChild();
+    if (isControlledChild())
+        return false;
+    // The other older child goes where the player takes him while nobody makes him follow.
+    const SquadController* party = SquadController::getController();
+    if (!party || !FollowPlayerMission::disabled())
+        return true;
+    const int otherOlder = party->getActiveSlot() == kSlotMaren ? kSlotTobrek : kSlotMaren;
+    return party->getPlayer(otherOlder) != this;
 }
 
 void Critter::warp(const kesh::Vec3f& position, const kesh::Quat4f& orientation, vorn::Cell* cell) {

@@ -1,3 +1,4 @@
+#include "elem/vorn/script/SharedValue.h"
 #include "main/critter/Critter.h"
 #include "main/framework/Globals.h"
 #include "main/nav/Mesh.h"
@@ -86,6 +87,27 @@ TEST(PlayerPosnRecord, WithoutAPartyNothingChanges) {
     EXPECT_EQ(checkpoint.activePlayer, kSlotMaren);
     EXPECT_EQ(checkpoint.player.position, (kesh::Vec3f{1, 2, 3}));
     EXPECT_STREQ(checkpoint.name.c_str(), "gate");
+}
+
+// Not a record, but the same small level: the mesh holds the follower back, and lets him go where the player takes
+// him once nobody makes him follow. The controlled child is never held.
+TEST_F(PlayerPosnRecordTest, TheMeshHoldsTheFollowerUnlessFollowingIsOff) {
+    party.init(nullptr, kSlotMaren, slotBit(kSlotTobrek));
+    Critter& maren = *party.getPlayer(kSlotMaren);
+    Critter& tobrek = *party.getPlayer(kSlotTobrek);
+    vorn::SharedValue* disable = vorn::SharedValue::findOrCreate("disableFollowing");
+    // x from 0 to 2 is the wall's column, which the mesh leaves out.
+    const auto intoTheWall = [](Critter& child) {
+        place(child, {-1, 0, 0}, {0, 0, 0, 1});
+        child.move(1.0f / 60, {1, 0, 0}, {0, 0, 0, 1});
+        return child.getPosition().x;
+    };
+    disable->set(0.0f);
+    EXPECT_LT(intoTheWall(tobrek), 0.0f);
+    EXPECT_FLOAT_EQ(intoTheWall(maren), 1.0f);
+    disable->set(1.0f);
+    EXPECT_FLOAT_EQ(intoTheWall(tobrek), 1.0f);
+    disable->set(0.0f);
 }
 
 }  // namespace
