@@ -232,8 +232,8 @@ void PlayerCamera::endLockOn() {
 }
 
 void PlayerCamera::onMessage(const vorn::Message& message) {
-    // PENDING(game::LockOnMessage) type 33 carries the thing to lock on to.
-    (void)message;
+    if (const auto* lockOn = message.as<LockOnMessage>())
+        lockOnThing(lockOn->target);
 }
 
 void PlayerCamera::update(float dt) {

@@ -3,6 +3,7 @@
 
 #include "elem/kesh/util/WeakPtr.h"
 #include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/Message.h"
 
 namespace kesh {
 struct ControllerState;
@@ -14,6 +15,15 @@ struct CameraTargetInfo;
 }  // namespace vorn
 
 namespace game {
+
+/// To the player camera: lock on to `target`, as a script's set_lock_on_thing does.
+struct LockOnMessage : vorn::Message {
+    static constexpr vorn::MessageType kType = vorn::MessageType::LockOn;
+
+    LockOnMessage(vorn::Thing* sender, vorn::Thing* target) : Message(kType, sender), target(target) {}
+
+    vorn::Thing* target;
+};
 
 /// Keeps a desired position, steered by accelerations towards a spot behind and above the focus and away from walls,
 /// and puts the eye on the line from the focus to it, nearer where something is in the way. It is the default camera
@@ -47,6 +57,8 @@ public:
     void endLockOn();
 
     Mode getMode() const { return mode; }
+    vorn::Thing* getLockOnTarget() const { return lockOnTarget.get(); }
+    vorn::LocatorNode* getLockOnNode() const { return lockOnNode; }
     const kesh::Vec3f& getDesiredPosition() const { return desiredPosition; }
     float getRadius() const { return radius; }
 

@@ -1,4 +1,5 @@
 #include "main/critter/Popsicle.h"
+#include "elem/gorel/DebugLines.h"
 
 namespace game {
 
@@ -12,8 +13,14 @@ void Popsicle::getStickSegment(const kesh::Vec3f& position, kesh::Vec3f& top, ke
     bottom = middle - kesh::Vec3f{0, 0, size.z * 0.5f + stickLength};
 }
 
-void Popsicle::debugDraw(const kesh::Vec3f& /*position*/, const kesh::Color4f& /*color*/) const {
-    // PENDING(vorn::debug lines and data) the box and the stick line.
+void Popsicle::debugDraw(const kesh::Vec3f& position, const kesh::Color4f& color) const {
+    kesh::BoundingBox bounds;
+    getPopsicleBounds(position, bounds);
+    gorel::drawDebugBox(bounds, color, kesh::Mat4f::identity);
+    kesh::Vec3f top;
+    kesh::Vec3f bottom;
+    getStickSegment(position, top, bottom);
+    gorel::drawDebugLine(top, bottom, color);
 }
 
 }  // namespace game

@@ -31,15 +31,15 @@
 #include "elem/vorn/world/Map.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
-#include "main/critter/SleepHandler.h"
-#include "main/framework/GameController.h"
-#include "main/framework/Globals.h"
 #include "main/camera/LerpCamera.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterControl.h"
+#include "main/critter/SleepHandler.h"
+#include "main/framework/GameController.h"
 #include "main/framework/GameFeatures.h"
+#include "main/framework/Globals.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/hud/InGameHUD.h"
 #include "main/hud/LetterBox.h"
@@ -47,9 +47,9 @@
 #include "main/menus/MenuInventionMiniGame.h"
 #include "main/menus/MenuPause.h"
 #include "main/menus/MenuPickup.h"
+#include "main/nav/CamNavigationSystem.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/NavigationSystem.h"
-#include "main/nav/CamNavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/player/SquadController.h"
@@ -474,8 +474,16 @@ void GameLevel::resetActivePlayer() {
     sLastActivePlayer = SlotMaren;
 }
 
-void GameLevel::cbCameraFocusFollower(int /*value*/) {
-    // PENDING(game::WendleCamStack::getDefaultCamera)
+void GameLevel::cbCameraFocusFollower(int value) {
+    const vorn::Sim* sim = vorn::g_sim;
+    const auto* stack = sim ? dynamic_cast<const WendleCamStack*>(sim->cameraStack) : nullptr;
+    auto* camera = stack && stack->getActiveCamera() ? dynamic_cast<PlayerCamera*>(stack->getDefaultCamera()) : nullptr;
+    const SquadController* party = SquadController::getController();
+    if (!camera || !party)
+        return;
+    const int active = party->getActiveSlot();
+    const int follower = active == SlotMaren ? SlotTobrek : SlotMaren;
+    camera->setFocus(value != 0 ? party->getPlayer(follower) : party->getActivePlayer());
 }
 
 bool GameLevel::letterBoxRetracted() const {
@@ -529,7 +537,8 @@ void GameLevel::updatePlayerSwitch() {
     kesh::ControllerState& pad = getGameController();
     if (pad.buttons[BUTTON_SWITCH_PLAYERS] <= 0.0f || pad.acknowledged[BUTTON_SWITCH_PLAYERS])
         return;
-    if (!squadController || !squadController->isSwitchAllowed() || gameStates().sPlayersCanSwitch.get() <= 0.0f || globals.firstPersonCameraActive)
+    if (!squadController || !squadController->isSwitchAllowed() || gameStates().sPlayersCanSwitch.get() <= 0.0f ||
+        globals.firstPersonCameraActive)
         return;
     pad.acknowledged[BUTTON_SWITCH_PLAYERS] = true;
     switchActiveCritter();

@@ -13,6 +13,9 @@
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/camera/PlayerCamera.h"
+#include "main/camera/WendleCamStack.h"
+#include "main/critter/Critter.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
 #include "main/framework/Game.h"
@@ -20,9 +23,9 @@
 #include "main/hud/InGameHUD.h"
 #include "main/items/Inventory.h"
 #include "main/levels/BaseLevel.h"
+#include "main/save/SaveGameMenu.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
-#include "main/save/SaveGameMenu.h"
 
 #include <lua.hpp>
 
@@ -204,9 +207,26 @@ int endCutscene(lua_State* /*state*/) {
 }
 
 int setLockOnThing(lua_State* state) {
-    // PENDING(game::WendleCamStack::getDefaultCamera) no stack holds a player camera until the party's cameras exist
-    (void)state;
-    return luaL_error(state, "set_lock_on_thing: current camera is not a playercamera");
+    const auto* stack = vorn::g_sim ? dynamic_cast<const WendleCamStack*>(vorn::g_sim->cameraStack) : nullptr;
+    auto* camera = stack ? dynamic_cast<PlayerCamera*>(stack->getDefaultCamera()) : nullptr;
+    if (!camera)
+        return luaL_error(state, "set_lock_on_thing: current camera is not a playercamera");
+    switch (lua_type(state, 1)) {
+    case LUA_TNIL: camera->endLockOn(); return 0;
+    case LUA_TNUMBER:
+        // An id that names nobody clears the target and still locks on.
+        camera->lockOnThing(Critter::findCritter(static_cast<std::uint32_t>(luaToInt(state, 1))));
+        return 0;
+    case LUA_TSTRING: {
+        vorn::NodeGraph* graph = lua_isuserdata(state, 2) ? extractLocalGraphFromStack(state, 2) : nullptr;
+        vorn::LocatorNode* locator = findLocatorNode(graph, lua_tostring(state, 1));
+        if (!locator)
+            return luaL_error(state, "set_lock_on_thing: you didn't pass a valid locator node!");
+        camera->lockOnLocator(locator);
+        return 0;
+    }
+    default: return luaL_error(state, "set_lock_on_thing: arg must be a player locator or critter id");
+    }
 }
 
 int luaSideSaveGame(lua_State* /*state*/) {

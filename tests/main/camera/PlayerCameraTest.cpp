@@ -67,6 +67,16 @@ TEST_F(PlayerCameraTest, AFocusInNoCellLeavesTheCameraWhereItIs) {
     EXPECT_EQ(camera.getEyePos(), eye);
 }
 
+TEST_F(PlayerCameraTest, ALockOnMessageLocksOnToItsThingAndOtherMessagesDoNothing) {
+    vorn::EffectCamera target(false);
+    camera.onMessage(vorn::Message(vorn::MessageType::Targeted));
+    EXPECT_EQ(camera.getLockOnTarget(), nullptr);
+    camera.onMessage(LockOnMessage(nullptr, &target));
+    EXPECT_EQ(camera.getLockOnTarget(), &target);
+    camera.onMessage(LockOnMessage(nullptr, nullptr));
+    EXPECT_EQ(camera.getLockOnTarget(), nullptr);
+}
+
 TEST_F(PlayerCameraTest, ArrivalSteeringSlowsNearTheGoalWithinItsLimits) {
     const kesh::Vec3f far = arrivalAccel({10, 0, 0}, {}, {}, 2, 15, 50, 0.1f);
     EXPECT_NEAR(far.x, 50, 1e-3f) << "full speed asks 150, the limit is 50";

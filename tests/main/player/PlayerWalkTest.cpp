@@ -1,10 +1,12 @@
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Coords.h"
+#include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/camera/WendleCamera.h"
 #include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
 #include "main/items/InventionData.h"
+#include "main/levels/GameLevel.h"
 #include "main/player/CritterStateControl.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace game {
 namespace {
@@ -249,6 +252,20 @@ TEST_F(PlayerWalkDeathTest, AChildWithoutASpeciesIsAFatalDataError) {
     defineSpecies(R"(playerspecies = {maren = "maren"} species = {})");
     SquadController party;
     EXPECT_DEATH(party.init(nullptr, kSlotMaren, 0), "maren");
+}
+
+TEST_F(PlayerWalkTest, TheFocusFollowerOptionPointsTheDefaultCameraAtTheFollowerAndBack) {
+    WendleCamStack stack;
+    vorn::CameraStack* const previous = std::exchange(sim.cameraStack, &stack);
+    PlayerCamera camera;
+    stack.setDefaultCamera(&camera);
+    camera.activate();
+    GameLevel::cbCameraFocusFollower(1);
+    EXPECT_EQ(camera.getFocus(), party.getPlayer(kSlotTobrek));
+    GameLevel::cbCameraFocusFollower(0);
+    EXPECT_EQ(camera.getFocus(), &maren());
+    camera.deactivate();
+    sim.cameraStack = previous;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "elem/vorn/script/LuaPrint.h"
 #include "elem/vorn/script/LuaTask.h"
 #include "elem/vorn/world/AICookie.h"
+#include "main/camera/PlayerCamera.h"
+#include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterControl.h"
 #include "main/critter/CritterInit.h"
@@ -22,6 +24,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <utility>
 
 namespace game {
 namespace {
@@ -180,6 +183,33 @@ TEST_F(ScriptGlobalsTest, TargetingLivenessAndDeletionFollowTheCritter) {
     tick();
     EXPECT_EQ(Critter::findCritter(static_cast<std::uint32_t>(std::stoul(id))), nullptr);
     EXPECT_EQ(lua.eval("select('#', is_critter_live(" + id + "))"), "0");
+}
+
+TEST_F(ScriptGlobalsTest, TheLockOnFollowsItsArgumentOnThePlayerCamera) {
+    startGraph();
+    WendleCamStack stack;
+    vorn::CameraStack* const previous = std::exchange(sim.cameraStack, &stack);
+    PlayerCamera camera;
+    stack.setDefaultCamera(&camera);
+    Critter& target = spawn("hench", {2, 0, 1});
+
+    lua.run("set_lock_on_thing(" + idOf(target) + ")");
+    EXPECT_EQ(camera.getLockOnTarget(), &target);
+    lua.run("set_lock_on_thing('spot')");
+    ASSERT_NE(camera.getLockOnNode(), nullptr);
+    EXPECT_EQ(camera.getLockOnTarget(), &target) << "a locator leaves the thing";
+    lua.run("set_lock_on_thing(nil)");
+    EXPECT_EQ(camera.getLockOnTarget(), nullptr);
+    EXPECT_EQ(camera.getLockOnNode(), nullptr);
+    lua.run("set_lock_on_thing(99999)");
+    EXPECT_EQ(camera.getLockOnTarget(), nullptr);
+    EXPECT_NE(
+        lua.errorOf("set_lock_on_thing('nowhere')").find("set_lock_on_thing: you didn't pass a valid locator node!"),
+        std::string::npos);
+    EXPECT_NE(
+        lua.errorOf("set_lock_on_thing({})").find("set_lock_on_thing: arg must be a player locator or critter id"),
+        std::string::npos);
+    sim.cameraStack = previous;
 }
 
 TEST_F(ScriptGlobalsTest, CrittersAreMadeAndWarpedToLocatorsStandingOnThem) {
