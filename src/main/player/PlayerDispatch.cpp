@@ -1,7 +1,4 @@
 #include "main/player/PlayerDispatch.h"
-
-#include "main/player/PlayerOuchMode.h"
-
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Camera.h"
@@ -17,8 +14,8 @@
 #include "main/player/CSMessage.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerOuchMode.h"
-#include "main/player/SquadController.h"
 #include "main/player/PlayerStateId.h"
+#include "main/player/SquadController.h"
 #include "main/player/Targeter.h"
 
 #include <algorithm>
@@ -143,7 +140,11 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
             reportSeenInLight(*self, message.sender);
         return;
     case vorn::MessageType::StuckInGoo:
-        // PENDING(game::stuckInGoo) the goo mode, over every other thread.
+        if (const auto* stuck = message.as<StuckInGooMessage>()) {
+            const kesh::Dispatcher::ScopedSpawn scope(&getDispatcher());
+            getDispatcher().suspendAllThreads();
+            stuckInGoo(this, stuck->goo);
+        }
         return;
     default:
         if (subControl)

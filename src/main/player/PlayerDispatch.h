@@ -9,6 +9,8 @@
 
 namespace game {
 
+class Projectile_Goo;
+
 class CritterStateControl;
 class GameLevel;
 class NewPlayerControl;
@@ -41,6 +43,15 @@ struct SeenInLightMessage : vorn::Message {
     SeenInLightMessage(vorn::Thing* sender, vorn::Thing* field) : Message(kType, sender), field(field) {}
 
     vorn::Thing* field;
+};
+
+/// To the controlled child: a goo shot has caught her.
+struct StuckInGooMessage : vorn::Message {
+    static constexpr vorn::MessageType kType = vorn::MessageType::StuckInGoo;
+
+    StuckInGooMessage(vorn::Thing* sender, Projectile_Goo* goo) : Message(kType, sender), goo(goo) {}
+
+    Projectile_Goo* goo;
 };
 
 class PlayerDispatch : public AIDispatch {

@@ -4,6 +4,7 @@
 #include "main/camera/WendleCamStack.h"
 #include "main/camera/WendleCamera.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
 #include "main/framework/GameController.h"
 #include "main/items/InventionData.h"
 #include "main/levels/GameLevel.h"
@@ -266,6 +267,13 @@ TEST_F(PlayerWalkTest, TheFocusFollowerOptionPointsTheDefaultCameraAtTheFollower
     EXPECT_EQ(camera.getFocus(), &maren());
     camera.deactivate();
     sim.cameraStack = previous;
+}
+
+TEST_F(PlayerWalkTest, GooHoldsHerForAnOuchOverWhateverSheWasDoing) {
+    auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
+    ASSERT_NE(dispatch, nullptr);
+    dispatch->onMessage(StuckInGooMessage(nullptr, nullptr));
+    EXPECT_EQ(maren().getAnimId(), critteranim::Ouch);
 }
 
 }  // namespace
