@@ -9,6 +9,7 @@
 #include "main/framework/GameLoop.h"
 #include "main/levels/LevelType.h"
 #include "main/menus/MenuTask.h"
+#include "main/minigames/SimonSaysGame.h"
 
 namespace game {
 namespace {
@@ -46,9 +47,7 @@ void MiniGameLevel::openRequestedGame() {
         vorn::DynamicMusic::stopMusic(0.0f);
         // PENDING(game::MenuDDRGame::MenuDDRGame)
         break;
-    case MiniGameRequest::LockPick:
-        // PENDING(game::SimonSaysGame::SimonSaysGame)
-        break;
+    case MiniGameRequest::LockPick: pushNewMenu(std::make_unique<SimonSaysGame>()); break;
     default: return;
     }
     pendingRequest = 0;
