@@ -226,6 +226,19 @@ for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94
     quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
 
+-- The door to the music room, on the courtyard's west wall.
+sign("music_room", "Music Room")
+signAt("music_room", COURTYARD, { { -11.95, -7, 3.2 }, { -11.95, -5, 3.2 }, { -11.95, -5, 3.7 }, { -11.95, -7, 3.7 } })
+quad("planks", COURTYARD, { { -11.94, -6.8, 0 }, { -11.94, -5.2, 0 }, { -11.94, -5.2, 3 }, { -11.94, -6.8, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+local musicRoomDoor = {
+    { "levelSwitch", "door_music_room", level = "levels/sample/music_room", location = "startspot_maren" },
+    { "transform", "door_music_room_step_place", translate = { -11.7, -6, 0 },
+      { "platform", "door_music_room_step", type = "damagegeometry",
+        collision = boxCollision("door_music_room_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
+    connections = { { "door_music_room_step.touch", "door_music_room.activate" } },
+}
+
 file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()
     local all = {}
     for _, corners in ipairs(solid) do
@@ -351,6 +364,7 @@ end
     { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
+    musicRoomDoor,
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
