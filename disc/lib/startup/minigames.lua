@@ -109,9 +109,9 @@ local pip = picture(piano .. "tex/round.tif", 32, 32, { { "circle", at = { 16, 1
                                                           color = { 0.95, 0.75, 0.2 } } })
 local help = picture(piano .. "tex/help.tif", 512, 64, {
     { "rect", box = { 2, 2, 508, 60 }, radius = 10, color = PAPER },
-    { "text", text = "Press the arrow of each note on the D-pad as it reaches the ring.", size = 15,
+    { "text", text = "Press each note's arrow on the D-pad as it reaches the ring.", size = 13,
       face = "sans_bold", at = { 256, 22 }, color = INK },
-    { "text", text = "Five misses and the round starts again.   Z: stop playing", size = 13, face = "sans",
+    { "text", text = "Five misses and the round starts again.   Z: stop playing", size = 12, face = "sans",
       at = { 256, 44 }, color = INK },
 })
 
@@ -154,8 +154,9 @@ local flash = picture(piano .. "tex/flash.tif", 64, 64, {
 })
 for i, note in ipairs(NOTES) do
     local texture = arrowPicture(piano .. "tex/note_" .. note[1] .. ".tif", note[2], BUTTON_COLORS[i])
-    still(piano .. "fx_note_" .. note[1], { sheet("note", texture, 0, 0, 0.5, 0.5, 0.4) })
-    still(piano .. "fx_note_" .. note[1] .. "_correct", { sheet("flash", flash, 0, 0, 0.8, 0.8, 0.5) })
+    still(piano .. "fx_note_" .. note[1], { { "transform", "note_place", sheet("note", texture, 0, 0, 0.5, 0.5, 0.4) } })
+    still(piano .. "fx_note_" .. note[1] .. "_correct",
+          { { "transform", "flash_place", sheet("flash", flash, 0, 0, 0.8, 0.8, 0.5) } })
 end
 
 -- The lock-pick game -------------------------------------------------------------------------------------------------
