@@ -55,7 +55,6 @@ public:
     void render(float dt) override;
     bool wantControllerPaused() override;
     GameLevel* isGameLevel() override { return this; }
-    bool isBobbleHeadGameLevel() override { return false; }
     /// The party controller calls it after a switch.
     virtual void notifyPlayerSwitch();
 
@@ -93,6 +92,8 @@ public:
 protected:
     /// The length of one tick of the scheduler that runs the level.
     float tickSeconds() const;
+    /// Lights the level graph's save-control node of the world's current save point, and darkens the others.
+    void markSavePoints();
 
     PlayerCamera* playerCamera = nullptr;
     SquadController* squadController = nullptr;
@@ -106,7 +107,6 @@ private:
     const plim::LevelResource* findLevelResource() const;
     void loadWorld(kesh::BitUnpacker* state);
     void teleportToStart(const char* locator, bool keep);
-    void markSavePoints();
     void updateDebugDisplays();
     void updatePendingMiniGame();
     /// While an invention mini-game is armed the controlled child can be neither hurt nor targeted, and never flashes.
