@@ -226,8 +226,12 @@ for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94
     quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
 
--- The door to the music room, on the courtyard's west wall.
+-- The doors to the music room and the bopper range, on the courtyard's west wall.
 sign("music_room", "Music Room")
+sign("bopper_range", "Bopper Range")
+signAt("bopper_range", COURTYARD, { { -11.95, 1, 3.2 }, { -11.95, 3, 3.2 }, { -11.95, 3, 3.7 }, { -11.95, 1, 3.7 } })
+quad("planks", COURTYARD, { { -11.94, 1.2, 0 }, { -11.94, 2.8, 0 }, { -11.94, 2.8, 3 }, { -11.94, 1.2, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 signAt("music_room", COURTYARD, { { -11.95, -7, 3.2 }, { -11.95, -5, 3.2 }, { -11.95, -5, 3.7 }, { -11.95, -7, 3.7 } })
 quad("planks", COURTYARD, { { -11.94, -6.8, 0 }, { -11.94, -5.2, 0 }, { -11.94, -5.2, 3 }, { -11.94, -6.8, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
@@ -236,7 +240,12 @@ local musicRoomDoor = {
     { "transform", "door_music_room_step_place", translate = { -11.7, -6, 0 },
       { "platform", "door_music_room_step", type = "damagegeometry",
         collision = boxCollision("door_music_room_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
-    connections = { { "door_music_room_step.touch", "door_music_room.activate" } },
+    { "levelSwitch", "door_bopper_range", level = "levels/sample/bopper_range", location = "startspot" },
+    { "transform", "door_bopper_range_step_place", translate = { -11.7, 2, 0 },
+      { "platform", "door_bopper_range_step", type = "damagegeometry",
+        collision = boxCollision("door_bopper_range_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
+    connections = { { "door_music_room_step.touch", "door_music_room.activate" },
+                    { "door_bopper_range_step.touch", "door_bopper_range.activate" } },
 }
 
 file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()

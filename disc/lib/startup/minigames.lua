@@ -185,3 +185,27 @@ for i, key in ipairs(KEYS) do
         scaled("lit_size", key[2], key[3], sheet("lit", lit, 0, 0, 0.9, 0.9, 0.4)),
     }, { { "control.fxIn[6]", "lit_size.scaleX" }, { "control.fxIn[6]", "lit_size.scaleZ" } })
 end
+
+-- The bobble-head meter ------------------------------------------------------------------------------------------------
+
+-- The scale runs from x = 0 to -1.5 along the bottom of the screen; the head and the zone are placed along it by
+-- their effects' origins.
+local train = "menus/train_game/"
+local SCALE_Z = -1.75
+local shelf = picture(train .. "tex/shelf.tif", 256, 64, {
+    { "rect", box = { 2, 2, 252, 60 }, radius = 10, color = PAPER },
+    { "rect", box = { 16, 30, 224, 8 }, radius = 4, color = { 0.45, 0.3, 0.12 } },
+    { "text", text = "B throws: hit while the head is in the red", size = 10, face = "sans_bold", at = { 128, 14 },
+      color = INK },
+})
+local zoneTexture = picture(train .. "tex/zone.tif", 64, 32, { { "rect", box = { 0, 4, 64, 24 }, radius = 6,
+                                                               color = { 0.9, 0.1, 0.1, 0.75 } } })
+local headTexture = picture(train .. "tex/head.tif", 64, 64, {
+    { "circle", at = { 32, 28 }, radius = 20, color = { 0.98, 0.85, 0.7 } },
+    { "circle", at = { 32, 28 }, radius = 20, outline = 2, color = INK },
+    { "circle", at = { 25, 24 }, radius = 3, color = INK }, { "circle", at = { 39, 24 }, radius = 3, color = INK },
+    { "rect", box = { 28, 48, 8, 14 }, color = { 0.5, 0.5, 0.5 } },
+})
+panel(train .. "fx_hud_shelf", { sheet("shelf", shelf, -0.75, SCALE_Z + 0.1, 2.4, 0.6, -0.3) })
+panel(train .. "fx_hud_target", { sheet("zone", zoneTexture, 0, SCALE_Z, 0.6, 0.25, 0) })
+panel(train .. "fx_hud_bobblehead", { sheet("head", headTexture, 0, SCALE_Z + 0.05, 0.45, 0.45, 0.3) })

@@ -39,3 +39,26 @@ SimonSays = {
     SSlevel_0 = { num_pattern = 4, speed = 0.8, accel = 0.05 },
     SSlevel_1 = { num_pattern = 5, speed = 0.6, accel = 0.05 },
 }
+
+-- The bopper range: the bobble-head game, from a door of the yard.
+levels["levels/sample/bopper_range"] = {
+    levelType = LevelType.BobbleHeadLevel,
+}
+
+species.bopper_thrower = {
+    showFeatures = "critter",
+    baseCollisionRadius = 0.3, collisionAspectRatio = 2.4, anchorZ = -0.75, hitPoints = 3, awakeDistance = 60,
+    farClip = 80,
+}
+species.bopper_target = {
+    showFeatures = "critter",
+    baseCollisionRadius = 0.35, collisionAspectRatio = 2.4, anchorZ = -0.85, hitPoints = 3, awakeDistance = 60,
+    farClip = 80,
+}
+
+-- The zone's half height and how fast it moves; each round puts it somewhere new (0 the top of the scale, 1 the
+-- bottom) and makes the head faster.
+BopperHeadGame = { zone_size = 0.3, target_reposition_rate = 1.6 }
+for round, place in ipairs { 0.2, 0.7, 0.4, 0.9, 0.1, 0.6, 0.3, 0.8, 0.5 } do
+    BopperHeadGame["BHG_round_" .. (round - 1)] = { redzone_center = place, speed = 0.8 + 0.12 * (round - 1) }
+end
