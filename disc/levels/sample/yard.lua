@@ -232,12 +232,12 @@ sign("bopper_range", "Bopper Range")
 signAt("bopper_range", COURTYARD, { { -11.95, 1, 3.2 }, { -11.95, 3, 3.2 }, { -11.95, 3, 3.7 }, { -11.95, 1, 3.7 } })
 quad("planks", COURTYARD, { { -11.94, 1.2, 0 }, { -11.94, 2.8, 0 }, { -11.94, 2.8, 3 }, { -11.94, 1.2, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
-signAt("music_room", COURTYARD, { { -11.95, -7, 3.2 }, { -11.95, -5, 3.2 }, { -11.95, -5, 3.7 }, { -11.95, -7, 3.7 } })
-quad("planks", COURTYARD, { { -11.94, -6.8, 0 }, { -11.94, -5.2, 0 }, { -11.94, -5.2, 3 }, { -11.94, -6.8, 3 } }, nil,
+signAt("music_room", COURTYARD, { { -11.95, -3.5, 3.2 }, { -11.95, -1.5, 3.2 }, { -11.95, -1.5, 3.7 }, { -11.95, -3.5, 3.7 } })
+quad("planks", COURTYARD, { { -11.94, -3.3, 0 }, { -11.94, -1.7, 0 }, { -11.94, -1.7, 3 }, { -11.94, -3.3, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 local musicRoomDoor = {
     { "levelSwitch", "door_music_room", level = "levels/sample/music_room", location = "startspot_maren" },
-    { "transform", "door_music_room_step_place", translate = { -11.7, -6, 0 },
+    { "transform", "door_music_room_step_place", translate = { -11.7, -2.5, 0 },
       { "platform", "door_music_room_step", type = "damagegeometry",
         collision = boxCollision("door_music_room_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
     { "levelSwitch", "door_bopper_range", level = "levels/sample/bopper_range", location = "startspot" },
@@ -374,6 +374,9 @@ end
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
     musicRoomDoor,
+    -- The shooting gallery, behind a step by the west wall.
+    { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
+    doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -385,6 +388,7 @@ end
         { "door_path_step.touch", "door_path.activate" },
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
+        { "door_gallery_step.touch", "door_gallery.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }

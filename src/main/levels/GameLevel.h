@@ -103,6 +103,9 @@ protected:
     float miniGameDelay = 0.0f;
     int saveDelay = -1;
 
+    /// Tells each save point of the level graph whether it is the one the game was restored at.
+    void markSavePoints();
+
 private:
     const plim::LevelResource* findLevelResource() const;
     void loadWorld(kesh::BitUnpacker* state);
