@@ -92,8 +92,6 @@ public:
 protected:
     /// The length of one tick of the scheduler that runs the level.
     float tickSeconds() const;
-    /// Lights the level graph's save-control node of the world's current save point, and darkens the others.
-    void markSavePoints();
 
     PlayerCamera* playerCamera = nullptr;
     SquadController* squadController = nullptr;
