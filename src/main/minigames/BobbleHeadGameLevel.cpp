@@ -62,12 +62,6 @@ BobbleHeadGameLevel* activeBobbleHeadLevel() {
     return level ? level->isBobbleHeadGameLevel() : nullptr;
 }
 
-/// The animation of a throw for `round`: three rounds to each of three sets; later rounds keep the last set.
-kesh::FString<32> throwAnim(const char* base, int round) {
-    const int set = std::min(round, BobbleHeadGameLevel::kAnimatedRounds - 1) / 3;
-    return set == 0 ? kesh::FString<32>(base) : kesh::FString<32>::formatted("%s_%d", base, set + 1);
-}
-
 bool anyThrowButtonPressed(const kesh::ControllerState& pad) {
     for (const kesh::Button button : {BUTTON_ATTACK, BUTTON_SWITCH_PLAYERS, BUTTON_JUMP, BUTTON_ACTION}) {
         if (pad.buttons[button] > 0 && !pad.acknowledged[button])
@@ -115,6 +109,11 @@ kesh::FrameResult TrackSwitchMission::playOnce(const char* anim, int next) {
 void TrackSwitchMission::hit() {
     if (++hits % 3 == 0)
         ++stage;
+}
+
+kesh::FString<32> BobbleHeadMission::throwAnim(const char* base, int round) {
+    const int set = std::clamp(round, 0, BobbleHeadGameLevel::kAnimatedRounds - 1) / 3;
+    return set == 0 ? kesh::FString<32>(base) : kesh::FString<32>::formatted("%s_%d", base, set + 1);
 }
 
 BobbleHeadMission::BobbleHeadMission() {

@@ -2,6 +2,7 @@
 // the HUD's meter is inside its red zone. Every third hit moves the target on; after nine it reaches its last stage.
 #pragma once
 
+#include "elem/kesh/util/FString.h"
 #include "elem/kesh/util/WeakPtr.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "main/ai/AIMission.h"
@@ -46,6 +47,9 @@ public:
     kesh::FrameResult update() override;
     void playHitSound();
     void playMissSound();
+    /// The throw or recoil of `round`: three rounds to each of three sets ("fire_hit", "fire_hit_2", "fire_hit_3");
+    /// later rounds keep the last set, so that the thrower always has an animation to wait for.
+    static kesh::FString<32> throwAnim(const char* base, int round);
 
     float score = 0.0f;
     int lastLine = 0;

@@ -85,6 +85,25 @@ TEST_F(BobbleHeadGameTest, EveryThirdHitMovesTheTargetAndTheNinthFinishesTheGame
     EXPECT_EQ(score(), 11.0f);
 }
 
+TEST_F(BobbleHeadGameTest, ThrowsPastTheNinthKeepTheLastSetOfAnimations) {
+    const struct {
+        int round;
+        const char* anim;
+    } cases[] = {{0, "fire_hit"},   {2, "fire_hit"},   {3, "fire_hit_2"},
+                 {8, "fire_hit_3"}, {9, "fire_hit_3"}, {40, "fire_hit_3"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(BobbleHeadMission::throwAnim("fire_hit", c.round).c_str(), c.anim) << c.round;
+}
+
+TEST_F(BobbleHeadGameTest, ATargetThatGoesFirstIsForgotten) {
+    auto target = std::make_unique<TrackSwitchMission>();
+    level.registerTrackSwitch(target.get());
+    target.reset();
+    EXPECT_EQ(level.getTrackSwitch(), nullptr);
+    level.newLevel();
+    EXPECT_EQ(score(), 1.0f);
+}
+
 TEST_F(BobbleHeadGameTest, WithoutAMeterEveryThrowHits) {
     EXPECT_EQ(level.getScore(), 0.0f);
     level.hit(true);
