@@ -5,7 +5,8 @@
 --                 nodes = {{"critterGenerator", "boss", subject = "frog_king", script = "frog_boss", ...}},
 --                 connections = {...}, start = [[gamestate.boss_battle_state = 1]]})
 --
--- The room's floor is at z = 0 with its middle at the origin; the player starts 2 from its south wall, facing north.
+-- The room's floor is at z = 0 with its middle at the origin; the player starts 4 from its south wall, facing north,
+-- and the camera "arena_camera" looks over the room from above that wall.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with
 -- `gamestate` at hand. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
 local room = require "room"
@@ -52,7 +53,9 @@ function arena.level(file, spec)
         {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.55}, intensity = 0.55},
         {"transform", "lamp_place", translate = {0, 0, height - 0.5},
          {"light", "lamp", type = "point", index = 1, color = {1, 0.9, 0.75}, intensity = 0.9, cells = {ROOM}}},
-        {"playerLocation", "startspot", localPosition = {0, south + 2, 0}, cells = {ROOM}},
+        {"playerLocation", "startspot", localPosition = {0, south + 4, 0}, cells = {ROOM}},
+        {"transform", "view_place", translate = {0, south + 0.5, height - 0.5}, rotate = {1.0, 0, 0},
+         {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         {"transform", "exit_place", translate = {0, south + 0.3, 0},
          {"platform", "exit_step", collision = spec.name .. "/solid/exit"}},

@@ -55,6 +55,7 @@ species.skellan = {
     showFeatures = "critter enemy", specialAI = "skellan_boss",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, runSpeed = 3.5, turnSpeed = 240,
     attackSpinRate = 240, hitPoints = 9, damage = 1, farClip = 60, bossTeleportTime = 1.5, bossStartupDelay = 2,
+    bossHUDPath = "menus/hud/fx_hud_boss_meter", airBlastFXName = "characters/skellan/fx/fx_teleport_in",
 }
 species.frog = {
     showFeatures = "critter enemy", baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2,
@@ -63,12 +64,12 @@ species.frog = {
 species.skellan_min_act1 = {
     showFeatures = "critter enemy", specialAI = "skellan",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, attackSpinRate = 240, detectDistance = 14,
-    farClip = 60,
+    farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
 }
 species.skellan_pirate = {
     showFeatures = "critter enemy", specialAI = "skellan_pirate",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, attackSpinRate = 240, detectDistance = 14,
-    farClip = 60,
+    farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
 }
 species.tkb_boss = {
     showFeatures = "critter enemy", specialAI = "tkb_boss",

@@ -22,7 +22,7 @@ for i, at in ipairs(doors) do
     nodes[#nodes + 1] = {"playerLocation", "tkb_boss" .. i, localPosition = {at[1], at[2], 0}, cells = {ROOM}}
     nodes[#nodes + 1] = {"transform", "lid" .. i, translate = {at[1], at[2], 0},
                          {"transform", "lid" .. i .. "_shape", scale = {3, 3, 0.15}, {"body", "lid" .. i .. "_body",
-                                                                                   body = lid}}}
+                                                                                   body = lid, cells = {ROOM}}}}
     connections[#connections + 1] = {"doors.value" .. (i - 1), "lid" .. i .. ".translateZ", inputScale = 0.6}
 end
 for row = 0, 2 do
