@@ -46,9 +46,15 @@ end
     ~BossWorldTest() override { unloadLevel(); }
 
     /// Starts a level graph of these nodes, as `file:graph` takes them.
-    void loadLevel(const std::string& nodes) {
+    void loadLevel(const std::string& nodes) { startLevel(describeLevel(nodes)); }
+    /// Puts the graph on the disc, once, and gives its name.
+    std::string describeLevel(const std::string& nodes) {
         const std::string name = "level" + std::to_string(++levels);
         disc.load("file:graph{name = '" + name + "', " + nodes + "}");
+        return name;
+    }
+    /// Starts the graph of that name anew as the level's.
+    void startLevel(const std::string& name) {
         unloadLevel();
         sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
         ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>(name.c_str()), nullptr, {},
