@@ -43,8 +43,8 @@ constexpr float kRiseSeconds = 0.5f;
 constexpr float kAfterThrowSeconds = 0.1f;
 constexpr float kFarAwaySq = 1000000.0f;
 
-Vec3f nodePosition(const vorn::Node* node) {
-    const vorn::LocatorNode* locator = node ? const_cast<vorn::Node*>(node)->isLocatorNode() : nullptr;
+Vec3f nodePosition(vorn::Node* node) {
+    const vorn::LocatorNode* locator = node ? node->isLocatorNode() : nullptr;
     return locator ? locator->getWorldPosition() : Vec3f{};
 }
 
@@ -63,7 +63,7 @@ public:
           leadTime(leadTime) {
         float best = kFarAwaySq;
         for (int cell = 0; cell < rows * columns; ++cell) {
-            const vorn::Node* node = this->nodes[static_cast<std::size_t>(cell)];
+            vorn::Node* node = this->nodes[static_cast<std::size_t>(cell)];
             const float distance = node ? (nodePosition(node) - target->getPosition()).lengthSquared() : kFarAwaySq;
             if (distance < best) {
                 best = distance;
@@ -101,7 +101,7 @@ private:
         float best = kFarAwaySq;
         for (int r = std::max(fromRow - 1, 0); r <= std::min(fromRow + 1, rows - 1); ++r)
             for (int c = std::max(fromColumn - 1, 0); c <= std::min(fromColumn + 1, columns - 1); ++c) {
-                const vorn::Node* node = nodes[static_cast<std::size_t>(r * columns + c)];
+                vorn::Node* node = nodes[static_cast<std::size_t>(r * columns + c)];
                 if ((r == fromRow && c == fromColumn) || !node)
                     continue;
                 const float distance = (nodePosition(node) - predicted).lengthSquared();
@@ -303,8 +303,8 @@ bool TKBBossMission::timedOut() {
     return timer <= 0;
 }
 
-void warpToLocator(Critter* critter, const vorn::Node* locator) {
-    const vorn::LocatorNode* place = locator ? const_cast<vorn::Node*>(locator)->isLocatorNode() : nullptr;
+void warpToLocator(Critter* critter, vorn::Node* locator) {
+    const vorn::LocatorNode* place = locator ? locator->isLocatorNode() : nullptr;
     if (!critter || !place)
         return;
     const Species& species = critter->getSpecies();

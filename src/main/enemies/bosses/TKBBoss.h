@@ -127,6 +127,6 @@ private:
 void setupHookBoss(AIDispatch* dispatch, const char* args);
 void tkbBossMessageHandler(AIDispatch* dispatch, const vorn::Message& message);
 /// Puts the critter on the locator, raised so that its collision shape stands on it.
-void warpToLocator(Critter* critter, const vorn::Node* locator);
+void warpToLocator(Critter* critter, vorn::Node* locator);
 
 }  // namespace game
