@@ -3,6 +3,9 @@
 #include "main/critter/Species.h"
 #include "main/enemies/DroppingSpider.h"
 #include "main/enemies/bosses/BossWorld.h"
+#include "main/hud/HudCharacter.h"
+#include "main/hud/InGameHUD.h"
+#include "main/hud/MenuItemHUD.h"
 #include "main/items/Projectile.h"
 #include "main/items/ProjectileData.h"
 
@@ -79,7 +82,15 @@ protected:
 };
 
 TEST_F(MommySpiderTest, EachHitBringsALargerBroodAndLongerVolleysUntilTheLastDefeatsHer) {
+    make_Hud();
+    init_Hud();
+    HUD_Character& panel = *InGame_HUD::getGlobalInGameHUD()->getCharacter();
+    const auto meter = [&] { return panel.getBossMeter(); };
     wake("mommy");
+    ASSERT_NE(meter(), nullptr) << "the meter comes with her waking";
+    EXPECT_STREQ(panel.bossMeterPath.data(), "menus/hud/fx_hud_boss_meter");
+    EXPECT_EQ(meter()->getMaximum(), 3);
+    EXPECT_EQ(meter()->getTarget(), 3);
     EXPECT_EQ(state(), State::Waking);
     EXPECT_EQ(gamestate("spiderBossState"), 1);
     EXPECT_EQ(gamestate("spiderBossInProgress"), 1);
@@ -96,6 +107,7 @@ TEST_F(MommySpiderTest, EachHitBringsALargerBroodAndLongerVolleysUntilTheLastDef
         }
         hit(*boss);
         play(2);
+        EXPECT_EQ(meter()->getTarget(), 2 - cycle) << "the hits still needed";
         if (cycle == 2)
             break;
         ASSERT_EQ(state(), State::Hurt);
@@ -116,8 +128,11 @@ TEST_F(MommySpiderTest, EachHitBringsALargerBroodAndLongerVolleysUntilTheLastDef
     kesh::WeakPtr<Critter> remains(boss);
     seconds(2.9f);
     EXPECT_TRUE(alive(remains));
+    EXPECT_NE(meter(), nullptr);
     seconds(0.2f);
     EXPECT_FALSE(alive(remains)) << "removed three seconds after the last hit";
+    EXPECT_EQ(meter(), nullptr) << "and the meter with her";
+    delete_Hud();
 }
 
 TEST_F(MommySpiderTest, HitsOutsideHerTauntAreIgnoredAndTheMaximaHold) {

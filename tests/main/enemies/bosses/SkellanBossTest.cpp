@@ -3,6 +3,9 @@
 #include "main/critter/CritterAnim.h"
 #include "main/critter/Species.h"
 #include "main/enemies/bosses/BossWorld.h"
+#include "main/hud/HudCharacter.h"
+#include "main/hud/InGameHUD.h"
+#include "main/hud/MenuItemHUD.h"
 #include "main/items/Inhaler.h"
 
 namespace game {
@@ -61,6 +64,10 @@ protected:
 };
 
 TEST_F(SkellanBossTest, TheThreePhasesRunInOrderAndTheLevelHearsEachOneWon) {
+    make_Hud();
+    init_Hud();
+    HUD_Character& panel = *InGame_HUD::getGlobalInGameHUD()->getCharacter();
+    const auto meter = [&] { return panel.getBossMeter(); };
     start();
     ASSERT_TRUE(reach(Boss::kWait1, 1));
     seconds(1.2f);
@@ -74,9 +81,13 @@ TEST_F(SkellanBossTest, TheThreePhasesRunInOrderAndTheLevelHearsEachOneWon) {
     EXPECT_EQ(mission()->getTeleportIndex(), 0) << "the spots are alike far: the lower-numbered one";
     EXPECT_NEAR(boss->getPosition().x, -8, 0.01f);
     EXPECT_EQ(frogs(), 3);
+    ASSERT_NE(meter(), nullptr) << "the meter shows while he fights";
+    EXPECT_EQ(meter()->getMaximum(), 9);
+    EXPECT_EQ(meter()->getTarget(), 9);
 
     strike(2);
     EXPECT_EQ(mission()->getShownHealth(), 7);
+    EXPECT_EQ(meter()->getTarget(), 7);
     ASSERT_TRUE(reach(Boss::kFight1));
     EXPECT_EQ(frogs(), 6) << "another wave at 7/9 of his health";
     hit(*boss, 2);
@@ -87,6 +98,7 @@ TEST_F(SkellanBossTest, TheThreePhasesRunInOrderAndTheLevelHearsEachOneWon) {
     ASSERT_TRUE(reach(Boss::kWait2));
     EXPECT_EQ(gamestate("boss_battle_state"), 2);
     EXPECT_EQ(frogs(), 0) << "the frogs go between phases";
+    EXPECT_EQ(meter(), nullptr) << "and so does the meter";
 
     setPhase(3);
     ASSERT_TRUE(reach(Boss::kFight2));
@@ -106,6 +118,8 @@ TEST_F(SkellanBossTest, TheThreePhasesRunInOrderAndTheLevelHearsEachOneWon) {
     ASSERT_TRUE(playUntil([&] { return !alive(remains); }));
     EXPECT_EQ(gamestate("boss_battle_state"), 6);
     EXPECT_EQ(skellanBossCritter, nullptr);
+    EXPECT_EQ(meter(), nullptr);
+    delete_Hud();
 }
 
 TEST_F(SkellanBossTest, AResumedFirstPhaseStartsAtItsFrogsAndKeepsOneCombatThread) {

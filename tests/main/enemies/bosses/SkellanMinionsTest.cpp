@@ -1,6 +1,9 @@
 #include "main/enemies/bosses/SkellanMinions.h"
 
 #include "main/enemies/bosses/BossWorld.h"
+#include "main/hud/HudCharacter.h"
+#include "main/hud/InGameHUD.h"
+#include "main/hud/MenuItemHUD.h"
 
 namespace game {
 namespace {
@@ -39,9 +42,15 @@ protected:
 };
 
 TEST_F(SkellanMinionsTest, TheActOneMiniBossTakesSixHitsInHisGloatsAndChargesAfterEachStage) {
+    make_Hud();
+    init_Hud();
+    HUD_Character& panel = *InGame_HUD::getGlobalInGameHUD()->getCharacter();
     start("minion", "skellan_minion");
     EXPECT_EQ(boss->getHealth(), 6);
     EXPECT_EQ(boss->getMaxHealth(), 6);
+    ASSERT_NE(panel.getBossMeter(), nullptr);
+    EXPECT_STREQ(panel.bossMeterPath.data(), "characters/skellan_min_act1/fx/fx_boss_hud");
+    EXPECT_EQ(panel.getBossMeter()->getMaximum(), 6);
     kesh::WeakPtr<Critter> remains(boss);
 
     ASSERT_TRUE(reach(State::Attack));
@@ -58,6 +67,8 @@ TEST_F(SkellanMinionsTest, TheActOneMiniBossTakesSixHitsInHisGloatsAndChargesAft
         play(2);
         ASSERT_EQ(mission()->getState(), State::HitReaction);
         EXPECT_EQ(boss->getHealth(), 6 - blow);
+        play();
+        EXPECT_EQ(panel.getBossMeter()->getShown(), 6 - blow) << "whole hits, at once, from the tick after";
         if (blow == 6)
             break;
         hit(*boss);
@@ -81,6 +92,7 @@ TEST_F(SkellanMinionsTest, TheActOneMiniBossTakesSixHitsInHisGloatsAndChargesAft
     EXPECT_TRUE(alive(remains)) << "the last hit's slump lasts the recovery time and one second more";
     seconds(0.3f);
     EXPECT_FALSE(alive(remains));
+    delete_Hud();
 }
 
 TEST_F(SkellanMinionsTest, ThePirateIsHitWhileHeAttacksAndCanBeHitInTheGloatAfterHisCharge) {

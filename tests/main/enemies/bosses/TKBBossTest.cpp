@@ -2,6 +2,9 @@
 
 #include "main/enemies/bosses/BossWorld.h"
 #include "main/framework/Globals.h"
+#include "main/hud/HudCharacter.h"
+#include "main/hud/InGameHUD.h"
+#include "main/hud/MenuItemHUD.h"
 #include "main/items/Projectile.h"
 #include "main/items/ProjectileData.h"
 
@@ -80,8 +83,13 @@ protected:
 };
 
 TEST_F(TKBBossTest, TheBattleDropsBarrelsThrowsWavesAwayFromThePlayerAndEndsAtTheThirdHit) {
+    make_Hud();
+    init_Hud();
+    HUD_Character& panel = *InGame_HUD::getGlobalInGameHUD()->getCharacter();
     start("tkb", kArena, {5, 5, 1});
     EXPECT_EQ(TKBBossMission::stateName(mission()->getState()), std::string("kGoOffscreen"));
+    ASSERT_NE(panel.getBossMeter(), nullptr);
+    EXPECT_EQ(panel.getBossMeter()->getTarget(), 3);
 
     std::vector<int> doors, drops;
     watchUntil(TKBBossMission::kStartWave, &doors, &drops);
@@ -104,6 +112,7 @@ TEST_F(TKBBossTest, TheBattleDropsBarrelsThrowsWavesAwayFromThePlayerAndEndsAtTh
     hit(*boss);
     play(2);
     EXPECT_EQ(mission()->getShownHealth(), 2);
+    EXPECT_EQ(panel.getBossMeter()->getTarget(), 2);
     EXPECT_EQ(mission()->getWaveSize(), 5);
     EXPECT_EQ(mission()->getDropCount(), 4);
     EXPECT_FLOAT_EQ(mission()->getBarrelSpeed(), 13);
@@ -118,9 +127,11 @@ TEST_F(TKBBossTest, TheBattleDropsBarrelsThrowsWavesAwayFromThePlayerAndEndsAtTh
         EXPECT_EQ(boss->getHealth(), health);
     }
     EXPECT_EQ(mission(), nullptr) << "the battle is over";
+    EXPECT_EQ(panel.getBossMeter(), nullptr);
     EXPECT_EQ(gamestate("tkb_saved boss_state"), 0);
     seconds(5);
     EXPECT_FALSE(alive(remains));
+    delete_Hud();
 }
 
 TEST_F(TKBBossTest, APlayerNearEveryDoorStillGetsAThrowFromTheFarthest) {
