@@ -16,6 +16,8 @@ constexpr char kSpecies[] = R"(species = {
     kid = {resourceName = "hench", baseCollisionRadius = 0.5, hitPoints = 6},
     tkb = {resourceName = "boss", specialAI = "hook", baseCollisionRadius = 0.5, collisionAspectRatio = 1,
            anchorZ = -0.5, attackSpinRate = 720, detectDistance = 80},
+    bare = {resourceName = "guard", specialAI = "hook", baseCollisionRadius = 0.5, collisionAspectRatio = 1,
+            anchorZ = -0.5, attackSpinRate = 720, detectDistance = 80, throwFrame = 0.1},
     wide = {resourceName = "boss", specialAI = "hook", baseCollisionRadius = 0.5, collisionAspectRatio = 1,
             anchorZ = -0.5, attackSpinRate = 720, detectDistance = 80, maxAttackPositions = 7},
 })";
@@ -76,6 +78,20 @@ TEST_F(TKBHallwayTest, TooManyAttackPositionsAreBoundedToTheThreeThatExist) {
     start("wide", {0, -30, 1});
     std::vector<bool> left;
     EXPECT_EQ(throwsOfAWave(&left), (std::vector<int>{0, 1, 2, 1, 0, 1, 2, 1}));
+}
+
+TEST_F(TKBHallwayTest, WithoutHooksOrASecondSpotHeThrowsFromHimselfAndFallsBackWhereHeStands) {
+    loadLevel(R"({"locator", "elsewhere"})");
+    start("bare", {0, -18, 1});
+    ASSERT_TRUE(reach(State::Throw, 3));
+    ASSERT_TRUE(reach(State::Jump, 3));
+    EXPECT_EQ(Projectile::liveCount(), 2) << "both barrels leave from his own place";
+    movePlayer({0, -10, 1});
+    ASSERT_TRUE(reach(State::Run, 1));
+    const Vec3f from = boss->getPosition();
+    ASSERT_TRUE(reach(State::Waiting, 2));
+    EXPECT_TRUE(mission()->inStageTwo());
+    EXPECT_NEAR(boss->getPosition().y, from.y, 0.01f);
 }
 
 TEST_F(TKBHallwayTest, ANearPlayerSendsHimToTheSecondStageWhereHeSwingsAndOneHitDefeatsHim) {
