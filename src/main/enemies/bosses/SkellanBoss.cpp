@@ -358,9 +358,8 @@ void AISkellanBossMission::waitForPhase(float phaseValue, int next, bool endThre
     requestedState = next;
 }
 
-void AISkellanBossMission::hitSequence(int next, float keepFraction, int won) {
+void AISkellanBossMission::hitSequence(bool stay, int next, int won) {
     Critter& self = *critter();
-    const bool stay = keepFraction > 0 ? self.getHealthPercent() >= keepFraction : self.getHealthPercent() > 0;
     const float seconds = tuning(dispatch).getFloat("bossTeleportTime", 3);
     vorn::LocatorNode* target = homeSpot;
     if (stay) {
@@ -378,7 +377,7 @@ void AISkellanBossMission::hitSequence(int next, float keepFraction, int won) {
 void AISkellanBossMission::runBody() {
     switch (currentState) {
     case kWait1: waitForPhase(kPhaseOneStart, kFrogs1, true); break;
-    case kHit1: hitSequence(kFrogs1, kPhaseOneKeep, kWon1); break;
+    case kHit1: hitSequence(critter()->getHealthPercent() >= kPhaseOneKeep, kFrogs1, kWon1); break;
     case kFrogs1:
         spawnFrogs(1);
         requestedState = kFight1;
@@ -388,7 +387,7 @@ void AISkellanBossMission::runBody() {
         requestedState = kWait2;
         break;
     case kWait2: waitForPhase(kPhaseTwoStart, kFrogs2, true); break;
-    case kHit2: hitSequence(kFrogs2, kPhaseTwoKeep, kWon2); break;
+    case kHit2: hitSequence(critter()->getHealthPercent() >= kPhaseTwoKeep, kFrogs2, kWon2); break;
     case kFrogs2:
         spawnFrogs(2);
         requestedState = kFight2;
@@ -398,7 +397,7 @@ void AISkellanBossMission::runBody() {
         requestedState = kWait3;
         break;
     case kWait3: waitForPhase(kPhaseThreeStart, kFrogs3, false); break;
-    case kHit3: hitSequence(kFrogs3, 0, kFrogs3); break;
+    case kHit3: hitSequence(critter()->getHealthPercent() > 0, kFrogs3, kFrogs3); break;
     case kFrogs3:
         spawnFrogs(3);
         requestedState = kFight3;

@@ -69,8 +69,11 @@ public:
 private:
     void enterState(int state);
     void runBody();
+    /// Once the level has written `phaseValue`, teleports to a safe spot and requests `next`.
     void waitForPhase(float phaseValue, int next, bool endThreads);
-    void hitSequence(int next, float keepFraction, int won);
+    /// Reels, vanishes and comes back at a safe spot and requests `next` while he `stay`s in the phase, or comes back
+    /// home and requests `won`.
+    void hitSequence(bool stay, int next, int won);
     void teleportTo(const vorn::LocatorNode* spot, float seconds);
     void safeSpotTeleport(float seconds);
     void endNewerThreads();
