@@ -26,14 +26,16 @@ function arena.bead(file, path, color, size)
     return path .. "/body"
 end
 
---- An effect that shows `body` for `seconds` and ends itself.
-function arena.flash(file, effect, body, seconds, scale)
+--- An effect that shows `body` for `seconds` and ends itself; with `fall`, the body drops that many units a second.
+function arena.flash(file, effect, body, seconds, scale, fall)
+    local connections = {{"life.currentTime", "over.inputs[0]"}, {"over.output", "control.forceUnload"}}
+    if fall then connections[#connections + 1] = {"life.currentTime", "puff.translateZ", inputScale = -fall} end
     file:graph{name = effect,
                {"transform", "puff", scale = scale, {"body", "puff_body", body = body}},
                {"timer", "life", startTime = 0, stopTime = seconds, rate = 1, enable = true},
                {"combiner", "over", combine = ">=", inputCount = 2, inputs = {0, seconds}},
                {"effectControl", "control"},
-               connections = {{"life.currentTime", "over.inputs[0]"}, {"over.output", "control.forceUnload"}}}
+               connections = connections}
     return effect
 end
 

@@ -8,7 +8,7 @@ local file = arena.file(name)
 
 local lid = arena.bead(file, "boss_tkb/lid", {0.35, 0.22, 0.1}, 0.5)
 local falling = arena.flash(file, "boss_tkb/fx_falling_barrel",
-                            arena.bead(file, "boss_tkb/barrel", {0.45, 0.28, 0.12}, 0.35), 0.8)
+                            arena.bead(file, "boss_tkb/barrel", {0.45, 0.28, 0.12}, 0.35), 0.8, nil, 6)
 
 local doors = {{-5, -2}, {5, -2}, {5, 5}, {-5, 5}}
 local nodes = {
@@ -27,8 +27,8 @@ for i, at in ipairs(doors) do
 end
 for row = 0, 2 do
     for column = 0, 2 do
-        nodes[#nodes + 1] = {"effect", "fxTKBBossFallingBarrel" .. (row * 3 + column + 1), effect = falling,
-                             localPosition = {(column - 1) * 4, (row - 1) * 4 + 1, 0.4}, cells = {ROOM}}
+        nodes[#nodes + 1] = {"effect", "fxTKBBossFallingBarrel" .. (row * 3 + column + 1), effect = falling, autoStop = false,
+                             localPosition = {(column - 1) * 4, (row - 1) * 4 + 1, 5.2}, cells = {ROOM}}
     end
 end
 
