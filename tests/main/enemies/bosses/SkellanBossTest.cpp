@@ -133,6 +133,20 @@ TEST_F(SkellanBossTest, AResumedFirstPhaseStartsAtItsFrogsAndKeepsOneCombatThrea
     EXPECT_EQ(threadCount(*boss), threads) << "the fight's entry runs once";
 }
 
+TEST_F(SkellanBossTest, AWaveNeverTakesTheFrogsPastTheCap) {
+    start();
+    setPhase(1);
+    ASSERT_TRUE(reach(Boss::kFight1, 8));
+    ASSERT_EQ(frogs(), 3);
+    auto& otherPen = dynamic_cast<CritterGeneratorNode&>(*sim.getNodeByName("frog02"));
+    for (int i = 0; i < 4; ++i)
+        otherPen.emit();
+    mission()->spawnFrogs(3);
+    EXPECT_EQ(frogs(), 8) << "one more of the five, to the cap of eight";
+    mission()->spawnFrogs(2);
+    EXPECT_EQ(frogs(), 8);
+}
+
 TEST_F(SkellanBossTest, AShotAtTheWaitingBossIsBlocked) {
     start();
     ASSERT_TRUE(reach(Boss::kWait1, 1));
