@@ -80,6 +80,7 @@ species.tkb_hallway = {
     showFeatures = "critter enemy", resourceName = "tkb_boss", specialAI = "hook",
     baseCollisionRadius = 0.5, collisionAspectRatio = 2.2, anchorZ = -1.1, attackSpinRate = 240, detectDistance = 60,
     farClip = 80, numBarrelsPerWave = 6, distanceToStartStageTwo = 10, distanceForCloseCombat = 6,
+    closeRangeAttackDamage = 1, hitPoints = 1,
 }
 species.mommy_spider = {
     showFeatures = "critter enemy", specialAI = "mommy_spider",
