@@ -54,7 +54,7 @@ species = {
 species.skellan = {
     showFeatures = "critter enemy", specialAI = "skellan_boss",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, runSpeed = 3.5, turnSpeed = 240,
-    attackSpinRate = 240, hitPoints = 9, damage = 1, farClip = 60, bossTeleportTime = 1.5, bossStartupDelay = 2,
+    attackSpinRate = 240, hitPoints = 3, damage = 1, farClip = 60, bossTeleportTime = 1.5, bossStartupDelay = 2,
     bossHUDPath = "menus/hud/fx_hud_boss_meter", airBlastFXName = "characters/skellan/fx/fx_teleport_in",
 }
 species.frog = {

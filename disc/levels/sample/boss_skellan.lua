@@ -14,6 +14,9 @@ arena.level(arena.file(name), {name = name, size = {20, 18, 6}, floor = {0.35, 0
          points = {{-5, 4.5, 0.2}, {-4, 4.5, 0.2}, {-6, 4.5, 0.2}}, cells = {ROOM}},
         {"critterGenerator", "frog02", subject = "frog", enable = false, localPosition = {5, 4.5, 0},
          points = {{5, 4.5, 0.2}, {4, 4.5, 0.2}, {6, 4.5, 0.2}}, cells = {ROOM}},
+        -- Where a drive puts a child before either spot.
+        {"playerLocation", "duel1", localPosition = {-5, 0.9, 0}, cells = {ROOM}},
+        {"playerLocation", "duel2", localPosition = {5, 0.9, 0}, cells = {ROOM}},
         {"critterGenerator", "boss", subject = "skellan", script = "skellan_boss", localPosition = {0, 4, 1},
          cells = {ROOM}},
     },
