@@ -377,6 +377,16 @@ end
     -- The shooting gallery, behind a step by the west wall.
     { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
     doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
+    -- The boss arenas, behind steps along the south wall.
+    { "levelSwitch", "door_boss_skellan", level = "levels/sample/boss_skellan", location = "startspot" },
+    { "levelSwitch", "door_boss_skellan_minion", level = "levels/sample/boss_skellan_minion", location = "startspot" },
+    { "levelSwitch", "door_boss_skellan_pirate", level = "levels/sample/boss_skellan_pirate", location = "startspot" },
+    { "levelSwitch", "door_boss_tkb", level = "levels/sample/boss_tkb", location = "startspot" },
+    { "levelSwitch", "door_boss_tkb_hallway", level = "levels/sample/boss_tkb_hallway", location = "startspot" },
+    { "levelSwitch", "door_boss_mommy_spider", level = "levels/sample/boss_mommy_spider", location = "startspot" },
+    doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
+    doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
+    doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -389,6 +399,12 @@ end
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
         { "door_gallery_step.touch", "door_gallery.activate" },
+        { "door_boss_skellan_step.touch", "door_boss_skellan.activate" },
+        { "door_boss_skellan_minion_step.touch", "door_boss_skellan_minion.activate" },
+        { "door_boss_skellan_pirate_step.touch", "door_boss_skellan_pirate.activate" },
+        { "door_boss_tkb_step.touch", "door_boss_tkb.activate" },
+        { "door_boss_tkb_hallway_step.touch", "door_boss_tkb_hallway.activate" },
+        { "door_boss_mommy_spider_step.touch", "door_boss_mommy_spider.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }
