@@ -113,7 +113,8 @@ bool StageGruskMission::handleException(const char*) {
 void setupStageGrusk(AIDispatch* dispatch, const char* args) {
     auto* mission = new StageGruskMission;
     dispatch->push(mission);
-    for (const std::string& word : MissionArgs(args).all()) {
+    const MissionArgs words(args);
+    for (const std::string& word : words.all()) {
         if (mission->trapDoor)
             break;
         vorn::Node* node = vorn::g_sim ? vorn::g_sim->getShapeNodeByName(word.c_str()) : nullptr;

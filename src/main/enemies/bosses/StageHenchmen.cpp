@@ -514,7 +514,8 @@ void setupStageHenchmanScarper(AIDispatch* dispatch, const char* args) {
 
 void setupStageHenchmanPose(AIDispatch* dispatch, const char* args) {
     auto* poser = new StageHenchmanPose(dispatch, nullptr, nullptr);
-    for (const std::string& word : MissionArgs(args).all()) {
+    const MissionArgs words(args);
+    for (const std::string& word : words.all()) {
         const std::size_t equals = word.find('=');
         if (equals != std::string::npos) {
             const std::string key = word.substr(0, equals);

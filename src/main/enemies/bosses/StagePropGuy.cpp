@@ -235,7 +235,8 @@ void setupStagePropGuy(AIDispatch* dispatch, const char* args) {
 
     std::string propName = kDefaultProp;
     const vorn::LocatorNode* entrance = nullptr;
-    for (const std::string& word : MissionArgs(args).all()) {
+    const MissionArgs words(args);
+    for (const std::string& word : words.all()) {
         const std::size_t equals = word.find('=');
         if (equals != std::string::npos) {
             const std::string key = word.substr(0, equals);
@@ -273,7 +274,8 @@ void setPropGuyValues(AIDispatch* dispatch, const char* args) {
     StagePropGuy* guy = StagePropGuy::find(dispatch->getCritter());
     if (!guy)
         return;
-    for (const std::string& word : MissionArgs(args).all()) {
+    const MissionArgs words(args);
+    for (const std::string& word : words.all()) {
         const std::size_t equals = word.find('=');
         if (equals == std::string::npos)
             continue;
