@@ -276,3 +276,54 @@ TEST_F(StageBattleTest, TwoHitsInOneAppearanceCostTheBossOneHealth) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(StageBattleTest, TheWholeStageLosesItsPlayerOrItsLevelAtAnyMomentCleanly) {
+    for (float length : {0.2f, 1.5f, 4.0f}) {
+        for (bool playerGoes : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (playerGoes ? " s, the player gone" : " s"));
+            PERCENT_PICKUP_CHANCE = 100;
+            lua.run("init_stage_battle(4)");
+            Critter& child = spawnChild({0, -8, 1});
+            const std::pair<const char*, const char*> cast[] = {{"hench", "finale_r1_run ouch"},
+                                                                {"hench", "finale_r1_pose attachCert poseTime=1"},
+                                                                {"hench", "finale_r1_pose attachMirror"},
+                                                                {"hench", "finale_r1_scarper exit_far"},
+                                                                {"propguy", "finale_r2_prop trapdoor1 wings_left"},
+                                                                {"grusk", "finale_r2_grusk trapdoor1"},
+                                                                {"grusk", "finale_r2_grusk trapdoor2"}};
+            float x = -6;
+            for (const auto& [species, missions] : cast)
+                spawnWith(species, missions, {x += 1.5f, -2, 0.5f});
+            for (int tick = 0; tick < static_cast<int>(length * kTicksPerSecond); ++tick) {
+                if (tick % 10 == 0) {
+                    std::vector<kesh::WeakPtr<Critter>> targets;
+                    for (Critter* critter : Critter::getCritterList())
+                        if (critter != &child)
+                            targets.emplace_back(critter);
+                    for (const kesh::WeakPtr<Critter>& target : targets)
+                        if (target.get())
+                            hit(*target.get(), 2);
+                }
+                if (tick == 20)
+                    lua.run("remove_stage_props()");
+                play();
+            }
+            if (playerGoes) {
+                sim.activePlayer = nullptr;
+                child.destroyThing();
+                seconds(1);
+            }
+            removeCritters();
+            cleanupStageBattle();
+            play(2);
+            EXPECT_TRUE(Critter::getCritterList().empty());
+            EXPECT_EQ(s_bossHealthTask, nullptr);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game
