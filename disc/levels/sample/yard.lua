@@ -387,6 +387,15 @@ end
     doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
+    -- The henchwomen, Grusk and the finale's stage, behind steps along the east end of the south wall.
+    { "levelSwitch", "door_boss_dnq_pair", level = "levels/sample/boss_dnq_pair", location = "startspot" },
+    { "levelSwitch", "door_boss_dnq1_minion", level = "levels/sample/boss_dnq1_minion", location = "startspot" },
+    { "levelSwitch", "door_boss_dnq2_minion", level = "levels/sample/boss_dnq2_minion", location = "startspot" },
+    { "levelSwitch", "door_boss_grusk_wedding", level = "levels/sample/boss_grusk_wedding", location = "startspot" },
+    { "levelSwitch", "door_boss_finale_stage", level = "levels/sample/boss_finale_stage", location = "startspot" },
+    doorstep("door_boss_dnq_pair", 7, -9.7, 1.4, 0.6), doorstep("door_boss_dnq1_minion", 9, -9.7, 1.4, 0.6),
+    doorstep("door_boss_dnq2_minion", 11, -9.7, 1.4, 0.6), doorstep("door_boss_grusk_wedding", 13, -9.7, 1.4, 0.6),
+    doorstep("door_boss_finale_stage", 15, -9.7, 1.4, 0.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -405,6 +414,11 @@ end
         { "door_boss_tkb_step.touch", "door_boss_tkb.activate" },
         { "door_boss_tkb_hallway_step.touch", "door_boss_tkb_hallway.activate" },
         { "door_boss_mommy_spider_step.touch", "door_boss_mommy_spider.activate" },
+        { "door_boss_dnq_pair_step.touch", "door_boss_dnq_pair.activate" },
+        { "door_boss_dnq1_minion_step.touch", "door_boss_dnq1_minion.activate" },
+        { "door_boss_dnq2_minion_step.touch", "door_boss_dnq2_minion.activate" },
+        { "door_boss_grusk_wedding_step.touch", "door_boss_grusk_wedding.activate" },
+        { "door_boss_finale_stage_step.touch", "door_boss_finale_stage.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }
