@@ -2,13 +2,12 @@
 
 #include "elem/vorn/body/Body.h"
 #include "main/ai/AIDispatch.h"
-#include "main/ai/HenchmenControl.h"
 #include "main/ai/Turning.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/enemies/BossMeter.h"
+#include "main/enemies/bosses/BossKit.h"
 #include "main/items/Projectile.h"
-#include "main/items/ProjectileData.h"
 #include "main/objects/WorldQueries.h"
 
 #include <algorithm>
@@ -54,9 +53,9 @@ void setUpHealthAndMeter(Critter& minion, bool second) {
     BossMeter::show(static_cast<float>(health), static_cast<float>(health));
 }
 
+/// Without the marker the throw leaves from the minion herself.
 Vec3f launchPoint(const Critter& self) {
-    kesh::Mat4f marker;
-    return getAttachmentXform(&self, kLaunchMarker, &marker) ? marker.translation() : self.getPosition();
+    return markerOrWorldMatrix(self, kLaunchMarker).translation();
 }
 
 }  // namespace
@@ -196,9 +195,7 @@ void DNQMinionAttackMission::launch(Critter& self) {
         impulse = Projectile::calcImpulse(from, to, kLobAngle, kLobGravity);
         acceleration = {0, 0, -kLobGravity};
     }
-    ProjectileData* kind = ProjectileData::find(missileFX().c_str());
-    Projectile* missile = Projectile::make(from, self.getCellId(), impulse, acceleration, &self);
-    missile->initWithEffectHandle(nullptr, kind, kEffectFlags, 0);
+    launchMissile(self, missileFX().c_str(), from, impulse, acceleration, kEffectFlags);
 }
 
 void DNQMinionAttackMission::pauseBetweenClouds() {
@@ -299,25 +296,14 @@ void dNQ2MinionAttackMission(AIDispatch* dispatch) {
         dispatch->push(new DNQMinionAttackMission(*self, true));
 }
 
-namespace {
-
-void pushMinionControl(AIDispatch* dispatch, HenchmenControl::AttackMission attack) {
-    auto* control = new HenchmenControl(nullptr, dispatch->getCritter());
-    control->setWalkMission(nullptr);
-    control->setAttackMission(attack);
-    dispatch->push(control);
-}
-
-}  // namespace
-
 void setupDNQ1Minion(AIDispatch* dispatch, const char*) {
-    pushMinionControl(dispatch, dNQ1MinionAttackMission);
+    pushStandingGuard(dispatch, dNQ1MinionAttackMission);
     if (Critter* self = dispatch->getCritter())
         setUpHealthAndMeter(*self, false);
 }
 
 void setupDNQ2Minion(AIDispatch* dispatch, const char*) {
-    pushMinionControl(dispatch, dNQ2MinionAttackMission);
+    pushStandingGuard(dispatch, dNQ2MinionAttackMission);
 }
 
 namespace {

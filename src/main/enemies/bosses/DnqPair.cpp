@@ -5,14 +5,12 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/ai/AIDispatch.h"
-#include "main/ai/HenchmenControl.h"
 #include "main/ai/Turning.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
 #include "main/enemies/BossMeter.h"
-#include "main/items/Projectile.h"
-#include "main/items/ProjectileData.h"
+#include "main/enemies/bosses/BossKit.h"
 
 #include <algorithm>
 
@@ -237,13 +235,8 @@ void DNQ2BossAttackMission::launch(Critter& self) {
     if (womanType == kFirstWoman)
         self.attachThing("m_gun", nullptr);
     // Without the marker the throw leaves from the woman herself.
-    kesh::Mat4f marker;
-    const Vec3f from = getAttachmentXform(&self, womanType == kFirstWoman ? "m_gun" : "m_fx", &marker)
-                           ? marker.translation()
-                           : self.getPosition();
-    ProjectileData* kind = ProjectileData::find(missileFX.c_str());
-    Projectile* missile = Projectile::make(from, self.getCellId(), aim * projectileSpeed, Vec3f::zero, &self);
-    missile->initWithEffectHandle(nullptr, kind, kEffectFlags, 0);
+    const Vec3f from = markerOrWorldMatrix(self, womanType == kFirstWoman ? "m_gun" : "m_fx").translation();
+    launchMissile(self, missileFX.c_str(), from, aim * projectileSpeed, Vec3f::zero, kEffectFlags);
 }
 
 void DNQ2BossAttackMission::pauseBetweenThrows() {
@@ -535,10 +528,7 @@ void dnq2BossAttackMission(AIDispatch* dispatch) {
 }
 
 void setupDNQControl(AIDispatch* dispatch, const char*) {
-    auto* control = new HenchmenControl(nullptr, dispatch->getCritter());
-    control->setWalkMission(nullptr);
-    control->setAttackMission(dnqControlAttackMission);
-    dispatch->push(control);
+    pushStandingGuard(dispatch, dnqControlAttackMission);
 }
 
 namespace {
