@@ -9,7 +9,7 @@ local nodes = {
      cells = {ROOM}},
 }
 for index, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
-    local x = (index - 3) * 3.2
+    local x = (index - 3) * 2.2
     nodes[#nodes + 1] = {"locator", place .. "1", localPosition = {x - 0.6, 4, 0}, cells = {ROOM}}
     nodes[#nodes + 1] = {"locator", place .. "2", localPosition = {x + 0.6, 6, 0}, cells = {ROOM}}
 end

@@ -123,6 +123,19 @@ TEST_F(StageBattleTest, AMonitorAtNoHealthWritesItAndGoesInOneTick) {
     EXPECT_EQ(monitorHealth(), 10) << "a new battle starts at full health";
 }
 
+TEST_F(StageBattleTest, TheTimeLimitRestartsTheLevelOnceWhenItTurnsToOne) {
+    lua.run("init_stage_battle()");
+    globals.setGroupHealth(5);
+    vorn::GameStateVar::set("time_mission_remain", 0.5f);
+    EXPECT_EQ(globals.getGroupHealth(), 5);
+    vorn::GameStateVar::set("time_mission_remain", 1);
+    EXPECT_EQ(globals.getGroupHealth(), 0) << "the party dies and the level restarts";
+    globals.setGroupHealth(5);
+    vorn::GameStateVar::set("time_mission_remain", 1);
+    EXPECT_EQ(globals.getGroupHealth(), 5) << "no change, no restart";
+    vorn::GameStateVar::set("time_mission_remain", 0);
+}
+
 TEST_F(StageBattleTest, HealthItemsStayFourSecondsBlinkForTheLastAndNoMoreThanTheLimitLive) {
     Critter& hench = spawnWith("hench", "", {0, 0, 0.5f});
     for (int i = 0; i < 5; ++i)
