@@ -22,6 +22,8 @@
 #include "main/nav/Mesh.h"
 #include "main/player/FollowPlayerMission.h"
 #include "main/player/NewPlayerControl.h"
+#include "main/player/PimGroundControlMode.h"
+#include "main/player/PimSlideControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/Targeter.h"
 
@@ -197,8 +199,7 @@ void SquadController::switchToPlayer(int slot, bool chat) {
     const int second = slot == kSlotPim ? kSlotTobrek : kSlotPim;
     if (Critter* follower = getPlayer(second)) {
         static constexpr kesh::Vec3f kMirrored{kFollowerOffset.x, -kFollowerOffset.y, 0};
-        secondFollowerControl =
-            makeFollower(*follower, second == kSlotPim ? nullptr : &kMirrored, &followMissions[1]);
+        secondFollowerControl = makeFollower(*follower, second == kSlotPim ? nullptr : &kMirrored, &followMissions[1]);
         if (second == kSlotPim) {
             // PENDING(game::pimMission) Pim walks behind Maren.
         }
@@ -227,9 +228,9 @@ void SquadController::endControls() {
 void SquadController::makeActiveControl(Critter& child) {
     CritterControl* control = nullptr;
     if (activeSlot == kSlotPim) {
-        // PENDING(game::makePimControl)
+        control = makePimControl(level);
     } else if (activeSlot == kSlotPimSlider) {
-        // PENDING(game::makePimSlideControl)
+        control = makePimSlideControl(level);
     } else if (sDbgNewControl().get()) {
         control = activeSlot == kSlotTobrek  ? makeNewTobrekControl()
                   : activeSlot == kSlotMaren ? makeNewMarenControl()
