@@ -23,6 +23,8 @@
 #include "main/player/FollowPlayerMission.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PimGroundControlMode.h"
+#include "main/player/PimMissions.h"
+#include "main/player/PimPackControl.h"
 #include "main/player/PimSlideControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/Targeter.h"
@@ -117,7 +119,7 @@ void SquadController::init(GameLevel* newLevel, int slot, unsigned extraMask) {
     switchToPlayer(slot, false);
 
     if (slot != kSlotPim && (extraMask & 1u)) {
-        // PENDING(game::makePimPackDispatchControl) Pim rides on Maren's back.
+        packControl = makePimPackDispatchControl(level);
     }
 
     for (int each = 0; each < kSlotCount; ++each) {
@@ -200,9 +202,8 @@ void SquadController::switchToPlayer(int slot, bool chat) {
     if (Critter* follower = getPlayer(second)) {
         static constexpr kesh::Vec3f kMirrored{kFollowerOffset.x, -kFollowerOffset.y, 0};
         secondFollowerControl = makeFollower(*follower, second == kSlotPim ? nullptr : &kMirrored, &followMissions[1]);
-        if (second == kSlotPim) {
-            // PENDING(game::pimMission) Pim walks behind Maren.
-        }
+        if (second == kSlotPim)
+            pimMission(secondFollowerControl, getPlayer(kSlotMaren));
     }
 
     vorn::g_sim->playerFocus = vorn::g_sim->activePlayer = child;
