@@ -17,7 +17,7 @@ end
 
 -- Patches that tell a script where Pim is: at either end of the hall, and in the air above its floor.
 local function patch(name, min, max)
-    file:collision{ name = level .. "/" .. name, surfaces = { { boxes = { { min, max } }, flags = { "field", "any" } } } }
+    file:collision{ name = level .. "/" .. name, surfaces = { { boxes = { { min, max } }, flags = { "field" } } } }
     return { "transform", name .. "_place",
              { "platform", name, type = "damagegeometry", collision = level .. "/" .. name } }
 end

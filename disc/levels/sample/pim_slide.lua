@@ -41,8 +41,10 @@ file:mesh{ name = "pim_slide/track/mesh", material = "pim_slide/track/material",
            faces = trackFaces }
 trackMeshes[1] = { mesh = "pim_slide/track/mesh", cells = { HALL }, distance = 1000, receivesShadows = true }
 trackSurfaces[1] = { vertices = trackVertices, faces = trackFaces }
+file:collision{ name = "pim_slide/door_step/collision",
+                surfaces = { { boxes = { { { -5, -1, 0 }, { 5, 1, 2 } } }, flags = { "field" } } } }
 file:collision{ name = "pim_slide/bottom/collision",
-                surfaces = { { boxes = { { { -4, -3, 0 }, { 4, 3, 2 } } }, flags = { "field", "any" } } } }
+                surfaces = { { boxes = { { { -4, -3, 0 }, { 4, 3, 2 } } }, flags = { "field" } } } }
 
 --- Points along the track, `step` apart, `x` across and `rise` above it.
 local function trackLine(step, x, rise)
@@ -69,12 +71,19 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "transform", "bottom_place", translate = { 0, 24, 0 },
       { "platform", "bottom", type = "damagegeometry", collision = "pim_slide/bottom/collision" } },
 
+    -- At the north wall the hall's door leads back to the yard.
+    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
+    { "transform", "door_step_place", translate = { 0, NORTH - 1, 0 },
+      { "platform", "door_step", type = "damagegeometry", collision = "pim_slide/door_step/collision" } },
+
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.PimSideScroller = 1
     gamestate.pim_slide_starts = gamestate.pim_slide_starts + 1
 end
 ]] },
+
+    connections = { { "door_step.touch", "door_yard.activate" } },
 }
 
 room.level(file, { name = level, graph = level .. "/graph",
