@@ -46,6 +46,12 @@ file:collision{ name = "pim_slide/door_step/collision",
 file:collision{ name = "pim_slide/bottom/collision",
                 surfaces = { { boxes = { { { -4, -3, 0 }, { 4, 3, 2 } } }, flags = { "field" } } } }
 
+-- The rush of air that grows with her speed, and the bump of a landing on the track.
+file:sound{ name = "characters/pim_extinguisher/slide_wind_loop", wave = "noise", pitch = 900, seconds = 2, loop = true,
+            volume = 0.3, tremolo = 0.2, wobble = 1.5 }
+file:sound{ name = "characters/pim_extinguisher/slide_landing", wave = "noise", pitch = 250, seconds = 0.25, volume = 0.5,
+            decay = 0.06 }
+
 --- Points along the track, `step` apart, `x` across and `rise` above it.
 local function trackLine(step, x, rise)
     local points = {}
