@@ -270,5 +270,50 @@ TEST_F(PimControlTest, TheSlidePullsDownhillWhicheverWaySheFaces) {
     EXPECT_GT(pullUp.length(), pullDown.length()) << "friction only while she goes down";
 }
 
+/// Pim on her slide dispatch on level ground, facing +y, outside any side-scroller section.
+class PimSlideTest : public support::CritterWorldTest {
+protected:
+    PimSlideTest() {
+        defineSpecies(R"(
+            species = {
+                pim = {resourceName = "hench", baseCollisionRadius = 0.3, slideAngleSpeeds = {[0] = 3, [30] = 9}},
+            })");
+        addFloor();
+        getGameController() = {};
+        pim = &spawnPlayer("pim", {0, 0, 1});
+        std::unique_ptr<CritterControl> previous(pim->getControl());
+        control = makePimSlideControl(nullptr);
+        pim->setControl(control);
+        CritterInit init;
+        init.missions = "none";
+        control->initCritter(pim, init);
+        tick(20);
+        rest = pim->getPosition();
+    }
+    ~PimSlideTest() override { getGameController() = {}; }
+
+    Critter* pim = nullptr;
+    PlayerDispatch* control = nullptr;
+    kesh::Vec3f rest;
+};
+
+TEST_F(PimSlideTest, OnLevelGroundSheKeepsHerSpeedAndTheJumpNeedsAFreshPress) {
+    control->setVelocity({0, 3, 0});
+    tick(30);
+    EXPECT_NEAR(control->getVelocity().y, 3, 1e-3f) << "neither pull nor drag on the level";
+    EXPECT_NEAR(pim->getPosition().z, rest.z, 2e-3f);
+
+    getGameController().buttons[BUTTON_JUMP] = 1;
+    float highest = rest.z;
+    for (int each = 0; each < 75; ++each) {
+        tick();
+        highest = std::max(highest, pim->getPosition().z);
+    }
+    // Ten up against the fall's gravity of 20 (and a little drag): about two and a half.
+    EXPECT_GT(highest, rest.z + 2);
+    EXPECT_NEAR(pim->getPosition().z, rest.z, 0.05f) << "held down, the button does not jump again on landing";
+    getGameController().buttons[BUTTON_JUMP] = 0;
+}
+
 }  // namespace
 }  // namespace game
