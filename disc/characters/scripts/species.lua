@@ -18,6 +18,8 @@ species = {
         showFeatures = "critter pim",
         baseCollisionRadius = 0.3, collisionAspectRatio = 1.34, anchorZ = -0.4,
         walkSpeed = 1.2, runSpeed = 3, jumpHeight = 0.6, hitPoints = 4, canBeTargeted = false,
+        -- Her settling speed on the slide by the track's slope in degrees.
+        slideAngleSpeeds = { [0] = 3, [12] = 6, [25] = 10 },
     },
     pimpack = {
         showFeatures = "critter pim_pack",

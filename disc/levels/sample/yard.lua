@@ -368,8 +368,8 @@ end
       points = { { -6, 2, 0 }, { 6, 2, 0 }, { 6, 8, 0 }, { -6, 8, 0 } } },
 
     { "levelSwitch", "door_workshop", level = "levels/sample/workshop", location = "startspot" },
-    { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot" },
-    { "levelSwitch", "door_slide", level = "levels/sample/pim_slide", location = "startspot" },
+    { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot_pim" },
+    { "levelSwitch", "door_slide", level = "levels/sample/pim_slide", location = "startspot_pimslider" },
     { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),

@@ -103,7 +103,9 @@ void PlayerDispatch::updateTask() {
     if (const vorn::Camera* camera = vorn::activeCamera())
         cameraHeading = vorn::coords::heading(camera->getOrient());
     AIDispatch::updateTask();
-    values().camTargetZ = getCameraTargetPoint().z;
+    // The carried Pim has a player dispatch too, but the camera's height is the controlled child's.
+    if (const Critter* child = getCritter(); child && child->isControlledChild())
+        values().camTargetZ = getCameraTargetPoint().z;
 }
 
 void PlayerDispatch::onMessage(const vorn::Message& message) {
