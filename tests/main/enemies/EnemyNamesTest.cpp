@@ -21,6 +21,8 @@ const std::vector<Unit> kUnits = {
     {"hook throwers", {"hook_thrower_patrol", "hook_thrower_scarper"}, {}, {}},
     {"egg thrower", {"thrower_patrol"}, {}, {}},
     {"cannons", {"cannon", "cannon_attack"}, {}, {}},
+    {"stagehands", {"stagehand_patrol", "flashlight_patrol"}, {"stagehand_message"}, {}},
+    {"bellows lady", {"airblast_postup"}, {}, {}},
 };
 
 TEST(EnemyNames, EveryUnitRegistersItsFactoriesHandlersAndVariables) {
