@@ -23,6 +23,7 @@ const std::vector<Unit> kUnits = {
     {"cannons", {"cannon", "cannon_attack"}, {}, {}},
     {"stagehands", {"stagehand_patrol", "flashlight_patrol"}, {"stagehand_message"}, {}},
     {"bellows lady", {"airblast_postup"}, {}, {}},
+    {"bees", {"bee_type3", "bee_critterbox"}, {"bee3_message"}, {"newHiveOpened"}},
 };
 
 TEST(EnemyNames, EveryUnitRegistersItsFactoriesHandlersAndVariables) {
