@@ -1,5 +1,6 @@
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/enemies/EnemyWorld.h"
@@ -52,6 +53,7 @@ TEST_F(BeeTest, RisesHoversChargesAndStartsAgainFromItsSpawnPoint) {
     EXPECT_TRUE(wasTargetable) << "it charged";
     EXPECT_TRUE(backAtSpawn);
     EXPECT_TRUE(bee.attacking);
+    EXPECT_EQ(vorn::SharedValue::find("newHiveOpened")->value, 0) << "the new bee took the news";
 }
 
 TEST_F(BeeTest, APlayerOutOfRangeOnlyGetsHoveredAt) {

@@ -1,4 +1,3 @@
-#include "elem/vorn/script/SharedValue.h"
 #include "main/ai/AIDispatch.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +13,24 @@ struct Unit {
     const char* name;
     std::vector<const char*> missions;
     std::vector<const char*> handlers;
-    std::vector<const char*> variables;  ///< game-state variables bound at 0
 };
 
 const std::vector<Unit> kUnits = {
-    {"hook throwers", {"hook_thrower_patrol", "hook_thrower_scarper"}, {}, {}},
-    {"egg thrower", {"thrower_patrol"}, {}, {}},
-    {"cannons", {"cannon", "cannon_attack"}, {}, {}},
-    {"stagehands", {"stagehand_patrol", "flashlight_patrol"}, {"stagehand_message"}, {}},
-    {"bellows lady", {"airblast_postup"}, {}, {}},
-    {"bees", {"bee_type3", "bee_critterbox"}, {"bee3_message"}, {"newHiveOpened"}},
+    {"hook throwers", {"hook_thrower_patrol", "hook_thrower_scarper"}, {}},
+    {"egg thrower", {"thrower_patrol"}, {}},
+    {"cannons", {"cannon", "cannon_attack"}, {}},
+    {"stagehands", {"stagehand_patrol", "flashlight_patrol"}, {"stagehand_message"}},
+    {"bellows lady", {"airblast_postup"}, {}},
+    {"bees", {"bee_type3", "bee_critterbox"}, {"bee3_message"}},
 };
 
-TEST(EnemyNames, EveryUnitRegistersItsFactoriesHandlersAndVariables) {
+TEST(EnemyNames, EveryUnitRegistersItsFactoriesAndHandlers) {
     for (const Unit& unit : kUnits) {
         SCOPED_TRACE(unit.name);
         for (const char* name : unit.missions)
             EXPECT_NE(AIDispatch::findMissionFactory(name), nullptr) << name;
         for (const char* name : unit.handlers)
             EXPECT_NE(AIDispatch::findMessageMissionFactory(name), nullptr) << name;
-        for (const char* name : unit.variables) {
-            const vorn::SharedValue* value = vorn::SharedValue::find(name);
-            ASSERT_NE(value, nullptr) << name;
-            EXPECT_EQ(value->value, 0) << name;
-        }
     }
 }
 
