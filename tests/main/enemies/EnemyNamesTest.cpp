@@ -22,6 +22,7 @@ const std::vector<Unit> kUnits = {
     {"stagehands", {"stagehand_patrol", "flashlight_patrol"}, {"stagehand_message"}},
     {"bellows lady", {"airblast_postup"}, {}},
     {"bees", {"bee_type3", "bee_critterbox"}, {"bee3_message"}},
+    {"swordsmen", {"sword_patrol", "sword_idle"}, {"swordmen_message"}},
 };
 
 TEST(EnemyNames, EveryUnitRegistersItsFactoriesAndHandlers) {
