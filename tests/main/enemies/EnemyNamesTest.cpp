@@ -23,6 +23,7 @@ const std::vector<Unit> kUnits = {
     {"bellows lady", {"airblast_postup"}, {}},
     {"bees", {"bee_type3", "bee_critterbox"}, {"bee3_message"}},
     {"swordsmen", {"sword_patrol", "sword_idle"}, {"swordmen_message"}},
+    {"seamstress", {"seamstress_patrol"}, {}},
 };
 
 TEST(EnemyNames, EveryUnitRegistersItsFactoriesAndHandlers) {
