@@ -23,6 +23,8 @@ constexpr char kThrowers[] = R"(
               attackPauseL = 1, attackPauseR = 2, cowerDistance = 3, detectDistance = 20},
     stiff = {resourceName = "foe", baseCollisionRadius = 0.5, missileFX = "fx/ball", pickTime = 0.1, throwTime = 0.3,
              attackTurnSpeed = 0, barrelSpeed = 10, barrelAngle = 30},
+    unkind = {resourceName = "foe", baseCollisionRadius = 0.5, missileFX = "fx/puff", pickTime = 0.1,
+              throwTime = 0.3, attackTurnSpeed = 0},
     egger = {resourceName = "foe", baseCollisionRadius = 0.5, missileFX = "fx/ball", pickTime = 0.1, throwTime = 0.3},
     eggless = {resourceName = "foe", baseCollisionRadius = 0.5, pickTime = 0.1, throwTime = 0.3},
     scarper = {resourceName = "foe", baseCollisionRadius = 0.5, runSpeed = 4, runAnimSpeed = 4, panicTime = 2,
@@ -100,6 +102,21 @@ TEST_F(ThrowerTest, ABarrelGoesStraightAheadUnlessThePlayerIsWithinTheAimAngle) 
         removeCritters();
         Projectile::cleanup();
     }
+}
+
+TEST_F(ThrowerTest, ABarrelOfNoKnownKindStaysInertWhereItLeftTheHook) {
+    spawnChild({0, 8, 1});
+    Critter& thrower = spawnWith("unkind", nullptr, {0, 0, 1});
+    dispatchOf(thrower).spawn(new HookThrowerAttackMission(&thrower));
+    for (int i = 0; i < 30 && Projectile::liveCount() == 0; ++i)
+        tick();
+    ASSERT_EQ(Projectile::liveCount(), 1) << "the effect in the hook has a graph but no projectile kind";
+    const Projectile& barrel = *Projectile::live().front();
+    const Vec3f launched = barrel.position;
+    tick(10);
+    EXPECT_EQ(barrel.position, launched);
+    EXPECT_EQ(barrel.kind, nullptr);
+    EXPECT_EQ(barrel.effect, nullptr) << "the hook's effect was stopped and let go";
 }
 
 TEST_F(ThrowerTest, TheBossVariantThrowsAttack3FromTheRightHookWithAlternatingPauses) {
