@@ -65,7 +65,7 @@ species = {
     },
     cannon = {
         awakeDistance = 0,
-        baseCollisionRadius = 0.5, collisionAspectRatio = 0.8, anchorZ = -0.4, runSpeed = 0, hitPoints = 5,
+        baseCollisionRadius = 0.5, collisionAspectRatio = 0.8, anchorZ = -0.4, hitPoints = 5,
         fxCannonball = "characters/cannon/fx_cannonball", canBeTargeted = false,
     },
     stagehand = {
@@ -78,7 +78,7 @@ species = {
     seamstress = {
         awakeDistance = 0,
         baseCollisionRadius = 0.35, collisionAspectRatio = 2.4, anchorZ = -0.85,
-        runSpeed = 0, turnSpeed = 270, hitPoints = 2, detectDistance = 7, quitDistance = 9,
+        turnSpeed = 270, hitPoints = 2, detectDistance = 7, quitDistance = 9,
     },
     swordsman = {
         awakeDistance = 0,
@@ -90,13 +90,13 @@ species = {
     bee = {
         awakeDistance = 0,
         specialAI = "bee3",
-        baseCollisionRadius = 0.25, collisionAspectRatio = 1, anchorZ = -0.2, runSpeed = 0,
+        baseCollisionRadius = 0.25, collisionAspectRatio = 1, anchorZ = -0.2,
         attackSpinRate = 540, hitPoints = 1, detectDistance = 9, maxAttackRange = 8,
     },
     bellows_lady = {
         awakeDistance = 0,
         baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88,
-        runSpeed = 0, attackSpinRate = 180, hitPoints = 3, detectDistance = 9, attackRange = 7,
+        attackSpinRate = 180, hitPoints = 3, detectDistance = 9, attackRange = 7,
         airBlastFXName = "characters/bellows_lady/fx_airblast", airBlastDamageAfterAnimProgress = 0.5,
     },
 }

@@ -57,7 +57,7 @@ local stagehand = figures.biped{ height = 1.8, build = 1.15, top = { 0.1, 0.1, 0
                                  hat = "cap", hatColor = { 0.1, 0.1, 0.12 } }
 figures.character("stagehand", stagehand, figures.ENEMY, "turn caught idle_4")
 
-local seamstress = figures.biped{ height = 1.7, build = 1.2, top = { 0.55, 0.3, 0.45 }, skirt = { 0.4, 0.2, 0.35 },
+local seamstress = figures.biped{ height = 1.7, build = 1.2, top = { 0.55, 0.3, 0.45 }, trousers = { 0.4, 0.2, 0.35 },
                                   hair = { 0.5, 0.5, 0.52 }, hat = "bonnet", hatColor = { 0.9, 0.9, 0.85 } }
 seamstress:marker("m_gun", seamstress.hand, "R_forearm", 0.1)
 figures.character("seamstress", seamstress, figures.ENEMY)
@@ -80,7 +80,7 @@ figures.character("swordsman", swordsman, figures.ENEMY, { "sword_walk", "walk" 
 local bee = figures.crawler{ length = 0.35, legs = 6, color = { 0.95, 0.75, 0.1 }, wings = { 0.9, 0.95, 1 } }
 figures.character("bee", bee, "idle detect", { "charge", "run" }, { "fly_1", "fall" })
 
-local lady = figures.biped{ height = 1.75, build = 1.5, top = { 0.3, 0.45, 0.35 }, skirt = { 0.25, 0.35, 0.3 },
+local lady = figures.biped{ height = 1.75, build = 1.5, top = { 0.3, 0.45, 0.35 }, trousers = { 0.25, 0.35, 0.3 },
                             hair = { 0.55, 0.3, 0.15 } }
 lady:marker("m_fx", { 0, 0.6, 1.1 }, "spine1", 0.2)
 figures.character("bellows_lady", lady, figures.ENEMY, { "attack_1", "attack" })
@@ -132,14 +132,18 @@ for i, pen in ipairs(pens) do
     local function place(offset) return { middle[1] + offset[1], middle[2] + offset[2], 0 } end
     rooms[#rooms + 1] = { name = "pen_" .. pen.name, min = { x0, CORRIDOR }, size = { PEN_WIDTH, PEN_DEPTH, 4 },
                           lights = { 0, 1 }, floor = { 0.45, 0.38, 0.25 }, walls = { 0.55 + 0.03 * (i % 3), 0.5, 0.45 } }
-    doors[#doors + 1] = { 1, i + 1, width = 3, height = 2.6 }
+    doors[#doors + 1] = { 1, i + 1, width = 3, height = 3.4 }
     navigation[#navigation + 1] = { { x0, 0.5, 0 }, { x0 + PEN_WIDTH, 0.5, 0 }, { x0 + PEN_WIDTH, CORRIDOR, 0 },
                                     { x0, CORRIDOR, 0 } }
     navigation[#navigation + 1] = { { x0, CORRIDOR, 0 }, { x0 + PEN_WIDTH, CORRIDOR, 0 },
                                     { x0 + PEN_WIDTH, CORRIDOR + PEN_DEPTH - 0.5, 0 },
                                     { x0, CORRIDOR + PEN_DEPTH - 0.5, 0 } }
     -- An underscore in a location's name would say whom it moves; "penN" moves the whole party.
-    graph[#graph + 1] = { "playerLocation", "pen" .. i, localPosition = { middle[1] - 2, 2, 0 }, cells = { 0 } }
+    graph[#graph + 1] = { "playerLocation", "pen" .. i, localPosition = { middle[1], 2, 0 }, cells = { 0 } }
+    -- A view through the door from high in the corridor, for scripts to switch on; it holds the pad while on.
+    graph[#graph + 1] = { "transform", "pen" .. i .. "_view_place", translate = { middle[1], 0.5, 3.3 },
+                          rotate = { 1.3, 0, 0 },
+                          { "camera", "pen" .. i .. "_camera", enable = false, fov = 1.1, cells = { 0 } } }
     graph[#graph + 1] = { "critterGenerator", pen.name, subject = pen.species, script = pen.script,
                           points = { place(pen.at) }, cells = { i } }
     if pen.path then
