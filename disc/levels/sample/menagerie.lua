@@ -57,7 +57,7 @@ local stagehand = figures.biped{ height = 1.8, build = 1.15, top = { 0.1, 0.1, 0
                                  hat = "cap", hatColor = { 0.1, 0.1, 0.12 } }
 figures.character("stagehand", stagehand, figures.ENEMY, "turn caught idle_4")
 
-local seamstress = figures.biped{ height = 1.7, build = 1.2, top = { 0.55, 0.3, 0.45 }, trousers = { 0.4, 0.2, 0.35 },
+local seamstress = figures.biped{ height = 1.7, build = 1.2, top = { 0.55, 0.3, 0.45 }, skirt = { 0.4, 0.2, 0.35 },
                                   hair = { 0.5, 0.5, 0.52 }, hat = "bonnet", hatColor = { 0.9, 0.9, 0.85 } }
 seamstress:marker("m_gun", seamstress.hand, "R_forearm", 0.1)
 figures.character("seamstress", seamstress, figures.ENEMY)
@@ -80,7 +80,7 @@ figures.character("swordsman", swordsman, figures.ENEMY, { "sword_walk", "walk" 
 local bee = figures.crawler{ length = 0.35, legs = 6, color = { 0.95, 0.75, 0.1 }, wings = { 0.9, 0.95, 1 } }
 figures.character("bee", bee, "idle detect", { "charge", "run" }, { "fly_1", "fall" })
 
-local lady = figures.biped{ height = 1.75, build = 1.5, top = { 0.3, 0.45, 0.35 }, trousers = { 0.25, 0.35, 0.3 },
+local lady = figures.biped{ height = 1.75, build = 1.5, top = { 0.3, 0.45, 0.35 }, skirt = { 0.25, 0.35, 0.3 },
                             hair = { 0.55, 0.3, 0.15 } }
 lady:marker("m_fx", { 0, 0.6, 1.1 }, "spine1", 0.2)
 figures.character("bellows_lady", lady, figures.ENEMY, { "attack_1", "attack" })
