@@ -1,6 +1,10 @@
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/vorn/graph/EffectHandle.h"
+#include "elem/vorn/nodes/TransformNode.h"
 #include "main/enemies/EnemyWorld.h"
 #include "main/enemies/YarnBall.h"
+#include "main/items/Invention.h"
+#include "main/items/InventionData.h"
 
 #include <gmock/gmock.h>
 
@@ -17,6 +21,15 @@ constexpr char kSeamstresses[] = R"(
     quitter = {resourceName = "foe", baseCollisionRadius = 0.5, turnSpeed = 720, detectDistance = 30,
                quitDistance = 8},
 )";
+
+/// A glove with no use of its own, whose effect has the muzzle input.
+class Glove : public Invention {
+public:
+    using Invention::Invention;
+    void onInput(kesh::ControllerState&) override {}
+    bool isActive() override { return false; }
+    bool canActivate() override { return true; }
+};
 
 class SeamstressTest : public EnemyWorldTest {
 protected:
@@ -78,6 +91,39 @@ TEST_F(SeamstressTest, OnlyTheFirstImpactHurtsWhenTheLastBounceDoesNot) {
         EXPECT_THAT(childDamage(), testing::Each(1));
         EXPECT_EQ(Projectile::liveCount(), 0) << "faded out and gone";
         removeCritters();
+    }
+}
+
+TEST_F(SeamstressTest, TheBopperBatsABallBackAtFullSpeedForTheChildButNotOneFlyingAlongItsFace) {
+    disc.load(R"(file:graph{name = "inventions/bopper/fx_bopper",
+                            {"transform", "m_marker", effectInput = true, translateY = 1}})");
+    lua.run("inventions = {bopper = {bopperRadius = 0.35}}");
+    InventionData::init();
+    for (bool headOn : {true, false}) {
+        SCOPED_TRACE(headOn);
+        Critter& child = spawnChild({0, 0, 3});
+        child.attachReadyMadeThing(new Glove(&child, "bopper"));
+        tick(10);
+        const Invention& glove = *child.getHeldThing();
+        const Vec3f muzzle = glove.getEffect()->getInputTransform("m_marker")->getWorldTransform().translation();
+        kesh::Mat4f origin;
+        glove.getEffectOrigin(&origin);
+        const Vec3f axis = (muzzle - origin.translation()).normalized();
+        // Head on, the ball comes down the muzzle's axis; otherwise it flies across the muzzle's face.
+        const Vec3f across = std::abs(axis.z) < 0.9f ? kesh::cross(axis, Vec3f{0, 0, 1}).normalized() : Vec3f{1, 0, 0};
+        const Vec3f way = headOn ? -axis : across;
+        YarnBall& ball = ballAt(muzzle - way * 2, way * 10);
+        ball.acceleration = {};
+        tick(9);  // the muzzle is reached in the sixth tick
+        if (headOn) {
+            EXPECT_GT(kesh::dot(ball.velocity, axis), 9.99f) << "back out of the muzzle, at the same speed";
+            EXPECT_EQ(ball.owner.get(), &child);
+        } else {
+            EXPECT_NEAR(kesh::dot(ball.velocity, way), 10, 1e-3f);
+            EXPECT_EQ(ball.owner.get(), nullptr);
+        }
+        removeCritters();
+        Projectile::cleanup();
     }
 }
 
