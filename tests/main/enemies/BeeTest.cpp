@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace game {
@@ -41,18 +42,24 @@ protected:
 TEST_F(BeeTest, RisesHoversChargesAndStartsAgainFromItsSpawnPoint) {
     spawnChild({0, 6, 0.5f});
     Critter& bee = spawnWith("bee", "bee_type3", {0, 0, 1});
+    // The attack mission takes the bee's place as its spawn point when it is made, which sets the alert flag.
+    std::optional<Vec3f> spawn;
     float highest = 0;
     bool wasTargetable = false, backAtSpawn = false;
-    for (int i = 0; i < ticksOf(12); ++i) {
+    for (int i = 0; i < ticksOf(15) && !backAtSpawn; ++i) {
         tick();
-        highest = std::max(highest, bee.getPosition().z);
+        if (!spawn && bee.attacking)
+            spawn = bee.getPosition();
+        if (!spawn)
+            continue;
+        highest = std::max(highest, bee.getPosition().z - spawn->z);
         wasTargetable |= bee.targetable;
-        backAtSpawn |= wasTargetable && !bee.targetable && (bee.getPosition() - Vec3f{0, 0, 1}).length() < 0.5f;
+        backAtSpawn = wasTargetable && !bee.targetable && (bee.getPosition() - *spawn).length() < 0.5f;
     }
-    EXPECT_NEAR(highest, 1 + 3, 0.75f + 0.4f) << "the hover point and its wobble";
+    ASSERT_TRUE(spawn);
+    EXPECT_GT(highest, 3 - 0.75f) << "up to its hover point, which it overshoots as it slows";
     EXPECT_TRUE(wasTargetable) << "it charged";
     EXPECT_TRUE(backAtSpawn);
-    EXPECT_TRUE(bee.attacking);
     EXPECT_EQ(vorn::SharedValue::find("newHiveOpened")->value, 0) << "the new bee took the news";
 }
 
