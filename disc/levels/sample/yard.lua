@@ -387,6 +387,9 @@ end
     doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
+    -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
+    { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
+    doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -405,6 +408,7 @@ end
         { "door_boss_tkb_step.touch", "door_boss_tkb.activate" },
         { "door_boss_tkb_hallway_step.touch", "door_boss_tkb_hallway.activate" },
         { "door_boss_mommy_spider_step.touch", "door_boss_mommy_spider.activate" },
+        { "door_menagerie_step.touch", "door_menagerie.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }
