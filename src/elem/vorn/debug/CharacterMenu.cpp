@@ -21,7 +21,8 @@ constexpr char kAnimList[] = "animlist";
 constexpr float kDistanceInFront = 2.5f;
 constexpr float kDropFrom = 2.0f, kDropDepth = 10.0f;
 constexpr std::uint32_t kGroundMask = 0x2010;
-/// The first children of a body item are its "Show this model" line and two more; its animations follow.
+/// A body item stays open while its third animation or a later one is in the playlist; its first child is "Show this
+/// model".
 constexpr std::size_t kFirstAnimChild = 3;
 // An effect of the sample disc, which only a developer's call starts.
 constexpr const char* kTestEffectFiles[] = {"startup.res", "inventions.res"};
