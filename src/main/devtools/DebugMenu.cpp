@@ -41,6 +41,21 @@ void writeOptionLine(vorn::MenuItem* item, const kesh::DebugOptionShared& option
         item->setText("%.60s: %d", option.name, option.value);
 }
 
+/// A player location of one level graph. A new level's graph may take the address of the old one, so the line knows
+/// its graph by a weak pointer.
+class TeleportItem : public vorn::MenuItem {
+public:
+    TeleportItem(const char* name, vorn::NodeGraph* graph) : MenuItem(name), graph(graph) {
+        selectCallback = TeleportMenu::teleportCallback;
+        selectData = graph;
+    }
+
+    bool isOf(const vorn::NodeGraph* levelGraph) const { return levelGraph && graph.get() == levelGraph; }
+
+private:
+    kesh::WeakPtr<vorn::NodeGraph> graph;
+};
+
 vorn::LevelSwitchRequest& reloadRequest() {
     static vorn::LevelSwitchRequest s_request;
     return s_request;
@@ -69,19 +84,16 @@ void TeleportMenu::buildSubMenu() {
     if (!graph)
         return;
     for (vorn::Node* node : graph->getNodes())
-        if (node && node->isPlayerLocationNode()) {
-            MenuItem* line = lineItem("%s", node->name());
-            line->selectCallback = teleportCallback;
-            line->selectData = graph;
-        }
+        if (node && node->isPlayerLocationNode())
+            addChild(new TeleportItem(node->name(), graph));
     if (getChildren().empty())
         lineItem("No PlayerLocation nodes in level");
     else
         sortChildren();
 }
 
-void TeleportMenu::teleportCallback(vorn::MenuItem* item, void* graph) {
-    if (graph != vorn::g_sim->levelGraph)
+void TeleportMenu::teleportCallback(vorn::MenuItem* item, void*) {
+    if (!static_cast<TeleportItem*>(item)->isOf(vorn::g_sim->levelGraph))
         return;
     vorn::g_sim->triggerNamedTeleport(item->getText());
     leaveMenuMode(handlerOf(item));

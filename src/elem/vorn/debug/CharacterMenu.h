@@ -68,6 +68,7 @@ public:
 
     PreviewThing* getPreviewThing() const { return previewThing.get(); }
     AdvancedMenu* getAdvancedMenu() const { return advancedMenu.get(); }
+    PreviewThingInfo* getInfo() const { return info.get(); }
     bool hasBody() const { return !bodies.empty(); }
 
     static void clearAnimsCallback(MenuItem* item, void* menu);

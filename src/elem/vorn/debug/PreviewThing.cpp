@@ -27,7 +27,15 @@ constexpr kesh::Color4f kBoneLabelLine{0.5f, 0.5f, 1.0f, 1.0f};
 
 enum class PassState { Settled = 0, SomeoneWaits = 1, SomeonePlaysOn = 2 };
 
-/// Where the sound of an animation may lie: "/sounds" put before each "/" of the name, the last one first.
+void drawAxes(const kesh::Mat4f& frame, const kesh::Vec3f& lengths) {
+    const kesh::Vec3f origin = frame.transformPoint(kesh::Vec3f::zero);
+    gorel::queueDebugLine(origin, frame.transformPoint({lengths.x, 0, 0}), kesh::Color4f::RED);
+    gorel::queueDebugLine(origin, frame.transformPoint({0, lengths.y, 0}), kesh::Color4f::GREEN);
+    gorel::queueDebugLine(origin, frame.transformPoint({0, 0, lengths.z}), kesh::Color4f::BLUE);
+}
+
+}  // namespace
+
 const plim::SoundDataResource* findAnimSound(std::string_view name) {
     for (std::size_t slash = name.rfind('/'); slash != std::string_view::npos;
          slash = slash == 0 ? std::string_view::npos : name.rfind('/', slash - 1)) {
@@ -38,15 +46,6 @@ const plim::SoundDataResource* findAnimSound(std::string_view name) {
     }
     return nullptr;
 }
-
-void drawAxes(const kesh::Mat4f& frame, const kesh::Vec3f& lengths) {
-    const kesh::Vec3f origin = frame.transformPoint(kesh::Vec3f::zero);
-    gorel::queueDebugLine(origin, frame.transformPoint({lengths.x, 0, 0}), kesh::Color4f::RED);
-    gorel::queueDebugLine(origin, frame.transformPoint({0, lengths.y, 0}), kesh::Color4f::GREEN);
-    gorel::queueDebugLine(origin, frame.transformPoint({0, 0, lengths.z}), kesh::Color4f::BLUE);
-}
-
-}  // namespace
 
 template <typename Resource>
 const Resource* findOrLoadResource(const char* name, const char* meta) {

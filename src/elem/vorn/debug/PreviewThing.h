@@ -10,6 +10,7 @@
 
 #include <bitset>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace plim {
@@ -112,6 +113,10 @@ private:
     int lastId = -1;
     int lightingFrame = -1;
 };
+
+/// The sound that plays with an animation: "/sounds" put before each "/" of its name in turn, the last one first, and
+/// the first such sound that is loaded. Null for none.
+const plim::SoundDataResource* findAnimSound(std::string_view animName);
 
 /// The loaded resource of that name, or else the one in the file that the catalogue `meta` lists for it, which is
 /// then loaded. Null when neither has it.
