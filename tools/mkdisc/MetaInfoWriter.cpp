@@ -49,11 +49,29 @@ const Binding s_catalogue("catalogue", bindCatalogue);
 
 }  // namespace
 
+namespace {
+
+/// The records that a file's block lists: its own, and a character's also those of its animation file, so that a
+/// body leads to its animations.
+std::vector<const ResourceWriter::NamedRecord*> blockOf(const Catalogue& catalogue, const std::string& path) {
+    std::vector<const ResourceWriter::NamedRecord*> block;
+    for (const ResourceWriter::NamedRecord& record : catalogue.at(path))
+        block.push_back(&record);
+    if (path.ends_with(".res")) {
+        const auto animations = catalogue.find(path.substr(0, path.size() - 4) + "_anims.res");
+        if (animations != catalogue.end())
+            for (const ResourceWriter::NamedRecord& record : animations->second)
+                block.push_back(&record);
+    }
+    return block;
+}
+
+}  // namespace
+
 std::string addMetaInfo(ResourceWriter& file, std::string_view name, const Catalogue& catalogue) {
     struct Listed {
         const ResourceWriter::NamedRecord* record;
         const MetaInfoResource::FileInfo* file;
-        MetaInfoResource::ResourceInfo* entry = nullptr;
     };
 
     RecordBuilder builder;
@@ -61,47 +79,31 @@ std::string addMetaInfo(ResourceWriter& file, std::string_view name, const Catal
     info.fileCount = static_cast<std::uint32_t>(catalogue.size());
     auto fileInfo = builder.addArray(info.fileList, catalogue.size()).begin();
     std::vector<Listed> listed;
-    std::map<std::string, std::vector<std::size_t>> blocks;
-    std::map<std::string, const MetaInfoResource::FileInfo*> infos;
+    std::vector<std::pair<const ResourceWriter::NamedRecord*, plim::RelPtr<MetaInfoResource::ResourceInfo>*>> elements;
     for (const auto& [path, records] : catalogue) {
         builder.addString(fileInfo->name, path);
-        infos[path] = &*fileInfo;
-        for (const ResourceWriter::NamedRecord& record : records) {
-            blocks[path].push_back(listed.size());
+        const std::vector<const ResourceWriter::NamedRecord*> block = blockOf(catalogue, path);
+        fileInfo->resourceCount = static_cast<std::uint32_t>(block.size());
+        const auto list = builder.addArray(fileInfo->resourceList, block.size());
+        for (std::size_t i = 0; i < block.size(); ++i)
+            elements.emplace_back(block[i], &list[i]);
+        for (const ResourceWriter::NamedRecord& record : records)
             listed.push_back({&record, &*fileInfo});
-        }
         ++fileInfo;
     }
-    // A character's block also lists the records of its animation file, so that a body leads to its animations.
-    for (auto& [path, block] : blocks) {
-        if (!path.ends_with(".res"))
-            continue;
-        const auto animations = blocks.find(path.substr(0, path.size() - 4) + "_anims.res");
-        if (animations != blocks.end())
-            block.insert(block.end(), animations->second.begin(), animations->second.end());
-    }
 
-    std::vector<std::size_t> byName(listed.size());
-    for (std::size_t i = 0; i < byName.size(); ++i)
-        byName[i] = i;
-    std::ranges::stable_sort(
-        byName, [&](std::size_t a, std::size_t b) { return listed[a].record->name < listed[b].record->name; });
+    std::ranges::stable_sort(listed, [](const Listed& a, const Listed& b) { return a.record->name < b.record->name; });
     info.resourceCount = static_cast<std::uint32_t>(listed.size());
     const auto resources = builder.addArray(info.resourceList, listed.size());
-    for (std::size_t i = 0; i < byName.size(); ++i) {
-        Listed& entry = listed[byName[i]];
-        builder.addString(resources[i].name, entry.record->name);
-        builder.link(resources[i].file, entry.file);
-        resources[i].type = entry.record->type;
-        entry.entry = &resources[i];
+    std::map<const ResourceWriter::NamedRecord*, MetaInfoResource::ResourceInfo*> entries;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        builder.addString(resources[i].name, listed[i].record->name);
+        builder.link(resources[i].file, listed[i].file);
+        resources[i].type = listed[i].record->type;
+        entries[listed[i].record] = &resources[i];
     }
-    for (const auto& [path, block] : blocks) {
-        auto* fileEntry = const_cast<MetaInfoResource::FileInfo*>(infos[path]);
-        fileEntry->resourceCount = static_cast<std::uint32_t>(block.size());
-        const auto elements = builder.addArray(fileEntry->resourceList, block.size());
-        for (std::size_t i = 0; i < block.size(); ++i)
-            builder.link(elements[i], listed[block[i]].entry);
-    }
+    for (const auto& [record, element] : elements)
+        builder.link(*element, entries.at(record));
     return file.add(MetaInfoResource::kTypeCode, name, builder);
 }
 
