@@ -14,6 +14,7 @@
 #include "elem/vorn/particles/PSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>

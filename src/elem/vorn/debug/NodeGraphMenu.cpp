@@ -200,8 +200,7 @@ void NodeItem::showNode(MenuItem* item, void*) {
 }
 
 NodeInfoMenu::NodeInfoMenu(NodeGraph* nodeGraph, Node* node) : graph(nodeGraph), node(node) {
-    static const bool s_extrasMade = (initNodeExtras(), true);
-    (void)s_extrasMade;
+    [[maybe_unused]] static const bool s_extrasMade = (initNodeExtras(), true);
     setTitle(node->name());
     Menu::cancelCallback = &NodeInfoMenu::cancelCallback;
     heading("Node type: %s", node->getKind()->name());
