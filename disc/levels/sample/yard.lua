@@ -354,6 +354,9 @@ end
     -- The kite shed, through the shed's south wall.
     { "levelSwitch", "door_kite", level = "levels/sample/kite_shed", location = "startspot" },
     doorstep("door_kite", 16, -5.7, 1.6, 0.6),
+    -- The shooting gallery, behind a step by the west wall.
+    { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
+    doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -366,6 +369,7 @@ end
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
         { "door_kite_step.touch", "door_kite.activate" },
+        { "door_gallery_step.touch", "door_gallery.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }

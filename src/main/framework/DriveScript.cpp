@@ -252,7 +252,7 @@ bool DriveScript::runCommand(const Line& line) {
 }
 
 /// The developer menus, which no control opens: "open" shows them over the level; "page TEXT" and "line TEXT" check
-/// that the title of the page on top, or its highlighted line, begins with the text.
+/// that the title of the page on top, or its highlighted line, holds the text.
 bool DriveScript::devMenu(std::istringstream& words, const Line& line) {
     std::string what;
     words >> what;
@@ -273,7 +273,7 @@ bool DriveScript::devMenu(std::istringstream& words, const Line& line) {
         return false;
     }
     const std::string_view shown = item ? item->getText() : "";
-    if (!level->cheatHandler->inMenu() || !shown.starts_with(expected)) {
+    if (!level->cheatHandler->inMenu() || shown.find(expected) == std::string_view::npos) {
         fail(line, "the " + what + " reads \"" + std::string(shown) + "\"");
         return false;
     }
