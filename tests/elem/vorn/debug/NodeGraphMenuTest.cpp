@@ -1,7 +1,9 @@
 #include "elem/vorn/debug/NodeGraphMenu.h"
 
+#include "elem/kesh/math/Expression.h"
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/EffectHandle.h"
+#include "elem/vorn/nodes/ExpressionNode.h"
 #include "support/GraphTest.h"
 
 #include <gmock/gmock.h>
@@ -156,6 +158,51 @@ TEST_F(NodeGraphMenuTest, EffectGraphsAreListedByPositionAndShowTheirCells) {
     sim.deleteAllEffects();
     dynamic->onSelect();
     EXPECT_THAT(texts(*dynamic), ElementsAre("No dynamic nodegraphs loaded"));
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+/// A listing of code laid out by hand: the program's own code is overwritten in place.
+TEST_F(NodeGraphMenuTest, AnExpressionsCodeIsListedWithItsJumpsAsNumberedLabels) {
+    start(R"({"timer", "clock", stopTime = 9, rate = 0}, {"transform", "mid"},
+             {"expression", "expr", source = "last = input[0] * 2 + 1;\nif (last > 3) output[0] = last; else output[0] = 0;"},
+             connections = {{"clock.currentTime", "expr.input[0]"}, {"expr.output[0]", "mid.translateX"}})");
+    auto& expression = node<ExpressionNode>("expr");
+    const std::span<const std::uint8_t> program = expression.getProgram();
+    auto* code = const_cast<std::uint8_t*>(kesh::expCodeStream(program.data()));
+    const std::size_t size = program.data() + program.size() - code;
+    const std::uint8_t handMade[] = {
+        0x03, 0x00,  // 0: read input 0
+        0x07, 0x00,  // 2: store variable 0
+        0x0B,        // 4: add
+        0x1A,        // 5: not, the target of the jump at 10
+        0x05, 0x00,  // 6: load variable 0
+        0x09, 0x03,  // 8: jump if zero to 9 + 3 = 12
+        0x08, 0xFA,  // 10: jump to 11 - 6 = 5
+        0x06, 0x00,  // 12: write output 0
+    };
+    ASSERT_GE(size, sizeof handMade);
+    std::fill(code, code + size, 0);
+    std::copy(std::begin(handMade), std::end(handMade), code);
+
+    expandLevelGraph();
+    NodeInfoMenu& page = openNode("expr");
+    const std::vector<std::string> lines = texts(page);
+    const auto heading = std::ranges::find(lines, "Code : " + std::to_string(size) + " bytes");
+    ASSERT_NE(heading, lines.end());
+    const std::vector<std::string> listing(heading + 1, heading + 11);
+    EXPECT_THAT(listing,
+                ElementsAre("[ 3] LOAD_INPUT 0 (clock.currentTime)", "[ 7] STORE_VAR 0 (last)", "[11] OP_ADD",
+                            "_label_0:", "[26] OP_NOT", "[ 5] LOAD_VAR 0 (last)", "[ 9] CTRL_JZ 3 (_label_1)",
+                            "[ 8] CTRL_JMP -6 (_label_0)", "_label_1:", "[ 6] STORE_OUTPUT 0 (mid.translateX)"));
+    EXPECT_EQ(child(page, "_label_0:")->colorIndex, MenuRenderAttr::kAnnotation);
+    EXPECT_NE(std::ranges::find(lines, "MEL Expression:"), lines.end());
+    EXPECT_NE(std::ranges::find(lines, "last = input[0] * 2 + 1;"), lines.end());
+    EXPECT_NE(std::ranges::find(lines, "Variables : 1"), lines.end());
 }
 
 }  // namespace
