@@ -374,6 +374,9 @@ end
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
     musicRoomDoor,
+    -- The kite shed, through the shed's south wall.
+    { "levelSwitch", "door_kite", level = "levels/sample/kite_shed", location = "startspot" },
+    doorstep("door_kite", 16, -5.7, 1.6, 0.6),
     -- The shooting gallery, behind a step by the west wall.
     { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
     doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
@@ -401,6 +404,7 @@ end
         { "door_path_step.touch", "door_path.activate" },
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
+        { "door_kite_step.touch", "door_kite.activate" },
         { "door_gallery_step.touch", "door_gallery.activate" },
         { "door_boss_skellan_step.touch", "door_boss_skellan.activate" },
         { "door_boss_skellan_minion_step.touch", "door_boss_skellan_minion.activate" },

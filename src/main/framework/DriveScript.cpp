@@ -1,6 +1,10 @@
 #include "main/framework/DriveScript.h"
 
+#include "elem/vorn/debug/Menu.h"
 #include "elem/vorn/script/LuaHost.h"
+#include "main/devtools/CheatHandler.h"
+#include "main/devtools/DebugMenu.h"
+#include "main/levels/BaseLevel.h"
 #include "platform/Card.h"
 #include "platform/Dvd.h"
 #include "platform/HostSettings.h"
@@ -235,6 +239,8 @@ bool DriveScript::runCommand(const Line& line) {
     }
     if (command == "close")
         return close(words, line);
+    if (command == "devmenu")
+        return devMenu(words, line);
     if (command == "reset") {
         platform::setResetButton(true);
         framesLeft = 1;
@@ -243,6 +249,35 @@ bool DriveScript::runCommand(const Line& line) {
     }
     fail(line, "unknown command");
     return false;
+}
+
+/// The developer menus, which no control opens: "open" shows them over the level; "page TEXT" and "line TEXT" check
+/// that the title of the page on top, or its highlighted line, holds the text.
+bool DriveScript::devMenu(std::istringstream& words, const Line& line) {
+    std::string what;
+    words >> what;
+    BaseLevel* level = BaseLevel::activeLevel();
+    if (!level) {
+        fail(line, "devmenu needs a running level");
+        return false;
+    }
+    if (what == "open") {
+        openDebugMenu(*level->cheatHandler);
+        return true;
+    }
+    const std::string expected = restOf(words);
+    vorn::Menu* page = level->cheatHandler->getMenuStack().top();
+    vorn::MenuItem* item = !page ? nullptr : what == "page" ? page : what == "line" ? page->getSelection() : nullptr;
+    if (what != "page" && what != "line") {
+        fail(line, "devmenu is open, page TEXT or line TEXT");
+        return false;
+    }
+    const std::string_view shown = item ? item->getText() : "";
+    if (!level->cheatHandler->inMenu() || shown.find(expected) == std::string_view::npos) {
+        fail(line, "the " + what + " reads \"" + std::string(shown) + "\"");
+        return false;
+    }
+    return true;
 }
 
 bool DriveScript::close(std::istringstream& words, const Line& line) {

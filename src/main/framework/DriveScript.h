@@ -47,6 +47,7 @@ private:
     bool setButton(const std::string& name, bool down, const Line& line);
     bool stick(std::istringstream& words, const Line& line);
     bool close(std::istringstream& words, const Line& line);
+    bool devMenu(std::istringstream& words, const Line& line);
     bool runLua(const std::string& chunk, const Line& line);
     /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
     bool evaluate(const std::string& expression, bool& result, const Line& line);
