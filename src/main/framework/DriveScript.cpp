@@ -15,6 +15,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,10 @@ DriveScript::DriveScript(const std::string& path) : path(path) {
     }
 }
 
-DriveScript::~DriveScript() = default;
+DriveScript::~DriveScript() {
+    if (gameStream)
+        kesh::setDefaultRandomStream(gameStream);
+}
 
 void DriveScript::beforeFrame() {
     while (!done) {
@@ -185,6 +189,8 @@ bool DriveScript::runCommand(const Line& line) {
         wait = Wait::Random;
         return true;
     }
+    if (command == "seed")
+        return seed(words, line);
     if (command == "lua")
         return runLua(restOf(words), line);
     if (command == "expect") {
@@ -337,6 +343,22 @@ bool DriveScript::stick(std::istringstream& words, const Line& line) {
     }
     platform::PadReport& pad = platform::scriptedPad();
     (which == "main" ? pad.mainStick : pad.cStick) = platform::PadStick::fromUnit(x, y);
+    return true;
+}
+
+bool DriveScript::seed(std::istringstream& words, const Line& line) {
+    std::uint32_t value = 0;
+    if (!(words >> value)) {
+        fail(line, "seed needs a number");
+        return false;
+    }
+    std::array<std::uint32_t, kesh::RandomStream::kWordCount> seedWords;
+    std::ranges::generate(seedWords, std::mt19937(value));
+    auto stream = std::make_unique<kesh::RandomStream>(seedWords);
+    kesh::RandomStream* replaced = kesh::setDefaultRandomStream(stream.get());
+    if (!gameStream)
+        gameStream = replaced;
+    seededStream = std::move(stream);
     return true;
 }
 
