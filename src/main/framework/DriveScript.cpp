@@ -29,6 +29,8 @@ namespace {
 /// Screenshots take this many drawn frames, so that what carries over between frames is right again.
 constexpr int kShotFrames = 3;
 constexpr int kDefaultPressFrames = 1;
+/// Frames that `devmenu seek` presses and releases for at most: a hundred lines.
+constexpr int kSeekFrames = 200;
 
 struct ButtonName {
     std::string_view name;
@@ -153,6 +155,20 @@ bool DriveScript::continueWaiting() {
             return true;
         platform::setResetButton(false);
         break;
+    case Wait::Seek: {
+        // Down for a frame and up for a frame, as a hand would, until the highlight reaches the line.
+        const char* text = devMenuText(false);
+        if (text && std::string_view(text).find(waitArgument) != std::string_view::npos) {
+            setButton("DpadDown", false, lines[next - 1]);
+            break;
+        }
+        if (framesLeft-- > 0) {
+            setButton("DpadDown", framesLeft % 2 == 1, lines[next - 1]);
+            return true;
+        }
+        fail(lines[next - 1], "no line below the highlight holds the text");
+        return true;
+    }
     }
     wait = Wait::None;
     return false;
@@ -259,6 +275,15 @@ bool DriveScript::runCommand(const Line& line) {
 
 /// The developer menus, which no control opens: "open" shows them over the level; "page TEXT" and "line TEXT" check
 /// that the title of the page on top, or its highlighted line, holds the text.
+const char* DriveScript::devMenuText(bool page) {
+    BaseLevel* level = BaseLevel::activeLevel();
+    if (!level || !level->cheatHandler->inMenu())
+        return nullptr;
+    vorn::Menu* top = level->cheatHandler->getMenuStack().top();
+    vorn::MenuItem* item = !top ? nullptr : page ? top : top->getSelection();
+    return item ? item->getText() : "";
+}
+
 bool DriveScript::devMenu(std::istringstream& words, const Line& line) {
     std::string what;
     words >> what;
@@ -271,15 +296,20 @@ bool DriveScript::devMenu(std::istringstream& words, const Line& line) {
         openDebugMenu(*level->cheatHandler);
         return true;
     }
-    const std::string expected = restOf(words);
-    vorn::Menu* page = level->cheatHandler->getMenuStack().top();
-    vorn::MenuItem* item = !page ? nullptr : what == "page" ? page : what == "line" ? page->getSelection() : nullptr;
+    if (what == "seek") {
+        waitArgument = restOf(words);
+        framesLeft = kSeekFrames;
+        wait = Wait::Seek;
+        return true;
+    }
     if (what != "page" && what != "line") {
-        fail(line, "devmenu is open, page TEXT or line TEXT");
+        fail(line, "devmenu is open, seek TEXT, page TEXT or line TEXT");
         return false;
     }
-    const std::string_view shown = item ? item->getText() : "";
-    if (!level->cheatHandler->inMenu() || shown.find(expected) == std::string_view::npos) {
+    const std::string expected = restOf(words);
+    const char* text = devMenuText(what == "page");
+    const std::string_view shown = text ? text : "";
+    if (!text || shown.find(expected) == std::string_view::npos) {
         fail(line, "the " + what + " reads \"" + std::string(shown) + "\"");
         return false;
     }

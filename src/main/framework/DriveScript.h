@@ -37,7 +37,7 @@ private:
         int number;
         std::string text;
     };
-    enum class Wait { None, Frames, Press, Random, Until, Shot, Reset };
+    enum class Wait { None, Frames, Press, Random, Until, Shot, Reset, Seek };
 
     bool runCommand(const Line& line);
     bool continueWaiting();
@@ -51,6 +51,8 @@ private:
     bool seed(std::istringstream& words, const Line& line);
     bool close(std::istringstream& words, const Line& line);
     bool devMenu(std::istringstream& words, const Line& line);
+    /// The text of the developer menu's page, or of its highlighted line; null while the menu is shut.
+    static const char* devMenuText(bool page);
     bool runLua(const std::string& chunk, const Line& line);
     /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
     bool evaluate(const std::string& expression, bool& result, const Line& line);
