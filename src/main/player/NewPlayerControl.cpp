@@ -3,6 +3,7 @@
 #include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/script/ConfigTable.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Camera.h"
@@ -10,18 +11,18 @@
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/camera/FirstPersonCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
+#include "main/devtools/CheatHandler.h"
 #include "main/framework/Game.h"
-#include "main/framework/GameFeatures.h"
 #include "main/framework/GameController.h"
+#include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
+#include "main/items/BonedInvention.h"
 #include "main/items/Invention.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
-#include "main/camera/FirstPersonCamera.h"
-#include "main/devtools/CheatHandler.h"
-#include "main/items/Invention.h"
 #include "main/player/ActionStates.h"
 #include "main/player/AirStates.h"
 #include "main/player/GroundStates.h"
@@ -30,6 +31,7 @@
 #include "main/player/SpecialStates.h"
 #include "main/player/SquadController.h"
 #include "main/player/StiltStates.h"
+#include "main/player/Targeter.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -45,6 +47,12 @@ constexpr std::uint32_t kItemTouch = 0x8080;
 constexpr float kNavKeepDistanceSquared = 9.0f;
 constexpr unsigned kNavCellsPerTick = 100;
 
+constexpr float kAimLimit = 1.5707964f;     ///< π/2: the spine turns no further, and a target beyond is lost
+constexpr float kAimedWithin = 0.3926991f;  ///< π/8
+constexpr const char* kSpineBone = "spine0";
+/// The overlay that plays over whatever the child does while an invention fires.
+constexpr unsigned kAttackOverlayFlags = 13;
+
 struct Tuning {
     vorn::GameStateVar windSpeed{"windspeed"};
     vorn::GameStateVar windX{"winddirx"};
@@ -52,6 +60,7 @@ struct Tuning {
     vorn::GameStateVar windZ{"winddirz"};
     kesh::DebugOption enableWind{"enable wind", 0, 0, 2};
     kesh::DebugOption searchDisabled{"navigation/player search disable", 0, 0, 2};
+    kesh::DebugOption lookAtTarget{"enable look at target", 0, 0, 2};
 };
 
 /// Made on first use and never destroyed, so that no exit-time destructor reaches the shared values.
@@ -71,6 +80,15 @@ int ouchAnimFor(DamageType type) {
 
 bool isOneOf(int id, std::initializer_list<int> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+vorn::Bone* spineBone(const Critter* child) {
+    vorn::Body* body = child ? child->getBody() : nullptr;
+    return body ? body->getBone(kSpineBone) : nullptr;
+}
+
+vorn::Thing* currentAttackTarget() {
+    return Targeter::getGlobalTargeter()->attackTarget.get();
 }
 
 }  // namespace
@@ -124,6 +142,79 @@ void NewPlayerControl::setTempInvulnerable(float seconds, bool /*unused*/) {
     invulnerableTime = seconds;
     if (Critter* self = getCritter())
         self->tempInvulnerable = true;
+}
+
+void NewPlayerControl::hideInvention() {
+    vorn::GameStateVar::set("showActiveInvention", 0.0f);
+    if (Critter* self = getCritter())
+        self->deactivateInvention();
+}
+
+void NewPlayerControl::attack() {
+    attackTarget = currentAttackTarget();
+    attackStage = AttackStage::Aiming;
+}
+
+void NewPlayerControl::endAim() {
+    if (vorn::Bone* bone = spineBone(getCritter()))
+        bone->locked = false;
+    attackTarget = nullptr;
+}
+
+bool NewPlayerControl::attackFinished() {
+    Critter* self = getCritter();
+    Invention* held = self ? self->getHeldThing() : nullptr;
+    BonedInvention* boned = held ? held->isBonedInvention() : nullptr;
+    switch (attackStage) {
+    case AttackStage::Aimed:
+        if (boned) {
+            setAnim(critteranim::AttackOverlay, kAttackOverlayFlags);
+            boned->activate();
+        }
+        attackStage = AttackStage::Playing;
+        return false;
+    case AttackStage::Playing:
+    case AttackStage::PlayingOn:
+        if (boned && boned->isActive())
+            return false;
+        endAim();
+        return true;
+    default: return false;
+    }
+}
+
+void NewPlayerControl::updateSpineJoint() {
+    Critter* self = getCritter();
+    vorn::Bone* bone = spineBone(self);
+    if (!bone)
+        return;
+    bone->locked = true;
+
+    kesh::Vec3f direction = kesh::Vec3f::zero;
+    if (attackStage != AttackStage::Idle) {
+        vorn::Thing* current = currentAttackTarget();
+        if (attackTarget && attackTarget.get() == current) {
+            const kesh::Vec3f local = self->getWorldMatrix().inverseAffine().transformPoint(current->getPos());
+            direction = local - bone->world.translation();
+        } else {
+            attackTarget = current;
+            direction = vorn::coords::forwardAxis(aimYaw, aimPitch);
+        }
+    }
+    const float yaw = std::clamp(vorn::coords::heading(direction), -kAimLimit, kAimLimit);
+    const float pitch = std::clamp(vorn::coords::pitch(direction), -kAimLimit, kAimLimit);
+    if (std::fabs(kesh::wrapAngle(yaw - aimYaw)) > kAimLimit ||
+        std::fabs(kesh::wrapAngle(pitch - aimPitch)) > kAimLimit) {
+        attackTarget = nullptr;
+        attackStage = AttackStage::Aiming;
+    }
+    aimYaw += (yaw - aimYaw) * 0.5f;
+    aimPitch += (pitch - aimPitch) * 0.5f;
+    if (attackStage == AttackStage::Aiming && std::fabs(yaw - aimYaw) < kAimedWithin &&
+        std::fabs(pitch - aimPitch) < kAimedWithin)
+        attackStage = AttackStage::Aimed;
+    // The aim replaces the bone's turn; it stays where the skeleton puts it.
+    bone->local = vorn::coords::orient(aimYaw, aimPitch, 0).toMatrix4(bone->local.translation());
 }
 
 void NewPlayerControl::showInvention() {
@@ -204,6 +295,8 @@ void NewPlayerControl::applyInputRules() {
     }
     if (verifyTransition(request))
         signalTransition(TransitionType::Replace, request, nullptr);
+    if (tuning().lookAtTarget)
+        getCritter()->lookAtTarget = Targeter::getGlobalTargeter()->getClosestTarget();
 }
 
 void NewPlayerControl::handleMessage(const CSMessage& message) {
@@ -225,8 +318,7 @@ void NewPlayerControl::handleMessage(const CSMessage& message) {
         return;
     }
     if (const auto* notify = message.as<CSNotifyMessage>(); notify && notify->name == "defeat_caught") {
-        const CSParamBlockTyped<CSPlayAnim::ParamBlock> caught(
-            {.animId = critteranim::Caught, .nextState = kCSDefeat});
+        const CSParamBlockTyped<CSPlayAnim::ParamBlock> caught({.animId = critteranim::Caught, .nextState = kCSDefeat});
         signalTransition(TransitionType::Replace, kCSPlayAnim, &caught);
         return;
     }
