@@ -172,6 +172,13 @@ TEST_F(PlayerMissionPushTest, AWallInTheWayStopsTheBlockAndTheChild) {
     EXPECT_LT(blockY(), 0.4f + 1e-4f);
     EXPECT_GT(blockY(), 0.4f - 0.034f);
     EXPECT_EQ(beingPushed(), 0.0f) << "a blocked step is no push";
+
+    // The frozen pose does not hold the end back: let go, the push finishes and she is hers again.
+    pad().mainStick = {};
+    pad().buttons[BUTTON_ACTION] = 0;
+    for (int i = 0; i < 60 && !dispatch().subControl; ++i)
+        tick();
+    EXPECT_NE(dispatch().subControl, nullptr);
 }
 
 TEST_F(PlayerMissionPushTest, ABlockPushedOverALedgeTipsOffAloneDropsToTheGroundAndEndsThePush) {
