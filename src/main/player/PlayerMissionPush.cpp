@@ -148,7 +148,7 @@ kesh::FrameResult PlayerMissionPush::update() {
         setBeingPushed(0);
         return kesh::FrameResult::Pop;
     case BeginTipping:
-        play(critteranim::PushFinish, kPlayOnce);
+        dispatch->setAnim(critteranim::PushFinish, kPlayOnce);
         setBeingPushed(0);
         tellListeners(vorn::MessageType::ResumeFollowing);
         state = Tipping;
@@ -202,7 +202,7 @@ kesh::FrameResult PlayerMissionPush::arrive() {
         return kesh::FrameResult::Pop;
     }
     child.moveCellPosition(standPoint);
-    play(critteranim::PushStart, kPlayOnce);
+    dispatch->setAnim(critteranim::PushStart, kPlayOnce);
     state = Starting;
     return kesh::FrameResult::RunAgain;
 }
@@ -213,7 +213,7 @@ kesh::FrameResult PlayerMissionPush::hold() {
         return kesh::FrameResult::Yield;
     }
     if (dispatch->animFinished()) {
-        play(critteranim::PushIdle, kPlayLoop);
+        dispatch->setAnim(critteranim::PushIdle, kPlayLoop);
         setBeingPushed(0);
     }
     return decide();
@@ -221,7 +221,7 @@ kesh::FrameResult PlayerMissionPush::hold() {
 
 kesh::FrameResult PlayerMissionPush::decide() {
     if (!actionHeld() || !PushableFunctionTest(platform.get())) {
-        play(critteranim::PushFinish, kPlayOnce);
+        dispatch->setAnim(critteranim::PushFinish, kPlayOnce);
         setBeingPushed(0);
         tellListeners(vorn::MessageType::ResumeFollowing);
         if (PlayerCamera* camera = playerCamera())
@@ -235,15 +235,9 @@ kesh::FrameResult PlayerMissionPush::decide() {
     }
     if (state == Holding)
         return kesh::FrameResult::Yield;
-    play(critteranim::PushAnimReset, kPlayOnce);
+    dispatch->setAnim(critteranim::PushAnimReset, kPlayOnce);
     state = Holding;
     return kesh::FrameResult::RunAgain;
-}
-
-void PlayerMissionPush::play(int anim, unsigned flags) {
-    // A blocked step froze the push pose; whatever plays next plays at its own pace, or it would never finish.
-    dispatch->setAnim(anim, flags);
-    dispatch->setAnimRate(1);
 }
 
 bool PlayerMissionPush::actionHeld() const {
@@ -263,20 +257,20 @@ bool PlayerMissionPush::pushStickTest() const {
 void PlayerMissionPush::playPushAnim() {
     Critter& child = *critter();
     if (child.getSpecies().name != kJetPusher) {
-        play(critteranim::Push, kPlayLoop);
+        dispatch->setAnim(critteranim::Push, kPlayLoop);
         return;
     }
     const Inventory* inventory = Inventory::getGlobalInventory();
     const bool jumper = (inventory && inventory->getItemQuantity("jumper") > 0) || options().jumper.get() != 0;
     if (!jumper) {
-        play(critteranim::findOrAdd("old_push"), kPlayLoop);
+        dispatch->setAnim(critteranim::findOrAdd("old_push"), kPlayLoop);
         return;
     }
     const plim::CellSet cells = plim::CellSet::of(child.getCellId());
     const kesh::Mat4f origin = child.getWorldMatrixNoScale();
     if (child.getAnimId() != critteranim::Push) {
         jetClock = nextJetTime = 0;
-        play(critteranim::Push, kPlayLoop);
+        dispatch->setAnim(critteranim::Push, kPlayLoop);
         jetEffect.init("characters/pim_extinguisher/fx_extinguisher_launch_sfx", cells, {}, &child, &origin);
     } else {
         jetClock += tickSeconds();

@@ -66,8 +66,6 @@ private:
     bool pushStickTest() const;
     bool actionHeld() const;
     void playPushAnim();
-    /// Plays `anim` at its own rate.
-    void play(int anim, unsigned flags);
     /// Moves the block's transform by `step`, and the child with it unless `blockOnly`.
     void moveBy(const kesh::Vec3f& step, bool blockOnly);
     /// Whether the block, moved by `step`, would run into something that stands against the move.
