@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace game {
 
@@ -61,6 +63,25 @@ struct Tuning {
     kesh::DebugOption enableWind{"enable wind", 0, 0, 2};
     kesh::DebugOption searchDisabled{"navigation/player search disable", 0, 0, 2};
     kesh::DebugOption lookAtTarget{"enable look at target", 0, 0, 2};
+    kesh::DebugOption acquireUmbrella{"acquire umbrella", 0, 0, 2};
+    kesh::DebugOption traceTransitions{"newplayerctrl/trace transitions", 0, 0, 2};
+    kesh::DebugOption logMoreInfo{"newplayerctrl/log more info", 0, 0, 2};
+
+    /// The game state that the children's controls read, there for scripts from the first control on; a value that
+    /// a script set earlier stays.
+    Tuning() {
+        for (const char* name :
+             {"bopper_equipped", "inhaler_equipped", "popper_equipped", "inhaler_bag_equipped", "shoes", "umbrella",
+              "collectSnakes", "shootingGallery", "sidle", "showActiveInvention", "disableShooting",
+              "* bopper/inv. bubble start time", "* attack/inv. bubble debug"})
+            declared.emplace_back(std::make_unique<vorn::GameStateVar>(name));
+        for (const char* name : {"* bopper/inv. bubble duration", "* attack/inv. bubble tolerance"}) {
+            declared.emplace_back(std::make_unique<vorn::GameStateVar>());
+            declared.back()->init(name, 1.0f);
+        }
+    }
+
+    std::vector<std::unique_ptr<vorn::GameStateVar>> declared;
 };
 
 /// Made on first use and never destroyed, so that no exit-time destructor reaches the shared values.
@@ -110,6 +131,7 @@ NewPlayerControl::NewPlayerControl() {
     registerState(kCSDefeat, CSDefeat::creator);
     registerInventionStates(*this);
     defaultStateId = kCSIdleReset;
+    tuning();
 
     vorn::ConfigTable table;
     if (table.findTable("cameraSwitch"))
