@@ -207,17 +207,19 @@ bool NewPlayerControl::attackFinished() {
 
 void NewPlayerControl::updateSpineJoint() {
     Critter* self = getCritter();
-    vorn::Bone* bone = spineBone(self);
-    if (!bone)
+    if (!self)
         return;
-    bone->locked = true;
+    // Without the bone the aim is still taken, so that the attack goes on; only the bone's part is left out.
+    vorn::Bone* bone = spineBone(self);
+    if (bone)
+        bone->locked = true;
 
     kesh::Vec3f direction = kesh::Vec3f::zero;
     if (attackStage != AttackStage::Idle) {
         vorn::Thing* current = currentAttackTarget();
         if (attackTarget && attackTarget.get() == current) {
             const kesh::Vec3f local = self->getWorldMatrix().inverseAffine().transformPoint(current->getPos());
-            direction = local - bone->world.translation();
+            direction = local - (bone ? bone->world.translation() : kesh::Vec3f::zero);
         } else {
             attackTarget = current;
             direction = vorn::coords::forwardAxis(aimYaw, aimPitch);
@@ -236,7 +238,8 @@ void NewPlayerControl::updateSpineJoint() {
         std::fabs(pitch - aimPitch) < kAimedWithin)
         attackStage = AttackStage::Aimed;
     // The aim replaces the bone's turn; it stays where the skeleton puts it.
-    bone->local = vorn::coords::orient(aimYaw, aimPitch, 0).toMatrix4(bone->local.translation());
+    if (bone)
+        bone->local = vorn::coords::orient(aimYaw, aimPitch, 0).toMatrix4(bone->local.translation());
 }
 
 void NewPlayerControl::showInvention() {

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace game {
 namespace {
@@ -30,7 +31,7 @@ using Stage = NewPlayerControl::AttackStage;
 /// Maren under the pad on a floor with her inventions' tables, and a box ahead of her to shoot at.
 class MarenAttackTest : public support::CritterWorldTest {
 protected:
-    MarenAttackTest() {
+    explicit MarenAttackTest(const std::string& body = "hench") {
         lua.run(R"(
             inventions = {inhaler = {refireTime = 1, exhaleSpeed = 15}, bopper = {}}
             projectiles = {["inventions/inhaler/fx_apple"] = {damage = 2, size = 0.5},
@@ -44,7 +45,8 @@ protected:
             playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
             species = {
                 tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+                maren = {resourceName = ")" +
+                      body + R"(", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
                 hench = {baseCollisionRadius = 0.5},
             })");
         addFloor();
@@ -169,6 +171,23 @@ TEST_F(MarenAttackTest, TheAttackButtonFiresOnlyTheAimedInventionsAndOnlyFromSta
     tick();
     EXPECT_EQ(control().getAttackStage(), Stage::Idle) << "a flashlight is not aimed";
     EXPECT_FALSE(pad().acknowledged[BUTTON_ATTACK]);
+}
+
+/// Maren of a species that has no body on the disc.
+class MarenWithoutBodyTest : public MarenAttackTest {
+protected:
+    MarenWithoutBodyTest() : MarenAttackTest("nobody") {}
+};
+
+TEST_F(MarenWithoutBodyTest, WithoutASpineToTurnSheStillAimsAndFires) {
+    ASSERT_EQ(maren().getBody(), nullptr);
+    Critter& other = spawn("hench", {-4, 4, 1});
+    hold("popper");
+    target(&other);
+    pad().buttons[BUTTON_ATTACK] = 1;
+    tick(3);
+    EXPECT_NEAR(control().getAimYaw(), 7 * std::numbers::pi_v<float> / 32, 0.03f);
+    EXPECT_EQ(Projectile::liveCount(), 1);
 }
 
 }  // namespace
