@@ -5,6 +5,7 @@
 #include "elem/vorn/nodes/PlatformNode.h"
 #include "elem/vorn/nodes/TransformNode.h"
 #include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/script/GameStateVar.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/framework/GameController.h"
@@ -200,6 +201,32 @@ TEST_F(PlayerMissionPushTest, ABlockPushedOverALedgeTipsOffAloneDropsToTheGround
     EXPECT_NEAR(blockPlace().z, 0, 0.05f) << "on the floor below";
     EXPECT_EQ(listener.heard.back(), vorn::MessageType::ResumeFollowing);
     EXPECT_NE(dispatch().subControl, nullptr) << "landed level, the push is over";
+}
+
+TEST_F(PlayerMissionPushTest, NewFollowersHearTheEndAndIgnoredInputEndsThePushAtOnce) {
+    start();
+    pad().buttons[BUTTON_ACTION] = 1;
+    PlayerMissionPush& first = begin();
+    ASSERT_GE(tickUntil(first, kHolding, 90), 0);
+    Listener next;
+    first.onMessage(FollowerMissionsMessage(nullptr, nullptr, &next));
+    pad().buttons[BUTTON_ACTION] = 0;
+    tick(30);
+    EXPECT_EQ(listener.heard, std::vector{vorn::MessageType::HoldFollowing});
+    EXPECT_EQ(next.heard, std::vector{vorn::MessageType::ResumeFollowing});
+
+    pad().buttons[BUTTON_ACTION] = 1;
+    PlayerMissionPush& second = begin();
+    ASSERT_GE(tickUntil(second, kHolding, 90), 0);
+    pad().mainStick = {0, 1};
+    ASSERT_GE(tickUntil(second, kPushing, 3), 0);
+    tick(3);
+    ASSERT_EQ(beingPushed(), 1.0f);
+    vorn::GameStateVar::set("ignoreController", 1);
+    tick(2);
+    vorn::GameStateVar::set("ignoreController", 0);
+    EXPECT_EQ(beingPushed(), 0.0f);
+    EXPECT_NE(dispatch().subControl, nullptr) << "ignored input ends the push at once";
 }
 
 TEST_F(PlayerMissionPushTest, TheActionButtonOnTheBlockStartsThePushFromTheIdle) {
