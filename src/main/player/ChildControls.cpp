@@ -11,12 +11,12 @@
 #include "main/items/Inventory.h"
 #include "main/player/ActionStates.h"
 #include "main/player/AirStates.h"
-#include "main/player/SquadController.h"
-
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SidleStates.h"
+#include "main/player/SquadController.h"
 #include "main/player/StiltStates.h"
+
 #include <memory>
 
 namespace game {
@@ -209,7 +209,7 @@ private:
         if (self.isHolding("inhaler_bag") && isSet("collectSnakes")) {
             if (canAttack() && freshlyPressed(pad, BUTTON_ACTION)) {
                 pad.acknowledged[BUTTON_ACTION] = true;
-                NewPlayerControl::attack();
+                attack();
                 attackStage = AttackStage::TargetLock;
             } else if (attackStage == AttackStage::TargetLock && pad.buttons[BUTTON_ACTION] <= 0) {
                 attackTarget = nullptr;
