@@ -48,10 +48,11 @@ unsigned kindsOf(int anim) {
 constexpr unsigned kHoldingKind = static_cast<unsigned>(AnimKind::Holding);
 constexpr unsigned kStiltsKind = static_cast<unsigned>(AnimKind::Stilts);
 
-/// The variant of `anim` with the extra kind bits, searched from `anim` on; `anim` when the species has none.
-int variantOf(const AIBase& control, unsigned group, int anim) {
-    const int picked = control.pickAnim(group, anim, false, true);
-    return picked < 0 ? anim : picked;
+/// The species' first animation of exactly the kinds `group`, searched from `from` on; `chosen` when it has none.
+int variantOf(const AIBase& control, unsigned group, int from, int chosen) {
+    // The pick answers its first id when nothing matches, which would undo a variant chosen before.
+    const int picked = control.pickAnim(group, from, false, true);
+    return picked < 0 || kindsOf(picked) != group ? chosen : picked;
 }
 
 bool holdsWeapon(const Critter& child) {
@@ -86,7 +87,7 @@ public:
     void setAnim(int anim, unsigned flags) override {
         int chosen = anim;
         if (holdsWeapon(*getCritter()))
-            chosen = variantOf(*this, kindsOf(anim) | kHoldingKind, anim);
+            chosen = variantOf(*this, kindsOf(anim) | kHoldingKind, anim, anim);
         AIBase::setAnim(chosen, flags);
     }
 
@@ -171,9 +172,9 @@ public:
         const Critter& self = *getCritter();
         int chosen = anim;
         if (self.hasAnyFeature(feature::kMarenStilts) && !(kindsOf(anim) & kStiltsKind))
-            chosen = variantOf(*this, kindsOf(anim) | kStiltsKind, anim);
+            chosen = variantOf(*this, kindsOf(anim) | kStiltsKind, anim, anim);
         if (holdsWeapon(self))
-            chosen = variantOf(*this, kindsOf(chosen) | kHoldingKind, anim);
+            chosen = variantOf(*this, kindsOf(chosen) | kHoldingKind, anim, chosen);
         AIBase::setAnim(chosen, flags);
     }
 
