@@ -8,9 +8,11 @@
 #include "elem/vorn/script/GameStateVar.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
+#include "main/critter/CritterInit.h"
 #include "main/framework/GameController.h"
 #include "main/objects/WendleNodes.h"
 #include "main/objects/WendlePlatform.h"
+#include "main/player/GroundControlMode.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/SquadController.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,12 @@ protected:
 
     /// The level graph: the block, and whatever else `more` adds.
     void start(const std::string& more = "", float floorZ = 0) {
+        loadGraph(more, floorZ);
+        party.init(nullptr, kSlotMaren, 0);
+        maren().warp({0, -3, floorZ + 0.5f}, {0, 0, 0, 1}, nullptr);
+        tick(60);
+    }
+    void loadGraph(const std::string& more, float floorZ) {
         disc.load(R"(
             file:collision{name = "cube", surfaces = {{boxes = {{{-0.6, -0.6, 0}, {0.6, 0.6, 1.2}}}}}}
             file:collision{name = "wall", surfaces = {{boxes = {{{-2, 0, 0}, {2, 0.5, 2}}}}}}
@@ -72,9 +81,6 @@ protected:
         sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
         ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
                                          sim.highPriAllocator));
-        party.init(nullptr, kSlotMaren, 0);
-        maren().warp({0, -3, floorZ + 0.5f}, {0, 0, 0, 1}, nullptr);
-        tick(60);
     }
 
     Critter& maren() const { return *party.getPlayer(kSlotMaren); }
@@ -242,6 +248,35 @@ TEST_F(PlayerMissionPushTest, TheActionButtonOnTheBlockStartsThePushFromTheIdle)
     pad().mainStick = {0, 1};
     tick(40);
     EXPECT_GT(blockY(), 0.9f) << "two strokes and more";
+}
+
+/// A ground mode that only looks for its transitions.
+struct ProbingMode : GroundControlMode {
+    kesh::FrameResult update() override { return handleTransitions().value_or(kesh::FrameResult::Yield); }
+};
+
+TEST_F(PlayerMissionPushTest, AGroundModeStartsThePushOnAFreshActionPress) {
+    loadGraph("", 0);
+    Critter& child = spawnPlayer("maren", {0, -3, 0.5f});
+    std::unique_ptr<CritterControl> previous(child.getControl());
+    auto* control = new PlayerDispatch(nullptr);
+    child.setControl(control);
+    CritterInit init;
+    init.missions = "none";
+    control->initCritter(&child, init);
+    {
+        const kesh::Dispatcher::ScopedSpawn scope(&control->getDispatcher());
+        control->push(new ProbingMode);
+    }
+    tick(30);
+    Targeter& targeter = *Targeter::getGlobalTargeter();
+    targeter.actionTarget = &block();
+    targeter.actionCode = static_cast<int>(ActionCode::Pushable);
+    pad().buttons[BUTTON_ACTION] = 1;
+    tick(60);
+    pad().mainStick = {0, 1};
+    tick(20);
+    EXPECT_GT(blockY(), 0.3f) << "she walked up to it and pushes";
 }
 
 }  // namespace
