@@ -307,7 +307,7 @@ kesh::FrameResult PlayerMissionPush::onUpdatePush() {
         state = Deciding;
         return kesh::FrameResult::Yield;
     }
-    if (blocked(step)) {
+    if (blocked(step, false)) {
         dispatch->setAnimRate(0);
         state = Deciding;
         pushedDistance = 0;
@@ -330,7 +330,7 @@ kesh::FrameResult PlayerMissionPush::onUpdatePushOff() {
     switch (groundResult) {
     case Ground::Tipping: {
         const kesh::Vec3f step = clampStroke(-pushNormal * (kTipSpeed * kStrokeTick), pushMaxDistance / 2);
-        if (blocked(step)) {
+        if (blocked(step, true)) {
             dispatch->setAnimRate(0);
             pushedDistance = 0;
             state = Deciding;
@@ -361,7 +361,7 @@ kesh::FrameResult PlayerMissionPush::onUpdatePushOff() {
     return kesh::FrameResult::Yield;
 }
 
-bool PlayerMissionPush::blocked(const kesh::Vec3f& step) const {
+bool PlayerMissionPush::blocked(const kesh::Vec3f& step, bool anyContact) const {
     if (options().ignoreCollisions.get() != 0)
         return false;
     kesh::BoundingBox moved = platform->getBooBounds();
@@ -372,7 +372,7 @@ bool PlayerMissionPush::blocked(const kesh::Vec3f& step) const {
     // The block is named only to be left out: it runs into everything solid, whomever that admits.
     vorn::SimCollisionResult hit;
     return vorn::g_sim->thingTree->collideBox(platform.get(), moved, kSolidMask, &hit) &&
-           kesh::dot(hit.normal, step) < 0;
+           (anyContact || kesh::dot(hit.normal, step) < 0);
 }
 
 void PlayerMissionPush::moveBy(const kesh::Vec3f& step, bool blockOnly) {

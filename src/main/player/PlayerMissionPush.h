@@ -68,8 +68,9 @@ private:
     void playPushAnim();
     /// Moves the block's transform by `step`, and the child with it unless `blockOnly`.
     void moveBy(const kesh::Vec3f& step, bool blockOnly);
-    /// Whether the block, moved by `step`, would run into something that stands against the move.
-    bool blocked(const kesh::Vec3f& step) const;
+    /// Whether the block, moved by `step`, would run into something: anything at all with `anyContact`, else only
+    /// what stands against the move.
+    bool blocked(const kesh::Vec3f& step, bool anyContact) const;
     /// Ends a stroke or a tipping step that would pass `limit`: the step grows by the excess.
     kesh::Vec3f clampStroke(kesh::Vec3f step, float limit);
     void setBeingPushed(float value) const;
