@@ -1,11 +1,13 @@
 #include "main/player/NewPlayerControl.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/script/ConfigTable.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Camera.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Coords.h"
@@ -273,6 +275,13 @@ void NewPlayerControl::processSticks() {
         invulnerableTime -= dt;
         if (invulnerableTime <= 0)
             self.tempInvulnerable = false;
+        if (vorn::SharedValue::findOrCreate("* attack/inv. bubble debug")->value != 0) {
+            const float widen = vorn::SharedValue::findOrCreate("* attack/inv. bubble tolerance")->value;
+            kesh::BoundingBox bubble = self.getBooBounds();
+            bubble.min -= kesh::Vec3f{widen, widen, 0};
+            bubble.max += kesh::Vec3f{widen, widen, 0};
+            gorel::queueDebugBox(bubble, kesh::Color4f::BLUE, kesh::Mat4f::identity);
+        }
     }
 
     // Stick directions turn from the old camera's frame to the new one's over the switch time.

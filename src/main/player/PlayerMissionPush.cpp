@@ -1,5 +1,6 @@
 #include "main/player/PlayerMissionPush.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/kesh/gamecube/Controller.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/nodes/PlatformNode.h"
@@ -117,6 +118,18 @@ void PlayerMissionPush::onMessage(const vorn::Message& message) {
     }
 }
 
+void PlayerMissionPush::drawDebug() const {
+    Options& values = options();
+    if (values.drawBox.get() != 0)
+        gorel::queueDebugBox(platform->getBooBounds(), kesh::Color4f::YELLOW, kesh::Mat4f::identity);
+    if (values.drawMarker.get() != 0)
+        gorel::queueDebugPoint(standPoint, kesh::Color4f::GREEN);
+    if (values.debugMission.get() != 0) {
+        const kesh::Vec3f centre = platform->getBooBounds().center();
+        gorel::queueDebugLine(centre, centre - pushNormal, kesh::Color4f::RED);
+    }
+}
+
 kesh::FrameResult PlayerMissionPush::update() {
     if (SquadController* party = SquadController::getController())
         party->stateFlags &= ~SquadController::kMaySwitch;
@@ -131,6 +144,7 @@ kesh::FrameResult PlayerMissionPush::update() {
         setBeingPushed(0);
         return kesh::FrameResult::Pop;
     }
+    drawDebug();
     switch (state) {
     case Setup: return setup();
     case Arrival: return arrive();

@@ -74,6 +74,8 @@ private:
     /// Ends a stroke or a tipping step that would pass `limit`: the step grows by the excess.
     kesh::Vec3f clampStroke(kesh::Vec3f step, float limit);
     void setBeingPushed(float value) const;
+    /// The block, the stand point and the way the block goes, as the debug options ask.
+    void drawDebug() const;
     void tellListeners(vorn::MessageType type) const;
     /// The probe's height, or `kNoHeight`.
     float probeDown(const kesh::Vec3f& from, const kesh::Vec3f& to) const;
