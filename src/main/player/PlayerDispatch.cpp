@@ -13,6 +13,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/player/CSMessage.h"
 #include "main/player/NewPlayerControl.h"
+#include "main/player/PlayerMissionPush.h"
 #include "main/player/PlayerOuchMode.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SquadController.h"
@@ -266,8 +267,13 @@ bool NastyHackMission::probeAction() {
     case ActionCode::Pushable:
         if (control && !control->verifyTransition(kCSPush))
             return false;
-        // PENDING(game::makePlayerMissionPush) the push mission over every other thread.
-        return false;
+        if (PlayerMissionPush* push = makePlayerMissionPush(targeter.getActionTargetAsPlatform(),
+                                                            owner->followMissions[0], owner->followMissions[1])) {
+            owner->getDispatcher().suspendAllThreads();
+            owner->push(push);
+        }
+        pad.acknowledged[BUTTON_ACTION] = true;
+        break;
     default: return false;
     }
     if (active)
