@@ -89,7 +89,8 @@ void AIDispatch::spawnMissions(const char* missions) {
         std::string entry(rest.substr(0, std::min({end, rest.size(), kMaxEntry})));
         std::size_t blank = entry.find(' ');
         std::string name = entry.substr(0, blank);
-        const char* args = blank == std::string::npos ? nullptr : entry.c_str() + blank + 1;
+        // An entry without arguments gives its factory the empty text.
+        const char* args = blank == std::string::npos ? "" : entry.c_str() + blank + 1;
 
         MissionFactory factory = nullptr;
         if (specialAI)

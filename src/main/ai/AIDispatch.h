@@ -30,8 +30,8 @@ public:
     /// Both take over the mission; null is ignored. `push` puts it on the current thread.
     void push(AIMission* mission);
     void spawn(AIMission* mission);
-    /// Runs a mission string: entries split by ";", each a name, a blank and the rest as argument text. A later
-    /// entry's missions lie above an earlier one's. Null spawns nothing.
+    /// Runs a mission string: entries split by ";", each a name, a blank and the rest as argument text (empty without a
+    /// blank). A later entry's missions lie above an earlier one's. Null spawns nothing.
     void spawnMissions(const char* missions);
 
     kesh::Dispatcher& getDispatcher() { return dispatcher; }

@@ -6,7 +6,7 @@
 namespace game {
 
 MissionArgs::MissionArgs(const char* text) {
-    if (!text)
+    if (!text || !*text)
         return;
     std::string_view rest = text;
     while (true) {

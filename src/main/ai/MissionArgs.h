@@ -7,7 +7,7 @@
 
 namespace game {
 
-/// Words split at every single blank, so two blanks in a row hold an empty word. A null text has no words.
+/// Words split at every single blank, so two blanks in a row hold an empty word. A null or empty text has no words.
 class MissionArgs {
 public:
     explicit MissionArgs(const char* text);

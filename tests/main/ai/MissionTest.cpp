@@ -44,8 +44,7 @@ template <const char* Name>
 void logging(AIDispatch* dispatch, const char* args) {
     std::string entry = "make ";
     entry.append(Name);
-    if (args)
-        entry.append(" ").append(args);
+    entry.append(args ? "|" : " null|").append(args ? args : "");
     g_log.push_back(std::move(entry));
     dispatch->push(new LoggingMission(Name));
 }
@@ -71,14 +70,19 @@ protected:
 TEST_F(MissionTest, LaterEntriesRunFirstAndASpecialNameComesBeforeThePlainOne) {
     spawnWith("special", "probe_first a b;probe_second c");
     tick();
-    EXPECT_THAT(g_log, testing::ElementsAre("make probe_first a b", "make test_probe_second c", "run test_probe_second",
+    EXPECT_THAT(g_log, testing::ElementsAre("make probe_first|a b", "make test_probe_second|c", "run test_probe_second",
                                             "run probe_first"));
+}
+
+TEST_F(MissionTest, AnEntryWithoutABlankGivesItsFactoryTheEmptyText) {
+    spawnWith("guard", "probe_first;probe_second ");
+    EXPECT_THAT(g_log, testing::ElementsAre("make probe_first|", "make probe_second|"));
 }
 
 TEST_F(MissionTest, IdleEndsTheWholeThread) {
     Critter& critter = spawnWith("guard", "probe_first;idle");
     tick();
-    EXPECT_THAT(g_log, testing::ElementsAre("make probe_first"));
+    EXPECT_THAT(g_log, testing::ElementsAre("make probe_first|"));
     EXPECT_EQ(threadCount(critter), 0);
     EXPECT_EQ(critter.getAnimId(), Idle);
 }
@@ -114,7 +118,7 @@ TEST_F(MissionTest, ARezInFadesTheCritterInOverThreeSecondsBeforeItsMissionsRun)
     tick();
     EXPECT_FLOAT_EQ(critter.alpha, 1);
     tick();
-    EXPECT_THAT(g_log, testing::ElementsAre("make probe_first", "run probe_first"));
+    EXPECT_THAT(g_log, testing::ElementsAre("make probe_first|", "run probe_first"));
 }
 
 TEST_F(MissionTest, AFarPlayerIsLookedForLessOften) {
