@@ -31,4 +31,12 @@ species = {
         walkSpeed = 1.2, runSpeed = 3.5, turnSpeed = 270, hitPoints = 3, damage = 1,
         awakeDistance = 30, farClip = 60, reactionCoeff = 0.75,
     },
+    -- A rat runs about, bites the child who comes too near, and is squashed by a stamp.
+    rat = {
+        showFeatures = "critter enemy",
+        specialAI = "rat",
+        baseCollisionRadius = 0.2, collisionAspectRatio = 1, anchorZ = -0.2,
+        walkSpeed = 1.5, runSpeed = 4, walkAnimSpeed = 1.2, runAnimSpeed = 3, turnSpeed = 540, hitPoints = 1,
+        damage = 20, awareness = 2.5, biteDistance = 1, awakeDistance = 30, farClip = 60,
+    },
 }

@@ -226,6 +226,12 @@ for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94
     quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
 
+-- The rat kitchen's door in the west wall.
+sign("rats", "Rat Kitchen")
+signAt("rats", COURTYARD, { { -11.95, 5, 3.3 }, { -11.95, 7, 3.3 }, { -11.95, 7, 3.8 }, { -11.95, 5, 3.8 } })
+quad("planks", COURTYARD, { { -11.94, 5.2, 0 }, { -11.94, 6.8, 0 }, { -11.94, 6.8, 3 }, { -11.94, 5.2, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+
 file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()
     local all = {}
     for _, corners in ipairs(solid) do
@@ -356,7 +362,11 @@ end
       { "platform", "checkpoint_step", type = "damagegeometry",
         collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
 
+    { "levelSwitch", "door_rats", level = "levels/sample/rats", location = "startspot" },
+    doorstep("door_rats", -11.7, 6, 0.6, 1.6),
+
     connections = {
+        { "door_rats_step.touch", "door_rats.activate" },
         { "lift_timer.currentTime", "lift.translateZ", inputScale = 0.6 },
         { "door_workshop_step.touch", "door_workshop.activate" },
         { "door_path_step.touch", "door_path.activate" },

@@ -107,6 +107,9 @@ levels = {
         defaultMusicTheme = "wander",
         puzzlepiecetype = 2,
     },
+    ["levels/sample/rats"] = {
+        levelType = LevelType.RatLevel,
+    },
 }
 
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
