@@ -76,8 +76,12 @@ void SnakeFollowMission::handleState() {
         setState(State::Resting);
 }
 
+float SnakeFollowMission::bendAt(float seconds) const {
+    return std::sin(seconds * kesh::kPi / bendPeriod) * maxBend * (kesh::kPi / 180);
+}
+
 HeadingPush SnakeFollowMission::wendAndBend() {
-    const float bend = std::sin(clock * kesh::kPi / bendPeriod) * maxBend * (kesh::kPi / 180);
+    const float bend = bendAt(clock);
     const HeadingPush push{wrapAngle(heading + bend - lastBend), pathFollowPriority};
     lastBend = bend;
     return push;
@@ -106,6 +110,9 @@ bool SnakeFollowMission::updateWalk() {
     if (playerDistance <= panicDistance)
         panicStart = clock;
     calculateMovement(push);
+    // A start asks for more than the snake's top speed, which it never goes beyond.
+    if (speed > getMaxSpeed())
+        setVelocity(getMaxSpeed());
     constrainMovementToTerritory();
 
     const Species& species = dispatch->getSpecies();

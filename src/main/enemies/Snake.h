@@ -22,6 +22,8 @@ public:
     float getMaxSpeed() const override;
 
     State getState() const { return static_cast<State>(state); }
+    /// The bend angle (radians) `seconds` after the snake was made: a sine of amplitude "maxBend".
+    float bendAt(float seconds) const;
     /// The heading push of the side-to-side bend: the change of the bend angle since the last call.
     HeadingPush wendAndBend();
     /// The combined push away from every other live snake.
