@@ -31,6 +31,23 @@ species = {
         walkSpeed = 1.2, runSpeed = 3.5, turnSpeed = 270, hitPoints = 3, damage = 1,
         awakeDistance = 30, farClip = 60, reactionCoeff = 0.75,
     },
+    -- The shooting gallery's cast: the invisible target before the camera, the stage hands and the crabs.
+    gallery_target = {
+        specialAI = "gstarget",
+        baseCollisionRadius = 0.2, collisionAspectRatio = 1, anchorZ = -0.2, shadowSize = 0,
+        runSpeed = 0, hitPoints = 10,
+    },
+    stagehand_shooter = {
+        specialAI = "gshooter",
+        baseCollisionRadius = 0.35, collisionAspectRatio = 2.5, anchorZ = -0.9,
+        runSpeed = 3, turnSpeed = 360, hitPoints = 2,
+        projectileFX = "characters/stagehand_shooter/fx_egg", throwTime = 0.2, attackPause = 0.6, quitDistance = 4,
+        missileGravity = 20,
+    },
+    assault_crab = {
+        baseCollisionRadius = 0.3, collisionAspectRatio = 0.6, anchorZ = -0.18,
+        runSpeed = 6, attackSpinRate = 540, hitPoints = 1,
+    },
     -- A rat runs about, bites the child who comes too near, and is squashed by a stamp.
     rat = {
         showFeatures = "critter enemy",

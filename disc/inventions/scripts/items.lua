@@ -16,6 +16,7 @@ projectiles = {
     ["characters/tkb_boss/fx_barrel"] = { damage = 2, size = 1, mass = 2 },
     ["characters/lizard/fx/fx_lizard_spit"] = { damage = 1, size = 0.8, stickduration = 60 },
     ["inventions/ocular/fx_ocular_beam"] = { damage = 1, size = 1 },
+    ["characters/stagehand_shooter/fx_egg"] = { damage = 1, size = 0.3 },
 }
 
 -- An item is held once every component has been collected as often as its quantity says.

@@ -357,6 +357,9 @@ end
     { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
+    -- The shooting gallery, behind a step by the west wall.
+    { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
+    doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -372,6 +375,7 @@ end
         { "door_path_step.touch", "door_path.activate" },
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
+        { "door_gallery_step.touch", "door_gallery.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }

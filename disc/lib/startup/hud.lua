@@ -275,3 +275,34 @@ for kind = 1, 5 do
     fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 0.6, z - 0.15)
 end
 panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts)
+
+-- The first-person mini-games: the reticule, the gallery's meter and what lands on the screen -----------------------
+
+picture(textures .. "reticule.tif", 64, 64, {
+    { "circle", at = { 32, 32 }, radius = 22, outline = 3, color = { 1, 0.95, 0.6 } },
+    { "line", points = { { 32, 2 }, { 32, 22 } }, width = 3, color = { 1, 0.95, 0.6 } },
+    { "line", points = { { 32, 42 }, { 32, 62 } }, width = 3, color = { 1, 0.95, 0.6 } },
+    { "line", points = { { 2, 32 }, { 22, 32 } }, width = 3, color = { 1, 0.95, 0.6 } },
+    { "line", points = { { 42, 32 }, { 62, 32 } }, width = 3, color = { 1, 0.95, 0.6 } },
+})
+file:graph{ name = "interface/fx_reticule", platform("reticule", textures .. "reticule.tif", 0.25, 0.25, 0.5, 0.5) }
+meter("menus/shooting_gallery/fx_hud_maren_meter", "top", 1.5, -2.0, 3.0, textures .. "bar_hearts.tif")
+
+--- A picture that shows for `seconds` where the screen was hit, and ends itself.
+local function splat(name, texture, seconds)
+    file:graph{ name = name, { "transform", "splat", platform("splat_shape", texture, 0.5, 0.4, 1.0, 0.8) },
+                { "timer", "life", startTime = 0, stopTime = seconds, rate = 1, enable = true },
+                { "combiner", "over", combine = ">=", inputCount = 2, inputs = { 0, seconds } },
+                { "effectControl", "control" },
+                connections = { { "life.currentTime", "over.inputs[0]" }, { "over.output", "control.forceUnload" } } }
+end
+picture(textures .. "egg_splat.tif", 64, 64, {
+    { "circle", at = { 32, 32 }, radius = 26, color = { 0.98, 0.95, 0.85, 0.9 } },
+    { "circle", at = { 34, 30 }, radius = 11, color = { 0.98, 0.75, 0.1 } },
+})
+picture(textures .. "clawswipe.tif", 64, 64, {
+    { "line", points = { { 10, 8 }, { 50, 56 } }, width = 4, color = { 0.8, 0.1, 0.1, 0.9 } },
+    { "line", points = { { 22, 6 }, { 60, 50 } }, width = 4, color = { 0.8, 0.1, 0.1, 0.9 } },
+})
+splat("menus/shooting_gallery/fx_egg_splat", textures .. "egg_splat.tif", 1.5)
+splat("menus/shooting_gallery/fx_clawswipe", textures .. "clawswipe.tif", 1)

@@ -110,6 +110,10 @@ levels = {
     ["levels/sample/rats"] = {
         levelType = LevelType.RatLevel,
     },
+    -- The shooting gallery: the stick aims, A fires; eggs that reach the viewer cost health.
+    ["levels/sample/gallery"] = {
+        levelType = LevelType.ShootingGalleryLevel,
+    },
 }
 
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.

@@ -102,11 +102,13 @@ protected:
     float miniGameDelay = 0.0f;
     int saveDelay = -1;
 
+    /// Tells each save point of the level graph whether it is the one the game was restored at.
+    void markSavePoints();
+
 private:
     const plim::LevelResource* findLevelResource() const;
     void loadWorld(kesh::BitUnpacker* state);
     void teleportToStart(const char* locator, bool keep);
-    void markSavePoints();
     void updateDebugDisplays();
     void updatePendingMiniGame();
     /// While an invention mini-game is armed the controlled child can be neither hurt nor targeted, and never flashes.

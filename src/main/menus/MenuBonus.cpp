@@ -129,29 +129,55 @@ void MenuWorldMapItem::render() {
     renderTextAtLocator(shown.c_str(), "textloc", font, kTextColor);
 }
 
-MenuBonus::MenuBonus() : MenuTask("bonus") {
+template <class Item>
+MenuExtrasPage<Item>::MenuExtrasPage(const char* name, const char* effectName)
+    : MenuTask(name), effectName(effectName) {
     init();
     item->setfocus(0);
 }
 
-MenuBonus::~MenuBonus() {
-    unloadMenuItems();
-}
-
-void MenuBonus::loadMenuItems() {
+template <class Item>
+void MenuExtrasPage<Item>::loadMenuItems() {
     MenuTask::loadMenuItems();
-    item = std::make_unique<MenuBonusItem>(kEffectName, menuCellID(), true, false);
+    item = std::make_unique<Item>(effectName, menuCellID(), true, false);
     item->load(MenuItemDirection::FlyOn, {0, 0, 0});
     item->select(0, true, false);
 }
 
-void MenuBonus::unloadMenuItems() {
-    item.reset();
+template <class Item>
+MenuResult MenuExtrasPage<Item>::handleStickMove(StickDirection direction, int) {
+    if (!item || !item->isIdle())
+        return MenuResult::Stay;
+    selection = std::clamp(moveSelection(direction), 0, Item::kEntries - 1);
+    item->setfocus(selection);
+    playSound("menus/sounds/down");
+    return MenuResult::Stay;
 }
+
+template <class Item>
+MenuResult MenuExtrasPage<Item>::handleButtonPress(ButtonPress press, int port) {
+    if (!item || !item->isIdle())
+        return MenuResult::Stay;
+    const MenuResult result = MenuTask::handleButtonPress(press, port);
+    if (press == ButtonPress::Cancel) {
+        g_fromFEndPageID = kFromNowhere;
+        playSound("menus/sounds/cancel");
+        flyOff(MenuItemDirection::FlyOff);
+        return MenuResult::Leave;
+    }
+    if (press == ButtonPress::Accept)
+        accept();
+    return result;
+}
+
+template class MenuExtrasPage<MenuBonusItem>;
+template class MenuExtrasPage<MenuWorldMapItem>;
+
+MenuBonus::MenuBonus() : MenuExtrasPage("bonus", kEffectName) {}
 
 bool MenuBonus::readyToTransition() {
     ++transitionCounter;
-    return transitionCounter > kReadyCalls && (!item || item->isIdle());
+    return transitionCounter > kReadyCalls && isIdle();
 }
 
 void MenuBonus::flyOff(MenuItemDirection direction) {
@@ -161,114 +187,44 @@ void MenuBonus::flyOff(MenuItemDirection direction) {
         item->flyOff(direction);
 }
 
-void MenuBonus::updateFlyOnDone() {
-    flyOnDone = !item || item->isIdle();
-}
-
 void MenuBonus::renderMenu() {
     if (flyOnDone && item)
         item->render();
 }
 
-MenuResult MenuBonus::handleStickMove(StickDirection direction, int) {
-    if (!item || !item->isIdle())
-        return MenuResult::Stay;
+/// The nine films lie in a grid of three rows: up and down skip a row, except where no row lies that way.
+int MenuBonus::moveSelection(StickDirection direction) const {
     switch (direction) {
-    case StickDirection::Up:
-        if (selection > 2)
-            selection -= 2;
-        selection -= 1;
-        break;
-    case StickDirection::Down:
-        if (selection <= 5)
-            selection += 2;
-        selection += 1;
-        break;
-    case StickDirection::Left: selection -= 1; break;
-    case StickDirection::Right: selection += 1; break;
+    case StickDirection::Up: return selection > 2 ? selection - 3 : selection - 1;
+    case StickDirection::Down: return selection <= 5 ? selection + 3 : selection + 1;
+    case StickDirection::Left: return selection - 1;
+    case StickDirection::Right: return selection + 1;
     }
-    selection = std::clamp(selection, 0, kEntries - 1);
-    item->setfocus(selection);
-    playSound("menus/sounds/down");
-    return MenuResult::Stay;
+    return selection;
 }
 
-MenuResult MenuBonus::handleButtonPress(ButtonPress press, int port) {
-    if (!item || !item->isIdle())
-        return MenuResult::Stay;
-    const MenuResult result = MenuTask::handleButtonPress(press, port);
-    if (press == ButtonPress::Cancel) {
-        g_fromFEndPageID = kFromNowhere;
-        playSound("menus/sounds/cancel");
-        flyOff(MenuItemDirection::FlyOff);
-        return MenuResult::Leave;
-    }
-    if (press == ButtonPress::Accept) {
-        char movie[64];
-        std::snprintf(movie, sizeof movie, "loc/movies/english/bonus%03d", selection + 1);
-        postLevelSwitch(levelSwitch, bonusUnlocked(selection), movie, "", kFromBonusMenu);
-    }
-    return result;
+void MenuBonus::accept() {
+    char movie[64];
+    std::snprintf(movie, sizeof movie, "loc/movies/english/bonus%03d", selection + 1);
+    postLevelSwitch(levelSwitch, bonusUnlocked(selection), movie, "", kFromBonusMenu);
 }
 
-MenuWorldMap::MenuWorldMap() : MenuTask("worldmap") {
-    init();
-    item->setfocus(0);
-}
-
-MenuWorldMap::~MenuWorldMap() {
-    unloadMenuItems();
-}
-
-void MenuWorldMap::loadMenuItems() {
-    MenuTask::loadMenuItems();
-    item = std::make_unique<MenuWorldMapItem>(kEffectName, menuCellID(), true, false);
-    item->load(MenuItemDirection::FlyOn, {0, 0, 0});
-    item->select(0, true, false);
-}
-
-void MenuWorldMap::unloadMenuItems() {
-    item.reset();
-}
-
-bool MenuWorldMap::readyToTransition() {
-    return !item || item->isIdle();
-}
-
-void MenuWorldMap::updateFlyOnDone() {
-    flyOnDone = !item || item->isIdle();
-}
+MenuWorldMap::MenuWorldMap() : MenuExtrasPage("worldmap", kEffectName) {}
 
 void MenuWorldMap::renderMenu() {
     if (item)
         item->render();
 }
 
-MenuResult MenuWorldMap::handleStickMove(StickDirection direction, int) {
-    if (!item || !item->isIdle())
-        return MenuResult::Stay;
+/// The areas lie in a row: right and down go on, left and up go back.
+int MenuWorldMap::moveSelection(StickDirection direction) const {
     const bool forward = direction == StickDirection::Right || direction == StickDirection::Down;
-    selection = std::clamp(selection + (forward ? 1 : -1), 0, kEntries - 1);
-    item->setfocus(selection);
-    playSound("menus/sounds/down");
-    return MenuResult::Stay;
+    return selection + (forward ? 1 : -1);
 }
 
-MenuResult MenuWorldMap::handleButtonPress(ButtonPress press, int port) {
-    if (!item || !item->isIdle())
-        return MenuResult::Stay;
-    const MenuResult result = MenuTask::handleButtonPress(press, port);
-    if (press == ButtonPress::Cancel) {
-        g_fromFEndPageID = kFromNowhere;
-        playSound("menus/sounds/cancel");
-        flyOff(MenuItemDirection::FlyOff);
-        return MenuResult::Leave;
-    }
-    if (press == ButtonPress::Accept) {
-        const WorldMapEntry& entry = kWorldMap[selection];
-        postLevelSwitch(levelSwitch, worldMapUnlocked(selection), entry.level, entry.locator, kFromWorldMap);
-    }
-    return result;
+void MenuWorldMap::accept() {
+    const WorldMapEntry& entry = kWorldMap[selection];
+    postLevelSwitch(levelSwitch, worldMapUnlocked(selection), entry.level, entry.locator, kFromWorldMap);
 }
 
 MenuTitle::MenuTitle() : MenuTask("title") {

@@ -37,6 +37,7 @@ protected:
 
 class MenuBonusItem : public MenuExtrasItem {
 public:
+    static constexpr int kEntries = 9;
     using MenuExtrasItem::MenuExtrasItem;
     void setfocus(int entry);
     void render() override;
@@ -44,63 +45,78 @@ public:
 
 class MenuWorldMapItem : public MenuExtrasItem {
 public:
+    static constexpr int kEntries = 5;
     using MenuExtrasItem::MenuExtrasItem;
     void setfocus(int entry);
     void render() override;
 };
 
-class MenuBonus : public MenuTask {
+/// What the bonus and world-map pages share: one grid item on one effect, moved by the stick once the item is idle,
+/// that leaves on cancel and asks for a level switch on accept.
+template <class Item>
+class MenuExtrasPage : public MenuTask {
 public:
-    static constexpr int kEntries = 9;
+    ~MenuExtrasPage() override { unloadMenuItems(); }
+
+    void loadMenuItems() override;
+    void unloadMenuItems() override { item.reset(); }
+    MenuResult handleButtonPress(ButtonPress press, int port) override;
+    MenuResult handleStickMove(StickDirection direction, int port) override;
+    void updateFlyOnDone() override { flyOnDone = isIdle(); }
+    void init() override { loadMenuItems(); }
+
+    int getSelection() const { return selection; }
+    Item* getItem() const { return item.get(); }
+
+protected:
+    MenuExtrasPage(const char* name, const char* effectName);
+
+    /// True without an item, as there is nothing to wait for.
+    bool isIdle() const { return !item || item->isIdle(); }
+    /// The entry that the stick moves the focus to, before it is held to the grid.
+    virtual int moveSelection(StickDirection direction) const = 0;
+    /// Asks for the level switch of the focused entry.
+    virtual void accept() = 0;
+
+    int selection = 0;
+    std::unique_ptr<Item> item;
+    vorn::LevelSwitchRequest levelSwitch;
+
+private:
+    const char* effectName;
+};
+
+class MenuBonus : public MenuExtrasPage<MenuBonusItem> {
+public:
+    static constexpr int kEntries = MenuBonusItem::kEntries;
     static constexpr const char* kEffectName = "menus/bonus/fx_bonus";
 
     MenuBonus();
-    ~MenuBonus() override;
 
-    void loadMenuItems() override;
-    void unloadMenuItems() override;
-    MenuResult handleButtonPress(ButtonPress press, int port) override;
-    MenuResult handleStickMove(StickDirection direction, int port) override;
     bool readyToTransition() override;
     void flyOff(MenuItemDirection direction) override;
-    void updateFlyOnDone() override;
-    void init() override { loadMenuItems(); }
     void renderMenu() override;
 
-    int getSelection() const { return selection; }
-    MenuBonusItem* getItem() const { return item.get(); }
-
 private:
-    int selection = 0;
+    int moveSelection(StickDirection direction) const override;
+    void accept() override;
+
     int transitionCounter = 0;
-    std::unique_ptr<MenuBonusItem> item;
-    vorn::LevelSwitchRequest levelSwitch;
 };
 
-class MenuWorldMap : public MenuTask {
+class MenuWorldMap : public MenuExtrasPage<MenuWorldMapItem> {
 public:
-    static constexpr int kEntries = 5;
+    static constexpr int kEntries = MenuWorldMapItem::kEntries;
     static constexpr const char* kEffectName = "menus/world_map/fx_world_map_02";
 
     MenuWorldMap();
-    ~MenuWorldMap() override;
 
-    void loadMenuItems() override;
-    void unloadMenuItems() override;
-    MenuResult handleButtonPress(ButtonPress press, int port) override;
-    MenuResult handleStickMove(StickDirection direction, int port) override;
-    bool readyToTransition() override;
-    void updateFlyOnDone() override;
-    void init() override { loadMenuItems(); }
+    bool readyToTransition() override { return isIdle(); }
     void renderMenu() override;
 
-    int getSelection() const { return selection; }
-    MenuWorldMapItem* getItem() const { return item.get(); }
-
 private:
-    int selection = 0;
-    std::unique_ptr<MenuWorldMapItem> item;
-    vorn::LevelSwitchRequest levelSwitch;
+    int moveSelection(StickDirection direction) const override;
+    void accept() override;
 };
 
 class MenuTitle : public MenuTask {

@@ -1,0 +1,63 @@
+-- The shooting gallery: a stage seen from the first row through a fixed camera. Stage hands run a path across it and
+-- throw eggs at the viewer, and crabs scuttle up from the wings and leap; the reticule fires peppermints back.
+local figures = require "figures"
+local rig = require "figures.rig"
+local room = require "room"
+
+local file = disc.resources("levels/sample/gallery_german.res")
+local level = "levels/sample/gallery"
+
+local STAGE = 0
+local EYE = { 0, -7, 1.6 }
+
+figures.character("stagehand_shooter", figures.biped{ height = 1.8, head = 0.16, build = 1.1, top = { 0.15, 0.15, 0.15 },
+                                                      trousers = { 0.1, 0.1, 0.1 }, hat = "cap",
+                                                      hatColor = { 0.15, 0.15, 0.15 } },
+                  "run idle_1 idle_2", { "attack_2", "shoot" }, { "ouch_pop", "ouch" }, { "defeat_1", "defeat" })
+figures.character("assault_crab", figures.crawler{ length = 0.5, legs = 6, color = { 0.85, 0.3, 0.15 } },
+                  "run idle attack defeat", { "attack_1", "attack" })
+figures.character("gallery_target", figures.crawler{ length = 0.2, legs = 0, color = { 1, 1, 1 } }, "idle")
+
+-- The egg that the stage hands throw: it flies while its effect runs.
+local egg = rig.new(function() return {} end)
+egg:bone("egg", nil, { 0, 0, 0 }, 0.1)
+egg:ball("egg", { 0.97, 0.95, 0.88 }, { 0, 0, 0 }, { 0.09, 0.09, 0.12 })
+egg:writeBody(file, "characters/stagehand_shooter/egg")
+file:graph{ name = "characters/stagehand_shooter/fx_egg",
+            { "transform", "egg", global = "egg", { "body", "egg_body", body = "characters/stagehand_shooter/egg/body" } } }
+
+--- A character of `species` placed at `at`, running `script`.
+local function cast(name, species, script, at)
+    return { "critterGenerator", name, subject = species, script = script, localPosition = at,
+             points = { { 0, 0, 0 } }, cells = { STAGE } }
+end
+
+file:graph{ name = level .. "/graph", sourceName = level,
+    { "light", "house_light", type = "ambient", index = 0, color = { 0.45, 0.4, 0.45 }, intensity = 0.6 },
+    { "transform", "spot_place", translate = { 0, 2, 5 },
+      { "light", "spot", type = "point", index = 1, color = { 1, 0.9, 0.7 }, intensity = 0.9, cells = { STAGE } } },
+    { "playerLocation", "startspot", localPosition = EYE, cells = { STAGE } },
+    { "transform", "view_place", translate = EYE, rotate = { 1.5, 0, 0 },
+      { "camera", "gallery_camera", enable = true, freezePlayer = false, fov = 1.1, cells = { STAGE } } },
+
+    cast("target", "gallery_target", "stagehand_target", { 0, -6.5, 1.6 }),
+    cast("hand_1", "stagehand_shooter", "shooting_gallery_1 stage_run", { -4, 4, 0.9 }),
+    cast("hand_2", "stagehand_shooter", "shooting_gallery_1 stage_run_back", { 4, 6, 0.9 }),
+    cast("crab_1", "assault_crab", "assault_crab", { -5, 0, 0.2 }),
+    cast("crab_2", "assault_crab", "assault_crab", { 5, 1, 0.2 }),
+    cast("crab_3", "assault_crab", "assault_crab", { -5, 2, 0.2 }),
+    { "critterGenerator", "stage_run", subject = "path:stage_run", cells = { STAGE },
+      points = { { -4, 4, 0 }, { 0, 3, 0 }, { 4, 4, 0 }, { 0, 5, 0 } } },
+    { "critterGenerator", "stage_run_back", subject = "path:stage_run_back", cells = { STAGE },
+      points = { { 4, 6, 0 }, { -4, 6, 0 } } },
+
+    { "luaScript", "on_start", run = true, script = [[
+return function(node)
+    gamestate.gallery_starts = gamestate.gallery_starts + 1
+end
+]] },
+}
+
+room.level(file, { name = level, graph = level .. "/graph",
+    rooms = { { name = "stage", min = { -7, -8 }, size = { 14, 16, 5 }, lights = { 0, 1 },
+                floor = { 0.45, 0.3, 0.2 }, walls = { 0.5, 0.12, 0.15 } } } })

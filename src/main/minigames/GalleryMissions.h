@@ -1,0 +1,105 @@
+// The cast of the shooting gallery: the invisible target in front of the camera, and the stage hands who run a path
+// and throw at it.
+#pragma once
+
+#include "elem/kesh/util/FString.h"
+#include "main/ai/AIMission.h"
+#include "main/ai/ThrowerAttackMission.h"
+
+namespace vorn {
+class AIPath;
+class Message;
+}  // namespace vorn
+
+namespace game {
+
+/// Stays half a unit in front of the active camera with the group health as its own, and registers as the gallery's
+/// target. "hurt" and "dead" reach it as exceptions from its message handler.
+class GalleryTargetMission : public AIMission {
+public:
+    enum class State { Register = 0, Follow = 1, Hurt = 2, Dead = 3, GameOver = 4 };
+    static constexpr float kDistanceAhead = 0.5f;
+
+    ~GalleryTargetMission() override;
+    kesh::FrameResult update() override;
+    bool handleException(const char* name) override;
+
+    /// Null once the critter has gone.
+    Critter* getTargetCritter() const { return critter(); }
+    bool isGameOver() const { return targetState == State::GameOver; }
+    State getState() const { return targetState; }
+
+private:
+    void followCamera();
+
+    State targetState = State::Register;
+};
+
+/// A stage hand that runs its path point by point, and now and then stops to throw eggs at the target.
+class GalleryShooterMission1 : public AIMission {
+public:
+    enum class State { Start, Run, Throw, AfterThrow, Idle, Ouch, Defeat, FadeOut };
+
+    /// A null path makes a shooter that stays where it is and throws.
+    explicit GalleryShooterMission1(vorn::AIPath* path);
+
+    kesh::FrameResult update() override;
+    bool handleException(const char* name) override;
+
+    State getState() const { return shooterState; }
+    int getPointIndex() const { return pointIndex; }
+
+protected:
+    virtual kesh::FrameResult handleOuch();
+    virtual kesh::FrameResult handleShoot();
+    virtual kesh::FrameResult handleDead();
+
+    const char* defaultAttachEffect() const { return "characters/stagehand_shooter/fx_eggcarton"; }
+    void attachCarton();
+    kesh::FrameResult run();
+    /// At a reached point: on to the next, or stop and throw.
+    kesh::FrameResult decide();
+    kesh::FrameResult afterThrow();
+    kesh::FrameResult idle();
+    kesh::FrameResult fadeOut();
+    void setState(State next);
+
+    State shooterState = State::Start;
+    State firstState = State::Run;
+    float speed = 0.0f;
+    float acceleration = 5.0f;
+    int fadeCounter = 0;
+    kesh::FString<60> attachJointName;
+    kesh::FString<60> attachEffectName;
+    int pointIndex = 0;
+    vorn::AIPath* path = nullptr;
+    float timer = 0.0f;
+    bool animStarted = false;
+};
+
+/// The gallery's egg throw: aimed at the target, a slow lob, and over once the pause ends with the target beyond the
+/// quit distance.
+class GalleryEggAttackMission : public ThrowerAttackMission {
+public:
+    explicit GalleryEggAttackMission(Critter* critter);
+
+protected:
+    Result handleThrow() override;
+    Result handlePause() override;
+    Result handleMove() override;
+    float calculateThrowDistance() const override;
+    kesh::Vec3f calculateLaunchDirection(float maxAngle) const override;
+    void launchWeapon(float distance, vorn::EffectHandle* effect) override;
+    int getAttackThrowAnim() const override;
+
+    int launched = 0;  ///< 1 once this throw's egg is away
+};
+
+/// The handlers of the gallery's target and its stage hands.
+void gstargetCallBack(AIDispatch* dispatch, const vorn::Message& message);
+void gshooterCallBack(AIDispatch* dispatch, const vorn::Message& message);
+
+/// The splat that a blow from `sender` leaves on the screen; null when there is no sender.
+const char* gallerySplatEffect(const vorn::Thing* sender);
+
+}  // namespace game
