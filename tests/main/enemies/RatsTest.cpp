@@ -3,6 +3,7 @@
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/world/Coords.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
@@ -159,6 +160,37 @@ TEST_F(RatsTest, ASquashPlaysTheSquashAndDefeatsTheRatWhileOtherBlowsHurtIt) {
     for (int t = 0; t < 300 && alive; ++t)
         tick();
     EXPECT_FALSE(alive) << "defeated once the squash has played";
+}
+
+TEST_F(RatsTest, AHiddenRatAppearsOneUnitBehindTheCameraFacingAwayElseAtItsCentreFacingAwayFromThePlayer) {
+    setupGrid({"000000", "000000", "000000"});
+    TestPath territory("den", {{0, 2, 1}, {10, 2, 1}});  // centre (5, 2), radius 5
+    placeCamera({5, 4, 2});                              // looking along +y
+    Critter& hidden = spawnWith("rat", "rat_hidden_patrol den", {1, 1, 1});
+    EXPECT_NEAR(hidden.getPosition().x, 5, 1e-4f);
+    EXPECT_NEAR(hidden.getPosition().y, 3, 1e-4f);
+    EXPECT_NEAR(vorn::coords::heading(hidden.getOrient()), kesh::kPi, 1e-4f) << "along -y, away from the camera";
+
+    placeCamera({5, 30, 2});  // the spot behind it lies outside the territory
+    spawnChild({5, 0, 1});
+    Critter& placed = spawnWith("rat", "rat_hidden_patrol den", {1, 1, 1});
+    EXPECT_NEAR(placed.getPosition().x, 5, 1e-4f);
+    EXPECT_NEAR(placed.getOrigin().y, 2, 1e-4f);
+    EXPECT_NEAR(vorn::coords::heading(placed.getOrient()), 0, 1e-4f) << "facing away from her";
+    removeCritters();
+}
+
+TEST_F(RatsTest, ThePatrolRatWalksItsPathBesideItsTouchTest) {
+    TestPath path("run", {{0, 0, 1}, {4, 0, 1}});
+    Critter& rat = spawnWith("rat", "pim_rat_patrol run", {0, 0, 1});
+    tick();
+    EXPECT_EQ(threadCount(rat), 3) << "the touch test, the control, and the walk that the control forks";
+    tick(120);
+    EXPECT_GT(rat.getPosition().x, 1);
+    Critter& lost = spawnWith("rat", "pim_rat_patrol nowhere", {0, 0, 1});
+    tick();
+    EXPECT_EQ(threadCount(lost), 0);
+    removeCritters();
 }
 
 class PathRatTest : public RatsTest {
