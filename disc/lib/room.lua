@@ -9,8 +9,9 @@
 --
 -- Rooms lie on the floor z = 0 and share a wall where one's side meets the other's; a door sits in that wall, `at` along
 -- it from the lower corner (the middle by default). `min` is the room's lower x, y corner and `size` its width (x),
--- depth (y) and height. Colours tint generated textures: boards on the floor, bricks on the walls. Returns the name of
--- the level record, and the meshes of room i are "NAME/i/floor" and so on. `navigation` goes to the level as it stands.
+-- depth (y) and height. Colours tint generated textures: boards on the floor, bricks on the walls. `navigation`, the
+-- polygons of the level's navigation mesh, goes in as it stands. Returns the name of the level record, and the meshes
+-- of room i are "NAME/i/floor" and so on.
 
 local room = {}
 
