@@ -228,8 +228,8 @@ end
 
 -- The rat kitchen's door in the west wall.
 sign("rats", "Rat Kitchen")
-signAt("rats", COURTYARD, { { -11.95, 5, 3.3 }, { -11.95, 7, 3.3 }, { -11.95, 7, 3.8 }, { -11.95, 5, 3.8 } })
-quad("planks", COURTYARD, { { -11.94, 5.2, 0 }, { -11.94, 6.8, 0 }, { -11.94, 6.8, 3 }, { -11.94, 5.2, 3 } }, nil,
+signAt("rats", COURTYARD, { { -11.95, -1, 3.3 }, { -11.95, 1, 3.3 }, { -11.95, 1, 3.8 }, { -11.95, -1, 3.8 } })
+quad("planks", COURTYARD, { { -11.94, -0.8, 0 }, { -11.94, 0.8, 0 }, { -11.94, 0.8, 3 }, { -11.94, -0.8, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 
 file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()
@@ -366,7 +366,7 @@ end
         collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
 
     { "levelSwitch", "door_rats", level = "levels/sample/rats", location = "startspot" },
-    doorstep("door_rats", -11.7, 6, 0.6, 1.6),
+    doorstep("door_rats", -11.7, 0, 0.6, 1.6),
 
     connections = {
         { "door_rats_step.touch", "door_rats.activate" },
