@@ -76,6 +76,20 @@ TEST_F(ToadsTest, AHomingJumpTurnsAtMostItsLimitAndGoesProportionallyShorter) {
     EXPECT_NEAR(toad.getSpeed(), 2 / 2.25f / 0.5f, 1e-3f);
 }
 
+TEST_F(ToadsTest, AShortenedLeapThatTheMeshBlocksLandsHalfwayToTheObstacle) {
+    setupGrid({"000"});  // floor from (0, 0) to (6, 2)
+    ToadSwarmMission& toad = toadAt({3, 1, 1});
+    toad.setHeading(0);
+    spawnChild({1, 1, 1});
+    toad.setupJump();
+    // Turned by 40 degrees and cut to 2 / 2.25 units, the leap would end at (1.857, 2.362), past the edge at y = 2,
+    // which it meets at (2.161, 2): it lands halfway there.
+    EXPECT_NEAR(toad.getHeading(), 40 * kDegrees, 1e-4f);
+    EXPECT_NEAR(toad.getJumpTarget().x, (3 + 2.1607f) / 2, 2e-3f);
+    EXPECT_NEAR(toad.getJumpTarget().y, 1.5f, 2e-3f);
+    EXPECT_NEAR(toad.getSpeed(), std::hypot(3 - 2.1607f, 1.0f) / 2 / 0.5f, 2e-3f);
+}
+
 TEST_F(ToadsTest, NoJumpIsFasterThanTheMaximumAndTheControllerSwitchKeepsThemRandom) {
     ToadSwarmMission& toad = toadAt({0, 0, 1}, "quicktoad");
     toad.setHeading(0);
