@@ -10,6 +10,7 @@
 #include "main/hud/HudMissions.h"
 #include "main/hud/MenuItemHUD.h"
 #include "main/items/Invention.h"
+#include "main/minigames/BobbleHeadMeter.h"
 #include "main/player/SquadController.h"
 #include "main/player/Targeter.h"
 #include "main/save/SaveGame.h"
@@ -51,7 +52,7 @@ InGame_HUD::~InGame_HUD() {
     timer.reset();
     itemCounter.reset();
     token.reset();
-    // PENDING(game::BobbleHeadMeter) deleted here
+    bobbleHeadMeter.reset();
     // PENDING(game::SailBoatMeterHud) deleted here
     fakeHealthMeter.reset();
 }
@@ -201,7 +202,8 @@ void InGame_HUD::seriousFlyOff() {
     if (character)
         character->realFlyOff();
     // PENDING(game::SailBoatMeterHud::flyOff)
-    // PENDING(game::BobbleHeadMeter::flyOff)
+    if (bobbleHeadMeter)
+        bobbleHeadMeter->flyOff(MenuItemDirection::FlyOff);
     if (fakeHealthMeter)
         fakeHealthMeter->flyOff(MenuItemDirection::FlyOff);
 }
@@ -210,7 +212,8 @@ void InGame_HUD::seriousFlyOn() {
     if (character)
         character->realFlyOn();
     // PENDING(game::SailBoatMeterHud::flyOff)
-    // PENDING(game::BobbleHeadMeter::flyOff)
+    if (bobbleHeadMeter)
+        bobbleHeadMeter->flyOff(MenuItemDirection::FlyOn);
     if (fakeHealthMeter)
         fakeHealthMeter->flyOff(MenuItemDirection::FlyOn);
 }
@@ -345,12 +348,14 @@ void InGame_HUD::killBoatMeter() {
     // PENDING(game::SailBoatMeterHud) deleted
 }
 
-void InGame_HUD::makeBobbleHeadMeter() {
-    // PENDING(game::BobbleHeadMeter) made once
+BobbleHeadMeter* InGame_HUD::makeBobbleHeadMeter() {
+    if (!bobbleHeadMeter)
+        bobbleHeadMeter = std::make_unique<BobbleHeadMeter>();
+    return bobbleHeadMeter.get();
 }
 
 void InGame_HUD::killBobbleHeadMeter() {
-    // PENDING(game::BobbleHeadMeter) deleted
+    bobbleHeadMeter.reset();
 }
 
 }  // namespace game
