@@ -57,8 +57,7 @@ species = {
         damage = 20, awareness = 2.5, biteDistance = 1, awakeDistance = 30, farClip = 60,
     },
     -- The spiders walk or hang on their paths; the hanging kind climbs away from a child within its awareness.
-    spider = {
-        resourceName = "spider",
+    web_spider = {
         baseCollisionRadius = 0.2, collisionAspectRatio = 0.6, anchorZ = -0.12,
         walkSpeed = 1.5, awareness = 3, hitPoints = 1, awakeDistance = 30, farClip = 60,
     },
@@ -78,7 +77,6 @@ species = {
     },
     -- Toads sit, flick their tongues and leap, homing on a child who comes near.
     toad = {
-        resourceName = "frog",
         baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2,
         walkSpeed = 1, turnSpeed = 360, hitPoints = 1, damage = 1, detectDistance = 5, detectAngle = 120,
         awakeDistance = 30, farClip = 60,

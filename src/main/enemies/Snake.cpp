@@ -8,6 +8,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/enemies/EnemyArgs.h"
+#include "main/enemies/bosses/SkellanBoss.h"
 
 #include <cmath>
 
@@ -103,7 +104,7 @@ bool SnakeFollowMission::updateWalk() {
     HeadingPush push;
     push.compile(wendAndBend());
     push.compile(steerFromTerritoryEdge());
-    // PENDING(game::skellanBossCritter)
+    push.compile(steerFromThing(skellanBossCritter));
     push.compile(avoidOtherSnakes());
     push.compile(steerFromPlayer());
     push.compile(steerFromWalls());

@@ -16,6 +16,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/enemies/bosses/SkellanBoss.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
 
@@ -122,8 +123,8 @@ std::optional<FrameResult> ToadSwarmMission::updateJump() {
         tongueDone = true;
     }
     if (timeInState < jumpAirTime) {
-        kesh::Vec2f push = cruise() + attackPlayer() + stayInTerritory() + avoidWalls() + avoidOtherToads();
-        // PENDING(game::skellanBossCritter)
+        const kesh::Vec2f push = cruise() + attackPlayer() + stayInTerritory() + avoidWalls() + avoidOtherToads() +
+                                 avoidThing(skellanBossCritter);
         calculateMovement(push);
         constrainMovementToTerritory();
         dispatch->tryMoveGravity(vorn::coords::orient(heading, 0, 0), {velocity.x, velocity.y, 0}, true, true, true);
