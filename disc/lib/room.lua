@@ -11,7 +11,8 @@
 -- it from the lower corner (the middle by default). `min` is the room's lower x, y corner and `size` its width (x),
 -- depth (y) and height. Colours tint generated textures: boards on the floor, bricks on the walls. `navigation`, the
 -- polygons of the level's navigation mesh, goes in as it stands. Returns the name of the level record, and the meshes
--- of room i are "NAME/i/floor" and so on.
+-- of room i are "NAME/i/floor" and so on. `meshes` adds placements of meshes of one's own, and `solids` surfaces
+-- ({vertices, faces}) to the level's collision.
 
 local room = {}
 
@@ -163,6 +164,7 @@ function room.level(file, spec)
     end
 
     for _, extra in ipairs(spec.meshes or {}) do meshes[#meshes + 1] = extra end
+    for _, extra in ipairs(spec.solids or {}) do solids[#solids + 1] = extra end
     local collision = file:collision{name = name .. "/collision", surfaces = solids}
     return file:level{name = name, cells = cells, portals = portals, meshes = meshes, graph = spec.graph,
                       collision = collision, navigation = spec.navigation}
