@@ -75,7 +75,9 @@ TEST_F(LizardTest, ThePimTouchingItIsBittenUnlessSheStampsAndThenItIsSquashed) {
     addPath("line", {{10, 10, 1}, {14, 10, 1}});
     Critter& lizard = spawnWith("lizard", "pim_lizard line", {10, 10, 1});
     tick();
-    // Its touch box is kept clear of the floor, which is a thing in this world.
+    // Its touch box is kept clear of the floor, which is a thing in this world. The bites are counted here, not felt:
+    // her own knock-back is not what this pins.
+    pim->invulnerable = true;
     const Vec3f at = pim->getPosition();
     lizard.warp(at + Vec3f(0.3f, 0, 0), lizard.getOrient(), nullptr);
     EXPECT_EQ(pimTouchTest(lizard, 0x810), PimTouch::Bitten);
