@@ -50,6 +50,40 @@ species = {
         baseCollisionRadius = 0.3, collisionAspectRatio = 0.6, anchorZ = -0.18,
         runSpeed = 6, attackSpinRate = 540, hitPoints = 1,
     },
+    -- A rat runs about, bites the child who comes too near, and is squashed by a stamp.
+    rat = {
+        showFeatures = "critter enemy",
+        specialAI = "rat",
+        baseCollisionRadius = 0.2, collisionAspectRatio = 1, anchorZ = -0.2,
+        walkSpeed = 1.5, runSpeed = 4, walkAnimSpeed = 1.2, runAnimSpeed = 3, turnSpeed = 540, hitPoints = 1,
+        damage = 20, awareness = 2.5, biteDistance = 1, awakeDistance = 0, farClip = 60,
+    },
+    -- The spiders walk or hang on their paths; the hanging kind climbs away from a child within its awareness.
+    web_spider = {
+        baseCollisionRadius = 0.2, collisionAspectRatio = 0.6, anchorZ = -0.12,
+        walkSpeed = 1.5, awareness = 3, hitPoints = 1, awakeDistance = 0, farClip = 60,
+    },
+    -- Snakes keep away from the children and from each other, and never bite.
+    snake = {
+        specialAI = "snake",
+        baseCollisionRadius = 0.25, collisionAspectRatio = 0.5, anchorZ = -0.12,
+        walkSpeed = 1.2, runSpeed = 3, turnSpeed = 180, hitPoints = 1, awakeDistance = 0, farClip = 60,
+    },
+    -- The lizard runs its path, spits at each end, and bites the youngest child unless she stamps on it.
+    lizard = {
+        specialAI = "squashable",
+        baseCollisionRadius = 0.25, collisionAspectRatio = 0.6, anchorZ = -0.15,
+        walkSpeed = 2, walkAnimSpeed = 1.5, turnSpeed = 360, hitPoints = 1, damage = 1,
+        missileSpeed = 5, throwTime = 0.3, awakeDistance = 0, farClip = 60,
+        popsicleSizeX = 0.5, popsicleSizeY = 0.8, popsicleSizeZ = 0.4,
+    },
+    -- Toads sit, flick their tongues and leap, homing on a child who comes near.
+    toad = {
+        baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2,
+        walkSpeed = 1, turnSpeed = 360, hitPoints = 1, damage = 1, detectDistance = 5, detectAngle = 120,
+        awakeDistance = 0, farClip = 60,
+        popsicleSizeX = 0.5, popsicleSizeY = 0.5, popsicleSizeZ = 0.4,
+    },
     -- The menagerie's enemies, one kind to a pen. They never sleep, so that every pen is awake when the party comes.
     hook_thrower = {
         awakeDistance = 0,

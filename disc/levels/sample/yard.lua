@@ -248,6 +248,12 @@ local musicRoomDoor = {
                     { "door_bopper_range_step.touch", "door_bopper_range.activate" } },
 }
 
+-- The rat kitchen's door in the west wall.
+sign("rats", "Rat Kitchen")
+signAt("rats", COURTYARD, { { -11.95, -0.9, 3.3 }, { -11.95, 0.9, 3.3 }, { -11.95, 0.9, 3.8 }, { -11.95, -0.9, 3.8 } })
+quad("planks", COURTYARD, { { -11.94, -0.8, 0 }, { -11.94, 0.8, 0 }, { -11.94, 0.8, 3 }, { -11.94, -0.8, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+
 file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()
     local all = {}
     for _, corners in ipairs(solid) do
@@ -416,7 +422,11 @@ end
       { "platform", "checkpoint_step", type = "damagegeometry",
         collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
 
+    { "levelSwitch", "door_rats", level = "levels/sample/rats", location = "startspot" },
+    doorstep("door_rats", -11.7, 0, 0.6, 1.6),
+
     connections = {
+        { "door_rats_step.touch", "door_rats.activate" },
         { "lift_timer.currentTime", "lift.translateZ", inputScale = 0.6 },
         { "door_workshop_step.touch", "door_workshop.activate" },
         { "door_path_step.touch", "door_path.activate" },
