@@ -354,6 +354,9 @@ end
     -- The shooting gallery, behind a step by the west wall.
     { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
     doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
+    -- The leech pond, behind a step by the west wall.
+    { "levelSwitch", "door_boat", level = "levels/sample/boat", location = "startspot" },
+    doorstep("door_boat", -11.7, -2, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -366,6 +369,7 @@ end
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
         { "door_gallery_step.touch", "door_gallery.activate" },
+        { "door_boat_step.touch", "door_boat.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },
 }

@@ -332,7 +332,6 @@ void LeechGameLevel::updateTask() {
 }
 
 void LeechGameLevel::checkCollision() {
-    // The Part leaves the level without a camera open: it neither aims nor fires.
     const vorn::Camera* eye = camera.get();
     if (!eye)
         return;
