@@ -74,6 +74,28 @@ vorn::TransformNode* findTransform(const char* name) {
 
 }  // namespace
 
+AuntLine chooseBiteLine(int draw, int& lastLine, bool lastPoint) {
+    if (lastPoint)
+        return AuntLine::LastBite26;
+    // The same cry twice in a row moves on to the next one.
+    const int chosen = draw < 2 && lastLine == draw ? draw + 1 : std::clamp(draw, 0, 2);
+    lastLine = chosen;
+    return std::array{AuntLine::Bite14, AuntLine::Bite16, AuntLine::Bite18}[chosen];
+}
+
+int pickStartSpot(int completedRound, int spotCount) {
+    if (spotCount <= 0)
+        return -1;
+    int index = 0;
+    switch (completedRound) {
+    case 0: index = kesh::irand(0, 2); break;
+    case 1: index = kesh::irand(0, 4); break;
+    default: index = kesh::irand(kesh::irand(0, 3), 6); break;
+    }
+    // The rounds reach up to the sixth spot; a pond with fewer keeps to those it has.
+    return std::min(index, spotCount - 1);
+}
+
 // The HUD element.
 
 LeechGameHud::LeechGameHud(const char* effectName, plim::CellID cell, bool selectable, bool ignored)
@@ -193,17 +215,6 @@ void LeechMissionController::say(AuntLine line) {
         voice->play();
 }
 
-AuntLine LeechMissionController::chooseBiteLine(int draw) {
-    if (auntHealth <= 0.0f)
-        return AuntLine::LastBite26;
-    // The same cry twice in a row moves on to the next one.
-    int chosen = draw;
-    if (draw < 2 && lastLine == draw)
-        chosen = draw + 1;
-    lastLine = chosen;
-    return std::array{AuntLine::Bite14, AuntLine::Bite16, AuntLine::Bite18}[chosen];
-}
-
 void LeechMissionController::biteAunt() {
     if (!aunt || !aunt->playouch())
         return;
@@ -215,7 +226,7 @@ void LeechMissionController::biteAunt() {
         if (isSpeaking())
             voice.reset();
     }
-    say(chooseBiteLine(static_cast<int>(kesh::irand(3))));
+    say(chooseBiteLine(static_cast<int>(kesh::irand(3)), lastLine, auntHealth <= 0.0f));
 }
 
 void LeechMissionController::playAQRandVO() {
@@ -236,16 +247,9 @@ void LeechMissionController::playAQRandVO() {
 }
 
 void LeechMissionController::pickStartPoint(Critter* critter) {
-    if (!critter || jumpSpots.empty())
-        return;
-    int index = 0;
-    switch (completedRound()) {
-    case 0: index = kesh::irand(0, 2); break;
-    case 1: index = kesh::irand(0, 4); break;
-    default: index = kesh::irand(kesh::irand(0, 3), 6); break;
-    }
-    index = std::min(index, static_cast<int>(jumpSpots.size()) - 1);
-    critter->warp(jumpSpots[index], jumpSpotOrientations[index], critter->getCell());
+    const int index = pickStartSpot(completedRound(), static_cast<int>(jumpSpots.size()));
+    if (critter && index >= 0)
+        critter->warp(jumpSpots[index], jumpSpotOrientations[index], critter->getCell());
 }
 
 vorn::AIPath* LeechMissionController::pickPath() const {
@@ -337,7 +341,8 @@ void LeechGameLevel::checkCollision() {
         return;
     const kesh::Vec3f start = eye->getPos();
     const kesh::Vec3f ray = Reticule::aimDirection(eye, reticule.x, reticule.y).normalized() * Reticule::kRayLength;
-    const int targetClass = Targeter::getGlobalTargeter()->classifyRayTarget(start, start + ray, nullptr);
+    Targeter* targeter = Targeter::getGlobalTargeter();
+    const int targetClass = targeter ? targeter->classifyRayTarget(start, start + ray, nullptr) : 0;
     reticule.show(this);
     onTarget = targetClass == kTargetClass;
 

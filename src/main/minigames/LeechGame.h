@@ -46,6 +46,13 @@ private:
 /// The aunt's lines, in the order of `LeechMissionController::Line`.
 enum class AuntLine { Bite14, Bite16, Bite18, LastBite26, Idle20, Idle22, Idle24 };
 
+/// The cry of a bite for a draw of 0 to 2: the draw's own line, or the next one when it was also the last. `lastLine`
+/// (0 to 2) follows the choice; the bite that takes the last point has its own line and leaves it.
+AuntLine chooseBiteLine(int draw, int& lastLine, bool lastPoint);
+/// The jump spot at which a leech starts: one of the first two in round 0, of the first four in round 1, and up to
+/// the sixth later, within the `spotCount` spots found; -1 when there are none.
+int pickStartSpot(int completedRound, int spotCount);
+
 /// The shared state of one leech game: the jump spots, the leeches' target, the aunt's health and her voice. There is
 /// one per program, made on first use and deleted with the level.
 class LeechMissionController {
@@ -101,8 +108,6 @@ private:
 
     void findJumpSpots();
     void readConfig();
-    /// The line of a bite that leaves the aunt `auntHealth`, for a draw of 0 to 2; `lastLine` follows it.
-    AuntLine chooseBiteLine(int draw);
     /// Starts the line; a line whose sound is not loaded says nothing.
     void say(AuntLine line);
 
