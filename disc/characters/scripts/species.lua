@@ -62,6 +62,13 @@ species = {
         baseCollisionRadius = 0.35, collisionAspectRatio = 2.3, anchorZ = -0.8, shadowSize = 0, solid = false,
         canBeTargeted = false, hitPoints = 1,
     },
+    stagehand_shooter_2 = {
+        specialAI = "gshooter",
+        baseCollisionRadius = 0.35, collisionAspectRatio = 2.5, anchorZ = -0.9,
+        runSpeed = 3, runAnimSpeed = 2.8, turnSpeed = 360, hitPoints = 2,
+        projectileFX = "characters/stagehand_shooter/fx_egg", throwTime = 0.2, attackPause = 0.6, quitDistance = 4,
+        crouchthrowtime = 0.25, popinthrowtime = 0.2, missileGravity = 20,
+    },
     assault_crab = {
         baseCollisionRadius = 0.3, collisionAspectRatio = 0.6, anchorZ = -0.18,
         runSpeed = 6, attackSpinRate = 540, hitPoints = 1,
