@@ -47,6 +47,15 @@ HideSide parseHideSide(const char* argument) {
     return HideSide::Either;
 }
 
+GalleryShooterMission3::Action chooseHiderAction(unsigned draw, GalleryShooterMission3::Action previous) {
+    using Action = GalleryShooterMission3::Action;
+    if (draw <= 1)
+        return previous == Action::Shoot ? Action::Idle : Action::Shoot;
+    if (draw == 2 || previous == Action::Idle)
+        return Action::Peek;
+    return Action::Idle;
+}
+
 // The hider.
 
 GalleryShooterMission3::GalleryShooterMission3(HideSide side) : side(side) {}
@@ -95,13 +104,7 @@ bool GalleryShooterMission3::handleException(const char* name) {
 }
 
 FrameResult GalleryShooterMission3::decide() {
-    const auto draw = kesh::irand(5);
-    Action next = Action::Idle;
-    if (draw <= 1)
-        next = previousAction == Action::Shoot ? Action::Idle : Action::Shoot;
-    else if (draw == 2 || previousAction == Action::Idle)
-        next = Action::Peek;
-    switch (next) {
+    switch (chooseHiderAction(kesh::irand(5), previousAction)) {
     case Action::Shoot: return handleShoot();
     case Action::Peek: setState(State::Peek); break;
     default:

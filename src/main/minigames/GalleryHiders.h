@@ -70,6 +70,10 @@ protected:
     bool animStarted = false;
 };
 
+/// A hider's next move for a draw of 0 to 4: two in five throw, one peeks, and two idle, but it never throws twice in a
+/// row, and peeks rather than idle twice.
+GalleryShooterMission3::Action chooseHiderAction(unsigned draw, GalleryShooterMission3::Action previous);
+
 /// A jumper: waits a moment, leaps out from its cover and throws eggs until it is stopped. A blow in mid-leap fells it.
 class GalleryShooterMission4 : public GalleryShooterMission3 {
 public:
