@@ -147,8 +147,10 @@ TEST_F(LeechGameTest, OneBlowCostsALeechOnePointHoweverOftenItArrives) {
     EXPECT_EQ(leech.getHealth(), 1) << "one point, whatever the damage";
     tick(60);
     hit(10);
-    tick();
     EXPECT_EQ(leech.getHealth(), 0);
+    const kesh::WeakPtr<Critter> defeated(&leech);
+    tick(150);
+    EXPECT_EQ(defeated.get(), nullptr) << "the last point bursts it";
 }
 
 TEST_F(LeechGameTest, ALeechThatCannotRunStandsStill) {
