@@ -74,3 +74,46 @@ species = {
         runSpeed = 6, attackSpinRate = 540, hitPoints = 1,
     },
 }
+
+-- The bosses and mini-bosses of the sample arenas, and what they bring along.
+species.skellan = {
+    showFeatures = "critter enemy", specialAI = "skellan_boss",
+    baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, runSpeed = 3.5, turnSpeed = 240,
+    attackSpinRate = 240, hitPoints = 3, damage = 1, farClip = 60, bossTeleportTime = 1.5, bossStartupDelay = 2,
+    bossHUDPath = "menus/hud/fx_hud_boss_meter", airBlastFXName = "characters/skellan/fx/fx_teleport_in",
+}
+species.frog = {
+    showFeatures = "critter enemy", baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2,
+    walkSpeed = 1, runSpeed = 2, hitPoints = 1, damage = 1, damageTouchAmount = 1, farClip = 60,
+}
+species.skellan_min_act1 = {
+    showFeatures = "critter enemy", specialAI = "skellan",
+    baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, attackSpinRate = 240, detectDistance = 14,
+    farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+}
+species.skellan_pirate = {
+    showFeatures = "critter enemy", specialAI = "skellan_pirate",
+    baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, attackSpinRate = 240, detectDistance = 14,
+    farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+}
+species.tkb_boss = {
+    showFeatures = "critter enemy", specialAI = "tkb_boss",
+    baseCollisionRadius = 0.5, collisionAspectRatio = 2.2, anchorZ = -1.1, attackSpinRate = 240, hitPoints = 3,
+    detectDistance = 40, farClip = 80, numTeleports = 4, barrelDropRows = 3, barrelDropCols = 3, barrelDropCount = 6,
+}
+species.tkb_hallway = {
+    showFeatures = "critter enemy", resourceName = "tkb_boss", specialAI = "hook",
+    baseCollisionRadius = 0.5, collisionAspectRatio = 2.2, anchorZ = -1.1, attackSpinRate = 240, detectDistance = 60,
+    farClip = 80, numBarrelsPerWave = 6, distanceToStartStageTwo = 10, distanceForCloseCombat = 6,
+    closeRangeAttackDamage = 1, hitPoints = 1,
+}
+species.mommy_spider = {
+    showFeatures = "critter enemy", specialAI = "mommy_spider",
+    baseCollisionRadius = 0.8, collisionAspectRatio = 0.6, anchorZ = -0.48, attackSpinRate = 180, hitPoints = 10,
+    detectDistance = 20, farClip = 60, damageTouchAmount = 1, numHitsToKill = 2, numSpidersToSpawnAtStart = 2,
+}
+species.spider = {
+    showFeatures = "critter enemy", specialAI = "spider",
+    baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2, attackSpinRate = 360, hitPoints = 1,
+    detectDistance = 16, farClip = 60, damageTouchAmount = 1,
+}

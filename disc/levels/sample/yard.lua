@@ -226,6 +226,28 @@ for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94
     quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
 
+-- The doors to the music room and the bopper range, on the courtyard's west wall.
+sign("music_room", "Music Room")
+sign("bopper_range", "Bopper Range")
+signAt("bopper_range", COURTYARD, { { -11.95, 1, 3.2 }, { -11.95, 3, 3.2 }, { -11.95, 3, 3.7 }, { -11.95, 1, 3.7 } })
+quad("planks", COURTYARD, { { -11.94, 1.2, 0 }, { -11.94, 2.8, 0 }, { -11.94, 2.8, 3 }, { -11.94, 1.2, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+signAt("music_room", COURTYARD, { { -11.95, -3.5, 3.2 }, { -11.95, -1.5, 3.2 }, { -11.95, -1.5, 3.7 }, { -11.95, -3.5, 3.7 } })
+quad("planks", COURTYARD, { { -11.94, -3.3, 0 }, { -11.94, -1.7, 0 }, { -11.94, -1.7, 3 }, { -11.94, -3.3, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+local musicRoomDoor = {
+    { "levelSwitch", "door_music_room", level = "levels/sample/music_room", location = "startspot_maren" },
+    { "transform", "door_music_room_step_place", translate = { -11.7, -2.5, 0 },
+      { "platform", "door_music_room_step", type = "damagegeometry",
+        collision = boxCollision("door_music_room_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
+    { "levelSwitch", "door_bopper_range", level = "levels/sample/bopper_range", location = "startspot" },
+    { "transform", "door_bopper_range_step_place", translate = { -11.7, 2, 0 },
+      { "platform", "door_bopper_range_step", type = "damagegeometry",
+        collision = boxCollision("door_bopper_range_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
+    connections = { { "door_music_room_step.touch", "door_music_room.activate" },
+                    { "door_bopper_range_step.touch", "door_bopper_range.activate" } },
+}
+
 file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()
     local all = {}
     for _, corners in ipairs(solid) do
@@ -351,9 +373,20 @@ end
     { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
+    musicRoomDoor,
     -- The shooting gallery, behind a step by the west wall.
     { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
     doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
+    -- The boss arenas, behind steps along the south wall.
+    { "levelSwitch", "door_boss_skellan", level = "levels/sample/boss_skellan", location = "startspot" },
+    { "levelSwitch", "door_boss_skellan_minion", level = "levels/sample/boss_skellan_minion", location = "startspot" },
+    { "levelSwitch", "door_boss_skellan_pirate", level = "levels/sample/boss_skellan_pirate", location = "startspot" },
+    { "levelSwitch", "door_boss_tkb", level = "levels/sample/boss_tkb", location = "startspot" },
+    { "levelSwitch", "door_boss_tkb_hallway", level = "levels/sample/boss_tkb_hallway", location = "startspot" },
+    { "levelSwitch", "door_boss_mommy_spider", level = "levels/sample/boss_mommy_spider", location = "startspot" },
+    doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
+    doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
+    doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
     -- The leech pond, behind a step by the west wall.
     { "levelSwitch", "door_boat", level = "levels/sample/boat", location = "startspot" },
     doorstep("door_boat", -11.7, -2, 0.6, 1.6),
@@ -369,6 +402,12 @@ end
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
         { "door_gallery_step.touch", "door_gallery.activate" },
+        { "door_boss_skellan_step.touch", "door_boss_skellan.activate" },
+        { "door_boss_skellan_minion_step.touch", "door_boss_skellan_minion.activate" },
+        { "door_boss_skellan_pirate_step.touch", "door_boss_skellan_pirate.activate" },
+        { "door_boss_tkb_step.touch", "door_boss_tkb.activate" },
+        { "door_boss_tkb_hallway_step.touch", "door_boss_tkb_hallway.activate" },
+        { "door_boss_mommy_spider_step.touch", "door_boss_mommy_spider.activate" },
         { "door_boat_step.touch", "door_boat.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
     },

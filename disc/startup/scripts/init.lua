@@ -126,6 +126,8 @@ LeechMiniGame = {
     LMGlevel_2 = { leechspeed = 1.4 },
 }
 
+doresource("lua/minigames")
+
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
 cutscene_text = {
     dawn = { 300, "dawn_line_1", 2400, "dawn_line_2", 4600 },

@@ -12,17 +12,18 @@ public:
     RunningBoss& operator=(const RunningBoss&) = delete;
 
     /// Null while no mission of the kind lives.
-    static T* running() { return current; }
+    static T* running() { return static_cast<T*>(current); }
 
 protected:
-    RunningBoss() { current = static_cast<T*>(this); }
+    // The base is kept as it is: while it is made or destroyed the object is not yet, or no longer, a `T`.
+    RunningBoss() { current = this; }
     ~RunningBoss() {
-        if (current == static_cast<T*>(this))
+        if (current == this)
             current = nullptr;
     }
 
 private:
-    static inline T* current = nullptr;
+    static inline RunningBoss* current = nullptr;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "main/hud/MenuItemHUD.h"
 #include "main/hud/SailBoatMeterHud.h"
 #include "main/items/Invention.h"
+#include "main/minigames/BobbleHeadMeter.h"
 #include "main/player/SquadController.h"
 #include "main/player/Targeter.h"
 #include "main/save/SaveGame.h"
@@ -52,7 +53,7 @@ InGame_HUD::~InGame_HUD() {
     timer.reset();
     itemCounter.reset();
     token.reset();
-    // PENDING(game::BobbleHeadMeter) deleted here
+    bobbleHeadMeter.reset();
     boatMeter.reset();
     fakeHealthMeter.reset();
 }
@@ -203,7 +204,8 @@ void InGame_HUD::seriousFlyOff() {
         character->realFlyOff();
     if (boatMeter)
         boatMeter->flyOff(MenuItemDirection::FlyOff);
-    // PENDING(game::BobbleHeadMeter::flyOff)
+    if (bobbleHeadMeter)
+        bobbleHeadMeter->flyOff(MenuItemDirection::FlyOff);
     if (fakeHealthMeter)
         fakeHealthMeter->flyOff(MenuItemDirection::FlyOff);
 }
@@ -213,7 +215,8 @@ void InGame_HUD::seriousFlyOn() {
         character->realFlyOn();
     if (boatMeter)
         boatMeter->flyOff(MenuItemDirection::FlyOn);
-    // PENDING(game::BobbleHeadMeter::flyOff)
+    if (bobbleHeadMeter)
+        bobbleHeadMeter->flyOff(MenuItemDirection::FlyOn);
     if (fakeHealthMeter)
         fakeHealthMeter->flyOff(MenuItemDirection::FlyOn);
 }
@@ -351,12 +354,14 @@ void InGame_HUD::killBoatMeter() {
     boatMeter.reset();
 }
 
-void InGame_HUD::makeBobbleHeadMeter() {
-    // PENDING(game::BobbleHeadMeter) made once
+BobbleHeadMeter* InGame_HUD::makeBobbleHeadMeter() {
+    if (!bobbleHeadMeter)
+        bobbleHeadMeter = std::make_unique<BobbleHeadMeter>();
+    return bobbleHeadMeter.get();
 }
 
 void InGame_HUD::killBobbleHeadMeter() {
-    // PENDING(game::BobbleHeadMeter) deleted
+    bobbleHeadMeter.reset();
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ class ConfigTable;
 
 namespace game {
 
+class BobbleHeadMeter;
 class HUD_Character;
 class Hud_InOutControl;
 class HUD_HealthItem;
@@ -89,7 +90,8 @@ public:
     /// The leech game's boat meter; made once.
     void makeBoatMeter();
     void killBoatMeter();
-    void makeBobbleHeadMeter();
+    /// Made once; the same meter while it lives.
+    BobbleHeadMeter* makeBobbleHeadMeter();
     void killBobbleHeadMeter();
 
     HUD_Character* getCharacter() const { return character.get(); }
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<HUD_Timer> timer;
     std::unique_ptr<HUD_ItemCounter> itemCounter;
     std::unique_ptr<HUD_Token> token;
+    std::unique_ptr<BobbleHeadMeter> bobbleHeadMeter;
     std::unique_ptr<HUD_HealthItem> fakeHealthMeter;
     std::unique_ptr<SailBoatMeterHud> boatMeter;
     int shownActionCode = 0;

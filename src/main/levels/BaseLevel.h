@@ -19,10 +19,11 @@ class BitUnpacker;
 namespace vorn {
 class Cell;
 class EffectGraph;
-}
+}  // namespace vorn
 
 namespace game {
 
+class BobbleHeadGameLevel;
 class CheatHandler;
 class GameLevel;
 class MenuTask;
@@ -86,7 +87,7 @@ public:
     virtual bool hasNodegraph() { return true; }
     virtual GameLevel* isGameLevel() { return nullptr; }
     virtual bool isRatLevel() { return false; }
-    virtual bool isBobbleHeadGameLevel() { return false; }
+    virtual BobbleHeadGameLevel* isBobbleHeadGameLevel() { return nullptr; }
 
     virtual void switchStreamingMusic(const char* theme);
     virtual void playDefaultMusic();

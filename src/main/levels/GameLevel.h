@@ -55,7 +55,6 @@ public:
     void render(float dt) override;
     bool wantControllerPaused() override;
     GameLevel* isGameLevel() override { return this; }
-    bool isBobbleHeadGameLevel() override { return false; }
     /// The party controller calls it after a switch.
     virtual void notifyPlayerSwitch();
 

@@ -9,6 +9,8 @@
 #include "main/framework/GameLoop.h"
 #include "main/levels/LevelType.h"
 #include "main/menus/MenuTask.h"
+#include "main/minigames/MenuDDRGame.h"
+#include "main/minigames/SimonSaysGame.h"
 
 namespace game {
 namespace {
@@ -44,11 +46,9 @@ void MiniGameLevel::openRequestedGame() {
     switch (static_cast<MiniGameRequest>(pendingRequest)) {
     case MiniGameRequest::Piano:
         vorn::DynamicMusic::stopMusic(0.0f);
-        // PENDING(game::MenuDDRGame::MenuDDRGame)
+        pushNewMenu(std::make_unique<MenuDDRGame>());
         break;
-    case MiniGameRequest::LockPick:
-        // PENDING(game::SimonSaysGame::SimonSaysGame)
-        break;
+    case MiniGameRequest::LockPick: pushNewMenu(std::make_unique<SimonSaysGame>()); break;
     default: return;
     }
     pendingRequest = 0;

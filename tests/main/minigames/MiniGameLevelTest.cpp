@@ -2,6 +2,7 @@
 
 #include "elem/vorn/script/GameStateVar.h"
 #include "main/menus/MenuTask.h"
+#include "main/minigames/SimonSaysGame.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,16 @@ TEST_F(MiniGameLevelTest, TheLastNonZeroRequestIsKeptAndFractionsTruncateTowardZ
         EXPECT_EQ(level.getPendingRequest(), c.pending) << c.launcher;
     }
     EXPECT_FALSE(level.isMenuPresent()) << "a request that is no game opens nothing";
+}
+
+TEST_F(MiniGameLevelTest, ARequestOpensItsGameWhenTheLauncherReturnsToZero) {
+    launch(1);
+    launch(2);
+    EXPECT_FALSE(level.isMenuPresent()) << "a launcher held at a request opens nothing";
+    launch(0);
+    ASSERT_NE(dynamic_cast<SimonSaysGame*>(level.getActiveMenu()), nullptr) << "the last request wins";
+    EXPECT_EQ(level.getPendingRequest(), 0);
+    EXPECT_TRUE(level.wantGamePaused()) << "the lock-pick game holds the world";
 }
 
 TEST_F(MiniGameLevelTest, OnlyATopMenuThatAsksForItHoldsTheWorld) {

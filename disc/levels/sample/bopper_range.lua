@@ -1,0 +1,37 @@
+-- The bopper range: a long room where the thrower stands at one end and the target on his track at the other. The
+-- bobble-head meter is on the HUD; after the ninth hit the target takes his last bow and the range sends the
+-- children back to the yard.
+local room = require "room"
+
+local file = disc.resources("levels/sample/bopper_range_german.res")
+local level = "levels/sample/bopper_range"
+
+local ROOM = 0
+
+file:sound{ name = "loc/dialog/english/tbk_tobrekingame_200", wave = "saw", pitch = 180, speech = "Bullseye!" }
+file:sound{ name = "loc/dialog/english/tbk_tobrekingame_194", wave = "saw", pitch = 180, speech = "Too low." }
+
+file:graph{ name = level .. "/graph", sourceName = level,
+    { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
+    { "transform", "lamp_place", translate = { 0, 0, 3.5 },
+      { "light", "lamp", type = "point", index = 1, color = { 1, 0.9, 0.7 }, intensity = 0.8, cells = { ROOM } } },
+    { "transform", "view_place", translate = { 1.2, -5.8, 2.3 }, rotate = { 1.35, 0, 0.15 },
+      { "camera", "range_camera", enable = true, fov = 1.1, cells = { ROOM } } },
+    { "critterGenerator", "thrower", subject = "bopper_thrower", script = "bobblehead",
+      points = { { 0, -3.5, 0 } }, cells = { ROOM } },
+    { "critterGenerator", "target", subject = "bopper_target", script = "track_switch",
+      points = { { 0, 4, 0 } }, cells = { ROOM } },
+    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
+    { "luaScript", "on_start", run = true, script = [[
+return function(node)
+    while gamestate.mini_mission_score < 11 do yield_seconds(0.2) end
+    gamestate.bopper_range_won = 1
+    yield_seconds(3)
+    find_node("door_yard").activate = 1
+end
+]] },
+}
+
+room.level(file, { name = level, graph = level .. "/graph",
+    rooms = { { name = "range", min = { -4, -6 }, size = { 8, 12, 4 }, lights = { 0, 1 },
+                floor = { 0.4, 0.45, 0.3 }, walls = { 0.6, 0.5, 0.45 } } } })

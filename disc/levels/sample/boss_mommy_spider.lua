@@ -1,0 +1,19 @@
+-- The mommy spider's lair: she sleeps low on the north wall until she is hit; a dropping spider waits by the east
+-- wall. The level skips her tutorial hold.
+local arena = require "arena"
+
+local ROOM = 0
+local name = "boss_mommy_spider"
+
+arena.level(arena.file(name), {name = name, size = {18, 16, 7}, floor = {0.3, 0.3, 0.28}, walls = {0.35, 0.33, 0.3},
+    nodes = {
+        {"transform", "boss_place", translate = {0, 6.5, 1.4}, rotate = {0, 0, 3.1415927},
+         {"critterGenerator", "boss", subject = "mommy_spider", script = "mommy_spider", cells = {ROOM}}},
+        -- Where a drive puts a child before her, on the wall and once she is down.
+        {"playerLocation", "wall_spot", localPosition = {0, 5.4, 0}, cells = {ROOM}},
+        {"playerLocation", "floor_spot", localPosition = {0, 4.1, 0}, cells = {ROOM}},
+        {"playerLocation", "back_spot", localPosition = {0, -3, 0}, cells = {ROOM}},
+        {"critterGenerator", "lurker", subject = "spider", script = "dropping_spider", localPosition = {6, 0, 0.4},
+         cells = {ROOM}},
+    },
+    start = [[    gamestate.spiderBossDoneTutorial = 1]]})

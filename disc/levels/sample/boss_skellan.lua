@@ -1,0 +1,32 @@
+-- Skellan's battle: his home in the middle of the north half, a teleport spot and a frog pen either side of it. The
+-- level starts each phase a few seconds after the one before is won.
+local arena = require "arena"
+
+local ROOM = 0
+local name = "boss_skellan"
+
+arena.level(arena.file(name), {name = name, size = {20, 18, 6}, floor = {0.35, 0.3, 0.4}, walls = {0.4, 0.35, 0.5},
+    nodes = {
+        {"playerLocation", "teleport0", localPosition = {0, 4, 0}, cells = {ROOM}},
+        {"playerLocation", "teleport1", localPosition = {-5, 2, 0}, cells = {ROOM}},
+        {"playerLocation", "teleport2", localPosition = {5, 2, 0}, cells = {ROOM}},
+        {"critterGenerator", "frog01", subject = "frog", enable = false, localPosition = {-5, 4.5, 0},
+         points = {{-5, 4.5, 0.2}, {-4, 4.5, 0.2}, {-6, 4.5, 0.2}}, cells = {ROOM}},
+        {"critterGenerator", "frog02", subject = "frog", enable = false, localPosition = {5, 4.5, 0},
+         points = {{5, 4.5, 0.2}, {4, 4.5, 0.2}, {6, 4.5, 0.2}}, cells = {ROOM}},
+        -- Where a drive puts a child before either spot.
+        {"playerLocation", "duel1", localPosition = {-5, 0.9, 0}, cells = {ROOM}},
+        {"playerLocation", "duel2", localPosition = {5, 0.9, 0}, cells = {ROOM}},
+        {"critterGenerator", "boss", subject = "skellan", script = "skellan_boss", localPosition = {0, 4, 1},
+         cells = {ROOM}},
+    },
+    start = [[
+    local next = {[0] = 1, [2] = 3, [4] = 5}
+    while gamestate.boss_battle_state ~= 6 do
+        local phase = next[gamestate.boss_battle_state]
+        if phase then
+            yield_seconds(3)
+            gamestate.boss_battle_state = phase
+        end
+        yield_seconds(0.5)
+    end]]})

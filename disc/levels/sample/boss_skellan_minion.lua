@@ -1,0 +1,18 @@
+-- Skellan as the act-one mini-boss, and in his pirate disguise, each in an arena of its own with three spots to
+-- charge to.
+local arena = require "arena"
+
+local ROOM = 0
+
+for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minion", {0.4, 0.45, 0.3}},
+                      {"boss_skellan_pirate", "skellan_pirate", "skellan_pirate_minion", {0.3, 0.4, 0.5}}} do
+    local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor,
+        nodes = {
+            {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},
+            {"locator", "playerLocation2", localPosition = {6, 4, 0}, cells = {ROOM}},
+            {"locator", "playerLocation3", localPosition = {0, -1, 0}, cells = {ROOM}},
+            {"critterGenerator", "boss", subject = species, script = mission, localPosition = {0, 4, 1},
+             cells = {ROOM}},
+        }})
+end

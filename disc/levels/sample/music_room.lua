@@ -1,0 +1,172 @@
+-- The music room: a piano against one wall and a locked strongbox against the other. Standing on the rug before
+-- either opens its game; the door leads back to the yard. The piano's samples, and its tune as a MIDI file, are here.
+local room = require "room"
+
+local file = disc.resources("levels/sample/music_room_german.res")
+local level = "levels/sample/music_room"
+
+local ROOM = 0
+local WIDTH, DEPTH, HEIGHT = 12, 10, 4
+
+-- Sounds ---------------------------------------------------------------------------------------------------------------
+
+local NAMES = { [60] = "C4", [62] = "D4", [64] = "E4", [65] = "F4", [67] = "G4", [69] = "A4", [71] = "B4", [72] = "C5" }
+for key, note in pairs(NAMES) do
+    file:sound{ name = "music_room/piano_" .. key, wave = "bell", pitch = note, seconds = 0.6, decay = 0.15,
+                volume = 0.4 }
+end
+for i, pitch in ipairs { 110, 98, 87, 82 } do
+    file:sound{ name = "music_room/wrong_" .. (i - 1), wave = "saw", pitch = pitch, slide = 0.7, seconds = 0.2,
+                volume = 0.25 }
+end
+file:sound{ name = "loc/dialog/english/mrn_mareningame_101", wave = "saw", pitch = 240,
+            speech = "Oh no, again from the start." }
+file:sound{ name = "loc/dialog/english/mrn_mareningame_103", wave = "saw", pitch = 240, speech = "Wrong, wrong, wrong!" }
+file:sound{ name = "loc/dialog/english/wdl_wdingame_49", wave = "triangle", pitch = 160, speech = "Try that again." }
+
+-- The piano's tune as a Standard MIDI File: one track of note-on and note-off events, 96 ticks a beat, half a
+-- second a beat.
+local function bytes(...) return string.char(...) end
+local function word(value, size)
+    local out = {}
+    for i = size - 1, 0, -1 do out[#out + 1] = string.char(math.floor(value / 256 ^ i) % 256) end
+    return table.concat(out)
+end
+local function variableLength(value)
+    local out = { string.char(value % 128) }
+    value = math.floor(value / 128)
+    while value > 0 do
+        table.insert(out, 1, string.char(128 + value % 128))
+        value = math.floor(value / 128)
+    end
+    return table.concat(out)
+end
+
+local TICKS = 96
+local HILL_SONG = { { 64, 2 }, { 67, 1 }, { 69, 1 }, { 67, 2 }, { 64, 1 }, { 62, 1 }, { 60, 2 }, { 62, 1 }, { 64, 1 },
+                    { 67, 2 }, { 72, 1 }, { 69, 1 }, { 67, 2 }, { 64, 1 }, { 62, 1 }, { 60, 2 } }
+local track = { bytes(0, 0xFF, 0x51, 3) .. word(500000, 3) }
+for i, note in ipairs(HILL_SONG) do
+    -- Each note sounds for half a beat, and the rest of the gap before it falls before its note-on.
+    local gap = (i == 1 and note[2] or HILL_SONG[i][2]) * TICKS - TICKS / 2
+    track[#track + 1] = variableLength(gap) .. bytes(0x90, note[1], 90)
+    track[#track + 1] = variableLength(TICKS / 2) .. bytes(0x80, note[1], 0)
+end
+track[#track + 1] = bytes(0, 0xFF, 0x2F, 0)
+local body = table.concat(track)
+file:raw{ name = "music_room/hill_song", data = "MThd" .. word(6, 4) .. word(0, 2) .. word(1, 2) .. word(TICKS, 2) ..
+                                               "MTrk" .. word(#body, 4) .. body }
+
+-- Furniture -------------------------------------------------------------------------------------------------------------
+
+local function texture(name, paint, width, height)
+    file:texture{ name = "music_room/tex/" .. name, width = width or 128, height = height, mipmaps = true, paint = paint }
+    return file:material{ name = "music_room/" .. name, lit = true, doubleSided = true,
+                          texture = "music_room/tex/" .. name }
+end
+local woodMaterial = texture("wood", { { "fill", color = { 0.25, 0.12, 0.06 } }, { "noise", cells = { 2, 16 }, amount = 0.2 } })
+local keysMaterial = texture("keys", { { "fill", color = { 0.95, 0.95, 0.9 } },
+                                       { "bricks", cells = { 14, 1 }, shift = 0, joint = 2, color = { 0.95, 0.95, 0.9 } },
+                                       { "checker", cells = { 28, 2 }, color = { 0.1, 0.1, 0.1 } } }, 128, 32)
+local ironMaterial = texture("iron", { { "fill", color = { 0.3, 0.32, 0.35 } }, { "noise", cells = 8, amount = 0.2 },
+                                       { "circle", at = { 64, 64 }, radius = 14, color = { 0.8, 0.65, 0.2 } },
+                                       { "rect", box = { 60, 64, 8, 24 }, color = { 0.1, 0.1, 0.1 } } })
+local function rug(name, text, color)
+    return texture("rug_" .. name, { { "fill", color = color },
+                                     { "rect", box = { 6, 6, 116, 116 }, outline = 4, color = { 0.95, 0.8, 0.3 } },
+                                     { "text", text = text, size = 22, face = "serif_bold", color = { 1, 0.95, 0.8 } } })
+end
+local pianoRug, lockRug = rug("piano", "Piano", { 0.45, 0.1, 0.15 }), rug("lock", "Lock", { 0.1, 0.25, 0.45 })
+
+local meshCount = 0
+local function quad(material, corners, uvs)
+    meshCount = meshCount + 1
+    local name = "music_room/mesh" .. meshCount
+    local uv = uvs or { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 0 } }
+    local vertices = {}
+    for i, corner in ipairs(corners) do
+        vertices[i] = { corner[1], corner[2], corner[3], uv = uv[i], color = { 0.4, 0.4, 0.4, 1 } }
+    end
+    file:mesh{ name = name, material = material, vertices = vertices, faces = { { 1, 2, 3, 4 } } }
+    return { mesh = name, cells = { ROOM } }
+end
+
+--- The top and the four sides of a box from (x0, y0, 0) to (x1, y1, z1).
+local function box(material, x0, y0, x1, y1, z1, top)
+    return {
+        quad(top or material, { { x0, y0, z1 }, { x1, y0, z1 }, { x1, y1, z1 }, { x0, y1, z1 } }),
+        quad(material, { { x0, y0, 0 }, { x1, y0, 0 }, { x1, y0, z1 }, { x0, y0, z1 } }),
+        quad(material, { { x1, y0, 0 }, { x1, y1, 0 }, { x1, y1, z1 }, { x1, y0, z1 } }),
+        quad(material, { { x1, y1, 0 }, { x0, y1, 0 }, { x0, y1, z1 }, { x1, y1, z1 } }),
+        quad(material, { { x0, y1, 0 }, { x0, y0, 0 }, { x0, y0, z1 }, { x0, y1, z1 } }),
+    }
+end
+
+local furniture = {}
+local function place(list)
+    for _, entry in ipairs(list) do furniture[#furniture + 1] = entry end
+end
+place(box(woodMaterial, -5.5, 3.2, -2.5, 4.6, 1.3))
+place({ quad(keysMaterial, { { -5.4, 3.0, 0.85 }, { -2.6, 3.0, 0.85 }, { -2.6, 3.4, 0.85 }, { -5.4, 3.4, 0.85 } }) })
+place(box(ironMaterial, 3, 3.4, 5, 4.6, 1.2))
+place({ quad(ironMaterial, { { 3, 3.39, 0 }, { 5, 3.39, 0 }, { 5, 3.39, 1.2 }, { 3, 3.39, 1.2 } }) })
+-- The rugs lie in their platforms' own frames, around the origin.
+local pianoRugMesh = { quad(pianoRug, { { -1, -1, 0.02 }, { 1, -1, 0.02 }, { 1, 1, 0.02 }, { -1, 1, 0.02 } }) }
+local lockRugMesh = { quad(lockRug, { { -1, -1, 0.02 }, { 1, -1, 0.02 }, { 1, 1, 0.02 }, { -1, 1, 0.02 } }) }
+
+file:collision{ name = "music_room/furniture", surfaces = { { boxes = { { { -5.5, 3.2, 0 }, { -2.5, 4.6, 1.3 } },
+                                                                        { { 3, 3.4, 0 }, { 5, 4.6, 1.2 } } } } } }
+local function rugField(name)
+    file:collision{ name = "music_room/" .. name,
+                    surfaces = { { boxes = { { { -1, -1, 0 }, { 1, 1, 2 } } }, flags = { "field", "any" } } } }
+    return "music_room/" .. name
+end
+
+-- Standing on a rug asks for its game; the outcome is kept for the level's script, "piano_result" or "lock_result".
+local function launch(request, result)
+    return string.format([[
+return function(node)
+    if gamestate.minigame_mission_launcher ~= 0 then return end
+    gamestate.mini_mission_score = 0
+    gamestate.minigame_mission_launcher = %d
+    yield_seconds(0.2)
+    gamestate.minigame_mission_launcher = 0
+    yield_seconds(1)
+    while gamestate.mini_mission_score >= 0 do yield_seconds(0.1) end
+    gamestate.%s = gamestate.mini_mission_score
+    gamestate.music_room_games = gamestate.music_room_games + 1
+end
+]], request, result)
+end
+
+file:graph{ name = level .. "/graph", sourceName = level,
+    { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
+    { "transform", "lamp_place", translate = { 0, 0, HEIGHT - 0.5 },
+      { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { ROOM } } },
+    { "playerLocation", "startspot", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
+    { "playerLocation", "startspot_maren", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
+    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 3.8 }, rotate = { 1.0, 0, 0 },
+      { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.2, cells = { ROOM } } },
+    { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
+    { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },
+      { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },
+    { "transform", "lock_rug_place", translate = { 4, 1.5, 0 },
+      { "platform", "lock_rug", type = "damagegeometry", meshes = lockRugMesh, collision = rugField("lock_rug") } },
+    { "luaScript", "open_piano", script = launch(1, "piano_result") },
+    { "luaScript", "open_lock", script = launch(2, "lock_result") },
+    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
+    { "transform", "door_step_place", translate = { 0, -DEPTH / 2 + 0.3, 0 },
+      { "platform", "door_step", type = "damagegeometry", collision = (function()
+          file:collision{ name = "music_room/door_step",
+                          surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" } } } }
+          return "music_room/door_step"
+      end)() } },
+    connections = {
+        { "piano_rug.touch", "open_piano.run" }, { "lock_rug.touch", "open_lock.run" },
+        { "door_step.touch", "door_yard.activate" },
+    },
+}
+
+room.level(file, { name = level, graph = level .. "/graph",
+    rooms = { { name = "music_room", min = { -WIDTH / 2, -DEPTH / 2 }, size = { WIDTH, DEPTH, HEIGHT }, lights = { 0, 1 },
+                floor = { 0.5, 0.35, 0.22 }, walls = { 0.55, 0.5, 0.6 } } } })

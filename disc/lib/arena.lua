@@ -1,0 +1,80 @@
+-- One small room for a boss battle: lit, entered from the yard at "startspot" and left by the step at its south wall,
+-- which leads back to the yard's gate.
+--
+--     arena.level(arena.file("boss_frog"), {name = "boss_frog", size = {16, 14, 5}, floor = {...}, walls = {...},
+--                 nodes = {{"critterGenerator", "boss", subject = "frog_king", script = "frog_boss", ...}},
+--                 connections = {...}, start = [[gamestate.boss_battle_state = 1]]})
+--
+-- The room's floor is at z = 0 with its middle at the origin; the player starts 4 from its south wall, facing north,
+-- and the camera "arena_camera" looks over the room from above that wall.
+-- The room is cell 0. `start` is Lua that runs each time the level starts, with
+-- `gamestate` at hand. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
+local room = require "room"
+
+local arena = {}
+
+local ROOM = 0
+
+local rig = require "figures.rig"
+
+--- A ball of `color` under the body name `path` in the arena's file, for the level's own props and effects.
+function arena.bead(file, path, color, size)
+    local body = rig.new(function() return {} end)
+    body:bone("bead", nil, {0, 0, 0}, size)
+    body:ball("bead", color, {0, 0, 0}, size)
+    body:writeBody(file, path)
+    return path .. "/body"
+end
+
+--- An effect that shows `body` for `seconds` and ends itself; with `fall`, the body drops that many units a second.
+function arena.flash(file, effect, body, seconds, scale, fall)
+    local connections = {{"life.currentTime", "over.inputs[0]"}, {"over.output", "control.forceUnload"}}
+    if fall then connections[#connections + 1] = {"life.currentTime", "puff.translateZ", inputScale = -fall} end
+    file:graph{name = effect,
+               {"transform", "puff", scale = scale, {"body", "puff_body", body = body}},
+               {"timer", "life", startTime = 0, stopTime = seconds, rate = 1, enable = true},
+               {"combiner", "over", combine = ">=", inputCount = 2, inputs = {0, seconds}},
+               {"effectControl", "control"},
+               connections = connections}
+    return effect
+end
+
+--- Starts the arena's file, for props and effects to go in before the level.
+function arena.file(name)
+    return disc.resources("levels/sample/" .. name .. "_german.res")
+end
+
+function arena.level(file, spec)
+    local level = "levels/sample/" .. spec.name
+    local width, depth, height = spec.size[1], spec.size[2], spec.size[3] or 5
+    local south = -depth / 2
+
+    file:collision{name = spec.name .. "/solid/exit",
+                   surfaces = {{boxes = {{{-0.8, -0.3, 0}, {0.8, 0.3, 2}}}, flags = {"field", "any"}}}}
+    local graph = {name = level .. "/graph", sourceName = level,
+        {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.55}, intensity = 0.55},
+        {"transform", "lamp_place", translate = {0, 0, height - 0.5},
+         {"light", "lamp", type = "point", index = 1, color = {1, 0.9, 0.75}, intensity = 0.9, cells = {ROOM}}},
+        {"playerLocation", "startspot", localPosition = {0, south + 4, 0}, cells = {ROOM}},
+        {"transform", "view_place", translate = {0, south + 0.5, height - 0.5}, rotate = {1.0, 0, 0},
+         {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM}}},
+        {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
+        {"transform", "exit_place", translate = {0, south + 0.3, 0},
+         {"platform", "exit_step", collision = spec.name .. "/solid/exit"}},
+        connections = {{"exit_step.touch", "door_yard.activate"}},
+    }
+    for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
+    for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
+    if spec.start then
+        graph[#graph + 1] = {"luaScript", "on_start", run = true,
+                             script = "return function(node)\n" .. spec.start .. "\nend\n"}
+    end
+    file:graph(graph)
+
+    room.level(file, {name = level, graph = level .. "/graph",
+        rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
+                  floor = spec.floor or {0.45, 0.4, 0.35}, walls = spec.walls or {0.5, 0.45, 0.5}}}})
+    return file
+end
+
+return arena

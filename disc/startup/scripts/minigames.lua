@@ -1,0 +1,64 @@
+-- The music room, where a pad by the piano opens the piano game and a pad by the strongbox the lock-pick game, and
+-- the tuning of both games.
+
+levels["levels/sample/music_room"] = {
+    levelType = LevelType.MiniGameLevel,
+    marenActive = true,
+}
+
+-- The piano's samples: the key of each, and the dull notes of a wrong press, one for each piano button.
+pianoWavFileMapName = { numofFiles = 8 }
+MidiKeyToWaveFileMap = {}
+for i, key in ipairs { 60, 62, 64, 65, 67, 69, 71, 72 } do
+    pianoWavFileMapName["wav" .. (i - 1)] = "music_room/piano_" .. key
+    MidiKeyToWaveFileMap["key" .. (i - 1)] = key
+end
+PianoWrongNoteName = { wrong0 = "music_room/wrong_0", wrong1 = "music_room/wrong_1", wrong2 = "music_room/wrong_2",
+                       wrong3 = "music_room/wrong_3" }
+
+-- Seconds a beat in each round.
+Song_Level = { tempo_level_0 = 0.5, tempo_level_1 = 0.42, tempo_level_2 = 0.36 }
+
+-- "The Hill Song": the key, the D-pad arrow (1 up, 2 right, 4 down, 8 left) and the beats after the note before.
+-- The music room's description writes the same tune as a MIDI file.
+local HILL_SONG = {
+    { 64, 2, 2 }, { 67, 4, 1 }, { 69, 4, 1 }, { 67, 4, 2 }, { 64, 2, 1 }, { 62, 1, 1 }, { 60, 1, 2 },
+    { 62, 1, 1 }, { 64, 2, 1 }, { 67, 4, 2 }, { 72, 8, 1 }, { 69, 4, 1 }, { 67, 4, 2 }, { 64, 2, 1 },
+    { 62, 1, 1 }, { 60, 1, 2 },
+}
+Song_test = { TotalNotes = #HILL_SONG, timeframe = 2.0 }
+for i, note in ipairs(HILL_SONG) do
+    Song_test["Note" .. (i - 1)] = { key = note[1], button = note[2], delta_time = note[3] }
+end
+
+MusicGameScoreStrings = { ready = "Ready to begin.", gameover = "Game over." }
+
+-- Two levels: up to four arrows, then up to five, shown a little faster.
+SimonSays = {
+    numlevels = 2,
+    SSlevel_0 = { num_pattern = 4, speed = 0.8, accel = 0.05 },
+    SSlevel_1 = { num_pattern = 5, speed = 0.6, accel = 0.05 },
+}
+
+-- The bopper range: the bobble-head game, from a door of the yard.
+levels["levels/sample/bopper_range"] = {
+    levelType = LevelType.BobbleHeadLevel,
+}
+
+species.bopper_thrower = {
+    showFeatures = "critter",
+    baseCollisionRadius = 0.3, collisionAspectRatio = 2.4, anchorZ = -0.75, hitPoints = 3, awakeDistance = 60,
+    farClip = 80,
+}
+species.bopper_target = {
+    showFeatures = "critter",
+    baseCollisionRadius = 0.35, collisionAspectRatio = 2.4, anchorZ = -0.85, hitPoints = 3, awakeDistance = 60,
+    farClip = 80,
+}
+
+-- The zone's half height and how fast it moves; each round puts it somewhere new (0 the top of the scale, 1 the
+-- bottom) and makes the head faster.
+BopperHeadGame = { zone_size = 0.3, target_reposition_rate = 1.6 }
+for round, place in ipairs { 0.2, 0.7, 0.4, 0.9, 0.1, 0.6, 0.3, 0.8, 0.5 } do
+    BopperHeadGame["BHG_round_" .. (round - 1)] = { redzone_center = place, speed = 0.8 + 0.12 * (round - 1) }
+end
