@@ -11,6 +11,7 @@
 #include "main/items/ProjectileData.h"
 #include "main/minigames/LeechMissions.h"
 #include "main/minigames/ShootingGallery.h"
+#include "support/GraphTest.h"
 #include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,44 @@ TEST_F(LeechLevelTest, IgnoringTheControllerHoldsThePadAndKeepsThePauseMenuShut)
     vorn::GameStateVar::set("ignoreController", 0);
     level.processPuzzleInput();
     EXPECT_TRUE(level.isMenuPresent());
+}
+
+/// A pond of nodes: jump spots up to the first name missing, one of them no transform, and the level's places.
+class LeechPondTest : public support::GraphTest {
+protected:
+    void SetUp() override {
+        start(R"(
+            {"transform", "jumpspot_0", translate = {1, 2, 0}},
+            {"timer", "jumpspot_1"},
+            {"transform", "jumpspot_2", translate = {3, 0, 0.5}, rotate = {0, 0, 1.5}},
+            {"transform", "jumpspot_4", translate = {9, 9, 9}},
+            {"transform", "leech_target", translate = {0, -1, 0}},
+            {"transform", "popperlocator", translate = {0.25, -5, 2}},
+            {"transform", "cam_group", global = "animCamGroup"})");
+    }
+    void TearDown() override { LeechMissionController::clean(); }
+};
+
+TEST_F(LeechPondTest, TheControllerTakesTheSpotsUpToTheFirstMissingNameAndTheTarget) {
+    const LeechMissionController& game = *LeechMissionController::getLeechMissionController();
+    ASSERT_EQ(game.getJumpSpots().size(), 2u) << "the timer is skipped, and jumpspot_4 lies beyond the gap";
+    EXPECT_EQ(game.getJumpSpots()[0], Vec3f(1, 2, 0));
+    EXPECT_EQ(game.getJumpSpots()[1], Vec3f(3, 0, 0.5f));
+    EXPECT_EQ(game.getLeechTarget(), Vec3f(0, -1, 0));
+}
+
+TEST_F(LeechPondTest, TheLevelFindsThePopperAndTurnsTheCameraGroupByItsPan) {
+    LeechGameLevel level("levels/test");
+    level.start(nullptr, false);
+    EXPECT_EQ(level.popperPosition, Vec3f(0.25f, -5, 2));
+    ASSERT_NE(level.camGroup, nullptr);
+    getGameController().mainStick = {-1.0f, 0.0f};
+    level.reticule.x = -LeechGameLevel::kReticuleReachX;
+    for (int i = 0; i < 12; ++i)
+        level.processPuzzleInput();
+    getGameController() = {};
+    EXPECT_FLOAT_EQ(level.panHeading, 12.0f);
+    EXPECT_NEAR(get("cam_group.rotateZ"), 12.0f * 3.14159265f / 180.0f, 1e-5f);
 }
 
 }  // namespace
