@@ -83,6 +83,15 @@ AuntLine chooseBiteLine(int draw, int& lastLine, bool lastPoint) {
     return std::array{AuntLine::Bite14, AuntLine::Bite16, AuntLine::Bite18}[chosen];
 }
 
+std::optional<AuntLine> chooseIdleLine(int draw, int completedRound) {
+    switch (draw) {
+    case 0: return completedRound == 2 ? std::optional(AuntLine::Idle24) : std::nullopt;
+    case 1: return completedRound != 0 ? std::optional(AuntLine::Idle20) : std::nullopt;
+    case 2: return AuntLine::Idle22;
+    default: return std::nullopt;
+    }
+}
+
 int pickStartSpot(int completedRound, int spotCount) {
     if (spotCount <= 0)
         return -1;
@@ -232,18 +241,8 @@ void LeechMissionController::biteAunt() {
 void LeechMissionController::playAQRandVO() {
     if (isSpeaking())
         return;
-    const int round = completedRound();
-    switch (kesh::irand(3)) {
-    case 0:
-        if (round == 2)
-            say(AuntLine::Idle24);
-        break;
-    case 1:
-        if (round != 0)
-            say(AuntLine::Idle20);
-        break;
-    default: say(AuntLine::Idle22); break;
-    }
+    if (const std::optional<AuntLine> line = chooseIdleLine(static_cast<int>(kesh::irand(3)), completedRound()))
+        say(*line);
 }
 
 void LeechMissionController::pickStartPoint(Critter* critter) {

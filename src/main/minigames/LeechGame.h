@@ -12,6 +12,7 @@
 #include "main/minigames/Reticule.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -49,6 +50,9 @@ enum class AuntLine { Bite14, Bite16, Bite18, LastBite26, Idle20, Idle22, Idle24
 /// The cry of a bite for a draw of 0 to 2: the draw's own line, or the next one when it was also the last. `lastLine`
 /// (0 to 2) follows the choice; the bite that takes the last point has its own line and leaves it.
 AuntLine chooseBiteLine(int draw, int& lastLine, bool lastPoint);
+/// The idle line for a draw of 0 to 2 in a round, if the draw says one: the last round's only in round 2, and
+/// the waiting one only once a round is done.
+std::optional<AuntLine> chooseIdleLine(int draw, int completedRound);
 /// The jump spot at which a leech starts: one of the first two in round 0, of the first four in round 1, and up to
 /// the sixth later, within the `spotCount` spots found; -1 when there are none.
 int pickStartSpot(int completedRound, int spotCount);

@@ -122,6 +122,20 @@ TEST_F(LeechGameTest, TheBiteLineFollowsTheDrawAndAvoidsRepeatingTheLastCry) {
     EXPECT_STREQ(LeechMissionController::lineName(AuntLine::LastBite26), "loc/dialog/english/qen_aqingame_26");
 }
 
+TEST_F(LeechGameTest, TheIdleLinesWaitForTheirRounds) {
+    struct Case {
+        int draw;
+        int round;
+        std::optional<AuntLine> line;
+    };
+    const Case cases[] = {
+        {0, 0, std::nullopt},     {0, 1, std::nullopt},     {0, 2, AuntLine::Idle24}, {1, 0, std::nullopt},
+        {1, 1, AuntLine::Idle20}, {1, 2, AuntLine::Idle20}, {2, 0, AuntLine::Idle22}, {2, 2, AuntLine::Idle22},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseIdleLine(c.draw, c.round), c.line) << c.draw << " in round " << c.round;
+}
+
 TEST_F(LeechGameTest, LeechesStartAtTheFirstSpotsAndNeverBeyondThoseFound) {
     for (int i = 0; i < 200; ++i) {
         const int first = pickStartSpot(0, 6);
