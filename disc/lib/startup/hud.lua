@@ -312,13 +312,15 @@ splat("menus/shooting_gallery/fx_clawswipe", textures .. "clawswipe.tif", 1)
 -- The leech game: the aunt's health bar, the game's banner and the boat beside it --------------------------------------
 
 meter("characters/auntquentha/fx/fx_boss_hud", "top", 1.5, -2.0, 3.0, textures .. "bar_hearts.tif")
-picture(textures .. "leech_banner.tif", 256, 64, {
-    { "rect", box = { 1, 1, 254, 62 }, radius = 12, color = PAPER },
-    { "rect", box = { 1, 1, 254, 62 }, radius = 12, outline = 3, color = { 0.45, 0.3, 0.12 } },
-    { "text", text = "Keep the leeches\noff Aunt Quentha!", size = 18, face = "serif_bold", color = INK },
+picture(textures .. "leech_banner.tif", 256, 96, {
+    { "rect", box = { 1, 1, 254, 94 }, radius = 12, color = PAPER },
+    { "rect", box = { 1, 1, 254, 94 }, radius = 12, outline = 3, color = { 0.45, 0.3, 0.12 } },
+    { "text", text = "Keep the leeches\noff Aunt Quentha!", size = 18, face = "serif_bold", at = { 128, 36 },
+      color = INK },
+    { "text", text = "Stick: aim    A: fire", size = 14, face = "sans", at = { 128, 76 }, color = INK },
 })
 panel("menus/leech_game/fx_hud_leech_game", "left", {
-    platform("banner", textures .. "leech_banner.tif", 3.05, 2.3, 2.0, 0.5),
+    platform("banner", textures .. "leech_banner.tif", 3.05, 2.3, 2.0, 0.75),
 })
 picture(textures .. "boat.tif", 64, 64, {
     { "polygon", points = { { 6, 36 }, { 58, 36 }, { 48, 52 }, { 16, 52 } }, color = { 0.55, 0.33, 0.15 } },
