@@ -9,8 +9,10 @@
 --
 -- Rooms lie on the floor z = 0 and share a wall where one's side meets the other's; a door sits in that wall, `at` along
 -- it from the lower corner (the middle by default). `min` is the room's lower x, y corner and `size` its width (x),
--- depth (y) and height. Colours tint generated textures: boards on the floor, bricks on the walls. Returns the name of
--- the level record, and the meshes of room i are "NAME/i/floor" and so on.
+-- depth (y) and height. Colours tint generated textures: boards on the floor, bricks on the walls. `navigation`, the
+-- polygons of the level's navigation mesh, goes in as it stands. Returns the name of the level record, and the meshes
+-- of room i are "NAME/i/floor" and so on. `meshes` adds placements of meshes of one's own, and `solids` surfaces
+-- ({vertices, faces}) to the level's collision.
 
 local room = {}
 
@@ -162,9 +164,10 @@ function room.level(file, spec)
     end
 
     for _, extra in ipairs(spec.meshes or {}) do meshes[#meshes + 1] = extra end
+    for _, extra in ipairs(spec.solids or {}) do solids[#solids + 1] = extra end
     local collision = file:collision{name = name .. "/collision", surfaces = solids}
     return file:level{name = name, cells = cells, portals = portals, meshes = meshes, graph = spec.graph,
-                      collision = collision}
+                      collision = collision, navigation = spec.navigation}
 end
 
 return room

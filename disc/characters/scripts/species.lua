@@ -18,6 +18,8 @@ species = {
         showFeatures = "critter pim",
         baseCollisionRadius = 0.3, collisionAspectRatio = 1.34, anchorZ = -0.4,
         walkSpeed = 1.2, runSpeed = 3, jumpHeight = 0.6, hitPoints = 4, canBeTargeted = false,
+        -- Her settling speed on the slide by the track's slope in degrees.
+        slideAngleSpeeds = { [0] = 3, [12] = 6, [25] = 10 },
     },
     pimpack = {
         showFeatures = "critter pim_pack",
@@ -69,9 +71,67 @@ species = {
         projectileFX = "characters/stagehand_shooter/fx_egg", throwTime = 0.2, attackPause = 0.6, quitDistance = 4,
         crouchthrowtime = 0.25, popinthrowtime = 0.2, missileGravity = 20,
     },
+    stagehand_hook = {
+        specialAI = "gshooter",
+        baseCollisionRadius = 0.4, collisionAspectRatio = 2.3, anchorZ = -0.93,
+        runSpeed = 2.5, runAnimSpeed = 2.8, turnSpeed = 300, hitPoints = 3,
+        missileFX = "characters/stagehand_hook/fx_fish", pickTime = 0.1, throwTime = 0.3, missileSpeed = 8,
+        missileGravity = 0.5, sg_attackPause = 1.5, sg_quitDistance = -1, cowerDistance = 0,
+    },
     assault_crab = {
         baseCollisionRadius = 0.3, collisionAspectRatio = 0.6, anchorZ = -0.18,
         runSpeed = 6, attackSpinRate = 540, hitPoints = 1,
+    },
+    -- The menagerie's enemies, one kind to a pen. They never sleep, so that every pen is awake when the party comes.
+    hook_thrower = {
+        awakeDistance = 0,
+        baseCollisionRadius = 0.4, collisionAspectRatio = 2.3, anchorZ = -0.93,
+        walkSpeed = 1.2, runSpeed = 3.5, runAnimSpeed = 3.5, turnSpeed = 270, hitPoints = 3,
+        missileFX = "characters/hook_thrower/fx_barrel", pickTime = 0.2, throwTime = 0.35, barrelSpeed = 7,
+        cowerDistance = 2.5, detectDistance = 7, trackingDistance = 4,
+    },
+    egg_thrower = {
+        awakeDistance = 0,
+        baseCollisionRadius = 0.35, collisionAspectRatio = 2.5, anchorZ = -0.9,
+        walkSpeed = 1.2, runSpeed = 3, turnSpeed = 270, hitPoints = 2,
+        missileFX = "characters/egg_thrower/fx_egg", pickTime = 0.15, throwTime = 0.35, detectDistance = 7,
+        quitDistance = 9,
+    },
+    cannon = {
+        awakeDistance = 0,
+        baseCollisionRadius = 0.5, collisionAspectRatio = 0.8, anchorZ = -0.4, hitPoints = 5,
+        fxCannonball = "characters/cannon/fx_cannonball", canBeTargeted = false,
+    },
+    stagehand = {
+        awakeDistance = 0,
+        specialAI = "stagehand",
+        baseCollisionRadius = 0.35, collisionAspectRatio = 2.5, anchorZ = -0.9,
+        walkSpeed = 1.2, runSpeed = 3, turnSpeed = 270, hitPoints = 2, detectDistance = 5, detectAngle = 120,
+        quitDistance = 9,
+    },
+    seamstress = {
+        awakeDistance = 0,
+        baseCollisionRadius = 0.35, collisionAspectRatio = 2.4, anchorZ = -0.85,
+        turnSpeed = 270, hitPoints = 2, detectDistance = 7, quitDistance = 9,
+    },
+    swordsman = {
+        awakeDistance = 0,
+        specialAI = "swordmen",
+        baseCollisionRadius = 0.4, collisionAspectRatio = 2.4, anchorZ = -0.95,
+        walkSpeed = 1.3, walkAnimSpeed = 1.4, runSpeed = 3.5, runAnimSpeed = 5, turnSpeed = 360, hitPoints = 3,
+        detectDistance = 6, attackDistance = 0.8, quitDistance = 9, hearingDistance = 8,
+    },
+    bee = {
+        awakeDistance = 0,
+        specialAI = "bee3",
+        baseCollisionRadius = 0.25, collisionAspectRatio = 1, anchorZ = -0.2,
+        attackSpinRate = 540, hitPoints = 1, detectDistance = 9, maxAttackRange = 8,
+    },
+    bellows_lady = {
+        awakeDistance = 0,
+        baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88,
+        attackSpinRate = 180, hitPoints = 3, detectDistance = 9, attackRange = 7,
+        airBlastFXName = "characters/bellows_lady/fx_airblast", airBlastDamageAfterAnimProgress = 0.5,
     },
 }
 

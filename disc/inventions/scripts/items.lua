@@ -9,6 +9,7 @@ inventions = {
 projectiles = {
     ["inventions/inhaler/fx_apple"] = { damage = 1, size = 0.5, wallhit = "inventions/inhaler/fx_apple_splat",
                                         critterhit = "inventions/inhaler/fx_apple_splat", maxDistance = 12 },
+    ["characters/stagehand_hook/fx_fish"] = { damage = 1, size = 0.3 },
     ["inventions/popper/fx_peppermint"] = { damage = 1, size = 0.3,
                                             wallhit = "inventions/popper/fx_peppermint_splat" },
     ["inventions/yarn/fx_yarn"] = { damage = 1, size = 0.4 },
@@ -17,6 +18,10 @@ projectiles = {
     ["characters/lizard/fx/fx_lizard_spit"] = { damage = 1, size = 0.8, stickduration = 60 },
     ["inventions/ocular/fx_ocular_beam"] = { damage = 1, size = 1 },
     ["characters/stagehand_shooter/fx_egg"] = { damage = 1, size = 0.3 },
+    -- The menagerie's shots.
+    ["characters/hook_thrower/fx_barrel"] = { damage = 1, size = 0.7, duration = 120 },
+    ["characters/egg_thrower/fx_egg"] = { damage = 1, size = 0.3 },
+    ["characters/cannon/fx_cannonball"] = { damage = 1, size = 0.4, launchAngle = 35, gravity = 8 },
 }
 
 -- An item is held once every component has been collected as often as its quantity says.
@@ -49,10 +54,21 @@ inhalables = {
 }
 
 -- The kite of the sample missions: its parts are ticked off on the HUD's invention checklist.
+-- Each part shows its pickup picture as it is taken, and the whole kite is then put together in the assembly game.
 inventory.kite = {
-    component1 = { name = "kite_string", quantity = 1 },
-    component2 = { name = "kite_paper", quantity = 1 },
-    component3 = { name = "kite_stick", quantity = 1 },
+    pathname = "menus/inventionminigame/kite/fx_kite",
+    component1 = { name = "kite_string", quantity = 1, pathname = "menus/pickup/fx_kite_string" },
+    component2 = { name = "kite_paper", quantity = 1, pathname = "menus/pickup/fx_kite_paper" },
+    component3 = { name = "kite_stick", quantity = 1, pathname = "menus/pickup/fx_kite_stick" },
+}
+
+-- The assembly game of each invention: its object, and the face on which each part is fitted (1 front, 2 to 4 round
+-- to the left, 5 below, 6 above).
+inventionminigame = {
+    kite = { piece_count = 3, center_effect = "menus/inventionminigame/kite/fx_kite",
+             face1 = 1, piece1 = "menus/inventionminigame/kite/fx_kite_string",
+             face2 = 4, piece2 = "menus/inventionminigame/kite/fx_kite_paper",
+             face3 = 3, piece3 = "menus/inventionminigame/kite/fx_kite_stick" },
 }
 
 -- The HUD's missions, started when a level script sets "invention_mission_launcher", "item_mission_launcher" or

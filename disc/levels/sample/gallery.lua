@@ -29,6 +29,23 @@ figures.character("stagehand_shooter_2", hider, "run idle_1 idle_2 hide_idle cro
                   { "hide_surprise_r_attack", "hop", travel = { 1.3, 0, 0 } },
                   { "ouch_pop", "ouch" }, { "ouch_pop_2", "ouch" }, { "defeat_1", "defeat" }, { "defeat_2", "defeat" })
 
+-- The hook thrower, who stays where he stands and hurls fish from alternate hooks.
+local hooked = figures.biped{ height = 1.85, head = 0.16, build = 1.35, top = { 0.2, 0.25, 0.45 },
+                              trousers = { 0.12, 0.12, 0.15 }, hat = "cap", hatColor = { 0.2, 0.25, 0.45 } }
+local leftHand = { -hooked.hand[1], hooked.hand[2], hooked.hand[3] }
+hooked:rod("R_forearm", { 0.6, 0.6, 0.62 }, hooked.hand, { hooked.hand[1], 0.15, hooked.hand[3] - 0.1 }, 0.03)
+hooked:rod("L_forearm", { 0.6, 0.6, 0.62 }, leftHand, { -hooked.hand[1], 0.15, hooked.hand[3] - 0.1 }, 0.03)
+hooked:marker("R_hook", hooked.hand, "R_forearm", 0.1)
+hooked:marker("L_hook", leftHand, "L_forearm", 0.1)
+local hookFile = figures.character("stagehand_hook", hooked, "idle idle_1 idle_2 run crouch hit_wall",
+                                   { "throw_left", "attack" }, { "throw_right", "attack" }, { "chase_ouch", "ouch" })
+local fish = rig.new(function() return {} end)
+fish:bone("fish", nil, { 0, 0, 0 }, 0.15)
+fish:ball("fish", { 0.55, 0.65, 0.75 }, { 0, 0, 0 }, { 0.07, 0.22, 0.09 })
+fish:writeBody(file, "characters/stagehand_hook/fish")
+file:graph{ name = "characters/stagehand_hook/fx_fish",
+            { "transform", "fish", global = "fish", { "body", "fish_body", body = "characters/stagehand_hook/fish/body" } } }
+
 -- The egg that the stage hands throw: it flies while its effect runs.
 local egg = rig.new(function() return {} end)
 egg:bone("egg", nil, { 0, 0, 0 }, 0.1)
@@ -105,6 +122,9 @@ file:graph{ name = level .. "/graph", sourceName = level,
     hidden("ducker", "shooting_gallery_hide duck", { -2.5, 1.9, 0.05 }),
     hidden("peeker", "shooting_gallery_hide left", { 2.2, 2.7, 0.05 }),
     hidden("jumper", "shooting_gallery_jump right", { 5.2, 1.1, 0.05 }),
+    { "transform", "hook_place", translate = { -5, 5.5, 0.05 }, rotate = { 0, 0, math.pi },
+      { "critterGenerator", "hook_thrower", subject = "stagehand_hook", script = "hook_thrower_sg",
+        points = { { 0, 0, 0 } }, cells = { STAGE } } },
     { "critterGenerator", "stage_run", subject = "path:stage_run", cells = { STAGE },
       points = { { -4, 4, 0 }, { 0, 3, 0 }, { 4, 4, 0 }, { 0, 5, 0 } } },
     { "critterGenerator", "stage_run_back", subject = "path:stage_run_back", cells = { STAGE },

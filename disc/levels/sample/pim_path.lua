@@ -15,6 +15,13 @@ local function line(x, z, step)
     return points
 end
 
+-- Patches that tell a script where Pim is: at either end of the hall, and in the air above its floor.
+local function patch(name, min, max)
+    file:collision{ name = level .. "/" .. name, surfaces = { { boxes = { { min, max } }, flags = { "field" } } } }
+    return { "transform", name .. "_place",
+             { "platform", name, type = "damagegeometry", collision = level .. "/" .. name } }
+end
+
 file:graph{ name = level .. "/graph", sourceName = level,
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.6 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
@@ -25,6 +32,10 @@ file:graph{ name = level .. "/graph", sourceName = level,
 
     { "critterGenerator", "pim", subject = "path:pim", cells = { HALL }, points = line(0, 0, 4) },
     { "critterGenerator", "rail", subject = "path:camnavigation", cells = { HALL }, points = line(6, 2, 8) },
+
+    patch("south_end", { -4, SOUTH, 0 }, { 10, SOUTH + 2, 3 }),
+    patch("north_end", { -4, NORTH - 2, 0 }, { 10, NORTH, 3 }),
+    patch("aloft", { -4, SOUTH, 1.4 }, { 10, NORTH, 6 }),
 
     { "camera", "pim_camera", enable = true, freezePlayer = false, fov = 1.1, cells = { HALL }, custom = { wendleCamPimCam = 1 } },
     { "camera", "rail_camera", enable = false, freezePlayer = false, followPlayer = true, fov = 1.1, cells = { HALL },

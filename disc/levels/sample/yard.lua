@@ -126,10 +126,10 @@ local function boxMesh(material, size, light)
     return names
 end
 
-local function boxCollision(name, size, flags)
+local function boxCollision(name, size, flags, inward)
     local x, y, z = size[1] / 2, size[2] / 2, size[3]
     file:collision{ name = "yard/solid/" .. name,
-                    surfaces = { { boxes = { { { -x, -y, 0 }, { x, y, z } } }, flags = flags } } }
+                    surfaces = { { boxes = { { { -x, -y, 0 }, { x, y, z } } }, flags = flags, inward = inward } } }
     return "yard/solid/" .. name
 end
 
@@ -235,6 +235,11 @@ quad("planks", COURTYARD, { { -11.94, 1.2, 0 }, { -11.94, 2.8, 0 }, { -11.94, 2.
 signAt("music_room", COURTYARD, { { -11.95, -3.5, 3.2 }, { -11.95, -1.5, 3.2 }, { -11.95, -1.5, 3.7 }, { -11.95, -3.5, 3.7 } })
 quad("planks", COURTYARD, { { -11.94, -3.3, 0 }, { -11.94, -1.7, 0 }, { -11.94, -1.7, 3 }, { -11.94, -3.3, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+-- The leech pond's door.
+sign("leech_pond", "Leech Pond")
+signAt("leech_pond", COURTYARD, { { -11.95, -9.2, 3.2 }, { -11.95, -7.2, 3.2 }, { -11.95, -7.2, 3.7 }, { -11.95, -9.2, 3.7 } })
+quad("planks", COURTYARD, { { -11.94, -9, 0 }, { -11.94, -7.4, 0 }, { -11.94, -7.4, 3 }, { -11.94, -9, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 local musicRoomDoor = {
     { "levelSwitch", "door_music_room", level = "levels/sample/music_room", location = "startspot_maren" },
     { "transform", "door_music_room_step_place", translate = { -11.7, -2.5, 0 },
@@ -289,11 +294,12 @@ local function inCell(meshes, cell)
     return list
 end
 
---- A step in front of a door that a child sets off by touching it.
+--- A step in front of a door that a child sets off by walking into it: a field, not a solid, whose faces look inward
+--- so that whoever stands inside finds one above facing down.
 local function doorstep(door, x, y, width, depth)
     return { "transform", door .. "_step_place", translate = { x, y, 0 },
-             { "platform", door .. "_step", collision = boxCollision(door .. "_step", { width, depth, 2 },
-                                                                      { "field", "any" }) } }
+             { "platform", door .. "_step", gameSolid = false,
+               collision = boxCollision(door .. "_step", { width, depth, 2 }, { "field", "any" }, true) } }
 end
 
 local cutscene = [[
@@ -328,6 +334,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
       custom = { veskLocatorCheckPointActive = 0 } },
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
     { "playerLocation", "onlift", localPosition = { 7, 5, 0.35 }, cells = { COURTYARD } },
+    { "playerLocation", "nearlift", localPosition = { 7, 2.6, 0 }, cells = { COURTYARD } },
     { "playerLocation", "nearnettles", localPosition = { 9.5, -4.5, 0 }, cells = { COURTYARD } },
     { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
@@ -349,13 +356,20 @@ end
       { "camera", "shed_camera", enable = false, fov = 1.1, cells = { SHED } } },
 
     crate("crate1", -2.5, 3), crate("crate2", -3.6, 3.3), crate("crate3", -3, 3.2, 1),
+    -- Counts the blows that the front crate takes, for scripts.
+    { "luaScript", "crate_blows", script = [[
+return function(node)
+    gamestate.yard_crate_blows = gamestate.yard_crate_blows + 1
+end
+]] },
 
     { "timer", "lift_timer", startTime = 0, stopTime = 4, rate = 1, enable = true, ["repeat"] = true },
     { "transform", "lift", translate = { 7, 5, 0 },
       { "platform", "lift_platform", meshes = inCell(liftMeshes, COURTYARD), collision = liftCollision } },
 
     { "transform", "block_place", translate = { -7, -1, 0 }, saved = true,
-      { "platform", "block", pushEnable = true, meshes = inCell(blockMeshes, COURTYARD), collision = blockCollision } },
+      { "platform", "block", meshes = inCell(blockMeshes, COURTYARD), collision = blockCollision,
+        custom = { wendlePushable = 1, wendleBeingPushed = 0 } } },
 
     { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
 
@@ -368,12 +382,15 @@ end
       points = { { -6, 2, 0 }, { 6, 2, 0 }, { 6, 8, 0 }, { -6, 8, 0 } } },
 
     { "levelSwitch", "door_workshop", level = "levels/sample/workshop", location = "startspot" },
-    { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot" },
-    { "levelSwitch", "door_slide", level = "levels/sample/pim_slide", location = "startspot" },
+    { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot_pim" },
+    { "levelSwitch", "door_slide", level = "levels/sample/pim_slide", location = "startspot_pimslider" },
     { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
     doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
     musicRoomDoor,
+    -- The kite shed, through the shed's south wall.
+    { "levelSwitch", "door_kite", level = "levels/sample/kite_shed", location = "startspot" },
+    doorstep("door_kite", 16, -5.7, 1.6, 0.6),
     -- The shooting gallery, behind a step by the west wall.
     { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
     doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
@@ -387,9 +404,12 @@ end
     doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
-    -- The leech pond, behind a step by the west wall.
+    -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
+    { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
+    doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
+    -- The leech pond, behind a step in the south-west corner of the west wall.
     { "levelSwitch", "door_boat", level = "levels/sample/boat", location = "startspot" },
-    doorstep("door_boat", -11.7, -2, 0.6, 1.6),
+    doorstep("door_boat", -11.7, -8.2, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -401,6 +421,7 @@ end
         { "door_path_step.touch", "door_path.activate" },
         { "door_slide_step.touch", "door_slide.activate" },
         { "door_gate_step.touch", "door_gate.activate" },
+        { "door_kite_step.touch", "door_kite.activate" },
         { "door_gallery_step.touch", "door_gallery.activate" },
         { "door_boss_skellan_step.touch", "door_boss_skellan.activate" },
         { "door_boss_skellan_minion_step.touch", "door_boss_skellan_minion.activate" },
@@ -408,8 +429,10 @@ end
         { "door_boss_tkb_step.touch", "door_boss_tkb.activate" },
         { "door_boss_tkb_hallway_step.touch", "door_boss_tkb_hallway.activate" },
         { "door_boss_mommy_spider_step.touch", "door_boss_mommy_spider.activate" },
+        { "door_menagerie_step.touch", "door_menagerie.activate" },
         { "door_boat_step.touch", "door_boat.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
+        { "crate1.whack", "crate_blows.run" },
     },
 }
 

@@ -31,6 +31,10 @@ end
 
 function children.pim()
     local pim = figures.biped{height = 0.8, head = 0.42, build = 1.3, skin = PIM.skin, top = PIM.gown, trousers = PIM.gown, shoes = PIM.skin}
+    -- The fire extinguisher on her back, her jet pack; the game shrinks it away until she has it.
+    local low, high = pim.hips, pim.shoulders
+    pim:bone("tank", "spineEnd", {0, -0.15, (low + high) / 2})
+    pim:rod("tank", {0.8, 0.12, 0.1}, {0, -0.15, low}, {0, -0.15, high + 0.03}, 0.05)
     return addCurl(pim, pim.headAt, pim.headRadius)
 end
 

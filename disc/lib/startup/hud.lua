@@ -103,10 +103,11 @@ for slot, portrait in ipairs(PORTRAITS) do
     })
 end
 
+-- The action button's icon names the button that the start-up script gives the action.
 picture(textures .. "action.tif", 64, 64, {
     { "circle", at = { 32, 32 }, radius = 28, color = { 0.1, 0.6, 0.3 } },
     { "circle", at = { 32, 32 }, radius = 28, outline = 3, color = { 1, 1, 1, 0.7 } },
-    { "text", text = "A", size = 28, face = "sans_bold", at = { 32, 32 }, color = { 1, 1, 1 } },
+    { "text", text = "Y", size = 28, face = "sans_bold", at = { 32, 32 }, color = { 1, 1, 1 } },
 })
 picture(textures .. "clock.tif", 64, 64, {
     { "circle", at = { 32, 32 }, radius = 29, color = PAPER },
@@ -275,6 +276,125 @@ for kind = 1, 5 do
     fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 0.6, z - 0.15)
 end
 panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts)
+
+-- What dims the level under a menu: a dark sheet over the whole plane, below every panel. ------------------------------
+
+picture(textures .. "shade.tif", 8, 8, { { "fill", color = { 0, 0, 0, 0.6 } } })
+file:graph{ name = hud .. "fx_backgroundfade",
+    { "effectControl", "control", autoUnload = true },
+    platform("shade", textures .. "shade.tif", 3.3, 2.5, 6.6, 5.0, -1.0) }
+
+local BOARD, LIGHT = { 0.12, 0.14, 0.22, 0.9 }, { 0.95, 0.9, 0.8 }
+picture(textures .. "board.tif", 128, 128, {
+    { "rect", box = { 1, 1, 126, 126 }, radius = 10, color = BOARD },
+    { "rect", box = { 1, 1, 126, 126 }, radius = 10, outline = 3, color = GOLD },
+})
+picture(textures .. "highlight.tif", 64, 64, { { "rect", box = { 2, 2, 60, 60 }, radius = 8, outline = 5, color = GOLD } })
+
+--- An expression that moves the transform `node` to the place in `places` (x, z pairs) numbered by input 0 from 0.
+local function mover(name, node, places)
+    local source = "i = input[0]; x = " .. places[1][1] .. "; z = " .. places[1][2] .. ";"
+    for index = 2, #places do
+        source = source .. (" if (i == %d) { x = %g; z = %g; }"):format(index - 1, places[index][1], places[index][2])
+    end
+    return { "expression", name, source = source .. " output[0] = x; output[1] = z;" },
+           { { "control.fxIn[6]", name .. ".input[0]" }, { name .. ".output[0]", node .. ".translateX" },
+             { name .. ".output[1]", node .. ".translateZ" } }
+end
+
+-- A picked-up part: its picture on a card in the middle of the screen, over the dimmed level. -------------------------
+
+local PARTS = { kite_string = { "Kite string", { 0.9, 0.9, 0.85 } }, kite_paper = { "Kite paper", { 0.95, 0.35, 0.3 } },
+                kite_stick = { "Kite stick", { 0.6, 0.4, 0.2 } } }
+local function partDrawing(color)
+    return { { "polygon", points = { { 64, 14 }, { 104, 56 }, { 64, 106 }, { 24, 56 } }, color = color },
+             { "polygon", points = { { 64, 14 }, { 104, 56 }, { 64, 106 }, { 24, 56 } }, outline = 3, color = INK } }
+end
+for part, look in pairs(PARTS) do
+    local steps = { { "rect", box = { 1, 1, 126, 158 }, radius = 10, color = PAPER },
+                    { "rect", box = { 1, 1, 126, 158 }, radius = 10, outline = 3, color = { 0.45, 0.3, 0.12 } } }
+    for _, step in ipairs(partDrawing(look[2])) do steps[#steps + 1] = step end
+    steps[#steps + 1] = { "text", text = look[1], size = 16, face = "serif_bold", at = { 64, 130 }, color = INK }
+    picture(textures .. "pickup_" .. part .. ".tif", 128, 160, steps)
+    panel("menus/pickup/fx_" .. part, "above",
+          { platform("card", textures .. "pickup_" .. part .. ".tif", 1.2, 1.5, 2.4, 3.0) })
+end
+
+-- The films of the extras: nine tiles in three rows, the chosen one framed, its title or lock under them. -------------
+
+local TILE_X, TILE_Z = { 1.95, 0.9, -0.15 }, { 1.55, 0.6, -0.35 }
+local films = { platform("board", textures .. "board.tif", 2.65, 2.2, 3.5, 3.9, BACK),
+                locator("textlocator", 0.9, -1.35) }
+local filmPlaces = {}
+for film = 1, 9 do
+    local x, z = TILE_X[(film - 1) % 3 + 1], TILE_Z[math.floor((film - 1) / 3) + 1]
+    picture(textures .. "film" .. film .. ".tif", 64, 64, {
+        { "rect", box = { 4, 8, 56, 48 }, radius = 4, color = { 0.2, 0.2, 0.25 } },
+        { "rect", box = { 10, 14, 44, 36 }, color = { 0.55, 0.65, 0.8 } },
+        { "text", text = tostring(film), size = 22, face = "sans_bold", at = { 32, 32 }, color = LIGHT },
+    })
+    films[#films + 1] = platform("film" .. film, textures .. "film" .. film .. ".tif", x + 0.4, z + 0.4, 0.8, 0.8,
+                                 MIDDLE)
+    filmPlaces[film] = { x, z }
+end
+local pickFilm, filmConnections = mover("pick", "frame", filmPlaces)
+films[#films + 1] = { "transform", "frame", platform("frame_shape", textures .. "highlight.tif", 0.5, 0.5, 1.0, 1.0) }
+panel("menus/bonus/fx_bonus", "left", films, filmConnections, { pickFilm })
+
+-- The world map of the extras: five places on a map, the chosen one ringed, with its pieces and presents. ------------
+
+local MAP_SPOTS = { { 40, 40 }, { 110, 110 }, { 170, 50 }, { 220, 130 }, { 90, 165 } }
+local mapSteps = { { "rect", box = { 0, 0, 256, 192 }, radius = 12, color = { 0.35, 0.55, 0.3 } },
+                   { "noise", cells = 16, amount = 0.15 } }
+for spot = 2, #MAP_SPOTS do
+    local from, to = MAP_SPOTS[spot - 1], MAP_SPOTS[spot]
+    local dx, dy = to[1] - from[1], to[2] - from[2]
+    local length = math.sqrt(dx * dx + dy * dy)
+    local nx, ny = -dy / length * 3, dx / length * 3
+    mapSteps[#mapSteps + 1] = { "polygon", points = { { from[1] + nx, from[2] + ny }, { to[1] + nx, to[2] + ny },
+                                                      { to[1] - nx, to[2] - ny }, { from[1] - nx, from[2] - ny } },
+                                color = { 0.8, 0.7, 0.45 } }
+end
+for spot, at in ipairs(MAP_SPOTS) do
+    mapSteps[#mapSteps + 1] = { "circle", at = at, radius = 14, color = PAPER }
+    mapSteps[#mapSteps + 1] = { "text", text = tostring(spot), size = 16, face = "sans_bold", at = at, color = INK }
+end
+picture(textures .. "map.tif", 256, 192, mapSteps)
+picture(textures .. "present.tif", 32, 32, {
+    { "rect", box = { 4, 10, 24, 18 }, color = { 0.8, 0.2, 0.3 } },
+    { "rect", box = { 14, 10, 4, 18 }, color = GOLD }, { "rect", box = { 4, 16, 24, 4 }, color = GOLD },
+})
+-- The map lies from x 2.5 to -0.7 and z 2.0 to -0.4: 80 picture pixels to a unit.
+local mapPlaces = {}
+for spot, at in ipairs(MAP_SPOTS) do mapPlaces[spot] = { 2.5 - at[1] / 80, 2.0 - at[2] / 80 } end
+local pickPlace, placeConnections = mover("pick", "ring", mapPlaces)
+panel("menus/world_map/fx_world_map_02", "left", {
+    platform("board", textures .. "board.tif", 2.65, 2.2, 3.5, 4.3, BACK),
+    platform("map", textures .. "map.tif", 2.5, 2.0, 3.2, 2.4, MIDDLE),
+    { "transform", "ring", platform("ring_shape", textures .. "highlight.tif", 0.3, 0.3, 0.6, 0.6) },
+    locator("textloc", 0.9, -0.85),
+    platform("piece_icon", textures .. "puz1.tif", 2.35, -1.2, 0.45, 0.45),
+    locator("puzzlepieceloc", 1.5, -1.6),
+    platform("present_icon", textures .. "present.tif", 0.75, -1.2, 0.45, 0.45),
+    locator("presentloc", -0.05, -1.6),
+}, placeConnections, { pickPlace })
+
+-- The frame of the invention assembly game: the object turns in the middle, the parts wait below it. ---------------
+
+-- It stands still, as the game places the object and the parts at the shapes' places once, as it starts.
+picture(textures .. "assembly_caption.tif", 512, 32, {
+    { "text", text = "Turn it with the stick; A fits the next part", size = 20, face = "serif_bold",
+      at = { 256, 16 }, color = LIGHT },
+})
+file:graph{ name = "menus/invention_minigame/common/fx_invention_minigame",
+    { "effectControl", "control", autoUnload = true },
+    { "transform", "frame",
+      platform("board", textures .. "board.tif", 2.9, 2.3, 5.8, 4.6, BACK - 0.2),
+      platform("caption", textures .. "assembly_caption.tif", 2.4, 2.15, 4.8, 0.3),
+      { "transform", "wl_centerShape", global = "wl_centerShape", translate = { 0, 0, 0.35 } },
+      { "transform", "wl_1Shape", global = "wl_1Shape", translate = { 1.6, 0, -1.65 } },
+      { "transform", "wl_2Shape", global = "wl_2Shape", translate = { 0, 0, -1.65 } },
+      { "transform", "wl_3Shape", global = "wl_3Shape", translate = { -1.6, 0, -1.65 } } } }
 
 -- The first-person mini-games: the reticule, the gallery's meter and what lands on the screen -----------------------
 

@@ -82,39 +82,6 @@ struct ItemDrop {
     kesh::FString<60> item;
 };
 
-class HenchmenDamageMission : public AIMission {
-public:
-    HenchmenDamageMission(float flightTime, float speed, float friction)
-        : flightTime(flightTime), speed(speed), friction(friction) {
-        // Away along the child's facing; without a child, or from the carried form, straight up.
-        const SquadController* party = SquadController::getController();
-        const Critter* child = controlledChild();
-        if (child && !(party && party->getActiveSlot() == kSlotPim))
-            direction = child->getOrient().transformYAxis();
-        else
-            direction = kUpward;
-        direction.normalize();
-    }
-
-protected:
-    FrameResult slide() {
-        float dt = tickSeconds();
-        elapsed += dt;
-        if (elapsed > flightTime && speed > 0)
-            speed = std::max(0.0f, speed - friction * dt);
-        dispatch->tryMoveGravity(critter()->getOrient(), direction * speed, true, ignoreCritters, true);
-        return FrameResult::Yield;
-    }
-
-    int started = 0;
-    float elapsed = 0;
-    float flightTime;
-    float speed;
-    float friction;
-    bool ignoreCritters = false;
-    kesh::Vec3f direction{0, 0, 0.1f};
-};
-
 class HenchmenHurtMission : public HenchmenDamageMission {
 public:
     using HenchmenDamageMission::HenchmenDamageMission;
@@ -394,6 +361,27 @@ MessageHandlerRegistration defaultName("message", knockbackHandler);
 MessageHandlerRegistration squashableName("squashable_message", squashableMessageHandler);
 
 }  // namespace
+
+HenchmenDamageMission::HenchmenDamageMission(float flightTime, float speed, float friction)
+    : flightTime(flightTime), speed(speed), friction(friction) {
+    // Away along the child's facing; without a child, or from the carried form, straight up.
+    const SquadController* party = SquadController::getController();
+    const Critter* child = controlledChild();
+    if (child && !(party && party->getActiveSlot() == kSlotPim))
+        direction = child->getOrient().transformYAxis();
+    else
+        direction = kUpward;
+    direction.normalize();
+}
+
+FrameResult HenchmenDamageMission::slide() {
+    float dt = tickSeconds();
+    elapsed += dt;
+    if (elapsed > flightTime && speed > 0)
+        speed = std::max(0.0f, speed - friction * dt);
+    dispatch->tryMoveGravity(critter()->getOrient(), direction * speed, true, ignoreCritters, true);
+    return FrameResult::Yield;
+}
 
 void henchmenMessageHandler(AIDispatch* dispatch, const vorn::Message& message) {
     Critter* self = dispatch->getCritter();

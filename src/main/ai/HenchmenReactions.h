@@ -2,6 +2,7 @@
 #pragma once
 
 #include "elem/kesh/math/Vec.h"
+#include "main/ai/AIMission.h"
 
 namespace vorn {
 struct Message;
@@ -10,6 +11,25 @@ struct Message;
 namespace game {
 
 class AIDispatch;
+
+/// The knock-back slide that hurt and defeat missions share: along the controlled child's facing (straight up
+/// without one, or from the carried form) at `speed` for `flightTime` seconds, then slowing by `friction` a second.
+class HenchmenDamageMission : public AIMission {
+public:
+    HenchmenDamageMission(float flightTime, float speed, float friction);
+
+protected:
+    /// One tick of the slide; yields.
+    kesh::FrameResult slide();
+
+    int started = 0;
+    float elapsed = 0;  ///< seconds
+    float flightTime;
+    float speed;
+    float friction;
+    bool ignoreCritters = false;
+    kesh::Vec3f direction{0, 0, 0.1f};  ///< unit
+};
 
 /// "henchman_message": damage once per blow id, hurt or defeat; an alert heard within "hearingDistance".
 void henchmenMessageHandler(AIDispatch* dispatch, const vorn::Message& message);

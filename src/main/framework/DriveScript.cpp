@@ -1,6 +1,10 @@
 #include "main/framework/DriveScript.h"
 
+#include "elem/vorn/debug/Menu.h"
 #include "elem/vorn/script/LuaHost.h"
+#include "main/devtools/CheatHandler.h"
+#include "main/devtools/DebugMenu.h"
+#include "main/levels/BaseLevel.h"
 #include "platform/Card.h"
 #include "platform/Dvd.h"
 #include "platform/HostSettings.h"
@@ -11,6 +15,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +29,8 @@ namespace {
 /// Screenshots take this many drawn frames, so that what carries over between frames is right again.
 constexpr int kShotFrames = 3;
 constexpr int kDefaultPressFrames = 1;
+/// Frames that `devmenu seek` presses and releases for at most: a hundred lines.
+constexpr int kSeekFrames = 200;
 
 struct ButtonName {
     std::string_view name;
@@ -83,7 +90,10 @@ DriveScript::DriveScript(const std::string& path) : path(path) {
     }
 }
 
-DriveScript::~DriveScript() = default;
+DriveScript::~DriveScript() {
+    if (gameStream)
+        kesh::setDefaultRandomStream(gameStream);
+}
 
 void DriveScript::beforeFrame() {
     while (!done) {
@@ -145,6 +155,25 @@ bool DriveScript::continueWaiting() {
             return true;
         platform::setResetButton(false);
         break;
+    case Wait::Seek: {
+        // Down for a frame and up for a frame, as a hand would, until the highlight reaches the line. The line is
+        // read with the button up, so that the menu is ready for the next command's press.
+        const bool down = framesLeft % 2 == 1;
+        if (down) {
+            setButton("DpadDown", false, lines[next - 1]);
+            --framesLeft;
+            return true;
+        }
+        const char* text = devMenuText(false);
+        if (text && std::string_view(text).find(waitArgument) != std::string_view::npos)
+            break;
+        if (framesLeft-- > 0) {
+            setButton("DpadDown", true, lines[next - 1]);
+            return true;
+        }
+        fail(lines[next - 1], "no line below the highlight holds the text");
+        return true;
+    }
     }
     wait = Wait::None;
     return false;
@@ -181,6 +210,8 @@ bool DriveScript::runCommand(const Line& line) {
         wait = Wait::Random;
         return true;
     }
+    if (command == "seed")
+        return seed(words, line);
     if (command == "lua")
         return runLua(restOf(words), line);
     if (command == "expect") {
@@ -235,6 +266,8 @@ bool DriveScript::runCommand(const Line& line) {
     }
     if (command == "close")
         return close(words, line);
+    if (command == "devmenu")
+        return devMenu(words, line);
     if (command == "reset") {
         platform::setResetButton(true);
         framesLeft = 1;
@@ -243,6 +276,49 @@ bool DriveScript::runCommand(const Line& line) {
     }
     fail(line, "unknown command");
     return false;
+}
+
+/// The developer menus, which no control opens: "open" shows them over the level; "page TEXT" and "line TEXT" check
+/// that the title of the page on top, or its highlighted line, holds the text.
+const char* DriveScript::devMenuText(bool page) {
+    BaseLevel* level = BaseLevel::activeLevel();
+    if (!level || !level->cheatHandler->inMenu())
+        return nullptr;
+    vorn::Menu* top = level->cheatHandler->getMenuStack().top();
+    vorn::MenuItem* item = !top ? nullptr : page ? top : top->getSelection();
+    return item ? item->getText() : "";
+}
+
+bool DriveScript::devMenu(std::istringstream& words, const Line& line) {
+    std::string what;
+    words >> what;
+    BaseLevel* level = BaseLevel::activeLevel();
+    if (!level) {
+        fail(line, "devmenu needs a running level");
+        return false;
+    }
+    if (what == "open") {
+        openDebugMenu(*level->cheatHandler);
+        return true;
+    }
+    if (what == "seek") {
+        waitArgument = restOf(words);
+        framesLeft = kSeekFrames;
+        wait = Wait::Seek;
+        return true;
+    }
+    if (what != "page" && what != "line") {
+        fail(line, "devmenu is open, seek TEXT, page TEXT or line TEXT");
+        return false;
+    }
+    const std::string expected = restOf(words);
+    const char* text = devMenuText(what == "page");
+    const std::string_view shown = text ? text : "";
+    if (!text || shown.find(expected) == std::string_view::npos) {
+        fail(line, "the " + what + " reads \"" + std::string(shown) + "\"");
+        return false;
+    }
+    return true;
 }
 
 bool DriveScript::close(std::istringstream& words, const Line& line) {
@@ -302,6 +378,22 @@ bool DriveScript::stick(std::istringstream& words, const Line& line) {
     }
     platform::PadReport& pad = platform::scriptedPad();
     (which == "main" ? pad.mainStick : pad.cStick) = platform::PadStick::fromUnit(x, y);
+    return true;
+}
+
+bool DriveScript::seed(std::istringstream& words, const Line& line) {
+    std::uint32_t value = 0;
+    if (!(words >> value)) {
+        fail(line, "seed needs a number");
+        return false;
+    }
+    std::array<std::uint32_t, kesh::RandomStream::kWordCount> seedWords;
+    std::ranges::generate(seedWords, std::mt19937(value));
+    auto stream = std::make_unique<kesh::RandomStream>(seedWords);
+    kesh::RandomStream* replaced = kesh::setDefaultRandomStream(stream.get());
+    if (!gameStream)
+        gameStream = replaced;
+    seededStream = std::move(stream);
     return true;
 }
 

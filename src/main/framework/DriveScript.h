@@ -2,6 +2,7 @@
 // the main loop plays between frames.
 #pragma once
 
+#include "elem/kesh/math/Random.h"
 #include "platform/Pad.h"
 #include "platform/Retrace.h"
 
@@ -36,7 +37,7 @@ private:
         int number;
         std::string text;
     };
-    enum class Wait { None, Frames, Press, Random, Until, Shot, Reset };
+    enum class Wait { None, Frames, Press, Random, Until, Shot, Reset, Seek };
 
     bool runCommand(const Line& line);
     bool continueWaiting();
@@ -46,7 +47,12 @@ private:
     bool press(std::istringstream& words, const Line& line);
     bool setButton(const std::string& name, bool down, const Line& line);
     bool stick(std::istringstream& words, const Line& line);
+    /// From here on every random choice of the game draws from a stream that depends on the number alone.
+    bool seed(std::istringstream& words, const Line& line);
     bool close(std::istringstream& words, const Line& line);
+    bool devMenu(std::istringstream& words, const Line& line);
+    /// The text of the developer menu's page, or of its highlighted line; null while the menu is shut.
+    static const char* devMenuText(bool page);
     bool runLua(const std::string& chunk, const Line& line);
     /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
     bool evaluate(const std::string& expression, bool& result, const Line& line);
@@ -62,6 +68,9 @@ private:
     int framesLeft = 0;
     std::string waitArgument;  ///< the button of a press, the expression of an until, the file of a shot
     std::minstd_rand random;
+    /// Installed by `seed` in place of the game's own random stream, which comes back when the script goes.
+    std::unique_ptr<kesh::RandomStream> seededStream;
+    kesh::RandomStream* gameStream = nullptr;
     /// Counts down the retraces to a requested close, so that it can fall inside a blocking wait.
     std::unique_ptr<platform::RetraceListener> closeTimer;
     int closeRetracesLeft = 0;

@@ -15,6 +15,7 @@ inline constexpr vorn::FeatureMask kPim = 0x10;  ///< on foot or sliding
 inline constexpr vorn::FeatureMask kMaren = 0x20;
 inline constexpr vorn::FeatureMask kFollowers = 0x40;
 inline constexpr vorn::FeatureMask kLookAtMe = 0x80;
+inline constexpr vorn::FeatureMask kStuckInGoo = 0x200;        ///< Pim held by goo; no name
 inline constexpr vorn::FeatureMask kPlatformCollider = 0x100;  ///< a platform that pushes what it moves into
 inline constexpr vorn::FeatureMask kEveryone = 0x8000;         ///< whom a teleport moves when it names nobody
 inline constexpr vorn::FeatureMask kEnemy = 0x10000;

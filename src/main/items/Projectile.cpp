@@ -83,6 +83,10 @@ void Projectile::cleanup() {
         delete liveProjectiles().front();
 }
 
+const std::vector<Projectile*>& Projectile::live() {
+    return liveProjectiles();
+}
+
 int Projectile::liveCount() {
     return static_cast<int>(liveProjectiles().size());
 }

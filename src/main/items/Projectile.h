@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vorn {
 class Thing;
@@ -46,6 +47,8 @@ public:
     static void cleanup();
     /// How many projectiles live.
     static int liveCount();
+    /// Every live projectile, oldest first.
+    static const std::vector<Projectile*>& live();
 
     /// Binds it to its kind and effect and starts it flying; `effect` (owned from now on) may be null, and then the
     /// projectile starts its own. `lifetime` is in ticks, 0 for none. With a null kind it stays inert, and the

@@ -362,6 +362,7 @@ void BaseLevel::onFinalRender() {
     gorel::setFog(0, -1, kesh::Color4f{0, 0, 0, 0});
     if (!menuStack.empty() && (!letterBox || letterBox->getAmount() <= 0.0f))
         renderActiveMenu();
+    cheatHandler->renderUI();
     gorel::drawQueuedDebugLines();
     vorn::renderDebugData();
     vorn::ui::setupTransform();

@@ -41,10 +41,15 @@ Projection project(const Vec2f& point, const PimNavigationPath& path, int firstI
 constinit PimNavigationSystem gPimNavSystem;
 
 Vec3f PimNavigationPath::directionPrev(int index) const {
+    // A single point leads nowhere.
+    if (points.size() < 2)
+        return Vec3f::zero;
     return index > 0 ? (points[index - 1] - points[index]).normalized() : -directionNext(0);
 }
 
 Vec3f PimNavigationPath::directionNext(int index) const {
+    if (points.size() < 2)
+        return Vec3f::zero;
     const int from = std::min(index, lastIndex() - 1);
     return (points[from + 1] - points[from]).normalized();
 }

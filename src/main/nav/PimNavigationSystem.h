@@ -20,9 +20,11 @@ public:
     bool isEnabled() const { return enabled(); }
     int lastIndex() const { return static_cast<int>(points.size()) - 1; }
 
-    /// The unit vector from a point towards the previous one; at the first point, away from the second.
+    /// The unit vector from a point towards the previous one; at the first point, away from the second. Zero on a
+    /// path of one point.
     kesh::Vec3f directionPrev(int index) const;
-    /// The unit vector from a point towards the next one; at the last point, away from the one before.
+    /// The unit vector from a point towards the next one; at the last point, away from the one before. Zero on a path
+    /// of one point.
     kesh::Vec3f directionNext(int index) const;
 
 private:

@@ -128,16 +128,17 @@ bool CSIdle::verifyTransition(int id) {
 void CSFidget::updateAnimation(CSAnimationFrame* frame) {
     if (step != 0)
         return;
-    const int anim = player().pickAnim(static_cast<unsigned>(AnimKind::Fidget), critteranim::Fidget, true, false);
+    const int anim = control->pickAnim(static_cast<unsigned>(AnimKind::Fidget), critteranim::Fidget, true, false);
     request(frame, anim, kOnce);
     step = 1;
 }
 
 void CSFidget::updateState() {
-    const kesh::Vec2f stick = player().getInput().mainStick;
-    const bool carried = player().getCritter()->hasAnyFeature(0x800000);
-    if (player().animFinished() || (stick.lengthSquared() > 0 && !carried))
-        player().signalTransition(TransitionType::Pop, -1, nullptr);
+    // The carried form fidgets too; her control reads no pad.
+    const auto* child = dynamic_cast<const NewPlayerControl*>(control);
+    const bool stick = child && child->getInput().mainStick.lengthSquared() > 0;
+    if (control->animFinished() || stick)
+        control->signalTransition(TransitionType::Pop, -1, nullptr);
 }
 
 bool CSFidget::verifyTransition(int id) {

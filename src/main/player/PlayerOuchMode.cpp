@@ -8,8 +8,11 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/Game.h"
+#include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
 #include "main/player/InvulnerabilityTask.h"
+#include "main/player/PimGroundControlMode.h"
+#include "main/player/PimJetPack.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/SquadController.h"
 
@@ -19,9 +22,6 @@
 namespace game {
 
 namespace {
-
-/// Set on Pim while she is stuck in goo.
-constexpr vorn::FeatureMask kStuckInGoo = 0x200;
 
 kesh::DebugOption s_godMode("cheater cheater/god mode", 0, 0, 2, setGodMode);
 kesh::DebugOption s_fullHealth("cheater cheater/full health", 0, 0, 2, setFullHealth);
@@ -103,7 +103,10 @@ void PimKnockBack::step() {
                 child->getOrient());
     if (grounded)
         speed = std::max(0.0f, speed - deceleration * tickSeconds());
-    // PENDING(game::orientAndMovePimToPath) keeps Pim on her path with her forward axis and the new position.
+    if (Critter* moved = critter()) {
+        kesh::Vec3f along;
+        orientAndMovePimToPath(owner(), *moved, moved->getOrient().transformYAxis(), along);
+    }
 }
 
 kesh::FrameResult InvulnerableMode::update() {
@@ -134,15 +137,14 @@ void playerOuchMode(PlayerDispatch* dispatch, int amount, const kesh::Vec3f& dir
     switch (activeSlot()) {
     case kSlotPim:
         pimKnockBack(dispatch, direction);
-        child->setFeatures(child->getFeatures() & ~kStuckInGoo);
+        child->setFeatures(child->getFeatures() & ~feature::kStuckInGoo);
         break;
     case kSlotPimSlider:
         applyBrakeImpulse(dispatch, speciesValue(*child, "slideOuchBrakeImpulse", 5.0f));
         if (kesh::DispatchThread* thread = dispatch->getDispatcher().getCurrentThread())
             thread->raiseException("Ouch");
         break;
-    default:
-        break;
+    default: break;
     }
     dispatch->spawn(new InvulnerableMode(static_cast<int>(kHurtSafetySeconds * dispatch->tickRate())));
 }
@@ -168,8 +170,8 @@ void stuckInGoo(PlayerDispatch* dispatch, Projectile_Goo* goo) {
     switch (activeSlot()) {
     case kSlotPim:
         if (goo) {
-            // PENDING(game::pimstuckinGooMission) Pim's goo mission on this goo.
-            child->setFeatures(child->getFeatures() | kStuckInGoo);
+            pimstuckinGooMission(dispatch, goo);
+            child->setFeatures(child->getFeatures() | feature::kStuckInGoo);
         }
         break;
     case kSlotTobrek:
@@ -177,8 +179,7 @@ void stuckInGoo(PlayerDispatch* dispatch, Projectile_Goo* goo) {
         dispatch->setAnim(critteranim::Ouch, kPlayOnce);
         waitForAnimDoneMission(dispatch);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -22,6 +22,10 @@
 #include "main/nav/Mesh.h"
 #include "main/player/FollowPlayerMission.h"
 #include "main/player/NewPlayerControl.h"
+#include "main/player/PimGroundControlMode.h"
+#include "main/player/PimMissions.h"
+#include "main/player/PimPackControl.h"
+#include "main/player/PimSlideControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/Targeter.h"
 
@@ -115,7 +119,7 @@ void SquadController::init(GameLevel* newLevel, int slot, unsigned extraMask) {
     switchToPlayer(slot, false);
 
     if (slot != kSlotPim && (extraMask & 1u)) {
-        // PENDING(game::makePimPackDispatchControl) Pim rides on Maren's back.
+        packControl = makePimPackDispatchControl(level);
     }
 
     for (int each = 0; each < kSlotCount; ++each) {
@@ -197,11 +201,9 @@ void SquadController::switchToPlayer(int slot, bool chat) {
     const int second = slot == kSlotPim ? kSlotTobrek : kSlotPim;
     if (Critter* follower = getPlayer(second)) {
         static constexpr kesh::Vec3f kMirrored{kFollowerOffset.x, -kFollowerOffset.y, 0};
-        secondFollowerControl =
-            makeFollower(*follower, second == kSlotPim ? nullptr : &kMirrored, &followMissions[1]);
-        if (second == kSlotPim) {
-            // PENDING(game::pimMission) Pim walks behind Maren.
-        }
+        secondFollowerControl = makeFollower(*follower, second == kSlotPim ? nullptr : &kMirrored, &followMissions[1]);
+        if (second == kSlotPim)
+            pimMission(secondFollowerControl, getPlayer(kSlotMaren));
     }
 
     vorn::g_sim->playerFocus = vorn::g_sim->activePlayer = child;
@@ -227,9 +229,9 @@ void SquadController::endControls() {
 void SquadController::makeActiveControl(Critter& child) {
     CritterControl* control = nullptr;
     if (activeSlot == kSlotPim) {
-        // PENDING(game::makePimControl)
+        control = makePimControl(level);
     } else if (activeSlot == kSlotPimSlider) {
-        // PENDING(game::makePimSlideControl)
+        control = makePimSlideControl(level);
     } else if (sDbgNewControl().get()) {
         control = activeSlot == kSlotTobrek  ? makeNewTobrekControl()
                   : activeSlot == kSlotMaren ? makeNewMarenControl()

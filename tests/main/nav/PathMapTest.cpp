@@ -72,6 +72,14 @@ TEST(PimNavigationSystem, GivesTheNearestEnabledStretch) {
     EXPECT_FALSE(system.findDirectionVector({0, 0, 11}, fallback, direction, foot));
 }
 
+TEST(PimNavigationPath, TheWayBackFromAPointAndBeyondTheStart) {
+    const PimNavigationPath path({{0, 0, 0}, {0, 2, 0}, {3, 2, 0}}, [] { return true; });
+    EXPECT_EQ(path.directionPrev(2), Vec3f(-1, 0, 0));
+    EXPECT_EQ(path.directionPrev(1), Vec3f(0, -1, 0));
+    EXPECT_EQ(path.directionPrev(0), Vec3f(0, -1, 0)) << "away from the second point";
+    EXPECT_EQ(PimNavigationPath({{1, 1, 0}}, [] { return true; }).directionPrev(0), Vec3f::zero);
+}
+
 TEST(PolylinePathway, MapsPointsOntoThePath) {
     const PolylinePathway path(Points{{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {4, 3, 0}}, 0.25f, false);
     const PathwayPoint halfway = path.mapPointToPath({2, -1, 0});

@@ -19,11 +19,12 @@ class SquadControllerTest : public support::CritterWorldTest {
 protected:
     SquadControllerTest() {
         defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim", pimpack = "pimpack"}
             species = {
                 tobrek = {resourceName = "hench", baseCollisionRadius = 0.5},
                 maren = {resourceName = "hench", baseCollisionRadius = 0.5},
                 pim = {resourceName = "hench", baseCollisionRadius = 0.4},
+                pimpack = {resourceName = "hench", baseCollisionRadius = 0.3, solid = false},
             })");
         addFloor();
     }
@@ -54,6 +55,16 @@ TEST_F(SquadControllerTest, AnOlderChildLeadsAndPimRidesRatherThanWalks) {
     EXPECT_EQ(party.getSecondFollowerControl(), nullptr);
     EXPECT_TRUE(tobrek->hasAnyFeature(feature::kTobrek | feature::kEveryone | feature::kCritter));
     EXPECT_STREQ(party.getActivePlayerAsString(), "tobrek");
+
+    // Pim rides on Maren's back, out of collisions and critter queries, whoever leads.
+    Critter* carried = party.getPackCritter();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_FALSE(carried->solid);
+    EXPECT_FALSE(carried->hasAnyFeature(feature::kCritter));
+    EXPECT_TRUE(party.isQuarrell(carried));
+    tick(5);
+    EXPECT_LT((carried->getPosition() - maren->getPosition()).xy().length(), 0.5f);
+    EXPECT_GT(carried->getPosition().z, maren->getPosition().z) << "on her spine, above her middle";
 }
 
 TEST_F(SquadControllerTest, WithPimInChargeBothOlderChildrenFollow) {

@@ -239,7 +239,8 @@ void Menu::releaseInput() {
 }
 
 void Menu::moveSelection(int steps) {
-    MenuItem* start = selection.get() ? selection.get() : this;
+    // A line that has left the tree, though something still holds it, counts as no selection.
+    MenuItem* start = selection.get() && selection->getMenu() == this ? selection.get() : this;
     MenuItem* current = start;
     while (current && !current->isSelectable())
         current = current->prevInOrder();
