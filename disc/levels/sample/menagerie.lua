@@ -104,6 +104,7 @@ local pens = {
     { name = "swordsman", species = "swordsman", script = "sword_idle sword", at = { 0, 2 } },
     { name = "bee", species = "bee", script = "bee_type3", at = { 0, 2 } },
     { name = "bellows_lady", species = "bellows_lady", script = "airblast_postup", at = { 0, 2 } },
+    { name = "assault_crab", species = "assault_crab", script = "assault_crab", at = { 0, 2 } },
 }
 
 local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, 4 }, lights = { 0, 1 },
