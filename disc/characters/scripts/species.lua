@@ -46,6 +46,38 @@ species = {
         projectileFX = "characters/stagehand_shooter/fx_egg", throwTime = 0.2, attackPause = 0.6, quitDistance = 4,
         missileGravity = 20,
     },
+    -- The leech pond's cast: the leeches, which take a peppermint or two, and the aunt, whom nothing hurts.
+    leech = {
+        specialAI = "leech",
+        baseCollisionRadius = 0.25, collisionAspectRatio = 0.7, anchorZ = -0.17, shadowSize = 0,
+        walkSpeed = 0.5, runSpeed = 1.3, walkAnimSpeed = 1.3, runAnimSpeed = 2.2, turnSpeed = 240, awareness = 0.45,
+        hitPoints = 1,
+    },
+    leech_red = {
+        specialAI = "leech",
+        baseCollisionRadius = 0.27, collisionAspectRatio = 0.7, anchorZ = -0.19, shadowSize = 0,
+        walkSpeed = 0.6, runSpeed = 1.7, walkAnimSpeed = 1.3, runAnimSpeed = 2.2, turnSpeed = 300, awareness = 0.45,
+        hitPoints = 2, deathEffect = "characters/leech_red/fx_leech_explode",
+    },
+    auntquentha = {
+        specialAI = "aqleech",
+        baseCollisionRadius = 0.35, collisionAspectRatio = 2.3, anchorZ = -0.8, shadowSize = 0, solid = false,
+        canBeTargeted = false, hitPoints = 1,
+    },
+    stagehand_shooter_2 = {
+        specialAI = "gshooter",
+        baseCollisionRadius = 0.35, collisionAspectRatio = 2.5, anchorZ = -0.9,
+        runSpeed = 3, runAnimSpeed = 2.8, turnSpeed = 360, hitPoints = 2,
+        projectileFX = "characters/stagehand_shooter/fx_egg", throwTime = 0.2, attackPause = 0.6, quitDistance = 4,
+        crouchthrowtime = 0.25, popinthrowtime = 0.2, missileGravity = 20,
+    },
+    stagehand_hook = {
+        specialAI = "gshooter",
+        baseCollisionRadius = 0.4, collisionAspectRatio = 2.3, anchorZ = -0.93,
+        runSpeed = 2.5, runAnimSpeed = 2.8, turnSpeed = 300, hitPoints = 3,
+        missileFX = "characters/stagehand_hook/fx_fish", pickTime = 0.1, throwTime = 0.3, missileSpeed = 8,
+        missileGravity = 0.5, sg_attackPause = 1.5, sg_quitDistance = -1, cowerDistance = 0,
+    },
     assault_crab = {
         baseCollisionRadius = 0.3, collisionAspectRatio = 0.6, anchorZ = -0.18,
         runSpeed = 6, attackSpinRate = 540, hitPoints = 1,

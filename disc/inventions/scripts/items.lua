@@ -9,6 +9,7 @@ inventions = {
 projectiles = {
     ["inventions/inhaler/fx_apple"] = { damage = 1, size = 0.5, wallhit = "inventions/inhaler/fx_apple_splat",
                                         critterhit = "inventions/inhaler/fx_apple_splat", maxDistance = 12 },
+    ["characters/stagehand_hook/fx_fish"] = { damage = 1, size = 0.3 },
     ["inventions/popper/fx_peppermint"] = { damage = 1, size = 0.3,
                                             wallhit = "inventions/popper/fx_peppermint_splat" },
     ["inventions/yarn/fx_yarn"] = { damage = 1, size = 0.4 },

@@ -120,6 +120,7 @@ local pens = {
     { name = "lizard", species = "lizard", script = "pim_lizard lizard_run", at = { -2, 1 },
       path = { "lizard_run", { -2, 1 }, { 2, 1 } } },
     { name = "toad", species = "toad", script = "toad_patrol", at = { 0, 1 } },
+    { name = "assault_crab", species = "assault_crab", script = "assault_crab", at = { 0, 2 } },
 }
 
 local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, 4 }, lights = { 0, 1 },

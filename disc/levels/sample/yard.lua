@@ -235,6 +235,11 @@ quad("planks", COURTYARD, { { -11.94, 1.2, 0 }, { -11.94, 2.8, 0 }, { -11.94, 2.
 signAt("music_room", COURTYARD, { { -11.95, -3.5, 3.2 }, { -11.95, -1.5, 3.2 }, { -11.95, -1.5, 3.7 }, { -11.95, -3.5, 3.7 } })
 quad("planks", COURTYARD, { { -11.94, -3.3, 0 }, { -11.94, -1.7, 0 }, { -11.94, -1.7, 3 }, { -11.94, -3.3, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+-- The leech pond's door.
+sign("leech_pond", "Leech Pond")
+signAt("leech_pond", COURTYARD, { { -11.95, -9.2, 3.2 }, { -11.95, -7.2, 3.2 }, { -11.95, -7.2, 3.7 }, { -11.95, -9.2, 3.7 } })
+quad("planks", COURTYARD, { { -11.94, -9, 0 }, { -11.94, -7.4, 0 }, { -11.94, -7.4, 3 }, { -11.94, -9, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 local musicRoomDoor = {
     { "levelSwitch", "door_music_room", level = "levels/sample/music_room", location = "startspot_maren" },
     { "transform", "door_music_room_step_place", translate = { -11.7, -2.5, 0 },
@@ -417,6 +422,9 @@ end
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
+    -- The leech pond, behind a step in the south-west corner of the west wall.
+    { "levelSwitch", "door_boat", level = "levels/sample/boat", location = "startspot" },
+    doorstep("door_boat", -11.7, -8.2, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -446,6 +454,7 @@ end
         { "door_boss_grusk_wedding_step.touch", "door_boss_grusk_wedding.activate" },
         { "door_boss_finale_stage_step.touch", "door_boss_finale_stage.activate" },
         { "door_menagerie_step.touch", "door_menagerie.activate" },
+        { "door_boat_step.touch", "door_boat.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
         { "crate1.whack", "crate_blows.run" },
     },

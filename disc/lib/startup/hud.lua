@@ -405,7 +405,9 @@ picture(textures .. "reticule.tif", 64, 64, {
     { "line", points = { { 2, 32 }, { 22, 32 } }, width = 3, color = { 1, 0.95, 0.6 } },
     { "line", points = { { 42, 32 }, { 62, 32 } }, width = 3, color = { 1, 0.95, 0.6 } },
 })
-file:graph{ name = "interface/fx_reticule", platform("reticule", textures .. "reticule.tif", 0.25, 0.25, 0.5, 0.5) }
+-- Under a transform, so that it follows the origin that the level moves it to.
+file:graph{ name = "interface/fx_reticule",
+            { "transform", "reticule_place", platform("reticule", textures .. "reticule.tif", 0.25, 0.25, 0.5, 0.5) } }
 meter("menus/shooting_gallery/fx_hud_maren_meter", "top", 1.5, -2.0, 3.0, textures .. "bar_hearts.tif")
 
 --- A picture that shows for `seconds` where the screen was hit, and ends itself.
@@ -426,3 +428,25 @@ picture(textures .. "clawswipe.tif", 64, 64, {
 })
 splat("menus/shooting_gallery/fx_egg_splat", textures .. "egg_splat.tif", 1.5)
 splat("menus/shooting_gallery/fx_clawswipe", textures .. "clawswipe.tif", 1)
+
+-- The leech game: the aunt's health bar, the game's banner and the boat beside it --------------------------------------
+
+meter("characters/auntquentha/fx/fx_boss_hud", "top", 1.5, -2.0, 3.0, textures .. "bar_hearts.tif")
+picture(textures .. "leech_banner.tif", 256, 96, {
+    { "rect", box = { 1, 1, 254, 94 }, radius = 12, color = PAPER },
+    { "rect", box = { 1, 1, 254, 94 }, radius = 12, outline = 3, color = { 0.45, 0.3, 0.12 } },
+    { "text", text = "Keep the leeches\noff Aunt Quentha!", size = 18, face = "serif_bold", at = { 128, 36 },
+      color = INK },
+    { "text", text = "Stick: aim    A: fire", size = 14, face = "sans", at = { 128, 76 }, color = INK },
+})
+panel("menus/leech_game/fx_hud_leech_game", "left", {
+    platform("banner", textures .. "leech_banner.tif", 3.05, 2.3, 2.0, 0.75),
+})
+picture(textures .. "boat.tif", 64, 64, {
+    { "polygon", points = { { 6, 36 }, { 58, 36 }, { 48, 52 }, { 16, 52 } }, color = { 0.55, 0.33, 0.15 } },
+    { "line", points = { { 32, 34 }, { 32, 6 } }, width = 3, color = INK },
+    { "polygon", points = { { 34, 8 }, { 54, 30 }, { 34, 30 } }, color = { 0.95, 0.92, 0.85 } },
+})
+panel("menus/leech_game/fx_hud_boat_meter", "right", {
+    platform("boat_shape", textures .. "boat.tif", -2.5, 2.3, 0.6, 0.6),
+})

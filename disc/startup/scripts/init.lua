@@ -116,6 +116,19 @@ levels = {
     ["levels/sample/gallery"] = {
         levelType = LevelType.ShootingGalleryLevel,
     },
+    -- The leech pond: the stick aims and pans, A fires; each bite costs the aunt a point of health.
+    ["levels/sample/boat"] = {
+        levelType = LevelType.LeechGameLevel,
+    },
+}
+
+-- The leech game: the aunt's health, and the leeches' speed in each round.
+LeechMiniGame = {
+    aunt_health = 5,
+    numlevels = 3,
+    LMGlevel_0 = { leechspeed = 1 },
+    LMGlevel_1 = { leechspeed = 1.2 },
+    LMGlevel_2 = { leechspeed = 1.4 },
 }
 
 doresource("lua/minigames")

@@ -56,8 +56,10 @@ float flatDistance(const kesh::Vec3f& a, const kesh::Vec3f& b) {
     return (a - b).horizontal().length();
 }
 
+/// Only the gallery makes its controller: a crab elsewhere, as in a pen, leaves no gallery meter behind.
 Critter* galleryTarget() {
-    return ShootingGalleryController::getShootingGalleryController()->getTarget();
+    ShootingGalleryController* controller = ShootingGalleryController::find();
+    return controller ? controller->getTarget() : nullptr;
 }
 
 }  // namespace

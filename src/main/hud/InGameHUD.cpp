@@ -9,6 +9,7 @@
 #include "main/hud/HudMissionPanels.h"
 #include "main/hud/HudMissions.h"
 #include "main/hud/MenuItemHUD.h"
+#include "main/hud/SailBoatMeterHud.h"
 #include "main/items/Invention.h"
 #include "main/minigames/BobbleHeadMeter.h"
 #include "main/player/SquadController.h"
@@ -53,7 +54,7 @@ InGame_HUD::~InGame_HUD() {
     itemCounter.reset();
     token.reset();
     bobbleHeadMeter.reset();
-    // PENDING(game::SailBoatMeterHud) deleted here
+    boatMeter.reset();
     fakeHealthMeter.reset();
 }
 
@@ -201,7 +202,8 @@ std::array<Hud_InOutControl*, 4> InGame_HUD::missionPanels() const {
 void InGame_HUD::seriousFlyOff() {
     if (character)
         character->realFlyOff();
-    // PENDING(game::SailBoatMeterHud::flyOff)
+    if (boatMeter)
+        boatMeter->flyOff(MenuItemDirection::FlyOff);
     if (bobbleHeadMeter)
         bobbleHeadMeter->flyOff(MenuItemDirection::FlyOff);
     if (fakeHealthMeter)
@@ -211,7 +213,8 @@ void InGame_HUD::seriousFlyOff() {
 void InGame_HUD::seriousFlyOn() {
     if (character)
         character->realFlyOn();
-    // PENDING(game::SailBoatMeterHud::flyOff)
+    if (boatMeter)
+        boatMeter->flyOff(MenuItemDirection::FlyOn);
     if (bobbleHeadMeter)
         bobbleHeadMeter->flyOff(MenuItemDirection::FlyOn);
     if (fakeHealthMeter)
@@ -341,11 +344,14 @@ void InGame_HUD::killFakeHealthMeter() {
 }
 
 void InGame_HUD::makeBoatMeter() {
-    // PENDING(game::SailBoatMeterHud) on "menus/leech_game/fx_hud_boat_meter", loaded flying on
+    if (boatMeter)
+        return;
+    boatMeter = std::make_unique<SailBoatMeterHud>(SailBoatMeterHud::kEffect, hudCellID(), true, true);
+    boatMeter->load(MenuItemDirection::FlyOn, {0, 0, 0});
 }
 
 void InGame_HUD::killBoatMeter() {
-    // PENDING(game::SailBoatMeterHud) deleted
+    boatMeter.reset();
 }
 
 BobbleHeadMeter* InGame_HUD::makeBobbleHeadMeter() {

@@ -21,6 +21,7 @@ class HUD_ItemCounter;
 class HUD_List;
 class HUD_Timer;
 class HUD_Token;
+class SailBoatMeterHud;
 
 /// A task of the world's menu scheduler, so it runs also while the game is paused. At most one exists. Every
 /// operation does nothing when the panel that it needs is absent.
@@ -86,6 +87,7 @@ public:
     /// The shooting gallery's second health bar; an existing meter is returned whatever its path.
     HUD_HealthItem* makeFakeHealthMeter(const char* effectPath);
     void killFakeHealthMeter();
+    /// The leech game's boat meter; made once.
     void makeBoatMeter();
     void killBoatMeter();
     /// Made once; the same meter while it lives.
@@ -99,6 +101,7 @@ public:
     HUD_ItemCounter* getItemCounter() const { return itemCounter.get(); }
     HUD_Token* getToken() const { return token.get(); }
     HUD_HealthItem* getFakeHealthMeter() const { return fakeHealthMeter.get(); }
+    SailBoatMeterHud* getBoatMeter() const { return boatMeter.get(); }
     int getShownActionCode() const { return shownActionCode; }
 
 private:
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<HUD_Token> token;
     std::unique_ptr<BobbleHeadMeter> bobbleHeadMeter;
     std::unique_ptr<HUD_HealthItem> fakeHealthMeter;
+    std::unique_ptr<SailBoatMeterHud> boatMeter;
     int shownActionCode = 0;
 };
 

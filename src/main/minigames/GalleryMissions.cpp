@@ -55,13 +55,13 @@ void showSplat(const vorn::DamageMessage& damage) {
     oneShot.init(splat, plim::CellSet::of(hudCellID()), vorn::EffectFlags(), nullptr, &origin, kSplatPriority);
 }
 
-/// The gallery's target, when there is one.
+}  // namespace
+
 Critter* galleryTarget() {
     ShootingGalleryController* controller = ShootingGalleryController::find();
     return controller ? controller->getTarget() : nullptr;
 }
 
-/// Plays `anim` once the first time it is asked while `started` is false, and tells whether it has finished since.
 bool playThrough(AIDispatch* dispatch, int anim, bool& started) {
     if (!started) {
         dispatch->setAnim(anim, kPlayOnce);
@@ -71,7 +71,25 @@ bool playThrough(AIDispatch* dispatch, int anim, bool& started) {
     return dispatch->animFinished();
 }
 
-}  // namespace
+void attachCarton(Critter& self, kesh::FString<60>& joint, kesh::FString<60>& effect, const char* defaultEffect) {
+    const vorn::ConfigTable& table = self.getSpecies().configTable;
+    joint = table.getString("AttachJointName", kDefaultJoint);
+    effect = table.getString("AttachFXName", defaultEffect);
+    self.attachThing(joint.c_str(), effect.c_str());
+    self.alpha = 1.0f;
+}
+
+bool fadeOutStep(AIDispatch* dispatch, int& counter) {
+    Critter& self = *dispatch->getCritter();
+    dispatch->sit(self.getOrient());
+    const float ticks = dispatch->tickRate();
+    self.alpha = std::max(0.0f, 1.0f - static_cast<float>(counter) / ticks);
+    if (++counter <= ticks)
+        return false;
+    dispatch->getDispatcher().killOtherThreads();
+    self.destroyThing();
+    return true;
+}
 
 const char* gallerySplatEffect(const vorn::Thing* sender) {
     if (!sender)
@@ -182,21 +200,12 @@ void GalleryShooterMission1::setState(State next) {
     timer = 0.0f;
 }
 
-void GalleryShooterMission1::attachCarton() {
-    Critter& self = *critter();
-    const vorn::ConfigTable& table = self.getSpecies().configTable;
-    attachJointName = table.getString("AttachJointName", kDefaultJoint);
-    attachEffectName = table.getString("AttachFXName", defaultAttachEffect());
-    self.attachThing(attachJointName.c_str(), attachEffectName.c_str());
-    self.alpha = 1.0f;
-}
-
 FrameResult GalleryShooterMission1::update() {
     if (!critter())
         return FrameResult::Yield;
     switch (shooterState) {
     case State::Start:
-        attachCarton();
+        attachCarton(*critter(), attachJointName, attachEffectName, defaultAttachEffect());
         setState(firstState);
         return FrameResult::RunAgain;
     case State::Run: return run();
@@ -304,15 +313,7 @@ FrameResult GalleryShooterMission1::handleDead() {
 }
 
 FrameResult GalleryShooterMission1::fadeOut() {
-    Critter& self = *critter();
-    dispatch->sit(self.getOrient());
-    const float ticks = tickRate();
-    self.alpha = std::max(0.0f, 1.0f - static_cast<float>(fadeCounter) / ticks);
-    if (++fadeCounter <= ticks)
-        return FrameResult::Yield;
-    dispatch->getDispatcher().killOtherThreads();
-    self.destroyThing();
-    return FrameResult::EndThread;
+    return fadeOutStep(dispatch, fadeCounter) ? FrameResult::EndThread : FrameResult::Yield;
 }
 
 // The egg throw.

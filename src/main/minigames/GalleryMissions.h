@@ -55,7 +55,6 @@ protected:
     virtual kesh::FrameResult handleDead();
 
     const char* defaultAttachEffect() const { return "characters/stagehand_shooter/fx_eggcarton"; }
-    void attachCarton();
     kesh::FrameResult run();
     /// At a reached point: on to the next, or stop and throw.
     kesh::FrameResult decide();
@@ -94,6 +93,16 @@ protected:
 
     int launched = 0;  ///< 1 once this throw's egg is away
 };
+
+/// The gallery's target, when there is one.
+Critter* galleryTarget();
+/// Plays `anim` once the first time it is asked while `started` is false, and tells whether it has finished since.
+bool playThrough(AIDispatch* dispatch, int anim, bool& started);
+/// What every stage hand starts with: the thing in the species' "AttachJointName" and "AttachFXName" (their names
+/// are kept in `joint` and `effect`), and full opacity.
+void attachCarton(Critter& self, kesh::FString<60>& joint, kesh::FString<60>& effect, const char* defaultEffect);
+/// One tick of the fade over a second that ends a defeated stage hand; true once it has gone, with its other threads.
+bool fadeOutStep(AIDispatch* dispatch, int& counter);
 
 /// The handlers of the gallery's target and its stage hands.
 void gstargetCallBack(AIDispatch* dispatch, const vorn::Message& message);

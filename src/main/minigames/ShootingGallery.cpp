@@ -191,6 +191,8 @@ void ShootingGalleryLevel::checkCollision() {
 
 void ShootingGalleryLevel::fire(const kesh::Vec3f& start, const kesh::Vec3f& ray, Critter& target) {
     ProjectileData* kind = ProjectileData::find(kPeppermint);
+    if (!kind)
+        return;
     kesh::Vec3f direction = ray;
     vorn::SimCollisionResult hit;
     if (vorn::g_sim->thingTree && vorn::g_sim->thingTree->collideSegment(&target, start, start + ray, kShotMask, &hit))

@@ -41,6 +41,7 @@ TEST_F(AssaultCrabTest, WithoutAGalleryTargetACrabStandsStill) {
     tick(30);
     EXPECT_EQ(crab.getPosition(), before);
     EXPECT_FALSE(crab.attacking);
+    EXPECT_EQ(ShootingGalleryController::find(), nullptr) << "outside the gallery a crab makes no gallery of its own";
 }
 
 TEST_F(AssaultCrabTest, SuccessiveCrabsTakeTheSpawnOffsetsInOrderAndWrapAfterEight) {

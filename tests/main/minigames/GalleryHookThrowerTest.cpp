@@ -1,0 +1,64 @@
+#include "main/minigames/GalleryHookThrower.h"
+
+#include "main/ai/AIDispatch.h"
+#include "main/critter/Critter.h"
+#include "main/framework/Globals.h"
+#include "main/minigames/ShootingGallery.h"
+#include "support/game/GuardWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using kesh::Vec3f;
+
+constexpr char kSpecies[] = R"(species = {
+    viewer = {resourceName = "guard", baseCollisionRadius = 0.3, hitPoints = 3, specialAI = "gstarget"},
+    hook = {resourceName = "guard", baseCollisionRadius = 0.3, runSpeed = 2, hitPoints = 3},
+})";
+
+class GalleryHookThrowerTest : public GuardWorldTest {
+protected:
+    void SetUp() override {
+        defineSpecies(kSpecies);
+        addFloor(0);
+        placeCamera({0, -6, 1.5f});
+        globals.setGroupHealth(3);
+    }
+    void TearDown() override {
+        removeCritters();
+        ShootingGalleryController::clean();
+    }
+
+    /// A thrower of the mission's own, so that a test can watch it.
+    GalleryShooterMission2& seatThrower(Critter& critter) {
+        auto* mission = new GalleryShooterMission2;
+        dispatchOf(critter).spawn(mission);
+        return *mission;
+    }
+};
+
+TEST_F(GalleryHookThrowerTest, TheHookThrowerStartsByThrowingWhereItStands) {
+    spawnWith("viewer", "stagehand_target", {0, -5.5f, 1.5f});
+    Critter& hook = spawnWith("hook", nullptr, {2, 4, 1});
+    GalleryShooterMission2& thrower = seatThrower(hook);
+    tick();
+    const Vec3f at = hook.getPosition();
+    tick(3);
+    EXPECT_EQ(thrower.getState(), GalleryShooterMission1::State::AfterThrow) << "its throw is under way";
+    EXPECT_NEAR((hook.getPosition() - at).horizontal().length(), 0.0f, 1e-4f);
+}
+
+TEST_F(GalleryHookThrowerTest, WithoutATargetItStaysPutAndThrowsAgain) {
+    Critter& hook = spawnWith("hook", nullptr, {2, 4, 1});
+    GalleryShooterMission2& thrower = seatThrower(hook);
+    tick();
+    const Vec3f at = hook.getPosition();
+    tick(120);
+    EXPECT_NE(thrower.getState(), GalleryShooterMission1::State::Run);
+    EXPECT_NEAR((hook.getPosition() - at).horizontal().length(), 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace game
