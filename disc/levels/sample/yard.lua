@@ -297,6 +297,16 @@ local function doorstep(door, x, y, width, depth)
                collision = boxCollision(door .. "_step", { width, depth, 2 }, { "field", "any" }, true) } }
 end
 
+--- A field that marks, in the game-state value `yard_<name>`, that a child has been inside it: the drive scripts read
+--- it to tell where the pad has taken her.
+local function marker(name, x, y, z, size)
+    return { { "transform", name .. "_marker_place", translate = { x, y, z },
+               { "platform", name .. "_marker", gameSolid = false,
+                 collision = boxCollision(name .. "_marker", size, { "field", "any" }, true) } },
+             { "luaScript", name .. "_marked", script = "return function(node) gamestate.yard_" .. name .. " = 1 end" } },
+           { name .. "_marker.touch", name .. "_marked.run" }
+end
+
 local cutscene = [[
 return function(node)
     __c_begin_cutscene()
@@ -309,6 +319,15 @@ return function(node)
     __c_end_cutscene()
 end
 ]]
+
+local playgroundMarkers = { connections = {} }
+for _, spec in ipairs{ { "walked", 5, -6.5, 0, { 2, 0.4, 2 } }, { "ran", 5, -3.5, 0, { 2, 0.4, 2 } },
+                       { "looked", 2.5, -7.3, 0, { 1.2, 0.4, 2 } }, { "stilted", -3, -7.3, 0, { 1.2, 0.4, 2 } }, { "sidled", 11.6, -2.5, 0, { 0.4, 0.4, 2 } },
+                       { "glided", 2.5, 2.5, 0, { 4, 1, 0.3 } } } do
+    local nodes, connection = marker(spec[1], spec[2], spec[3], spec[4], spec[5])
+    for _, node in ipairs(nodes) do playgroundMarkers[#playgroundMarkers + 1] = node end
+    table.insert(playgroundMarkers.connections, connection)
+end
 
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
 
@@ -343,6 +362,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.yard_starts = gamestate.yard_starts + 1
+    gamestate.AllowFirstPersonCamera = 1
 end
 ]] },
     { "transform", "hall_view_place", translate = { -4.5, 11, 3.2 }, rotate = { 1.25, 0, -0.6 },
@@ -402,6 +422,15 @@ end
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
+    -- The playground in the south-east corner, where the children show what they can do. Maren starts at the
+    -- south end facing north: a walk reaches the near line, a run the far one. Two more lanes beside it, for a walk
+    -- after looking round in first person and one on stilts. The east wall is Tobrek's to edge along, his back to it.
+    { "playerLocation", "playground", localPosition = { 5, -8.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "playground_look", localPosition = { 2.5, -8.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "playground_stilts", localPosition = { -3, -8.5, 0 }, cells = { COURTYARD } },
+    { "transform", "playground_wall_place", translate = { 11.55, -4.5, 0 }, rotate = { 0, 0, 1.5707963 },
+      { "playerLocation", "playground_wall", cells = { COURTYARD } } },
+    playgroundMarkers,
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
