@@ -426,10 +426,10 @@ end
     -- south end facing north: a walk reaches the near line, a run the far one. Two more lanes beside it, for a walk
     -- after looking round in first person and one on stilts. The east wall is Tobrek's to edge along, his back to it.
     { "playerLocation", "playground", localPosition = { 5, -8.5, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "playground_look", localPosition = { 2.5, -8.5, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "playground_stilts", localPosition = { -3, -8.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "playlook", localPosition = { 2.5, -8.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "playstilts", localPosition = { -3, -8.5, 0 }, cells = { COURTYARD } },
     { "transform", "playground_wall_place", translate = { 11.55, -4.5, 0 }, rotate = { 0, 0, 1.5707963 },
-      { "playerLocation", "playground_wall", cells = { COURTYARD } } },
+      { "playerLocation", "playsidle", cells = { COURTYARD } } },
     playgroundMarkers,
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
