@@ -145,3 +145,51 @@ species.spider = {
     baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2, attackSpinRate = 360, hitPoints = 1,
     detectDistance = 16, farClip = 60, damageTouchAmount = 1,
 }
+
+-- The henchwomen pair and their controller, the two minions, and Grusk at the wedding and on the stage.
+species.dnq_control = {
+    showFeatures = "critter", baseCollisionRadius = 0.2, collisionAspectRatio = 1, anchorZ = -0.2,
+    detectDistance = 30, detectHalfAngle = 180, canBeTargeted = false, vulnerableTime = 2.5,
+}
+species.dunquelle1 = {
+    showFeatures = "critter enemy", specialAI = "dunquelle1",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 100,
+    farClip = 60,
+}
+species.dunquelle2 = {
+    showFeatures = "critter enemy", specialAI = "dunquelle2",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 100,
+    farClip = 60,
+}
+species.dnq1_minion = {
+    resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "dnq1minion",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
+    detectDistance = 16, detectHalfAngle = 180, farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+}
+species.dnq2_minion = {
+    resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "min_dnq2",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
+    detectDistance = 16, detectHalfAngle = 180, farClip = 60, missileFX = "characters/min_dnq1_act3/fx_puff",
+    bossHUDPath = "menus/hud/fx_hud_boss_meter",
+}
+species.grusk = {
+    showFeatures = "critter enemy", specialAI = "grusk_wedding_boss",
+    baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, hitPoints = 9, farClip = 60,
+    waitInvisibleTime = 1.5, bossLocatorPrefix1 = "altar", prefix1SetSize = 2, bossLocatorPrefix2 = "organ",
+    prefix2SetSize = 2, bossLocatorPrefix3 = "arch", prefix3SetSize = 2, bossLocatorPrefix4 = "pew",
+    prefix4SetSize = 2, bossLocatorPrefix5 = "cake", prefix5SetSize = 2,
+}
+species.stage_hench = {
+    showFeatures = "critter enemy", specialAI = "finale_henchman",
+    baseCollisionRadius = 0.35, collisionAspectRatio = 2.3, anchorZ = -0.8, runSpeed = 3, runAnimSpeed = 3,
+    danceSpeed = 2.5, hitPoints = 100, farClip = 60,
+}
+species.stage_propguy = {
+    showFeatures = "critter enemy", specialAI = "finale_propguy",
+    baseCollisionRadius = 0.35, collisionAspectRatio = 2.3, anchorZ = -0.8, runSpeed = 3, runAnimSpeed = 3,
+    hitPoints = 100, farClip = 60,
+}
+species.grusk_wed = {
+    showFeatures = "critter enemy", specialAI = "finale_henchman",
+    baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, hitPoints = 100, farClip = 60,
+}

@@ -1,4 +1,7 @@
 #include "main/player/PlayerDispatch.h"
+
+#include "elem/gorel/DebugLines.h"
+#include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Camera.h"
@@ -37,6 +40,13 @@ DispatchValues& values() {
     static DispatchValues* made = new DispatchValues;
     return *made;
 }
+
+/// Made on first use, as the Part's option is.
+kesh::DebugOption& drawCameraTargetPoint() {
+    static kesh::DebugOption* made = new kesh::DebugOption("draw camera target point", 0, 0, 2);
+    return *made;
+}
+constexpr float kTargetSphereRadius = 0.25f;
 
 /// The camera target reaches a new height at most this fast, per call.
 constexpr float kTargetHeightStep = 1.0f;
@@ -80,6 +90,8 @@ void PlayerDispatch::getCameraTargetInfo(vorn::CameraTargetInfo* info) const {
     if (const Critter* self = getCritter())
         info->orientation = self->getOrient();
     info->isPlayer = true;
+    if (drawCameraTargetPoint().get() != 0)
+        gorel::queueDebugSphere(info->point, kTargetSphereRadius, kesh::Color4f{1, 0, 0, 1});
 }
 
 const kesh::Vec3f& PlayerDispatch::getVelocity() const {
