@@ -322,7 +322,7 @@ end
 
 local playgroundMarkers = { connections = {} }
 for _, spec in ipairs{ { "walked", 5, -5.5, 0, { 2, 0.4, 2 } }, { "ran", 5, -2.5, 0, { 2, 0.4, 2 } },
-                       { "looked", 2.5, -6.3, 0, { 1.2, 0.4, 2 } }, { "stilted", -3, -6.3, 0, { 1.2, 0.4, 2 } }, { "sidled", 7.8, -9.6, 0, { 0.4, 0.8, 2 } },
+                       { "looked", 2.5, -6.3, 0, { 1.2, 0.4, 2 } }, { "stilted", -3, -6.3, 0, { 1.2, 0.4, 2 } }, { "sidled", 11.5, -3.7, 0, { 0.8, 0.4, 2 } },
                        { "glided", 2.5, -7.5, 2.9, { 2, 2, 2 } } } do
     local nodes, connection = marker(spec[1], spec[2], spec[3], spec[4], spec[5])
     for _, node in ipairs(nodes) do playgroundMarkers[#playgroundMarkers + 1] = node end
@@ -433,12 +433,13 @@ end
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
     -- The playground in the south-east corner, where the children show what they can do. Maren starts at the
     -- south end facing north: a walk reaches the near line, a run the far one. Two more lanes beside it, for a walk
-    -- after looking round in first person, under a field that only a glide rises to, and one on stilts. The south wall
-    -- is Tobrek's to edge along, his back to it, east of the last door.
+    -- after looking round in first person, under a field that only a glide rises to, and one on stilts. The east wall
+    -- is Tobrek's to edge along, his back to it, south of the shed door.
     { "playerLocation", "playground", localPosition = { 5, -7.5, 0 }, cells = { COURTYARD } },
     { "playerLocation", "playlook", localPosition = { 2.5, -7.5, 0 }, cells = { COURTYARD } },
     { "playerLocation", "playstilts", localPosition = { -3, -7.5, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "playsidle", localPosition = { 6.5, -9.5, 0 }, cells = { COURTYARD } },
+    { "transform", "playsidle_place", translate = { 11.5, -5, 0 }, rotate = { 0, 0, 1.5707963 },
+      { "playerLocation", "playsidle", cells = { COURTYARD } } },
     playgroundMarkers,
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
