@@ -303,7 +303,8 @@ local function marker(name, x, y, z, size)
     return { { "transform", name .. "_marker_place", translate = { x, y, z },
                { "platform", name .. "_marker", gameSolid = false,
                  collision = boxCollision(name .. "_marker", size, { "field", "any" }, true) } },
-             { "luaScript", name .. "_marked", script = "return function(node) gamestate.yard_" .. name .. " = 1 end" } },
+             { "luaScript", name .. "_marked",
+               script = "return function(node) gamestate.yard_" .. name .. " = 1 end" } },
            { name .. "_marker.touch", name .. "_marked.run" }
 end
 
@@ -322,8 +323,8 @@ end
 
 local playgroundMarkers = { connections = {} }
 for _, spec in ipairs{ { "walked", 5, -5.5, 0, { 2, 0.4, 2 } }, { "ran", 5, -2.5, 0, { 2, 0.4, 2 } },
-                       { "looked", 2.5, -6.3, 0, { 1.2, 0.4, 2 } }, { "stilted", -3, -6.3, 0, { 1.2, 0.4, 2 } }, { "sidled", 11.5, -3.7, 0, { 0.8, 0.4, 2 } },
-                       { "glided", 2.5, -7.5, 2.9, { 2, 2, 2 } } } do
+                       { "looked", 2.5, -6.3, 0, { 1.2, 0.4, 2 } }, { "glided", 2.5, -7.5, 2.9, { 2, 2, 2 } },
+                       { "stilted", -3, -6.3, 0, { 1.2, 0.4, 2 } }, { "sidled", 11.5, -3.7, 0, { 0.8, 0.4, 2 } } } do
     local nodes, connection = marker(spec[1], spec[2], spec[3], spec[4], spec[5])
     for _, node in ipairs(nodes) do playgroundMarkers[#playgroundMarkers + 1] = node end
     table.insert(playgroundMarkers.connections, connection)
@@ -431,10 +432,10 @@ end
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
-    -- The playground in the south-east corner, where the children show what they can do. Maren starts at the
-    -- south end facing north: a walk reaches the near line, a run the far one. Two more lanes beside it, for a walk
-    -- after looking round in first person, under a field that only a glide rises to, and one on stilts. The east wall
-    -- is Tobrek's to edge along, his back to it, south of the shed door.
+    -- The playground across the south of the courtyard, where the children show what they can do, clear of the doors.
+    -- Each lane starts at its south end facing north. On the first a walk reaches the near line and a run the far one;
+    -- the second has a line for a walk after a look round in first person, under a field that only a glide rises to;
+    -- the third is for stilts. The east wall is Tobrek's to edge along, his back to it, south of the shed door.
     { "playerLocation", "playground", localPosition = { 5, -7.5, 0 }, cells = { COURTYARD } },
     { "playerLocation", "playlook", localPosition = { 2.5, -7.5, 0 }, cells = { COURTYARD } },
     { "playerLocation", "playstilts", localPosition = { -3, -7.5, 0 }, cells = { COURTYARD } },
