@@ -308,6 +308,17 @@ local function doorstep(door, x, y, width, depth)
                collision = boxCollision(door .. "_step", { width, depth, 2 }, { "field", "any" }, true) } }
 end
 
+--- A field that marks, in the game-state value `yard_<name>`, that a child has been inside it: the drive scripts read
+--- it to tell where the pad has taken her.
+local function marker(name, x, y, z, size)
+    return { { "transform", name .. "_marker_place", translate = { x, y, z },
+               { "platform", name .. "_marker", gameSolid = false,
+                 collision = boxCollision(name .. "_marker", size, { "field", "any" }, true) } },
+             { "luaScript", name .. "_marked",
+               script = "return function(node) gamestate.yard_" .. name .. " = 1 end" } },
+           { name .. "_marker.touch", name .. "_marked.run" }
+end
+
 local cutscene = [[
 return function(node)
     __c_begin_cutscene()
@@ -320,6 +331,15 @@ return function(node)
     __c_end_cutscene()
 end
 ]]
+
+local playgroundMarkers = { connections = {} }
+for _, spec in ipairs{ { "walked", 5, -5.5, 0, { 2, 0.4, 2 } }, { "ran", 5, -2.5, 0, { 2, 0.4, 2 } },
+                       { "looked", 2.5, -6.3, 0, { 1.2, 0.4, 2 } }, { "glided", 2.5, -7.5, 2.9, { 2, 2, 2 } },
+                       { "stilted", -3, -6.3, 0, { 1.2, 0.4, 2 } }, { "sidled", 11.5, -3.7, 0, { 0.8, 0.4, 2 } } } do
+    local nodes, connection = marker(spec[1], spec[2], spec[3], spec[4], spec[5])
+    for _, node in ipairs(nodes) do playgroundMarkers[#playgroundMarkers + 1] = node end
+    table.insert(playgroundMarkers.connections, connection)
+end
 
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
 
@@ -354,6 +374,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.yard_starts = gamestate.yard_starts + 1
+    gamestate.AllowFirstPersonCamera = 1
 end
 ]] },
     { "transform", "hall_view_place", translate = { -4.5, 11, 3.2 }, rotate = { 1.25, 0, -0.6 },
@@ -410,7 +431,7 @@ end
     doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
-    -- The henchwomen and Grusk behind steps along the south wall, the finale's stage behind one on the east wall.
+    -- The henchwomen and Grusk behind steps along the south wall, the finale's stage behind one on the north wall.
     { "levelSwitch", "door_boss_dnq_pair", level = "levels/sample/boss_dnq_pair", location = "startspot" },
     { "levelSwitch", "door_boss_dnq1_minion", level = "levels/sample/boss_dnq1_minion", location = "startspot" },
     { "levelSwitch", "door_boss_dnq2_minion", level = "levels/sample/boss_dnq2_minion", location = "startspot" },
@@ -418,13 +439,23 @@ end
     { "levelSwitch", "door_boss_finale_stage", level = "levels/sample/boss_finale_stage", location = "startspot" },
     doorstep("door_boss_dnq_pair", 7, -9.7, 1.4, 0.6), doorstep("door_boss_dnq1_minion", 9, -9.7, 1.4, 0.6),
     doorstep("door_boss_dnq2_minion", 11, -9.7, 1.4, 0.6), doorstep("door_boss_grusk_wedding", -2.3, -9.7, 1.4, 0.6),
-    doorstep("door_boss_finale_stage", 11.7, -5, 0.6, 1.4),
+    doorstep("door_boss_finale_stage", 8.5, 9.7, 1.4, 0.6),
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
     -- The leech pond, behind a step in the south-west corner of the west wall.
     { "levelSwitch", "door_boat", level = "levels/sample/boat", location = "startspot" },
     doorstep("door_boat", -11.7, -8.2, 0.6, 1.6),
+    -- The playground across the south of the courtyard, where the children show what they can do, clear of the doors.
+    -- Each lane starts at its south end facing north. On the first a walk reaches the near line and a run the far one;
+    -- the second has a line for a walk after a look round in first person, under a field that only a glide rises to;
+    -- the third is for stilts. The east wall is Tobrek's to edge along, his back to it, south of the shed door.
+    { "playerLocation", "playground", localPosition = { 5, -7.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "playlook", localPosition = { 2.5, -7.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "playstilts", localPosition = { -3, -7.5, 0 }, cells = { COURTYARD } },
+    { "transform", "playsidle_place", translate = { 11.5, -5, 0 }, rotate = { 0, 0, 1.5707963 },
+      { "playerLocation", "playsidle", cells = { COURTYARD } } },
+    playgroundMarkers,
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",

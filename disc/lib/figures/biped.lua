@@ -130,7 +130,8 @@ local biped = setmetatable({addFace = addFace}, {__call = function(_, options)
     end
 
     figure:marker("m_anchor", {0, 0, 0})
-    figure:marker("m_head", figure.headAt)
+    -- The head marker rides on the head, so that whatever lifts her (the stilts) lifts what the camera looks at.
+    figure:marker("m_head", figure.headAt, "head")
     figure:marker("m_fx", {0, 0, hips})
     figure:marker("m_gun", figure.hand, "R_forearm", 0.3)
     return figure

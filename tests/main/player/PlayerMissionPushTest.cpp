@@ -6,10 +6,12 @@
 #include "elem/vorn/nodes/TransformNode.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/world/Coords.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterInit.h"
 #include "main/framework/GameController.h"
+#include "main/framework/GameFeatures.h"
 #include "main/objects/WendleNodes.h"
 #include "main/objects/WendlePlatform.h"
 #include "main/player/GroundControlMode.h"
@@ -71,6 +73,7 @@ protected:
             file:collision{name = "cube", surfaces = {{boxes = {{{-0.6, -0.6, 0}, {0.6, 0.6, 1.2}}}}}}
             file:collision{name = "wall", surfaces = {{boxes = {{{-2, 0, 0}, {2, 0.5, 2}}}}}}
             file:collision{name = "shelf", surfaces = {{boxes = {{{-3, -5, 0}, {3, 0.3, 1}}}}}}
+            file:collision{name = "rungs", surfaces = {{boxes = {{{-0.5, -0.05, 0}, {0.5, 0.05, 3}}}}}}
             file:graph{name = 'level',
                 {"transform", "block_place", translateZ = )" +
                   std::to_string(floorZ) + R"(,
@@ -277,6 +280,54 @@ TEST_F(PlayerMissionPushTest, AGroundModeStartsThePushOnAFreshActionPress) {
     pad().mainStick = {0, 1};
     tick(20);
     EXPECT_GT(blockY(), 0.3f) << "she walked up to it and pushes";
+}
+
+TEST_F(PlayerMissionPushTest, AGroundModeMountsAClimbableLadderAheadOnAFreshActionPressFacingIt) {
+    // A thin ladder 3 north of the block whose front looks south, its hanging spot 0.3 in front of it.
+    loadGraph(R"(
+        {"transform", "ladder_place", translate = {0, 3, 0}, rotate = {0, 0, math.pi},
+         {"platform", "ladder", type = "ladder", collision = "rungs"}},)",
+              0);
+    auto* node = dynamic_cast<vorn::PlatformNode*>(sim.getNodeByName("ladder"));
+    ASSERT_NE(node, nullptr);
+    vorn::Platform& ladder = *node->getPlatform();
+    Critter& child = spawnPlayer("maren", {0.1f, 2.2f, 0.5f});
+    std::unique_ptr<CritterControl> previous(child.getControl());
+    auto* control = new PlayerDispatch(nullptr);
+    child.setControl(control);
+    CritterInit init;
+    init.missions = "none";
+    control->initCritter(&child, init);
+    {
+        const kesh::Dispatcher::ScopedSpawn scope(&control->getDispatcher());
+        control->push(new ProbingMode);
+    }
+    tick(30);
+    // Turned a little away: the probe still finds the ladder within its reach, and the mount squares her up.
+    child.warp(child.getPosition(), vorn::coords::orient(0.3f, 0, 0), nullptr);
+    Targeter& targeter = *Targeter::getGlobalTargeter();
+    targeter.actionTarget = &ladder;
+    targeter.actionCode = static_cast<int>(ActionCode::Ladder);
+
+    struct Case {
+        vorn::FeatureMask features;
+        bool mounts;
+    };
+    // Nothing climbable ahead: the press only works the ladder's action.
+    for (const Case& c : {Case{0, false}, Case{feature::kClimbable, true}}) {
+        ladder.setFeatures(c.features);
+        pad().buttons[BUTTON_ACTION] = 1;
+        pad().acknowledged[BUTTON_ACTION] = false;
+        tick(2);
+        pad().buttons[BUTTON_ACTION] = 0;
+        tick();
+        EXPECT_EQ(child.getPosition().y > 2.5f, c.mounts) << "features " << c.features;
+    }
+    EXPECT_NEAR(child.getPosition().x, 0, 0.02f);
+    EXPECT_NEAR(child.getPosition().y, 2.7f, 0.02f);
+    EXPECT_NEAR(kesh::wrapAngle(vorn::coords::heading(child.getOrient()) - vorn::coords::heading(kesh::Vec3f{0, 1, 0})),
+                0, 1e-3f)
+        << "she faces the ladder";
 }
 
 }  // namespace
