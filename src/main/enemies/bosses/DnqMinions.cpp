@@ -288,12 +288,12 @@ void DNQMinionAttackMission::chooseDestination(Critter& self) {
 
 void dNQ1MinionAttackMission(AIDispatch* dispatch) {
     if (Critter* self = dispatch->getCritter())
-        dispatch->push(new DNQMinionAttackMission(*self, false));
+        dispatch->push(new DNQ1MinionAttackMission(*self));
 }
 
 void dNQ2MinionAttackMission(AIDispatch* dispatch) {
     if (Critter* self = dispatch->getCritter())
-        dispatch->push(new DNQMinionAttackMission(*self, true));
+        dispatch->push(new DNQ2MinionAttackMission(*self));
 }
 
 void setupDNQ1Minion(AIDispatch* dispatch, const char*) {

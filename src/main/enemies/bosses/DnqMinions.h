@@ -86,6 +86,18 @@ private:
     int numDestinationPoints;
 };
 
+/// The first minion's attack.
+class DNQ1MinionAttackMission : public DNQMinionAttackMission {
+public:
+    explicit DNQ1MinionAttackMission(Critter& minion) : DNQMinionAttackMission(minion, false) {}
+};
+
+/// The second minion's attack.
+class DNQ2MinionAttackMission : public DNQMinionAttackMission {
+public:
+    explicit DNQ2MinionAttackMission(Critter& minion) : DNQMinionAttackMission(minion, true) {}
+};
+
 /// "dnq1minion" and "dnq2minion": a patrol control that starts the fight when it detects the player.
 void setupDNQ1Minion(AIDispatch* dispatch, const char* args);
 void setupDNQ2Minion(AIDispatch* dispatch, const char* args);
