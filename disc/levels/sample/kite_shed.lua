@@ -58,6 +58,11 @@ local nodes = {
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { SHED } } },
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
+    -- The way back: a step inside the door in the south wall, which the party walks into.
+    { "transform", "door_yard_step_place", translate = { 0, -3.7, 0 },
+      { "platform", "door_yard_step", gameSolid = false,
+        collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
+            { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
     -- Until the kite is built, the HUD's checklist of its parts comes with the shed.
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
@@ -68,7 +73,7 @@ end
     { "transform", "view_place", translate = { 0, -3.8, 3.3 }, rotate = { 0.85, 0, 0 },
       { "camera", "kite_shed_camera", enable = true, freezePlayer = false, fov = 1.5, cells = { SHED } } },
 }
-local connections = {}
+local connections = { { "door_yard_step.touch", "door_yard.activate" } }
 for _, entry in ipairs(PARTS) do
     local name = entry[1]
     local meshes, collision = stand(name, entry[3], { 0.8, 0.8, 0.6 })
