@@ -62,9 +62,9 @@ local PARTS = { { "kite_string", { 0.9, 0.9, 0.85 }, 1 }, { "kite_paper", { 0.95
 for number, part in ipairs(PARTS) do
     local drawing = {
         { "rect", box = { 1, 1, 62, 62 }, radius = 8, color = PAPER },
-        { "polygon", points = { { 32, 6 }, { 52, 26 }, { 32, 50 }, { 12, 26 } }, color = part[2] },
-        { "polygon", points = { { 32, 6 }, { 52, 26 }, { 32, 50 }, { 12, 26 } }, outline = 2, color = INK },
-        { "text", text = "face " .. part[3], size = 10, face = "sans_bold", at = { 32, 57 }, color = INK },
+        { "polygon", points = { { 32, 5 }, { 50, 23 }, { 32, 43 }, { 14, 23 } }, color = part[2] },
+        { "polygon", points = { { 32, 5 }, { 50, 23 }, { 32, 43 }, { 14, 23 } }, outline = 2, color = INK },
+        { "text", text = "face " .. part[3], size = 10, face = "sans_bold", at = { 32, 52 }, color = INK },
     }
     local dim = material(part[1] .. "_waiting", drawing)
     local fitted = {}
