@@ -45,11 +45,12 @@ for face, corners in ipairs(FACES) do
     box[#box + 1] = { "platform", "face" .. face, meshes = { quad(name, corners) } }
 end
 
--- The game's angles are in degrees: up-down turns about the screen's horizontal, left-right about its vertical.
+-- The game's angles are in degrees: up-down turns about the screen's horizontal, left-right about its vertical, each
+-- so that the face the game counts as shown comes to the front: 4 at a left-right 90, 6 at an up-down 90.
 file:graph{ name = base .. "fx_kite",
     { "effectControl", "control", autoUnload = true },
     { "gameState", "angles", shared = { "imgRotateLR", "imgRotateUD" } },
-    { "expression", "radians", source = "output[0] = -deg_to_rad(input[0]); output[1] = deg_to_rad(input[1]);" },
+    { "expression", "radians", source = "output[0] = -deg_to_rad(input[0]); output[1] = -deg_to_rad(input[1]);" },
     { "transform", "tilt", box },
     connections = {
         { "angles.value0", "radians.input[0]" }, { "angles.value1", "radians.input[1]" },
