@@ -45,11 +45,12 @@ for face, corners in ipairs(FACES) do
     box[#box + 1] = { "platform", "face" .. face, meshes = { quad(name, corners) } }
 end
 
--- The game's angles are in degrees: up-down turns about the screen's horizontal, left-right about its vertical.
+-- The game's angles are in degrees: up-down turns about the screen's horizontal, left-right about its vertical, each
+-- so that the face the game counts as shown comes to the front: 4 at a left-right 90, 6 at an up-down 90.
 file:graph{ name = base .. "fx_kite",
     { "effectControl", "control", autoUnload = true },
     { "gameState", "angles", shared = { "imgRotateLR", "imgRotateUD" } },
-    { "expression", "radians", source = "output[0] = -deg_to_rad(input[0]); output[1] = deg_to_rad(input[1]);" },
+    { "expression", "radians", source = "output[0] = -deg_to_rad(input[0]); output[1] = -deg_to_rad(input[1]);" },
     { "transform", "tilt", box },
     connections = {
         { "angles.value0", "radians.input[0]" }, { "angles.value1", "radians.input[1]" },
@@ -62,9 +63,9 @@ local PARTS = { { "kite_string", { 0.9, 0.9, 0.85 }, 1 }, { "kite_paper", { 0.95
 for number, part in ipairs(PARTS) do
     local drawing = {
         { "rect", box = { 1, 1, 62, 62 }, radius = 8, color = PAPER },
-        { "polygon", points = { { 32, 6 }, { 52, 26 }, { 32, 50 }, { 12, 26 } }, color = part[2] },
-        { "polygon", points = { { 32, 6 }, { 52, 26 }, { 32, 50 }, { 12, 26 } }, outline = 2, color = INK },
-        { "text", text = "face " .. part[3], size = 10, face = "sans_bold", at = { 32, 57 }, color = INK },
+        { "polygon", points = { { 32, 5 }, { 50, 23 }, { 32, 43 }, { 14, 23 } }, color = part[2] },
+        { "polygon", points = { { 32, 5 }, { 50, 23 }, { 32, 43 }, { 14, 23 } }, outline = 2, color = INK },
+        { "text", text = "face " .. part[3], size = 10, face = "sans_bold", at = { 32, 52 }, color = INK },
     }
     local dim = material(part[1] .. "_waiting", drawing)
     local fitted = {}

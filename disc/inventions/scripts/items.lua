@@ -61,9 +61,9 @@ inhalables = {
 -- Each part shows its pickup picture as it is taken, and the whole kite is then put together in the assembly game.
 inventory.kite = {
     pathname = "menus/inventionminigame/kite/fx_kite",
-    component1 = { name = "kite_string", quantity = 1, pathname = "menus/pickup/fx_kite_string" },
-    component2 = { name = "kite_paper", quantity = 1, pathname = "menus/pickup/fx_kite_paper" },
-    component3 = { name = "kite_stick", quantity = 1, pathname = "menus/pickup/fx_kite_stick" },
+    component1 = { name = "kite_string", quantity = 1, hud_code = 3, pathname = "menus/pickup/fx_kite_string" },
+    component2 = { name = "kite_paper", quantity = 1, hud_code = 3, pathname = "menus/pickup/fx_kite_paper" },
+    component3 = { name = "kite_stick", quantity = 1, hud_code = 3, pathname = "menus/pickup/fx_kite_stick" },
 }
 
 -- The assembly game of each invention: its object, and the face on which each part is fitted (1 front, 2 to 4 round

@@ -1,5 +1,6 @@
 -- The kite shed: the three parts of the kite lie on stands along the back wall, each taken with the action button. The
--- last one completes the kite, and the children then put it together in the assembly game.
+-- last one completes the kite, and the children then put it together in the assembly game. A stand only hears the
+-- button when its "actionButton" is connected: here it puts out the part that stands on it.
 local room = require "room"
 
 local file = disc.resources("levels/sample/kite_shed_german.res")
@@ -33,21 +34,60 @@ local function stand(name, color, size)
     return meshes, "kite_shed/solid/" .. name
 end
 
+local DIAMOND = { { 16, 1 }, { 31, 16 }, { 16, 31 }, { 1, 16 } }
+
+--- The part itself, upright on its stand: a diamond in the part's colour, seen from both sides.
+local function part(name, color, height)
+    file:texture{ name = "kite_shed/tex/" .. name .. "_part", width = 32, screen = true, paint = {
+        { "polygon", points = DIAMOND, color = color },
+        { "polygon", points = DIAMOND, outline = 2, color = { 0.25, 0.15, 0.08 } },
+    } }
+    file:material{ name = "kite_shed/" .. name .. "_part", lit = true, doubleSided = true, blend = "alpha",
+                   texture = "kite_shed/tex/" .. name .. "_part" }
+    local mesh = "kite_shed/" .. name .. "/part"
+    local s = 0.25
+    file:mesh{ name = mesh, material = "kite_shed/" .. name .. "_part", vertices = {
+        { s, 0, height, uv = { 0, 0 } }, { -s, 0, height, uv = { 1, 0 } }, { -s, 0, height + 2 * s, uv = { 1, 1 } },
+        { s, 0, height + 2 * s, uv = { 0, 1 } } }, faces = { { 1, 2, 3, 4 } } }
+    return { { mesh = mesh, cells = { SHED } } }
+end
+
 local nodes = {
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.6 },
     { "transform", "lamp_place", translate = { 0, 0, 3 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { SHED } } },
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
-    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shed_spot" },
-}
-for _, part in ipairs(PARTS) do
-    local meshes, collision = stand(part[1], part[3], { 0.8, 0.8, 0.6 })
-    nodes[#nodes + 1] = { "playerLocation", part[1] .. "_spot", localPosition = { part[2], -1, 0 }, cells = { SHED } }
-    nodes[#nodes + 1] = { "transform", part[1] .. "_place", translate = { part[2], 0.4, 0 },
-                          { "platform", part[1], type = "pickup " .. part[1], meshes = meshes, collision = collision,
-                            custom = { wendlePickupEnable = 1 } } }
+    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
+    -- The way back: a step inside the door in the south wall, which the party walks into.
+    { "transform", "door_yard_step_place", translate = { 0, -3.7, 0 },
+      { "platform", "door_yard_step", gameSolid = false,
+        collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
+            { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
+    -- Until the kite is built, the HUD's checklist of its parts comes with the shed.
+    { "luaScript", "on_start", run = true, script = [[
+return function(node)
+    if gamestate.kite_equipped ~= 1 then gamestate.invention_mission_launcher = 1 end
 end
-local graph = { name = level .. "/graph", sourceName = level }
+]] },
+    -- One view of the whole shed from the door, so that the stick always walks the same way along the stands.
+    { "transform", "view_place", translate = { 0, -3.8, 3.3 }, rotate = { 0.85, 0, 0 },
+      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, fov = 1.5, cells = { SHED } } },
+}
+local connections = { { "door_yard_step.touch", "door_yard.activate" } }
+for _, entry in ipairs(PARTS) do
+    local name = entry[1]
+    local meshes, collision = stand(name, entry[3], { 0.8, 0.8, 0.6 })
+    nodes[#nodes + 1] = { "playerLocation", name .. "_spot", localPosition = { entry[2], -1, 0 }, cells = { SHED } }
+    nodes[#nodes + 1] = { "toggle", name .. "_there", goal = 1, output = 1, state = 1 }
+    nodes[#nodes + 1] = { "transform", name .. "_place", translate = { entry[2], 0.4, 0 },
+                          { "platform", name, type = "pickup " .. name, meshes = meshes, collision = collision,
+                            custom = { wendlePickupEnable = 1 } },
+                          { "transform", name .. "_shown",
+                            { "platform", name .. "_part", meshes = part(name, entry[3], 0.6) } } }
+    connections[#connections + 1] = { name .. ".actionButton", name .. "_there.turnOff" }
+    connections[#connections + 1] = { name .. "_there.output", name .. "_shown.scaleX" }
+end
+local graph = { name = level .. "/graph", sourceName = level, connections = connections }
 for _, node in ipairs(nodes) do graph[#graph + 1] = node end
 file:graph(graph)
 

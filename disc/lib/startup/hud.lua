@@ -228,9 +228,10 @@ end
 
 -- The pause menu, in the middle of the screen -------------------------------------------------------------------------
 
--- A sheet of paper behind the texts; the texts stand at the locators, which lie on the plane as the screen reads them.
+-- A sheet of paper behind the texts, opaque so that no menu under it shows through; the texts stand at the locators,
+-- which lie on the plane as the screen reads them.
 picture(textures .. "pause_paper.tif", 128, 128, {
-    { "rect", box = { 1, 1, 126, 126 }, radius = 10, color = PAPER },
+    { "rect", box = { 1, 1, 126, 126 }, radius = 10, color = { PAPER[1], PAPER[2], PAPER[3] } },
     { "rect", box = { 1, 1, 126, 126 }, radius = 10, outline = 3, color = { 0.45, 0.3, 0.12 } },
 })
 local function locator(name, x, z)
@@ -253,7 +254,11 @@ for _, place in ipairs { { "locatorYes", 0.7, -0.75 }, { "locatorNo", -0.7, -0.7
                          { "backButtonLocator", -0.75, -1.45 } } do
     pauseParts[#pauseParts + 1] = locator(place[1], place[2], place[3])
 end
-panel("menus/pause/fx_pause_menu", "above", pauseParts)
+-- The pause menu also opens over the pickup cards and the assembly game, so it lies above every other menu's layers,
+-- the turning kite's included; the option bars, put at its locators, come along.
+local overMenus = { "transform", "over_menus", translate = { 0, 1.6, 0 } }
+for _, part in ipairs(pauseParts) do overMenus[#overMenus + 1] = part end
+panel("menus/pause/fx_pause_menu", "above", { overMenus })
 
 -- The option bars: four steps, or off and on, filled from the left on input 6 (0 to 100).
 local function optionBar(name, fill)

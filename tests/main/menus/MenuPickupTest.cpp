@@ -1,16 +1,24 @@
 #include "main/menus/MenuPickup.h"
 
-#include "main/menus/MenuPause.h"
 #include "MenuWorld.h"
+#include "elem/vorn/script/GameStateVar.h"
+#include "main/items/Inventory.h"
+#include "main/levels/GameLevel.h"
+#include "main/menus/MenuPause.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace game {
 namespace {
 
 using testing::MenuWorldTest;
 
-class MenuPickupTest : public MenuWorldTest {};
+class MenuPickupTest : public MenuWorldTest {
+protected:
+    ~MenuPickupTest() override { *Inventory::getGlobalInventory() = {}; }
+};
 
 TEST_F(MenuPickupTest, OnlyAcceptClosesItAndPauseOpensThePauseMenuOverIt) {
     MenuPickup& menu = open(std::make_unique<MenuPickup>("icons/kite_string", "string"));
@@ -45,6 +53,34 @@ TEST_F(MenuPickupTest, OnlyAcceptClosesItAndPauseOpensThePauseMenuOverIt) {
     EXPECT_EQ(menu.getPickupItem()->getInput(kInputSelection), MenuItem::kLocked);
     step(6);
     EXPECT_EQ(level.getActiveMenu(), nullptr);
+}
+
+TEST_F(MenuPickupTest, ThePartThatCompletesAnInventionEndsItsChecklistAndArmsTheAssemblyOnlyForAModel) {
+    const struct {
+        const char* kite;
+        float launcher;
+        const char* armed;
+    } cases[] = {
+        {R"(pathname = "menus/kite/fx_kite", component1 = { name = "string", quantity = 1 })", 0, "kite"},
+        {R"(component1 = { name = "string", quantity = 1 })", 0, ""},
+        {R"(pathname = "menus/kite/fx_kite", component1 = { name = "string", quantity = 1 },
+            component2 = { name = "stick", quantity = 1 })",
+         1, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.kite);
+        lua.run("inventory = { kite = { " + std::string(each.kite) + " } }");
+        Inventory& inventory = *Inventory::getGlobalInventory();
+        inventory = {};
+        inventory.init();
+        GameLevel game("levels/test");
+        vorn::GameStateVar::set("invention_mission_launcher", 1);
+        // The parts have no pickup picture of their own, so taking one opens no menu by itself.
+        inventory.collectComponent("string", 1);
+        std::make_unique<MenuPickup>("icons/kite_string", "string").reset();
+        EXPECT_EQ(vorn::GameStateVar("invention_mission_launcher").get(), each.launcher);
+        EXPECT_EQ(game.getPendingMiniGame(), each.armed);
+    }
 }
 
 }  // namespace
