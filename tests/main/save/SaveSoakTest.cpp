@@ -1,5 +1,5 @@
-// Save files damaged at random, their card digests made good again: each is refused or loaded, and what is loaded plays.
-// OSTRAVEL_SOAK_SAVES sets the number of files (tools/soak runs ten thousand).
+// Save files damaged at random, their card digests made good again: each is refused or loaded, and what is loaded
+// plays. OSTRAVEL_SOAK_SAVES sets the number of files (tools/soak runs ten thousand).
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/vorn/gamecube/MemCard.h"
 #include "elem/vorn/script/SharedValue.h"
