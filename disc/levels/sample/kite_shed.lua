@@ -38,7 +38,7 @@ local nodes = {
     { "transform", "lamp_place", translate = { 0, 0, 3 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { SHED } } },
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
-    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shed_spot" },
+    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
 }
 for _, part in ipairs(PARTS) do
     local meshes, collision = stand(part[1], part[3], { 0.8, 0.8, 0.6 })
