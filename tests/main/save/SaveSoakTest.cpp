@@ -16,24 +16,82 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace game {
 namespace {
 
 constexpr const char* kLevel = "levels/soak";
 
+/// A level graph with a saved node of each built-in type, and a few that run.
+std::string graphOfEveryType() {
+    static const char* const kTypes[] = {
+        "audioBusManipulator",
+        "blendWeighted, inputCount = 1",
+        "combiner, combine = \"and\", inputCount = 1",
+        "effectControl",
+        "expression, source = \"output[0] = input[0] * 2;\"",
+        "gameState",
+        "helpnode, help = \"h\"",
+        "latch",
+        "levelSwitch",
+        "mathNode",
+        "pRenderer",
+        "pRendererB",
+        "randomNumber",
+        "sequencer, rate = 15, segments = {{5, 1, jump = {2}, next = {1}}, {10, 20}, {7, 8, enable = false}}",
+        "shader, material = file:material{name = \"soak material\"}",
+        "lightning",
+        "platform",
+        "polyTrail",
+        "projector",
+        "joint",
+        "lod, distances = {10}",
+        "locator",
+        "body, body = file:body{name = \"soak body\", bones = {{\"root\"}}}",
+        "camera",
+        "effect, effect = \"none\"",
+        "gameSaveControl, savePoint = \"here\"",
+        "light",
+        "lightningLocator",
+        "playerLocation",
+        "pSystem",
+        "puppetMaster",
+        "rumble",
+        "sndfx, sound = file:sound{name = \"soak sound\", seconds = 0.1}",
+        "worldLocator",
+        "pAccelerator",
+        "pBodyEmitter",
+        "pBoxSink",
+        "pBurstEmitter",
+        "pEmitter",
+        "pGravity",
+        "pNull",
+        "pPlaneDeflector",
+        "pSink",
+        "pSphereDeflector",
+        "pVortex"};
+    std::string body = R"(
+        {"timer", "clock", stopTime = 40, rate = 30, enable = true, saved = true},
+        {"luaScript", "counter", custom = {count = 0}, saved = true, script = [[
+            return function(self) while true do self.count = self.count + 1 coroutine.yield(1) end end]]},
+        {"toggle", "lamp", saved = true},
+        {"damper", "dial", output = 3.25, saved = true},
+        {"transform", "gate", translate = {1, 2, 3}, saved = true},)";
+    int n = 0;
+    for (const std::string type : kTypes) {
+        const std::size_t comma = type.find(',');
+        body += "{\"" + type.substr(0, comma) + "\", \"n" + std::to_string(n++) + "\", saved = true" +
+                (comma == std::string::npos ? "" : type.substr(comma)) + "},\n";
+    }
+    return body + R"(connections = {{"clock.currentTime", "gate.translateZ"}})";
+}
+
 class SaveSoakTest : public support::GraphTest {
 protected:
     SaveSoakTest() {
         lua.run("function import_parent() return _G end");
-        start(R"(
-            {"timer", "clock", stopTime = 40, rate = 30, enable = true, saved = true},
-            {"luaScript", "counter", custom = {count = 0}, saved = true, script = [[
-                return function(self) while true do self.count = self.count + 1 coroutine.yield(1) end end]]},
-            {"toggle", "lamp", saved = true},
-            {"damper", "dial", output = 3.25, saved = true},
-            {"transform", "gate", translate = {1, 2, 3}, saved = true},
-            connections = {{"clock.currentTime", "gate.translateZ"}})");
+        start(graphOfEveryType());
         tick(5);
         set("lamp.turnOn", 1);
         tick(2);
@@ -120,7 +178,7 @@ void mutate(SaveGameFile& file, std::mt19937& random) {
     } regions[] = {
         {0, int(sizeof file)},
         {0, slotBase + 217},
-        {slotBase + int(offsetof(SaveGameStruct, levelStates)), 200},
+        {slotBase + int(offsetof(SaveGameStruct, levelStates)), file.slots[1].levelOffsets[1]},
         {slotBase + int(offsetof(SaveGameStruct, levelOffsets)), 16},
         {slotBase + int(offsetof(SaveGameStruct, sharedValues)), 100},
         {slotBase + int(offsetof(SaveGameStruct, checkpoint)), kCheckpointRecordSize},
