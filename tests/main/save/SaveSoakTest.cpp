@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -155,6 +156,10 @@ protected:
             if (slot.inUse == 0)
                 continue;
             loadSavedGame(slot);
+            const kesh::Vec3f& place = globals.checkPoint.player.position;
+            EXPECT_TRUE(!globals.checkPoint.hasPlayer() ||
+                        (std::isfinite(place.x) && std::isfinite(place.y) && std::isfinite(place.z)))
+                << "the level would send the child there";
             for (int j = 0; j < kMaxSavedLevels; ++j) {
                 const std::span<const std::uint8_t> state = slot.levelState(j);
                 if (!state.empty()) {
