@@ -249,8 +249,7 @@ bool DriveScript::runCommand(const Line& line) {
             fail(line, "cover is open or closed");
             return false;
         }
-        platform::setDiscCoverOpen(state == "open");
-        return true;
+        return cover(state == "open", words, line);
     }
     if (command == "card") {
         std::string state;
@@ -335,6 +334,22 @@ bool DriveScript::close(std::istringstream& words, const Line& line) {
         if (--closeRetracesLeft == 0)
             platform::window::requestClose();
     });
+    return true;
+}
+
+bool DriveScript::cover(bool open, std::istringstream& words, const Line& line) {
+    coverRetracesLeft = 0;
+    coverTimer.reset();
+    if (open && !(words >> std::ws).eof() && !readCount(words, coverRetracesLeft)) {
+        fail(line, "cover open takes a number of retraces");
+        return false;
+    }
+    platform::setDiscCoverOpen(open);
+    if (coverRetracesLeft > 0)
+        coverTimer = std::make_unique<platform::RetraceListener>([this] {
+            if (--coverRetracesLeft == 0)
+                platform::setDiscCoverOpen(false);
+        });
     return true;
 }
 

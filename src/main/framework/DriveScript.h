@@ -50,6 +50,9 @@ private:
     /// From here on every random choice of the game draws from a stream that depends on the number alone.
     bool seed(std::istringstream& words, const Line& line);
     bool close(std::istringstream& words, const Line& line);
+    /// An open cover given a number of retraces closes by itself after them, so that a load that waits for the disc
+    /// inside one pass of the loop sees it come back.
+    bool cover(bool open, std::istringstream& words, const Line& line);
     bool devMenu(std::istringstream& words, const Line& line);
     /// The text of the developer menu's page, or of its highlighted line; null while the menu is shut.
     static const char* devMenuText(bool page);
@@ -74,6 +77,8 @@ private:
     /// Counts down the retraces to a requested close, so that it can fall inside a blocking wait.
     std::unique_ptr<platform::RetraceListener> closeTimer;
     int closeRetracesLeft = 0;
+    std::unique_ptr<platform::RetraceListener> coverTimer;
+    int coverRetracesLeft = 0;
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "main/player/SquadController.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace game {
 namespace {
@@ -36,6 +38,13 @@ void takePlace(WendleTeleportSignal& place, const Critter* child) {
         const std::span<nav::Cell> cells = nav::Mesh::getCells();
         place.navCell = static_cast<std::int16_t>(child->navCell - cells.data());
     }
+}
+
+bool isFinitePlace(const WendleTeleportSignal& place) {
+    const kesh::Vec3f& p = place.position;
+    const kesh::Quat4f& q = place.orientation;
+    return std::ranges::all_of(std::array{p.x, p.y, p.z, q.x, q.y, q.z, q.w},
+                               [](float value) { return std::isfinite(value); });
 }
 
 }  // namespace
@@ -109,6 +118,9 @@ void Globals::PlayerPosnRecord::read(kesh::BitUnpacker* unpacker) {
     readOver(partnerPlayer, *unpacker);
     readWendleTeleportSignal(player, unpacker);
     readWendleTeleportSignal(partner, unpacker);
+    // Only a damaged card holds a place that is not a number, and a child sent there would be lost for good.
+    if (!isFinitePlace(player) || !isFinitePlace(partner))
+        clear();
 }
 
 bool Globals::CheckPointRecord::set(const char* checkpointName) {

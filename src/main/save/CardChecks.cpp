@@ -86,8 +86,11 @@ void queueSummaryRead() {
 
 /// The load has succeeded: what was read aside becomes the save file.
 void takeOverLoad() {
-    if (s_loadTarget)
+    if (s_loadTarget) {
         *s_loadTarget = s_loadScratch;
+        for (SaveGameStruct& slot : s_loadTarget->slots)
+            slot.endTexts();
+    }
     if (gReadSummary)
         gLastDigest = s_loadDigest;
     s_loadTarget = nullptr;
@@ -174,8 +177,10 @@ CardStatus checkCardsForSaving(bool readExisting, bool readSummary, bool keepCur
     const int current = std::clamp(g_TitleOptions.saveSlot, 0, kSaveSlotCount - 1);
     g_slotOnNewCardContainsGame = card->slots[current].inUse != 0;
     for (int slot = 0; slot < kSaveSlotCount; ++slot)
-        if (!(keepCurrentSlot && slot == current))
+        if (!(keepCurrentSlot && slot == current)) {
             gameSaveFile.slots[slot] = card->slots[slot];
+            gameSaveFile.slots[slot].endTexts();
+        }
     return CardStatus::Ok;
 }
 

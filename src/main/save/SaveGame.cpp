@@ -131,6 +131,14 @@ int SaveGameStruct::findLevelSlot(const char* level, bool create) {
     return -1;
 }
 
+void SaveGameStruct::endTexts() {
+    name[kSaveNameLength - 1] = '\0';
+    levelPath[kSavePathLength - 1] = '\0';
+    startLocator[kSavePathLength - 1] = '\0';
+    for (char* level : levelNames)
+        level[kSavePathLength - 1] = '\0';
+}
+
 std::span<const std::uint8_t> SaveGameStruct::levelState(int index) const {
     if (index < 0 || index >= kMaxSavedLevels)
         return {};

@@ -32,6 +32,9 @@ struct SaveGameStruct {
     /// Stores the active level's state under `level` and records it as the level to resume at. False for a level that
     /// keeps no state, and when the state finds no room; the slot's levels are then as they were.
     bool saveNodegraphData(const char* level);
+    /// Ends each text within its field. A file this game writes always has them so; a damaged card's may not, and the
+    /// menus and the level switch read them as strings.
+    void endTexts();
     /// The saved bytes of entry `index`; empty when the offsets do not describe a blob inside the area.
     std::span<const std::uint8_t> levelState(int index) const;
 

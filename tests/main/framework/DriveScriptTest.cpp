@@ -4,6 +4,7 @@
 #include "platform/Dvd.h"
 #include "platform/Os.h"
 #include "platform/Pad.h"
+#include "platform/Retrace.h"
 #include "support/LuaState.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,18 @@ TEST_F(DriveScriptTest, SticksTriggersCoverAndCardFollowTheirCommands) {
     EXPECT_EQ(platform::CARDProbeEx(platform::kCardSlotA, sectorSize), platform::CardAnswer::NoCard);
 }
 
+TEST_F(DriveScriptTest, ACoverOpenedForSomeRetracesClosesInsideABlockingWait) {
+    load("cover open 3\nwait 50\n");
+    script->beforeFrame();
+    // A load that waits for the disc retraces inside one pass, and the script runs no line until it ends.
+    for (int retrace = 0; retrace < 2; ++retrace) {
+        platform::VIWaitForRetrace();
+        EXPECT_EQ(platform::DVDGetDriveStatus(), platform::DriveState::CoverOpen) << retrace;
+    }
+    platform::VIWaitForRetrace();
+    EXPECT_NE(platform::DVDGetDriveStatus(), platform::DriveState::CoverOpen);
+}
+
 TEST_F(DriveScriptTest, LuaRunsInTheGameStateAndExpectChecksIt) {
     load("lua answer = 6 * 7\nexpect answer == 42\n");
     framesToFinish();
@@ -107,9 +120,9 @@ TEST_F(DriveScriptTest, UntilWaitsForItsExpressionAndFailsAfterItsFrames) {
 }
 
 TEST_F(DriveScriptTest, ABadLineFailsWithStatusThreeAndNamesTheLine) {
-    const char* scripts[] = {"jump 3\n",     "wait\n",      "press Q\n",       "stick main 2 0\n",
-                             "cover ajar\n", "card wet\n",  "expect 1 == 2\n", "lua error('boom')\n",
-                             "expect (\n",   "close soon\n"};
+    const char* scripts[] = {
+        "jump 3\n",   "wait\n",          "press Q\n",           "stick main 2 0\n", "cover ajar\n", "cover open soon\n",
+        "card wet\n", "expect 1 == 2\n", "lua error('boom')\n", "expect (\n",       "close soon\n"};
     for (const char* text : scripts) {
         load(std::string("wait 1\n") + text + "wait 50\n");
         testing::internal::CaptureStderr();

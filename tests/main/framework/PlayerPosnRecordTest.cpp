@@ -1,3 +1,4 @@
+#include "elem/kesh/util/BitPacker.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/critter/Critter.h"
 #include "main/framework/Globals.h"
@@ -108,6 +109,39 @@ TEST_F(PlayerPosnRecordTest, TheMeshHoldsTheFollowerUnlessFollowingIsOff) {
     disable->set(1.0f);
     EXPECT_FLOAT_EQ(intoTheWall(tobrek), 1.0f);
     disable->set(0.0f);
+}
+
+TEST_F(PlayerPosnRecordTest, APlaceThatIsNotANumberReadsAsNoPlayer) {
+    record.activePlayer = kSlotTobrek;
+    record.partnerPlayer = kSlotMaren;
+    record.player.position = {1, 2, 3};
+    record.partner.position = {4, 5, 6};
+    std::uint8_t bytes[64] = {};
+    kesh::BitPacker packer(bytes, sizeof bytes);
+    record.write(&packer);
+
+    const auto readBack = [&bytes] {
+        Globals::PlayerPosnRecord read;
+        kesh::BitUnpacker unpacker(bytes, sizeof bytes);
+        read.read(&unpacker);
+        return read;
+    };
+    EXPECT_EQ(readBack().activePlayer, kSlotTobrek) << "a sound record";
+    EXPECT_EQ(readBack().partner.position, (kesh::Vec3f{4, 5, 6}));
+
+    // The two slot bytes, then the leader's position: x, y, z; then the orientation. 0xFFFFFFFF is a NaN; 0x7F800000
+    // is infinity.
+    for (const int offset : {2, 6, 14, 2 + 12 + 12}) {
+        SCOPED_TRACE(offset);
+        std::uint8_t saved[4];
+        std::copy_n(bytes + offset, 4, saved);
+        std::fill_n(bytes + offset, 4, 0xFF);
+        EXPECT_FALSE(readBack().hasPlayer());
+        const std::uint8_t infinity[4] = {0x7F, 0x80, 0, 0};
+        std::copy_n(infinity, 4, bytes + offset);
+        EXPECT_FALSE(readBack().hasPlayer());
+        std::copy_n(saved, 4, bytes + offset);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -108,6 +110,35 @@ TEST_F(CardChecksTest, AFailedLoadLeavesTheSaveFileAsItWas) {
     EXPECT_EQ(pollLoadGame(&done), CardStatus::Damaged);
     EXPECT_TRUE(done);
     EXPECT_STREQ(gameSaveFile.slots[0].startLocator, "Memory");
+}
+
+TEST_F(CardChecksTest, TextsThatFillTheirFieldsOnTheCardEndWithinThem) {
+    const auto image = std::make_unique<SaveGameFile>();
+    for (SaveGameStruct& slot : image->slots) {
+        slot.inUse = 1;
+        std::memset(slot.name, 'n', sizeof slot.name);
+        std::memset(slot.levelPath, 'p', sizeof slot.levelPath);
+        std::memset(slot.startLocator, 'l', sizeof slot.startLocator);
+        std::memset(slot.levelNames[59], 'v', sizeof slot.levelNames[59]);
+    }
+    vorn::mc::writeFile(vorn::mc::SlotIdentifier::A, GAMENAME,
+                        {.section1 = image.get(),
+                         .section1Length = sizeof *image,
+                         .section2 = image->stamp,
+                         .section2Length = sizeof image->stamp});
+    ASSERT_EQ(vorn::mc::getResultBlocking(), vorn::mc::Result::Success);
+
+    const auto expectEnded = [](const SaveGameStruct& slot) {
+        EXPECT_EQ(std::string(slot.name), std::string(kSaveNameLength - 1, 'n'));
+        EXPECT_EQ(std::string(slot.levelPath), std::string(kSavePathLength - 1, 'p'));
+        EXPECT_EQ(std::string(slot.startLocator), std::string(kSavePathLength - 1, 'l'));
+        EXPECT_EQ(std::string(slot.levelNames[59]), std::string(kSavePathLength - 1, 'v'));
+    };
+    ASSERT_EQ(load(), CardStatus::Finished);
+    expectEnded(gameSaveFile.slots[2]);
+    gameSaveFile = SaveGameFile();
+    ASSERT_EQ(checkCardsForSaving(true, false, false), CardStatus::Ok) << "the merge before a save";
+    expectEnded(gameSaveFile.slots[0]);
 }
 
 TEST_F(CardChecksTest, AMergeTakesTheCardsOtherSlots) {
