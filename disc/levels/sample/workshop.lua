@@ -1,6 +1,7 @@
--- The workshop: one lit room where the children try their inventions. Target boards stand along the far wall, a
--- dummy waits for the glove, a barrel of apples can be inhaled, and a bench holds the parts of the machines. A heart
--- and two puzzle pieces lie on the way from the door, and each hit on a board or the dummy is counted for scripts.
+-- The workshop: one lit room where the children try their inventions. Target boards stand along the far wall, the
+-- left one low enough for an empty inhaler's puff; a dummy waits for the glove, a barrel of apples can be inhaled, and
+-- a bench holds the parts of the machines. A heart and two puzzle pieces lie on the way from the door, tacks are spilt
+-- beside it, and each hit on a board or the dummy is counted for scripts.
 local file = disc.resources("levels/sample/workshop_german.res")
 local level = "levels/sample/workshop"
 
@@ -22,6 +23,7 @@ texture("target", {{"fill", color = {0.95, 0.95, 0.9}},
                    {"circle", at = {64, 64}, radius = 56, color = {0.8, 0.1, 0.1}},
                    {"circle", at = {64, 64}, radius = 38, color = {0.95, 0.95, 0.9}},
                    {"circle", at = {64, 64}, radius = 18, color = {0.8, 0.1, 0.1}}})
+texture("tacks", {{"fill", color = {0.3, 0.22, 0.14}}, {"noise", cells = 32, amount = 0.5}}, 64)
 texture("sacking", {{"fill", color = {0.6, 0.5, 0.3}}, {"noise", cells = 32, amount = 0.3}}, 64)
 texture("barrel", {{"fill", color = {0.45, 0.3, 0.15}}, {"bricks", cells = {1, 6}, joint = 3, color = {0.5, 0.34, 0.18}},
                    {"rect", box = {0, 20, 128, 28}, color = {0.3, 0.3, 0.32}},
@@ -91,6 +93,10 @@ local boardMeshes, boardCollision = box("board", "target", {1.2, 0.15, 1.2})
 local dummyMeshes, dummyCollision = box("dummy", "sacking", {0.7, 0.7, 1.7})
 local barrelMeshes, barrelCollision = box("barrel", "barrel", {0.9, 0.9, 1.1})
 local benchMeshes, benchCollision = box("bench", "boards", {3, 1, 0.9})
+file:collision{name = "workshop/solid/tacks", surfaces = {{boxes = {{{-0.8, -0.8, 0}, {0.8, 0.8, 1}}},
+                                                          flags = {"field", "any"}}}}
+local tacksField = "workshop/solid/tacks"
+local tacksMeshes = box("tacks_mat", "tacks", {1.6, 1.6, 0.02})
 
 local function placed(name, at, meshes, collision, extra)
     local platform = {"platform", name, meshes = meshes, collision = collision}
@@ -117,10 +123,15 @@ file:graph{name = level .. "/graph", sourceName = level,
     {"transform", "lamp_place", translate = {0, 0, HEIGHT - 0.5},
      {"light", "lamp", type = "point", index = 1, color = {1, 0.85, 0.6}, intensity = 0.8, cells = {ROOM}}},
     {"playerLocation", "startspot", localPosition = {0, -5, 0}, cells = {ROOM}},
+    -- Places to try the inventions from: before the dummy, before the left board, and back from the right one.
+    {"playerLocation", "bydummy", localPosition = {-4, -0.2, 0}, cells = {ROOM}},
+    {"playerLocation", "byboard", localPosition = {-4, 5.4, 0}, cells = {ROOM}},
+    {"playerLocation", "backfromboard", localPosition = {4, 3.5, 0}, cells = {ROOM}},
+    {"playerLocation", "bytacks", localPosition = {4, -5.5, 0}, cells = {ROOM}},
     {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {1.2, 0, 0},
      {"camera", "workshop_camera", enable = true, fov = 1.1, cells = {ROOM}}},
 
-    placed("target_left", {-4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
+    placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
@@ -129,6 +140,8 @@ file:graph{name = level .. "/graph", sourceName = level,
     drop("piece_2", "puzzle_02", {0, 0, 0.4}),
     placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
     placed("bench", {-5, -4, 0}, benchMeshes, benchCollision),
+    -- Tacks spilt by the door: they prick whoever walks on them.
+    placed("tacks", {4, -4, 0}, tacksMeshes, tacksField, {type = "damagegeometry 4"}),
     {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot"},
     connections = {
         {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},

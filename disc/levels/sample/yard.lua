@@ -126,10 +126,10 @@ local function boxMesh(material, size, light)
     return names
 end
 
-local function boxCollision(name, size, flags)
+local function boxCollision(name, size, flags, inward)
     local x, y, z = size[1] / 2, size[2] / 2, size[3]
     file:collision{ name = "yard/solid/" .. name,
-                    surfaces = { { boxes = { { { -x, -y, 0 }, { x, y, z } } }, flags = flags } } }
+                    surfaces = { { boxes = { { { -x, -y, 0 }, { x, y, z } } }, flags = flags, inward = inward } } }
     return "yard/solid/" .. name
 end
 
@@ -292,11 +292,12 @@ local function inCell(meshes, cell)
     return list
 end
 
---- A step in front of a door that a child sets off by touching it.
+--- A step in front of a door that a child sets off by walking into it: a field, not a solid, whose faces look inward
+--- so that whoever stands inside finds one above facing down.
 local function doorstep(door, x, y, width, depth)
     return { "transform", door .. "_step_place", translate = { x, y, 0 },
-             { "platform", door .. "_step", collision = boxCollision(door .. "_step", { width, depth, 2 },
-                                                                      { "field", "any" }) } }
+             { "platform", door .. "_step", gameSolid = false,
+               collision = boxCollision(door .. "_step", { width, depth, 2 }, { "field", "any" }, true) } }
 end
 
 local cutscene = [[
@@ -331,6 +332,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
       custom = { veskLocatorCheckPointActive = 0 } },
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
     { "playerLocation", "onlift", localPosition = { 7, 5, 0.35 }, cells = { COURTYARD } },
+    { "playerLocation", "nearlift", localPosition = { 7, 2.6, 0 }, cells = { COURTYARD } },
     { "playerLocation", "nearnettles", localPosition = { 9.5, -4.5, 0 }, cells = { COURTYARD } },
     { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
@@ -352,13 +354,20 @@ end
       { "camera", "shed_camera", enable = false, fov = 1.1, cells = { SHED } } },
 
     crate("crate1", -2.5, 3), crate("crate2", -3.6, 3.3), crate("crate3", -3, 3.2, 1),
+    -- Counts the blows that the front crate takes, for scripts.
+    { "luaScript", "crate_blows", script = [[
+return function(node)
+    gamestate.yard_crate_blows = gamestate.yard_crate_blows + 1
+end
+]] },
 
     { "timer", "lift_timer", startTime = 0, stopTime = 4, rate = 1, enable = true, ["repeat"] = true },
     { "transform", "lift", translate = { 7, 5, 0 },
       { "platform", "lift_platform", meshes = inCell(liftMeshes, COURTYARD), collision = liftCollision } },
 
     { "transform", "block_place", translate = { -7, -1, 0 }, saved = true,
-      { "platform", "block", pushEnable = true, meshes = inCell(blockMeshes, COURTYARD), collision = blockCollision } },
+      { "platform", "block", meshes = inCell(blockMeshes, COURTYARD), collision = blockCollision,
+        custom = { wendlePushable = 1, wendleBeingPushed = 0 } } },
 
     { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
 
@@ -421,6 +430,7 @@ end
         { "door_menagerie_step.touch", "door_menagerie.activate" },
         { "door_crowd_step.touch", "door_crowd.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
+        { "crate1.whack", "crate_blows.run" },
     },
 }
 

@@ -103,10 +103,11 @@ for slot, portrait in ipairs(PORTRAITS) do
     })
 end
 
+-- The action button's icon names the button that the start-up script gives the action.
 picture(textures .. "action.tif", 64, 64, {
     { "circle", at = { 32, 32 }, radius = 28, color = { 0.1, 0.6, 0.3 } },
     { "circle", at = { 32, 32 }, radius = 28, outline = 3, color = { 1, 1, 1, 0.7 } },
-    { "text", text = "A", size = 28, face = "sans_bold", at = { 32, 32 }, color = { 1, 1, 1 } },
+    { "text", text = "Y", size = 28, face = "sans_bold", at = { 32, 32 }, color = { 1, 1, 1 } },
 })
 picture(textures .. "clock.tif", 64, 64, {
     { "circle", at = { 32, 32 }, radius = 29, color = PAPER },

@@ -6,7 +6,9 @@ gameController = {
     cheatProfile = buttons.UNMAPPED,
     attack = buttons.B,
     bite = buttons.Y,
-    action = buttons.A,
+    -- Apart from the jump, which would otherwise take every action press: the action probe ignores a press while
+    -- the jump is held.
+    action = buttons.Y,
     putAway = buttons.DpadDown,
     jump = buttons.A,
     shoot = buttons.R,

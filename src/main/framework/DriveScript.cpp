@@ -156,14 +156,19 @@ bool DriveScript::continueWaiting() {
         platform::setResetButton(false);
         break;
     case Wait::Seek: {
-        // Down for a frame and up for a frame, as a hand would, until the highlight reaches the line.
-        const char* text = devMenuText(false);
-        if (text && std::string_view(text).find(waitArgument) != std::string_view::npos) {
+        // Down for a frame and up for a frame, as a hand would, until the highlight reaches the line. The line is
+        // read with the button up, so that the menu is ready for the next command's press.
+        const bool down = framesLeft % 2 == 1;
+        if (down) {
             setButton("DpadDown", false, lines[next - 1]);
-            break;
+            --framesLeft;
+            return true;
         }
+        const char* text = devMenuText(false);
+        if (text && std::string_view(text).find(waitArgument) != std::string_view::npos)
+            break;
         if (framesLeft-- > 0) {
-            setButton("DpadDown", framesLeft % 2 == 1, lines[next - 1]);
+            setButton("DpadDown", true, lines[next - 1]);
             return true;
         }
         fail(lines[next - 1], "no line below the highlight holds the text");

@@ -1,22 +1,23 @@
 #include "elem/kesh/gamecube/Controller.h"
-#include "elem/vorn/script/SharedValue.h"
-#include "main/critter/Critter.h"
-#include "main/framework/GameController.h"
-#include "main/player/ActionStates.h"
-#include "main/player/AirStates.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
+#include "main/framework/GameController.h"
 #include "main/framework/GameFeatures.h"
-#include "main/items/Inventory.h"
 #include "main/items/Invention.h"
-#include "main/player/SquadController.h"
-
-#include <memory>
+#include "main/items/Inventory.h"
+#include "main/player/ActionStates.h"
+#include "main/player/AirStates.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SidleStates.h"
+#include "main/player/SquadController.h"
 #include "main/player/StiltStates.h"
+
+#include <memory>
 
 namespace game {
 
@@ -40,6 +41,24 @@ bool freshlyPressed(const kesh::ControllerState& pad, kesh::Button button) {
     return pad.buttons[button] > 0 && !pad.acknowledged[button];
 }
 
+unsigned kindsOf(int anim) {
+    return critteranim::info(anim).flags.bits();
+}
+
+constexpr unsigned kHoldingKind = static_cast<unsigned>(AnimKind::Holding);
+constexpr unsigned kStiltsKind = static_cast<unsigned>(AnimKind::Stilts);
+
+/// The species' first animation of exactly the kinds `group`, searched from `from` on; `chosen` when it has none.
+int variantOf(const AIBase& control, unsigned group, int from, int chosen) {
+    // The pick answers its first id when nothing matches, which would undo a variant chosen before.
+    const int picked = control.pickAnim(group, from, false, true);
+    return picked < 0 || kindsOf(picked) != group ? chosen : picked;
+}
+
+bool holdsWeapon(const Critter& child) {
+    Invention* held = child.getHeldThing();
+    return held && held->isWeapon();
+}
 
 /// Tobrek: the propeller shoes, the bopper and the sidle along walls.
 class TobrekPlayerControl : public NewPlayerControl {
@@ -62,6 +81,14 @@ public:
             return;
         if (isSet("bopper_equipped") && isSet("bopper_allowed"))
             self.activateInvention("bopper");
+    }
+
+    /// Holding a weapon, the holding variant.
+    void setAnim(int anim, unsigned flags) override {
+        int chosen = anim;
+        if (holdsWeapon(*getCritter()))
+            chosen = variantOf(*this, kindsOf(anim) | kHoldingKind, anim, anim);
+        AIBase::setAnim(chosen, flags);
     }
 
     void update() override {
@@ -127,13 +154,40 @@ public:
             NewPlayerControl::update();
             return;
         }
-        // PENDING(game::NewPlayerControl::attack) the aimed attack and target lock of the held invention.
+        if (getCritter()->getHeldThing())
+            useHeldInvention(pad);
+        updateSpineJoint();
+        if (attackStage != AttackStage::Idle && attackFinished())
+            attackStage = AttackStage::Idle;
         if (freshlyPressed(pad, BUTTON_STILTS)) {
             pad.acknowledged[BUTTON_STILTS] = true;
             toggleStilts();
         }
         markStilts();
         NewPlayerControl::update();
+    }
+
+    /// On stilts the stilt variant, and holding a weapon the holding variant of that.
+    void setAnim(int anim, unsigned flags) override {
+        const Critter& self = *getCritter();
+        int chosen = anim;
+        if (self.hasAnyFeature(feature::kMarenStilts) && !(kindsOf(anim) & kStiltsKind))
+            chosen = variantOf(*this, kindsOf(anim) | kStiltsKind, anim, anim);
+        if (holdsWeapon(self))
+            chosen = variantOf(*this, kindsOf(chosen) | kHoldingKind, anim, chosen);
+        AIBase::setAnim(chosen, flags);
+    }
+
+    /// A popper that can fire again ends its attack at once, even while its shot flies.
+    bool attackFinished() override {
+        if (attackStage == AttackStage::Playing) {
+            Invention* held = getCritter()->getHeldThing();
+            if (!held || held->canActivate()) {
+                endAim();
+                return true;
+            }
+        }
+        return NewPlayerControl::attackFinished();
     }
 
     void maybeActivateInvention() override {
@@ -149,6 +203,28 @@ public:
     }
 
 private:
+    /// The attack button aims and fires the inhaler family; the bag's action button holds a target while it sucks.
+    void useHeldInvention(kesh::ControllerState& pad) {
+        Critter& self = *getCritter();
+        Invention* held = self.getHeldThing();
+        if (self.isHolding("inhaler_bag") && isSet("collectSnakes")) {
+            if (canAttack() && freshlyPressed(pad, BUTTON_ACTION)) {
+                pad.acknowledged[BUTTON_ACTION] = true;
+                attack();
+                attackStage = AttackStage::TargetLock;
+            } else if (attackStage == AttackStage::TargetLock && pad.buttons[BUTTON_ACTION] <= 0) {
+                attackTarget = nullptr;
+                attackStage = AttackStage::Idle;
+            }
+            held->onInput(pad);
+        }
+        const bool aimed = self.isHolding("popper") || self.isHolding("inhaler") || self.isHolding("inhaler_bag");
+        if (canAttack() && freshlyPressed(pad, BUTTON_ATTACK) && aimed && attackStage == AttackStage::Idle) {
+            pad.acknowledged[BUTTON_ATTACK] = true;
+            attack();
+        }
+    }
+
     static bool disablePopper() {
         static kesh::DebugOption* option = new kesh::DebugOption("acquire/disable popper", 0, 0, 2);
         return option->get() != 0;

@@ -1,5 +1,6 @@
 #include "main/player/FollowPlayerMission.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Random.h"
 #include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/memory/StackMem.h"
@@ -36,6 +37,7 @@ constexpr float kCloseEnough = 2.0f;
 constexpr float kNearLeader = 1.0f;
 constexpr float kGroundReach = 1.0f;
 constexpr int kStuckTicks = 60;
+constexpr float kGoalSphereRadius = 0.5f;
 constexpr std::uint32_t kWorldMask = plim::collision::kSkipCritters | plim::collision::kSolid;
 constexpr std::uint32_t kNoPassMask = plim::collision::kField;
 constexpr float kIdleFidgetDelay = 10.0f;  ///< seconds of idling before a fidget
@@ -48,6 +50,9 @@ constexpr unsigned kIdleGroup = static_cast<unsigned>(AnimKind::Idle);
 float s_idleClock = 0;
 
 kesh::DebugOption s_disableFollowerAI("navigation/disable follower AI", 0, 0, 2);
+/// The goal and the leader's two distances as debug spheres; this host draws none.
+kesh::DebugOption s_followControlDebug("navigation/followcontrol debug", 0, 0, 2);
+kesh::DebugOption s_renderNearestPathPoints("navigation/render nearest path points", 0, 0, 2);
 
 vorn::GameStateVar& disableFollowing() {
     static vorn::GameStateVar* value = [] {
@@ -134,8 +139,7 @@ kesh::FrameResult FollowPlayerMission::update() {
     if (!followed)
         return kesh::FrameResult::Yield;  // the leader has gone: the step is skipped
     switch (followState) {
-    case FollowState::Following:
-        return updateFollowing();
+    case FollowState::Following: return updateFollowing();
     case FollowState::HoldRequested:
         if (inBadPlace())
             return updateFollowing();
@@ -155,8 +159,8 @@ kesh::FrameResult FollowPlayerMission::update() {
     case FollowState::WaitingAtBlockedGoal: {
         setIdleAnim(1.0f);
         const float heading = vorn::coords::heading(followed->getOrient());
-        const kesh::Vec3f turned = kesh::Quat4f::fromAxisAngle(kesh::Vec3f::unitZ, heading).transform(
-            kesh::Vec3f{offset.x, offset.y, 0});
+        const kesh::Vec3f turned =
+            kesh::Quat4f::fromAxisAngle(kesh::Vec3f::unitZ, heading).transform(kesh::Vec3f{offset.x, offset.y, 0});
         const kesh::Vec3f offsetPoint = followed->getPosition() + turned;
         if ((critter()->getPosition() - followed->getPosition()).length() < kNearLeader &&
             !pointInNoPassField(offsetPoint)) {
@@ -183,6 +187,8 @@ kesh::FrameResult FollowPlayerMission::updateFollowing() {
     info.position = self->getPosition();
     info.velocity = owner().getVelocity();
     info.goal = goalPoint();
+    if (s_followControlDebug.get() != 0)
+        gorel::queueDebugSphere(info.goal, kGoalSphereRadius, kesh::Color4f{1, 1, 0, 1});
     info.toGoal = info.goal - info.position;
     info.critter = self;
     info.distance = std::max(0.0f, info.toGoal.length() - self->getCollisionRadius());
@@ -377,8 +383,8 @@ kesh::Vec3f FollowPlayerMission::navigationGoal(const kesh::Vec3f& goal) {
         return at;
     const float selfZ = self->bodyZRadius();
     const float leaderZ = followed->bodyZRadius();
-    const bool overlapping = at.z - selfZ <= followed->getPosition().z + leaderZ &&
-                             followed->getPosition().z - leaderZ <= at.z + selfZ;
+    const bool overlapping =
+        at.z - selfZ <= followed->getPosition().z + leaderZ && followed->getPosition().z - leaderZ <= at.z + selfZ;
     if (overlapping && nav::Mesh::testDirectMove(self->navCell, xy(at), xy(followed->getPosition()),
                                                  self->getCollisionRadius(), nav::maskOf(nav::CellType::Floor))) {
         leavePath();

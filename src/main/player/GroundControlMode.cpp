@@ -1,4 +1,5 @@
 #include "main/player/GroundControlMode.h"
+#include "main/player/PlayerMissionPush.h"
 
 #include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/util/StringUtil.h"
@@ -42,9 +43,8 @@ constexpr float kRightFootPhase = 0.6f;
 constexpr float kLadderReach = 1.0f;
 constexpr std::uint32_t kLadderMask = plim::collision::kSolid;
 constexpr unsigned kIdleGroup = static_cast<unsigned>(AnimKind::Idle);
-constexpr unsigned kWeaponIdleGroup =
-    static_cast<unsigned>(AnimKind::Idle) | static_cast<unsigned>(AnimKind::Holding) |
-    static_cast<unsigned>(AnimKind::MainIdle);
+constexpr unsigned kWeaponIdleGroup = static_cast<unsigned>(AnimKind::Idle) | static_cast<unsigned>(AnimKind::Holding) |
+                                      static_cast<unsigned>(AnimKind::MainIdle);
 constexpr unsigned kAttackGroup = static_cast<unsigned>(AnimKind::Attack);
 constexpr unsigned kLandGroup = static_cast<unsigned>(AnimKind::Land);
 constexpr float kLandingTween = 0.5f;
@@ -235,11 +235,8 @@ bool GroundControlBase::probeAction() {
     case ActionCode::Ladder:
     case ActionCode::Open:
     case ActionCode::PlatformOther:
-    case ActionCode::Unknown:
-        targeter->activateActionItem(1.0f);
-        break;
-    default:
-        break;
+    case ActionCode::Unknown: targeter->activateActionItem(1.0f); break;
+    default: break;
     }
     return false;
 }
@@ -298,9 +295,14 @@ bool GroundControlMode::probeAction() {
     if (!fresh || !child || !targeter || !player || !targeter->getActionTarget())
         return false;
     switch (static_cast<ActionCode>(targeter->actionCode)) {
-    case ActionCode::Pushable:
-        // PENDING(game::makePlayerMissionPush) the push mission on the target platform with the followers' missions.
-        return false;
+    case ActionCode::Pushable: {
+        PlayerMissionPush* push = makePlayerMissionPush(targeter->getActionTargetAsPlatform(),
+                                                        player->followMissions[0], player->followMissions[1]);
+        if (!push)
+            return false;
+        player->push(push);
+        return true;
+    }
     case ActionCode::Ladder: {
         const kesh::Vec3f from = child->getPosition();
         const kesh::Vec3f to = from + child->getOrient().transformYAxis() * kLadderReach;
@@ -309,8 +311,7 @@ bool GroundControlMode::probeAction() {
         ladderClimbMode(player);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -1,27 +1,30 @@
 #include "main/player/NewPlayerControl.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/script/ConfigTable.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Camera.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/camera/FirstPersonCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
+#include "main/devtools/CheatHandler.h"
 #include "main/framework/Game.h"
-#include "main/framework/GameFeatures.h"
 #include "main/framework/GameController.h"
+#include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
+#include "main/items/BonedInvention.h"
 #include "main/items/Invention.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
-#include "main/camera/FirstPersonCamera.h"
-#include "main/devtools/CheatHandler.h"
-#include "main/items/Invention.h"
 #include "main/player/ActionStates.h"
 #include "main/player/AirStates.h"
 #include "main/player/GroundStates.h"
@@ -30,10 +33,13 @@
 #include "main/player/SpecialStates.h"
 #include "main/player/SquadController.h"
 #include "main/player/StiltStates.h"
+#include "main/player/Targeter.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace game {
 
@@ -45,6 +51,12 @@ constexpr std::uint32_t kItemTouch = 0x8080;
 constexpr float kNavKeepDistanceSquared = 9.0f;
 constexpr unsigned kNavCellsPerTick = 100;
 
+constexpr float kAimLimit = 1.5707964f;     ///< π/2: the spine turns no further, and a target beyond is lost
+constexpr float kAimedWithin = 0.3926991f;  ///< π/8
+constexpr const char* kSpineBone = "spine0";
+/// The overlay that plays over whatever the child does while an invention fires.
+constexpr unsigned kAttackOverlayFlags = 13;
+
 struct Tuning {
     vorn::GameStateVar windSpeed{"windspeed"};
     vorn::GameStateVar windX{"winddirx"};
@@ -52,6 +64,26 @@ struct Tuning {
     vorn::GameStateVar windZ{"winddirz"};
     kesh::DebugOption enableWind{"enable wind", 0, 0, 2};
     kesh::DebugOption searchDisabled{"navigation/player search disable", 0, 0, 2};
+    kesh::DebugOption lookAtTarget{"enable look at target", 0, 0, 2};
+    kesh::DebugOption acquireUmbrella{"acquire umbrella", 0, 0, 2};
+    kesh::DebugOption traceTransitions{"newplayerctrl/trace transitions", 0, 0, 2};
+    kesh::DebugOption logMoreInfo{"newplayerctrl/log more info", 0, 0, 2};
+
+    /// The game state that the children's controls read, there for scripts from the first control on; a value that
+    /// a script set earlier stays.
+    Tuning() {
+        for (const char* name :
+             {"bopper_equipped", "inhaler_equipped", "popper_equipped", "inhaler_bag_equipped", "shoes", "umbrella",
+              "collectSnakes", "shootingGallery", "sidle", "showActiveInvention", "disableShooting",
+              "* bopper/inv. bubble start time", "* attack/inv. bubble debug"})
+            declared.emplace_back(std::make_unique<vorn::GameStateVar>(name));
+        for (const char* name : {"* bopper/inv. bubble duration", "* attack/inv. bubble tolerance"}) {
+            declared.emplace_back(std::make_unique<vorn::GameStateVar>());
+            declared.back()->init(name, 1.0f);
+        }
+    }
+
+    std::vector<std::unique_ptr<vorn::GameStateVar>> declared;
 };
 
 /// Made on first use and never destroyed, so that no exit-time destructor reaches the shared values.
@@ -73,6 +105,15 @@ bool isOneOf(int id, std::initializer_list<int> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+vorn::Bone* spineBone(const Critter* child) {
+    vorn::Body* body = child ? child->getBody() : nullptr;
+    return body ? body->getBone(kSpineBone) : nullptr;
+}
+
+vorn::Thing* currentAttackTarget() {
+    return Targeter::getGlobalTargeter()->attackTarget.get();
+}
+
 }  // namespace
 
 NewPlayerControl::NewPlayerControl() {
@@ -92,6 +133,7 @@ NewPlayerControl::NewPlayerControl() {
     registerState(kCSDefeat, CSDefeat::creator);
     registerInventionStates(*this);
     defaultStateId = kCSIdleReset;
+    tuning();
 
     vorn::ConfigTable table;
     if (table.findTable("cameraSwitch"))
@@ -126,6 +168,82 @@ void NewPlayerControl::setTempInvulnerable(float seconds, bool /*unused*/) {
         self->tempInvulnerable = true;
 }
 
+void NewPlayerControl::hideInvention() {
+    vorn::GameStateVar::set("showActiveInvention", 0.0f);
+    if (Critter* self = getCritter())
+        self->deactivateInvention();
+}
+
+void NewPlayerControl::attack() {
+    attackTarget = currentAttackTarget();
+    attackStage = AttackStage::Aiming;
+}
+
+void NewPlayerControl::endAim() {
+    if (vorn::Bone* bone = spineBone(getCritter()))
+        bone->locked = false;
+    attackTarget = nullptr;
+}
+
+bool NewPlayerControl::attackFinished() {
+    Critter* self = getCritter();
+    Invention* held = self ? self->getHeldThing() : nullptr;
+    BonedInvention* boned = held ? held->isBonedInvention() : nullptr;
+    switch (attackStage) {
+    case AttackStage::Aimed:
+        if (boned) {
+            setAnim(critteranim::AttackOverlay, kAttackOverlayFlags);
+            boned->activate();
+        }
+        attackStage = AttackStage::Playing;
+        return false;
+    case AttackStage::Playing:
+    case AttackStage::PlayingOn:
+        if (boned && boned->isActive())
+            return false;
+        endAim();
+        return true;
+    default: return false;
+    }
+}
+
+void NewPlayerControl::updateSpineJoint() {
+    Critter* self = getCritter();
+    if (!self)
+        return;
+    // Without the bone the aim is still taken, so that the attack goes on; only the bone's part is left out.
+    vorn::Bone* bone = spineBone(self);
+    if (bone)
+        bone->locked = true;
+
+    kesh::Vec3f direction = kesh::Vec3f::zero;
+    if (attackStage != AttackStage::Idle) {
+        vorn::Thing* current = currentAttackTarget();
+        if (attackTarget && attackTarget.get() == current) {
+            const kesh::Vec3f local = self->getWorldMatrix().inverseAffine().transformPoint(current->getPos());
+            direction = local - (bone ? bone->world.translation() : kesh::Vec3f::zero);
+        } else {
+            attackTarget = current;
+            direction = vorn::coords::forwardAxis(aimYaw, aimPitch);
+        }
+    }
+    const float yaw = std::clamp(vorn::coords::heading(direction), -kAimLimit, kAimLimit);
+    const float pitch = std::clamp(vorn::coords::pitch(direction), -kAimLimit, kAimLimit);
+    if (std::fabs(kesh::wrapAngle(yaw - aimYaw)) > kAimLimit ||
+        std::fabs(kesh::wrapAngle(pitch - aimPitch)) > kAimLimit) {
+        attackTarget = nullptr;
+        attackStage = AttackStage::Aiming;
+    }
+    aimYaw += (yaw - aimYaw) * 0.5f;
+    aimPitch += (pitch - aimPitch) * 0.5f;
+    if (attackStage == AttackStage::Aiming && std::fabs(yaw - aimYaw) < kAimedWithin &&
+        std::fabs(pitch - aimPitch) < kAimedWithin)
+        attackStage = AttackStage::Aimed;
+    // The aim replaces the bone's turn; it stays where the skeleton puts it.
+    if (bone)
+        bone->local = vorn::coords::orient(aimYaw, aimPitch, 0).toMatrix4(bone->local.translation());
+}
+
 void NewPlayerControl::showInvention() {
     vorn::GameStateVar::set("showActiveInvention", 1.0f);
     maybeActivateInvention();
@@ -157,6 +275,13 @@ void NewPlayerControl::processSticks() {
         invulnerableTime -= dt;
         if (invulnerableTime <= 0)
             self.tempInvulnerable = false;
+        if (vorn::SharedValue::findOrCreate("* attack/inv. bubble debug")->value != 0) {
+            const float widen = vorn::SharedValue::findOrCreate("* attack/inv. bubble tolerance")->value;
+            kesh::BoundingBox bubble = self.getBooBounds();
+            bubble.min -= kesh::Vec3f{widen, widen, 0};
+            bubble.max += kesh::Vec3f{widen, widen, 0};
+            gorel::queueDebugBox(bubble, kesh::Color4f::BLUE, kesh::Mat4f::identity);
+        }
     }
 
     // Stick directions turn from the old camera's frame to the new one's over the switch time.
@@ -204,6 +329,8 @@ void NewPlayerControl::applyInputRules() {
     }
     if (verifyTransition(request))
         signalTransition(TransitionType::Replace, request, nullptr);
+    if (tuning().lookAtTarget)
+        getCritter()->lookAtTarget = Targeter::getGlobalTargeter()->getClosestTarget();
 }
 
 void NewPlayerControl::handleMessage(const CSMessage& message) {
@@ -225,8 +352,7 @@ void NewPlayerControl::handleMessage(const CSMessage& message) {
         return;
     }
     if (const auto* notify = message.as<CSNotifyMessage>(); notify && notify->name == "defeat_caught") {
-        const CSParamBlockTyped<CSPlayAnim::ParamBlock> caught(
-            {.animId = critteranim::Caught, .nextState = kCSDefeat});
+        const CSParamBlockTyped<CSPlayAnim::ParamBlock> caught({.animId = critteranim::Caught, .nextState = kCSDefeat});
         signalTransition(TransitionType::Replace, kCSPlayAnim, &caught);
         return;
     }

@@ -2,6 +2,8 @@
 // turned into transitions, and the walk, idle and air states.
 #pragma once
 
+#include "elem/kesh/util/WeakPtr.h"
+#include "elem/vorn/world/Thing.h"
 #include "main/nav/Mesh.h"
 #include "main/player/CritterStateControl.h"
 #include "main/player/StickInput.h"
@@ -31,9 +33,31 @@ public:
     virtual bool canSwitchPlayers() const;
     virtual bool canAttack() const;
     virtual bool canAction() const;
+    /// Starts aiming at the targeter's attack target, or straight ahead without one.
+    virtual void attack();
+    /// Advances an aimed attack; true once it is over, and the caller then sets the stage to `Idle`.
+    virtual bool attackFinished();
     virtual void maybeActivateInvention() {}
+    /// Puts the held invention away, and keeps it away.
+    virtual void hideInvention();
     /// Brings the chosen invention out, and keeps it out.
     virtual void showInvention();
+    /// Turns the "spine0" bone towards the attack target, or back to rest while no attack runs.
+    virtual void updateSpineJoint();
+
+    /// How far an aimed attack has got.
+    enum class AttackStage : int {
+        Idle = 0,
+        Aiming = 1,
+        Aimed = 2,  ///< the spine points at the target: the invention may fire
+        Playing = 3,
+        PlayingOn = 4,
+        TargetLock = 5,  ///< the inhaler bag holds a target without attacking it
+    };
+    AttackStage getAttackStage() const { return attackStage; }
+    vorn::Thing* getAttackTarget() const { return attackTarget.get(); }
+    float getAimYaw() const { return aimYaw; }
+    float getAimPitch() const { return aimPitch; }
 
     /// Safe from touch damage for `seconds`.
     void setTempInvulnerable(float seconds, bool unused);
@@ -51,9 +75,16 @@ protected:
     void applyInputRules();
     /// Keeps the child's navigation cell, searching a little each tick when it has walked away from it.
     void trackNavCell();
+    /// Gives the "spine0" bone back to the animation and forgets the target.
+    void endAim();
+
+    AttackStage attackStage = AttackStage::Idle;
+    kesh::WeakPtr<vorn::Thing> attackTarget;
 
 private:
     StickInput sticks[2];
+    float aimYaw = 0;    ///< radians, of the "spine0" bone
+    float aimPitch = 0;  ///< radians
     float cameraSwitchDuration = 0.5f;
     float invulnerableTime = 0;
     kesh::ControllerState* input = nullptr;

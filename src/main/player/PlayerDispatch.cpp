@@ -1,4 +1,7 @@
 #include "main/player/PlayerDispatch.h"
+
+#include "elem/gorel/DebugLines.h"
+#include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Camera.h"
@@ -13,6 +16,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/player/CSMessage.h"
 #include "main/player/NewPlayerControl.h"
+#include "main/player/PlayerMissionPush.h"
 #include "main/player/PlayerOuchMode.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SquadController.h"
@@ -36,6 +40,13 @@ DispatchValues& values() {
     static DispatchValues* made = new DispatchValues;
     return *made;
 }
+
+/// Made on first use, as the Part's option is.
+kesh::DebugOption& drawCameraTargetPoint() {
+    static kesh::DebugOption* made = new kesh::DebugOption("draw camera target point", 0, 0, 2);
+    return *made;
+}
+constexpr float kTargetSphereRadius = 0.25f;
 
 /// The camera target reaches a new height at most this fast, per call.
 constexpr float kTargetHeightStep = 1.0f;
@@ -79,6 +90,8 @@ void PlayerDispatch::getCameraTargetInfo(vorn::CameraTargetInfo* info) const {
     if (const Critter* self = getCritter())
         info->orientation = self->getOrient();
     info->isPlayer = true;
+    if (drawCameraTargetPoint().get() != 0)
+        gorel::queueDebugSphere(info->point, kTargetSphereRadius, kesh::Color4f{1, 0, 0, 1});
 }
 
 const kesh::Vec3f& PlayerDispatch::getVelocity() const {
@@ -266,8 +279,13 @@ bool NastyHackMission::probeAction() {
     case ActionCode::Pushable:
         if (control && !control->verifyTransition(kCSPush))
             return false;
-        // PENDING(game::makePlayerMissionPush) the push mission over every other thread.
-        return false;
+        if (PlayerMissionPush* push = makePlayerMissionPush(targeter.getActionTargetAsPlatform(),
+                                                            owner->followMissions[0], owner->followMissions[1])) {
+            owner->getDispatcher().suspendAllThreads();
+            owner->push(push);
+        }
+        pad.acknowledged[BUTTON_ACTION] = true;
+        break;
     default: return false;
     }
     if (active)

@@ -2,11 +2,14 @@
 
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/world/Coords.h"
+#include "main/ai/AnimMissions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameController.h"
+#include "main/items/BonedInvention.h"
 #include "main/player/FallMode.h"
 #include "main/player/PlayerDispatch.h"
+#include "main/player/Targeter.h"
 
 namespace game {
 
@@ -88,6 +91,24 @@ kesh::FrameResult PlayerAnimDeltaMode::update() {
     return kesh::FrameResult::Yield;
 }
 
+kesh::FrameResult BopperAttackMode::update() {
+    Critter* child = critter();
+    if (!child)
+        return kesh::FrameResult::Pop;
+    bool low = false;
+    if (const Critter* target = Targeter::getGlobalTargeter()->getAttackTargetAsCritter())
+        low =
+            child->getPosition().z > target->getPosition().z || AIBase::isGroupedAnim(target->getAnimId(), kDownGroup);
+    Invention* held = child->getHeldThing();
+    if (held)
+        held->activate();
+    animDeltaXYZMission(&owner(), low ? kLowSwing : kHighSwing, kPlayOnce, true, 0.0f, 1.0f);
+    // The glove's own animation changes without blending.
+    if (BonedInvention* boned = held ? held->isBonedInvention() : nullptr; boned && boned->getBody())
+        boned->getBody()->blendTime = 0;
+    return kesh::FrameResult::Pop;
+}
+
 void launchMode(PlayerDispatch* dispatch) {
     if (dispatch)
         dispatch->push(new LaunchMode);
@@ -106,6 +127,16 @@ void cheatMode(PlayerDispatch* dispatch) {
 void playerAnimDeltaMode(PlayerDispatch* dispatch) {
     if (dispatch)
         dispatch->push(new PlayerAnimDeltaMode);
+}
+
+void inhalerAttackMode(PlayerDispatch* dispatch) {
+    // The name is older than the mode: it has always swung the bopper.
+    bopperAttackMode(dispatch);
+}
+
+void bopperAttackMode(PlayerDispatch* dispatch) {
+    if (dispatch)
+        dispatch->push(new BopperAttackMode);
 }
 
 }  // namespace game

@@ -47,9 +47,25 @@ public:
     kesh::FrameResult update() override;
 };
 
+/// One swing of the held bopper: it activates the invention and hands over to the swing's animation at once, the low
+/// swing at a target below the child or one that is down.
+class BopperAttackMode : public ControlMode {
+public:
+    /// Played by the swing over a target that stands, and over one below or down.
+    static constexpr int kHighSwing = 101;  ///< "attack_1"
+    static constexpr int kLowSwing = 102;   ///< "attack_2"
+    /// The animation group of a target that is down.
+    static constexpr unsigned kDownGroup = 0x4000;
+
+    kesh::FrameResult update() override;
+};
+
 void launchMode(PlayerDispatch* dispatch);
 void startAnimWithPhysicsMission(AIDispatch* dispatch, int anim, unsigned flags, float rate);
 void cheatMode(PlayerDispatch* dispatch);
 void playerAnimDeltaMode(PlayerDispatch* dispatch);
+/// Both push a `BopperAttackMode`; the ground's attack probe reaches it through the first.
+void inhalerAttackMode(PlayerDispatch* dispatch);
+void bopperAttackMode(PlayerDispatch* dispatch);
 
 }  // namespace game

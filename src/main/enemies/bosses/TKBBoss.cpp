@@ -12,6 +12,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/enemies/BossMeter.h"
+#include "main/enemies/HookThrower.h"
 #include "main/enemies/bosses/BossKit.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
@@ -325,7 +326,8 @@ void TKBBossMission::enterState(int state) {
         requestedState = kWaitOffscreen;
         break;
     case kStartAttack:
-        // PENDING(game::spawnHookBossThrowerAttackMission)
+        // On a thread of its own, which a retreat ends.
+        spawnHookBossThrowerAttackMission(dispatch);
         timer = attackTime;
         requestedState = kWaitForAttackEnd;
         break;
