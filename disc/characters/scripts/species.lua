@@ -50,6 +50,40 @@ species = {
         baseCollisionRadius = 0.3, collisionAspectRatio = 0.6, anchorZ = -0.18,
         runSpeed = 6, attackSpinRate = 540, hitPoints = 1,
     },
+    -- A rat runs about, bites the child who comes too near, and is squashed by a stamp.
+    rat = {
+        showFeatures = "critter enemy",
+        specialAI = "rat",
+        baseCollisionRadius = 0.2, collisionAspectRatio = 1, anchorZ = -0.2,
+        walkSpeed = 1.5, runSpeed = 4, walkAnimSpeed = 1.2, runAnimSpeed = 3, turnSpeed = 540, hitPoints = 1,
+        damage = 20, awareness = 2.5, biteDistance = 1, awakeDistance = 0, farClip = 60,
+    },
+    -- The spiders walk or hang on their paths; the hanging kind climbs away from a child within its awareness.
+    web_spider = {
+        baseCollisionRadius = 0.2, collisionAspectRatio = 0.6, anchorZ = -0.12,
+        walkSpeed = 1.5, awareness = 3, hitPoints = 1, awakeDistance = 0, farClip = 60,
+    },
+    -- Snakes keep away from the children and from each other, and never bite.
+    snake = {
+        specialAI = "snake",
+        baseCollisionRadius = 0.25, collisionAspectRatio = 0.5, anchorZ = -0.12,
+        walkSpeed = 1.2, runSpeed = 3, turnSpeed = 180, hitPoints = 1, awakeDistance = 0, farClip = 60,
+    },
+    -- The lizard runs its path, spits at each end, and bites the youngest child unless she stamps on it.
+    lizard = {
+        specialAI = "squashable",
+        baseCollisionRadius = 0.25, collisionAspectRatio = 0.6, anchorZ = -0.15,
+        walkSpeed = 2, walkAnimSpeed = 1.5, turnSpeed = 360, hitPoints = 1, damage = 1,
+        missileSpeed = 5, throwTime = 0.3, awakeDistance = 0, farClip = 60,
+        popsicleSizeX = 0.5, popsicleSizeY = 0.8, popsicleSizeZ = 0.4,
+    },
+    -- Toads sit, flick their tongues and leap, homing on a child who comes near.
+    toad = {
+        baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2,
+        walkSpeed = 1, turnSpeed = 360, hitPoints = 1, damage = 1, detectDistance = 5, detectAngle = 120,
+        awakeDistance = 0, farClip = 60,
+        popsicleSizeX = 0.5, popsicleSizeY = 0.5, popsicleSizeZ = 0.4,
+    },
     -- The menagerie's enemies, one kind to a pen. They never sleep, so that every pen is awake when the party comes.
     hook_thrower = {
         awakeDistance = 0,
@@ -144,4 +178,52 @@ species.spider = {
     showFeatures = "critter enemy", specialAI = "spider",
     baseCollisionRadius = 0.25, collisionAspectRatio = 0.8, anchorZ = -0.2, attackSpinRate = 360, hitPoints = 1,
     detectDistance = 16, farClip = 60, damageTouchAmount = 1,
+}
+
+-- The henchwomen pair and their controller, the two minions, and Grusk at the wedding and on the stage.
+species.dnq_control = {
+    showFeatures = "critter", baseCollisionRadius = 0.2, collisionAspectRatio = 1, anchorZ = -0.2,
+    detectDistance = 30, detectHalfAngle = 180, canBeTargeted = false, vulnerableTime = 2.5,
+}
+species.dunquelle1 = {
+    showFeatures = "critter enemy", specialAI = "dunquelle1",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 100,
+    farClip = 60,
+}
+species.dunquelle2 = {
+    showFeatures = "critter enemy", specialAI = "dunquelle2",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 100,
+    farClip = 60,
+}
+species.dnq1_minion = {
+    resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "dnq1minion",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
+    detectDistance = 16, detectHalfAngle = 180, farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+}
+species.dnq2_minion = {
+    resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "min_dnq2",
+    baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
+    detectDistance = 16, detectHalfAngle = 180, farClip = 60, missileFX = "characters/min_dnq1_act3/fx_puff",
+    bossHUDPath = "menus/hud/fx_hud_boss_meter",
+}
+species.grusk = {
+    showFeatures = "critter enemy", specialAI = "grusk_wedding_boss",
+    baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, hitPoints = 9, farClip = 60,
+    waitInvisibleTime = 1.5, bossLocatorPrefix1 = "altar", prefix1SetSize = 2, bossLocatorPrefix2 = "organ",
+    prefix2SetSize = 2, bossLocatorPrefix3 = "arch", prefix3SetSize = 2, bossLocatorPrefix4 = "pew",
+    prefix4SetSize = 2, bossLocatorPrefix5 = "cake", prefix5SetSize = 2,
+}
+species.stage_hench = {
+    showFeatures = "critter enemy", specialAI = "finale_henchman",
+    baseCollisionRadius = 0.35, collisionAspectRatio = 2.3, anchorZ = -0.8, runSpeed = 3, runAnimSpeed = 3,
+    danceSpeed = 2.5, hitPoints = 100, farClip = 60,
+}
+species.stage_propguy = {
+    showFeatures = "critter enemy", specialAI = "finale_propguy",
+    baseCollisionRadius = 0.35, collisionAspectRatio = 2.3, anchorZ = -0.8, runSpeed = 3, runAnimSpeed = 3,
+    hitPoints = 100, farClip = 60,
+}
+species.grusk_wed = {
+    showFeatures = "critter enemy", specialAI = "finale_henchman",
+    baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, hitPoints = 100, farClip = 60,
 }

@@ -17,6 +17,10 @@ projectiles = {
     ["characters/lizard/fx/fx_lizard_spit"] = { damage = 1, size = 0.8, stickduration = 60 },
     ["inventions/ocular/fx_ocular_beam"] = { damage = 1, size = 1 },
     ["characters/stagehand_shooter/fx_egg"] = { damage = 1, size = 0.3 },
+    -- The henchwomen's puffs and clouds.
+    ["characters/dunquelle1/fx_puff"] = { damage = 1, size = 0.4 },
+    ["characters/dunquelle2/fx/fx_perfumecloud"] = { damage = 1, size = 0.6 },
+    ["characters/min_dnq1_act3/fx_puff"] = { damage = 1, size = 0.4 },
     -- The menagerie's shots.
     ["characters/hook_thrower/fx_barrel"] = { damage = 1, size = 0.7, duration = 120 },
     ["characters/egg_thrower/fx_egg"] = { damage = 1, size = 0.3 },

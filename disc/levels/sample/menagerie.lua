@@ -104,6 +104,22 @@ local pens = {
     { name = "swordsman", species = "swordsman", script = "sword_idle sword", at = { 0, 2 } },
     { name = "bee", species = "bee", script = "bee_type3", at = { 0, 2 } },
     { name = "bellows_lady", species = "bellows_lady", script = "airblast_postup", at = { 0, 2 } },
+    -- The animals. A point's third number is its height above the floor.
+    { name = "rat", species = "rat", script = "rat_patrol rat_den", at = { -1, 0 },
+      path = { "rat_den", { -3, -2 }, { 3, 2 } } },
+    { name = "scaredy_rat", species = "rat", script = "scaredy_rat_patrol scaredy_den", at = { 1, 0 },
+      path = { "scaredy_den", { -3, 2 }, { 3, -2 } } },
+    { name = "pim_rat", species = "rat", script = "pim_rat_patrol pim_rat_beat", at = { -2, 1 },
+      path = { "pim_rat_beat", { -2, 1 }, { 2, 1 } } },
+    { name = "spider", species = "spider", script = "spider_type1 spider_loop", at = { -2, -1 },
+      path = { "spider_loop", { -2, -1, 0.12 }, { 2, -1, 0.12 }, { 2, 2, 0.12 }, { -2, 2, 0.12 } } },
+    { name = "hanging_spider", species = "spider", script = "spider_type2 spider_thread", at = { 0, 1 },
+      path = { "spider_thread", { 0, 1, 3.5 }, { 0, 1, 0.5 } } },
+    { name = "snake", species = "snake", script = "snake_follow snake_den", at = { 0, 0 },
+      path = { "snake_den", { -3, 0 }, { 3, 0 } } },
+    { name = "lizard", species = "lizard", script = "pim_lizard lizard_run", at = { -2, 1 },
+      path = { "lizard_run", { -2, 1 }, { 2, 1 } } },
+    { name = "toad", species = "toad", script = "toad_patrol", at = { 0, 1 } },
 }
 
 local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, 4 }, lights = { 0, 1 },
@@ -129,7 +145,7 @@ end
 for i, pen in ipairs(pens) do
     local x0 = (i - 1) * PEN_WIDTH
     local middle = { x0 + PEN_WIDTH / 2, CORRIDOR + PEN_DEPTH / 2 }
-    local function place(offset) return { middle[1] + offset[1], middle[2] + offset[2], 0 } end
+    local function place(offset) return { middle[1] + offset[1], middle[2] + offset[2], offset[3] or 0 } end
     rooms[#rooms + 1] = { name = "pen_" .. pen.name, min = { x0, CORRIDOR }, size = { PEN_WIDTH, PEN_DEPTH, 4 },
                           lights = { 0, 1 }, floor = { 0.45, 0.38, 0.25 }, walls = { 0.55 + 0.03 * (i % 3), 0.5, 0.45 } }
     doors[#doors + 1] = { 1, i + 1, width = 3, height = 3.4 }

@@ -251,6 +251,12 @@ local musicRoomDoor = {
                     { "door_bopper_range_step.touch", "door_bopper_range.activate" } },
 }
 
+-- The rat kitchen's door in the west wall, between the gallery's and the music room's.
+sign("rats", "Rat Kitchen")
+signAt("rats", COURTYARD, { { -11.95, -5.15, 3.3 }, { -11.95, -3.35, 3.3 }, { -11.95, -3.35, 3.8 }, { -11.95, -5.15, 3.8 } })
+quad("planks", COURTYARD, { { -11.94, -5.05, 0 }, { -11.94, -3.45, 0 }, { -11.94, -3.45, 3 }, { -11.94, -5.05, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+
 file:collision{ name = "yard/solid/level", surfaces = { { vertices = (function()
     local all = {}
     for _, corners in ipairs(solid) do
@@ -402,6 +408,15 @@ end
     doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
+    -- The henchwomen and Grusk behind steps along the south wall, the finale's stage behind one on the east wall.
+    { "levelSwitch", "door_boss_dnq_pair", level = "levels/sample/boss_dnq_pair", location = "startspot" },
+    { "levelSwitch", "door_boss_dnq1_minion", level = "levels/sample/boss_dnq1_minion", location = "startspot" },
+    { "levelSwitch", "door_boss_dnq2_minion", level = "levels/sample/boss_dnq2_minion", location = "startspot" },
+    { "levelSwitch", "door_boss_grusk_wedding", level = "levels/sample/boss_grusk_wedding", location = "startspot" },
+    { "levelSwitch", "door_boss_finale_stage", level = "levels/sample/boss_finale_stage", location = "startspot" },
+    doorstep("door_boss_dnq_pair", 7, -9.7, 1.4, 0.6), doorstep("door_boss_dnq1_minion", 9, -9.7, 1.4, 0.6),
+    doorstep("door_boss_dnq2_minion", 11, -9.7, 1.4, 0.6), doorstep("door_boss_grusk_wedding", -2.3, -9.7, 1.4, 0.6),
+    doorstep("door_boss_finale_stage", 11.7, -5, 0.6, 1.4),
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
@@ -413,7 +428,11 @@ end
       { "platform", "checkpoint_step", type = "damagegeometry",
         collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
 
+    { "levelSwitch", "door_rats", level = "levels/sample/rats", location = "startspot" },
+    doorstep("door_rats", -11.7, -4.25, 0.6, 1.6),
+
     connections = {
+        { "door_rats_step.touch", "door_rats.activate" },
         { "lift_timer.currentTime", "lift.translateZ", inputScale = 0.6 },
         { "door_workshop_step.touch", "door_workshop.activate" },
         { "door_path_step.touch", "door_path.activate" },
@@ -427,6 +446,11 @@ end
         { "door_boss_tkb_step.touch", "door_boss_tkb.activate" },
         { "door_boss_tkb_hallway_step.touch", "door_boss_tkb_hallway.activate" },
         { "door_boss_mommy_spider_step.touch", "door_boss_mommy_spider.activate" },
+        { "door_boss_dnq_pair_step.touch", "door_boss_dnq_pair.activate" },
+        { "door_boss_dnq1_minion_step.touch", "door_boss_dnq1_minion.activate" },
+        { "door_boss_dnq2_minion_step.touch", "door_boss_dnq2_minion.activate" },
+        { "door_boss_grusk_wedding_step.touch", "door_boss_grusk_wedding.activate" },
+        { "door_boss_finale_stage_step.touch", "door_boss_finale_stage.activate" },
         { "door_menagerie_step.touch", "door_menagerie.activate" },
         { "door_crowd_step.touch", "door_crowd.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },

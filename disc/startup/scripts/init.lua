@@ -109,6 +109,9 @@ levels = {
         defaultMusicTheme = "wander",
         puzzlepiecetype = 2,
     },
+    ["levels/sample/rats"] = {
+        levelType = LevelType.RatLevel,
+    },
     -- The shooting gallery: the stick aims, A fires; eggs that reach the viewer cost health.
     ["levels/sample/gallery"] = {
         levelType = LevelType.ShootingGalleryLevel,

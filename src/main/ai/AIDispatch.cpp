@@ -68,7 +68,18 @@ void AIDispatch::push(AIMission* mission) {
     if (!mission)
         return;
     mission->setDispatch(this);
-    dispatcher.push(std::unique_ptr<kesh::DispatchFrame>(mission));
+    std::unique_ptr<kesh::DispatchFrame> frame(mission);
+    if (dispatcher.getCurrentThread()) {
+        dispatcher.push(std::move(frame));
+        return;
+    }
+    // A message can arrive between ticks, when no thread runs: the mission then goes on the oldest thread, where the
+    // critter's own missions run, as it would had the message come during that thread's turn.
+    const auto& threads = dispatcher.getThreads();
+    if (threads.begin() != threads.end())
+        threads.begin()->push(std::move(frame));
+    else
+        dispatcher.spawn(std::move(frame));
 }
 
 void AIDispatch::spawn(AIMission* mission) {

@@ -27,7 +27,8 @@ public:
     void onMessage(const vorn::Message& message) override;
     void updateTask() override;
 
-    /// Both take over the mission; null is ignored. `push` puts it on the current thread.
+    /// Both take over the mission; null is ignored. `push` puts it on the current thread, or between ticks on the
+    /// oldest one (a new one when there is none).
     void push(AIMission* mission);
     void spawn(AIMission* mission);
     /// Runs a mission string: entries split by ";", each a name, a blank and the rest as argument text (empty without a

@@ -26,6 +26,7 @@
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingCleaner.h"
 #include "main/devtools/CheatHandler.h"
+#include "main/enemies/bosses/StageBattle.h"
 #include "main/framework/DiscError.h"
 #include "main/framework/FrameClock.h"
 #include "main/framework/Game.h"
@@ -170,6 +171,7 @@ void BaseLevel::load(kesh::BitUnpacker* /*state*/) {
 void BaseLevel::unload() {
     vorn::Sim& sim = *vorn::g_sim;
     Projectile::cleanup();
+    cleanupStageBattle();
     sim.deleteAllEffects();
     delete std::exchange(sim.levelGraph, nullptr);
     if (sim.cleaner)

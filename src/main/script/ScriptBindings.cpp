@@ -10,6 +10,8 @@
 #include "elem/vorn/script/LuaTask.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/camera/LerpCamera.h"
+#include "main/enemies/bosses/StageBattle.h"
+#include "main/enemies/bosses/StagePropGuy.h"
 #include "main/script/ScriptFunctions.h"
 
 #include <lua.hpp>
@@ -68,13 +70,13 @@ constexpr Binding kBindings[] = {
     {"enable_target", enableTarget},
     {"__c_begin_cutscene", beginCutscene},
     {"__c_end_cutscene", endCutscene},
-    // PENDING(game::stageBattleInitFn) "init_stage_battle"
-    // PENDING(game::removeStageProps) "remove_stage_props"
+    {"init_stage_battle", stageBattleInitFn},
+    {"remove_stage_props", removeStageProps},
     {"set_lock_on_thing", setLockOnThing},
     {"fake_button_press", fakeButtonPress},
     {"fake_stick_press", fakeStickPress},
     {"save_game", luaSideSaveGame},
-    // PENDING(game::initGruskBossmeter) "init_grusk_hud"
+    {"init_grusk_hud", initGruskBossmeter},
     {"ticks_per_second", luaTicksPerSecond},
     {"yield_seconds", luaYieldSeconds},
     {"preload_species", preloadSpecies},

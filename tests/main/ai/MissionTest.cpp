@@ -1,3 +1,4 @@
+#include "elem/kesh/task/Dispatcher.h"
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/world/Coords.h"
 #include "main/ai/AIDispatch.h"
@@ -85,6 +86,29 @@ TEST_F(MissionTest, IdleEndsTheWholeThread) {
     EXPECT_THAT(g_log, testing::ElementsAre("make probe_first|"));
     EXPECT_EQ(threadCount(critter), 0);
     EXPECT_EQ(critter.getAnimId(), Idle);
+}
+
+TEST_F(MissionTest, AMissionPushedBetweenTicksGoesOnTheOldestThreadAndRunsOnItsNextTurn) {
+    Critter& critter = spawnWith("guard", "none");
+    AIDispatch& dispatch = dispatchOf(critter);
+    dispatch.push(new LoggingMission("alone"));  // no thread yet: one is made for it
+    EXPECT_EQ(threadCount(critter), 1);
+    tick();
+    EXPECT_THAT(g_log, testing::ElementsAre("run alone"));
+
+    g_log.clear();
+    {
+        kesh::Dispatcher::ScopedSpawn scope(&dispatch.getDispatcher());
+        waitTimeMission(&dispatch, 100);
+    }
+    dispatch.spawn(new LoggingMission("newer"));
+    tick();
+    g_log.clear();
+    const int threads = threadCount(critter);
+    dispatch.push(new LoggingMission("between"));
+    EXPECT_EQ(threadCount(critter), threads) << "no thread is made while one lives";
+    tick();
+    EXPECT_THAT(g_log, testing::ElementsAre("run between"));
 }
 
 TEST_F(MissionTest, ANudgeIsDampedAndStopsWhenSmall) {

@@ -27,6 +27,13 @@ species = {
     mommy = boss("mommy_spider", {numHitsToKill = 2}),
     spider = boss("spider", {hitPoints = 1}),
     frog = {resourceName = "boss", baseCollisionRadius = 0.3},
+    dnq_control = boss("", {detectHalfAngle = 180}),
+    dunquelle1 = boss("dunquelle1", {hitPoints = 100}),
+    dunquelle2 = boss("dunquelle2", {hitPoints = 100}),
+    dnq1 = boss("dnq1minion", {detectHalfAngle = 180, recoveryTime = 0.5, pauseAfterAttack = 0.5}),
+    dnq2 = boss("min_dnq2", {detectHalfAngle = 180, recoveryTime = 0.5, pauseAfterAttack = 0.5}),
+    grusk = boss("grusk_wedding_boss", {hitPoints = 9, waitInvisibleTime = 0.5, bossLocatorPrefix1 = "playerLocation",
+                 prefix1SetSize = 3, bossLocatorPrefix2 = "playerLocation", prefix2SetSize = 3}),
 })";
 
 /// Every place that any of the battles looks for, in one level.
@@ -46,7 +53,10 @@ constexpr char kArena[] = R"(
     {"effect", "fxTKBBossFallingBarrel4", effect = "fx_drop", localPositionY = -2},
     {"locator", "tkb_second_pos", localPositionY = 30},
     {"locator", "playerLocation1", localPositionX = 10}, {"locator", "playerLocation2", localPositionX = -10},
-    {"locator", "playerLocation3", localPositionY = 10})";
+    {"locator", "playerLocation3", localPositionY = 10},
+    {"locator", "dnq_attackpos1", localPositionX = 6}, {"locator", "dnq_attackpos2", localPositionX = 4, localPositionY = 4},
+    {"locator", "dnq_attackpos3", localPositionY = 6}, {"locator", "dnq_attackpos4", localPositionX = -4, localPositionY = 4},
+    {"locator", "dnq_attackpos5", localPositionX = -6}, {"locator", "dnq_attackpos6", localPositionX = -4, localPositionY = -4})";
 
 struct Battle {
     const char* species;
@@ -55,9 +65,16 @@ struct Battle {
 };
 
 constexpr Battle kBattles[] = {
-    {"skellan", "skellan_boss", 0.5f},         {"tkb", "tkb_boss", 0.5f},
-    {"hallway", "tkb_hallway", 0.5f},          {"minion", "skellan_minion", 0.5f},
-    {"pirate", "skellan_pirate_minion", 0.5f}, {"mommy", "mommy_spider", 4.0f},
+    {"skellan", "skellan_boss", 0.5f},
+    {"tkb", "tkb_boss", 0.5f},
+    {"hallway", "tkb_hallway", 0.5f},
+    {"minion", "skellan_minion", 0.5f},
+    {"pirate", "skellan_pirate_minion", 0.5f},
+    {"mommy", "mommy_spider", 4.0f},
+    {"dnq_control", "dnq2_boss", 0.5f},
+    {"dnq1", "dnq1minion", 0.5f},
+    {"dnq2", "dnq2minion", 0.5f},
+    {"grusk", "grusk_boss", 0.5f},
 };
 
 class BattleLifecycleTest : public BossWorldTest {
@@ -74,7 +91,8 @@ protected:
     }
     void TearDown() override {
         Projectile::cleanup();
-        for (const char* name : {"boss_battle_state", "tkb_saved boss_state", "spiderBossDoneTutorial"})
+        for (const char* name :
+             {"boss_battle_state", "tkb_saved boss_state", "spiderBossDoneTutorial", "gruskBattleState"})
             vorn::GameStateVar::set(name, 0);
     }
 
@@ -151,14 +169,25 @@ TEST_F(BattleLifecycleTest, EverySavedBattleStateResumesCleanly) {
         fight(6);
         leaveLevel();
     }
+    for (int saved = -1; saved <= 6; ++saved) {
+        SCOPED_TRACE("gruskBattleState " + std::to_string(saved));
+        vorn::GameStateVar::set("gruskBattleState", static_cast<float>(saved));
+        begin(kBattles[std::size(kBattles) - 1]);
+        fight(6);
+        leaveLevel();
+    }
 }
 
 TEST(BossRegistrations, EveryBossNameIsRegistered) {
-    for (const char* mission : {"skellan_boss", "skellan_minion", "skellan_pirate_minion", "tkb_boss", "tkb_hallway",
-                                "mommy_spider", "dropping_spider"})
+    for (const char* mission :
+         {"skellan_boss", "skellan_minion", "skellan_pirate_minion", "tkb_boss", "tkb_hallway", "mommy_spider",
+          "dropping_spider", "dnq2_boss", "dnq1minion", "dnq2minion", "grusk_boss", "finale_r1_run", "finale_r1_pose",
+          "finale_r1_scarper", "finale_r1_flash", "finale_r2_prop", "finale_r2_grusk", "finale_r2_prop_update"})
         EXPECT_NE(AIDispatch::findMissionFactory(mission), nullptr) << mission;
     for (const char* handler : {"skellan_boss_message", "skellan_message", "skellan_pirate_message", "tkb_boss_message",
-                                "hook_message", "mommy_spider_message", "spider_message"})
+                                "hook_message", "mommy_spider_message", "spider_message", "dunquelle1_message",
+                                "dunquelle2_message", "dunque_boss_state", "dnq1minion_message", "min_dnq2_message",
+                                "grusk_wedding_boss_message", "finale_henchman_message", "finale_propguy_message"})
         EXPECT_NE(AIDispatch::findMessageMissionFactory(handler), nullptr) << handler;
 }
 

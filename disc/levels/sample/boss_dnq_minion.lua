@@ -1,0 +1,20 @@
+-- The two henchwoman minions, each in an arena of her own with the places she runs to between her stages.
+local arena = require "arena"
+
+local ROOM = 0
+
+for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0.35, 0.45}},
+                      {"boss_dnq2_minion", "dnq2_minion", "dnq2minion", {0.35, 0.45, 0.45}}} do
+    local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor,
+        nodes = {
+            {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},
+            {"locator", "playerLocation2", localPosition = {6, 4, 0}, cells = {ROOM}},
+            {"locator", "playerLocation3", localPosition = {0, -1, 0}, cells = {ROOM}},
+            {"locator", "plDNQExplorer01", localPosition = {-6, -1, 0}, cells = {ROOM}},
+            {"locator", "plDNQExplorer02", localPosition = {6, -1, 0}, cells = {ROOM}},
+            {"locator", "plDNQExplorer03", localPosition = {0, 5, 0}, cells = {ROOM}},
+            {"critterGenerator", "boss", subject = species, script = mission, localPosition = {0, 4, 1},
+             cells = {ROOM}},
+        }})
+end

@@ -1,0 +1,17 @@
+-- The henchwomen pair: eight stops round the middle of the room, and the hidden controller that starts the battle.
+local arena = require "arena"
+
+local ROOM = 0
+local name = "boss_dnq_pair"
+
+local nodes = {
+    {"critterGenerator", "boss", subject = "dnq_control", script = "dnq2_boss", localPosition = {0, 2, 0.2},
+     cells = {ROOM}},
+}
+for stop = 1, 8 do
+    local angle = (stop - 1) * math.pi / 4
+    nodes[#nodes + 1] = {"locator", "dnq_attackpos" .. stop, localPosition = {4 * math.cos(angle),
+                                                                             2 + 4 * math.sin(angle), 0},
+                         cells = {ROOM}}
+end
+arena.level(arena.file(name), {name = name, size = {18, 18, 5}, floor = {0.5, 0.35, 0.4}, nodes = nodes})
