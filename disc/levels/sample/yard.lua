@@ -226,7 +226,7 @@ for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94
     quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
 
-quad("planks", COURTYARD, { { 6.3, -9.94, 0 }, { 7.7, -9.94, 0 }, { 7.7, -9.94, 3 }, { 6.3, -9.94, 3 } }, nil,
+quad("planks", COURTYARD, { { 11.94, 6.8, 0 }, { 11.94, 5.2, 0 }, { 11.94, 5.2, 3 }, { 11.94, 6.8, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 
 -- The doors to the music room and the bopper range, on the courtyard's west wall.
@@ -420,9 +420,9 @@ end
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
-    -- The crowd, behind a step on the south wall east of the gate.
+    -- The crowd, behind a step on the east wall north of the shed.
     { "levelSwitch", "door_crowd", level = "levels/sample/crowd", location = "startspot" },
-    doorstep("door_crowd", 7, -9.7, 1.4, 0.6),
+    doorstep("door_crowd", 11.7, 6, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
