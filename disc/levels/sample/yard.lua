@@ -226,6 +226,9 @@ for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94
     quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
 
+quad("planks", COURTYARD, { { 11.94, 6.8, 0 }, { 11.94, 5.2, 0 }, { 11.94, 5.2, 3 }, { 11.94, 6.8, 3 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+
 -- The doors to the music room and the bopper range, on the courtyard's west wall.
 sign("music_room", "Music Room")
 sign("bopper_range", "Bopper Range")
@@ -456,6 +459,9 @@ end
     { "transform", "playsidle_place", translate = { 11.5, -5, 0 }, rotate = { 0, 0, 1.5707963 },
       { "playerLocation", "playsidle", cells = { COURTYARD } } },
     playgroundMarkers,
+    -- The crowd, behind a step on the east wall north of the shed.
+    { "levelSwitch", "door_crowd", level = "levels/sample/crowd", location = "startspot" },
+    doorstep("door_crowd", 11.7, 6, 0.6, 1.6),
     -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
@@ -486,6 +492,7 @@ end
         { "door_boss_finale_stage_step.touch", "door_boss_finale_stage.activate" },
         { "door_menagerie_step.touch", "door_menagerie.activate" },
         { "door_boat_step.touch", "door_boat.activate" },
+        { "door_crowd_step.touch", "door_crowd.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
         { "crate1.whack", "crate_blows.run" },
     },

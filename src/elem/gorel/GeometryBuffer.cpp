@@ -15,6 +15,7 @@ std::size_t s_requestedSize = 0;
 std::byte* s_geomBuffer = nullptr;
 std::size_t s_geomBufferSize = 0;
 std::size_t s_geomBufferPos = 0;
+unsigned s_generation = 0;
 
 }  // namespace
 
@@ -27,15 +28,18 @@ void initializeSkinning() {
     const std::size_t size = s_requestedSize > 0 ? s_requestedSize : kDefaultSize;
     s_geomBuffer = static_cast<std::byte*>(kesh::kesh_aligned_malloc(kAlignment, size));
     s_geomBufferSize = s_geomBuffer ? size : 0;
+    ++s_generation;
 }
 
 void uninitializeSkinning() {
     kesh::kesh_aligned_free(std::exchange(s_geomBuffer, nullptr));
     s_geomBufferSize = s_geomBufferPos = 0;
+    ++s_generation;
 }
 
 void skinningStartFrame() {
     s_geomBufferPos = 0;
+    ++s_generation;
 }
 
 void* getOutBuffer(std::size_t bytes) {
@@ -43,6 +47,10 @@ void* getOutBuffer(std::size_t bytes) {
     if (bytes > s_geomBufferSize || end > s_geomBufferSize)
         return nullptr;
     return s_geomBuffer + std::exchange(s_geomBufferPos, end);
+}
+
+unsigned geometryBufferGeneration() {
+    return s_generation;
 }
 
 }  // namespace gorel

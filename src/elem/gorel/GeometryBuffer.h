@@ -16,5 +16,7 @@ void skinningStartFrame();
 
 /// Hands out `bytes`, rounded up to a multiple of 32, until the end of the frame. Null when they do not fit.
 void* getOutBuffer(std::size_t bytes);
+/// Changes whenever the buffer takes back what it handed out, so that what was kept from it can tell it is gone.
+unsigned geometryBufferGeneration();
 
 }  // namespace gorel

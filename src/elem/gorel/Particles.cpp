@@ -54,6 +54,15 @@ QuadBuffers& quadBuffers() {
     return buffers;
 }
 
+/// Makes `indices` cover at least `count` indices of quads drawn as two triangles each. The list only grows, so a
+/// batch's indices are written once and not again every frame.
+void extendQuadIndices(std::vector<std::uint16_t>& indices, int count) {
+    for (auto first = static_cast<int>(indices.size() / 6 * 4); static_cast<int>(indices.size()) < count; first += 4) {
+        for (const int corner : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<std::uint16_t>(first + corner));
+    }
+}
+
 void writeQuad(const ParticleShader& shader, const ParticleRecord& particle, const kesh::Vec3f& right,
                const kesh::Vec3f& up, ParticleVertex* quad) {
     const float t = shader.timeSinceUpdate;
@@ -106,20 +115,16 @@ int renderParticles(const ParticleShader* shader, int count, const ParticleRecor
 
     QuadBuffers& buffers = quadBuffers();
     buffers.vertices.resize(std::size_t(count) * 4);
-    buffers.indices.clear();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         writeQuad(*shader, particles[i], right, up, &buffers.vertices[std::size_t(i) * 4]);
-        const auto first = static_cast<std::uint16_t>(i * 4);
-        for (const int corner : {0, 1, 2, 0, 2, 3})
-            buffers.indices.push_back(static_cast<std::uint16_t>(first + corner));
-    }
+    const int indexCount = count * 6;
+    extendQuadIndices(buffers.indices, indexCount);
     const int vertexCount = count * 4;
     ProfileData& profile = getProfileData();
     ++profile.primitives;
     profile.vertices += vertexCount;
     if (const auto arrays = setupVertexFormat(vertexCount, plim::VertexType::Particle, buffers.vertices.data()))
-        gx::drawIndexed(gx::Primitive::Triangles, *arrays, vertexCount,
-                        {buffers.indices.data(), static_cast<int>(buffers.indices.size())});
+        gx::drawIndexed(gx::Primitive::Triangles, *arrays, vertexCount, {buffers.indices.data(), indexCount});
     return 0;
 }
 

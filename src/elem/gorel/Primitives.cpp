@@ -152,8 +152,8 @@ void renderPrimFastSkinning(const plim::SkHeader& mesh) {
     if (mesh.vertexCount <= 0 || mesh.displayListSize <= 0 || mesh.fractionBits > kMaxFractionBits)
         return;
     const std::size_t count = mesh.vertexCount;
-    SkinnedVertex* const skinned = takeArray<SkinnedVertex>(count);
-    if (!skinned || !SKNIt(mesh, {skinned, count}))
+    const SkinnedVertex* const skinned = skinIntoFrame(mesh);
+    if (!skinned)
         return;
 
     const auto skinnedArray = [&](const void* first, std::size_t indexOffset) -> Attribute {

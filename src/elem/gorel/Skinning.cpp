@@ -1,9 +1,13 @@
 #include "elem/gorel/Skinning.h"
 
+#include "elem/gorel/GeometryBuffer.h"
+#include "elem/kesh/memory/Align.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace gorel {
 namespace {
@@ -143,6 +147,37 @@ private:
     float unitsPerLength;
 };
 
+/// One past the highest matrix slot that the mesh's groups read.
+int slotsRead(const plim::SkHeader& mesh) {
+    int end = 0;
+    const auto reads = [&](int bone) { end = std::max(end, std::min(bone + 1, plim::kMaxSkinMatrices)); };
+    for (const plim::SkSingleGroup& group : groupsOf(mesh.singleGroups, mesh.singleGroupCount))
+        reads(group.bone);
+    for (const plim::SkPairGroup& group : groupsOf(mesh.pairGroups, mesh.pairGroupCount)) {
+        reads(group.boneA);
+        reads(group.boneB);
+    }
+    for (const plim::SkAccumulatedGroup& group : groupsOf(mesh.accumulatedGroups, mesh.accumulatedGroupCount))
+        reads(group.bone);
+    return end;
+}
+
+/// A mesh skinned in this frame, and the matrices it was skinned with (`matrixCount` of them from `firstMatrix` in
+/// `s_skinnedMatrices`).
+struct SkinnedMesh {
+    const plim::SkHeader* mesh;
+    const SkinnedVertex* vertices;
+    std::size_t firstMatrix, matrixCount;
+};
+
+std::vector<SkinnedMesh> s_skinnedMeshes;
+std::vector<Bone> s_skinnedMatrices;
+unsigned s_skinnedGeneration = 0;
+
+bool sameMatrices(const SkinnedMesh& skinned) {
+    return std::memcmp(&s_skinnedMatrices[skinned.firstMatrix], s_skinMatrix, skinned.matrixCount * sizeof(Bone)) == 0;
+}
+
 }  // namespace
 
 void setSkinMatrix(int index, const kesh::Mat4f& matrix) {
@@ -178,6 +213,27 @@ bool SKNIt(const plim::SkHeader& mesh, std::span<SkinnedVertex> output) {
         return false;
     std::ranges::fill(bytes.subspan(offset), std::byte{0});
     return skinner.skinAll(accumulated, &MeshSkinner::SKNAccVecs16Norms16Iu16);
+}
+
+const SkinnedVertex* skinIntoFrame(const plim::SkHeader& mesh) {
+    if (s_skinnedGeneration != geometryBufferGeneration()) {
+        s_skinnedGeneration = geometryBufferGeneration();
+        s_skinnedMeshes.clear();
+        s_skinnedMatrices.clear();
+    }
+    const std::size_t matrixCount = slotsRead(mesh);
+    for (const SkinnedMesh& skinned : s_skinnedMeshes) {
+        if (skinned.mesh == &mesh && skinned.matrixCount == matrixCount && sameMatrices(skinned))
+            return skinned.vertices;
+    }
+
+    const std::size_t count = std::max(0, static_cast<int>(mesh.vertexCount));
+    auto* const vertices = static_cast<SkinnedVertex*>(getOutBuffer(kesh::alignUp(count, 2) * sizeof(SkinnedVertex)));
+    if (!vertices || !SKNIt(mesh, {vertices, count}))
+        return nullptr;
+    s_skinnedMeshes.push_back({&mesh, vertices, s_skinnedMatrices.size(), matrixCount});
+    s_skinnedMatrices.insert(s_skinnedMatrices.end(), s_skinMatrix, s_skinMatrix + matrixCount);
+    return vertices;
 }
 
 }  // namespace gorel

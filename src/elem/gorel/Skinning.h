@@ -31,4 +31,9 @@ void setSkinMatrixMirrored(int index, const kesh::Mat4f& offset, const kesh::Mat
 /// False when a group names a bone beyond the table or a vertex beyond the mesh.
 bool SKNIt(const plim::SkHeader& mesh, std::span<SkinnedVertex> output);
 
+/// `mesh` skinned into this frame's geometry buffer. A mesh drawn again in the frame with the same matrices in the
+/// slots that it reads (a figure's shadow, then the figure) gets the vertices of the first time. Null when they do
+/// not fit the buffer or `SKNIt` refuses the mesh.
+const SkinnedVertex* skinIntoFrame(const plim::SkHeader& mesh);
+
 }  // namespace gorel

@@ -76,6 +76,31 @@ TEST_F(StoredSkin, RefusesGroupsThatReachBeyondTheTableOrTheMesh) {
     }
 }
 
+TEST_F(StoredSkin, SkinsIntoTheFrameOnceForTheSameMatricesInTheSlotsItReads) {
+    gorel::setGamecubeGeometryBufferSize(1024);
+    gorel::initializeSkinning();
+    const SkinnedVertex* const first = gorel::skinIntoFrame(header());
+    ASSERT_NE(first, nullptr);
+    EXPECT_THAT(first[0].position, ElementsAre(0, 1024, 2048));
+    gorel::setSkinMatrix(1, Mat4f::fromAxes({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 2}));
+    gorel::setSkinMatrix(3, Mat4f::fromTranslation({7, 7, 7}));  // a slot that the mesh does not read
+    EXPECT_EQ(gorel::skinIntoFrame(header()), first);
+
+    gorel::setSkinMatrix(1, Mat4f::fromTranslation({100, -100, 0}));
+    const SkinnedVertex* const moved = gorel::skinIntoFrame(header());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, first);
+    EXPECT_THAT(moved[0].position, ElementsAre(32767, -32768, 0));
+    EXPECT_THAT(first[0].position, ElementsAre(0, 1024, 2048));
+
+    // A new frame takes the buffer back, and the mesh is skinned afresh at its start.
+    gorel::skinningStartFrame();
+    EXPECT_EQ(gorel::skinIntoFrame(header()), first);
+    EXPECT_THAT(first[0].position, ElementsAre(32767, -32768, 0));
+    gorel::uninitializeSkinning();
+    gorel::setGamecubeGeometryBufferSize(0);
+}
+
 TEST(SkinWriter, ListsEachCornerWithItsOwnBones) {
     mkdisc::TriangleMesh mesh;
     mesh.vertices = {{.position = {1, 0, 0}, .uv0 = {1, 0}, .bones = {{0, 2}, {1, 1}, {2, 1}}},
