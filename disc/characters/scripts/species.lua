@@ -184,11 +184,15 @@ species.skellan_min_act1 = {
     showFeatures = "critter enemy", specialAI = "skellan",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, attackSpinRate = 240, detectDistance = 14,
     farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+    -- A short fight for the sample: two stages of one hit, and one spot to charge to.
+    numHitsStage1 = 1, numTimesStage1Repeats = 2, numDestinationPoints = 1,
 }
 species.skellan_pirate = {
     showFeatures = "critter enemy", specialAI = "skellan_pirate",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, attackSpinRate = 240, detectDistance = 14,
     farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+    -- A short fight for the sample: two stages of one hit, and one spot to charge to.
+    numHitsStage1 = 1, numTimesStage1Repeats = 2, numDestinationPoints = 1,
 }
 species.tkb_boss = {
     showFeatures = "critter enemy", specialAI = "tkb_boss",

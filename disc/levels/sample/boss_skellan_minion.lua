@@ -1,5 +1,4 @@
--- Skellan as the act-one mini-boss, and in his pirate disguise, each in an arena of its own with three spots to
--- charge to.
+-- Skellan as the act-one mini-boss, and in his pirate disguise, each in an arena of its own with spots to charge to.
 local arena = require "arena"
 
 local ROOM = 0
@@ -9,10 +8,13 @@ for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minio
     local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
     arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor,
         nodes = {
-            {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},
-            {"locator", "playerLocation2", localPosition = {6, 4, 0}, cells = {ROOM}},
-            {"locator", "playerLocation3", localPosition = {0, -1, 0}, cells = {ROOM}},
-            {"critterGenerator", "boss", subject = species, script = mission, localPosition = {0, 4, 1},
-             cells = {ROOM}},
+            {"locator", "playerLocation1", localPosition = {-6, 3, 0}, cells = {ROOM}},
+            {"locator", "playerLocation2", localPosition = {5, 0, 0}, cells = {ROOM}},
+            {"locator", "playerLocation3", localPosition = {0, -3, 0}, cells = {ROOM}},
+            -- Where a drive puts a child before him, at the start and at the first spot he charges to.
+            {"playerLocation", "duel_start", localPosition = {0, 2.7, 0}, cells = {ROOM}},
+            {"playerLocation", "duel_charge", localPosition = {-6, 1.7, 0}, cells = {ROOM}},
+            {"transform", "boss_place", translate = {0, 4, 1},
+             {"critterGenerator", "boss", subject = species, script = mission, cells = {ROOM}}},
         }})
 end

@@ -18,8 +18,11 @@ local nodes = {
      cells = {ROOM}},
 }
 local connections = {}
+-- Where a drive puts a child: out of the way by the first door, and before each door.
+nodes[#nodes + 1] = {"playerLocation", "wait_spot", localPosition = {-5, -3.5, 0}, cells = {ROOM}}
 for i, at in ipairs(doors) do
     nodes[#nodes + 1] = {"playerLocation", "tkb_boss" .. i, localPosition = {at[1], at[2], 0}, cells = {ROOM}}
+    nodes[#nodes + 1] = {"playerLocation", "duel" .. i, localPosition = {at[1], at[2] - 1.3, 0}, cells = {ROOM}}
     nodes[#nodes + 1] = {"transform", "lid" .. i, translate = {at[1], at[2], 0},
                          {"transform", "lid" .. i .. "_shape", scale = {3, 3, 0.15}, {"body", "lid" .. i .. "_body",
                                                                                    body = lid, cells = {ROOM}}}}
