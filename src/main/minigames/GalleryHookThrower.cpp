@@ -17,7 +17,6 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr float kAimTolerance = 0.1f;
 constexpr int kMissileEffectFlags = 3;
 
 }  // namespace
@@ -52,46 +51,10 @@ FrameResult GalleryShooterMission2::handleDead() {
 
 // The throw.
 
-HookThrowerAttackSGMission::HookThrowerAttackSGMission(Critter* critter) : HookThrowerAttackMission(critter) {
+HookThrowerAttackSGMission::HookThrowerAttackSGMission(Critter* critter) : GalleryAimedThrow(critter) {
     const vorn::ConfigTable& table = critter->getSpecies().configTable;
     attackPause = table.getFloat("sg_attackPause", 2.0f);
     quitDistance = table.getFloat("sg_quitDistance", -1.0f);
-}
-
-ThrowerAttackMission::Result HookThrowerAttackSGMission::handleThrow() {
-    const Critter* target = galleryTarget();
-    if (stepTime == 0) {
-        leftHand = !leftHand;
-        launched = false;
-        dispatch->setAnim(getAttackThrowAnim(), kPlayOnce);
-        dispatch->setAnimRate(animRateMultiplier);
-    } else if (dispatch->animFinished()) {
-        step = Step::Pause;
-        return std::nullopt;
-    }
-    if (!target)
-        return FrameResult::Yield;
-    turnToFace(target, kAimTolerance);
-    if (stepTime >= throwTime && !launched) {
-        launched = true;
-        launchWeapon(calculateThrowDistance(), nullptr);
-    }
-    return FrameResult::Yield;
-}
-
-ThrowerAttackMission::Result HookThrowerAttackSGMission::handlePause() {
-    const Critter* target = galleryTarget();
-    if (!target || stepTime >= attackPause) {
-        step = Step::Move;
-        return std::nullopt;
-    }
-    if (quitDistance > 0 &&
-        (target->getPosition() - critter()->getPosition()).lengthSquared() > quitDistance * quitDistance)
-        return FrameResult::Pop;
-    if (critter()->getAnimId() != getAttackIdleAnim())
-        dispatch->setAnim(getAttackIdleAnim(), kPlayLoop);
-    turnToFace(target, kAimTolerance);
-    return FrameResult::Yield;
 }
 
 ThrowerAttackMission::Result HookThrowerAttackSGMission::handleMove() {
@@ -115,11 +78,6 @@ ThrowerAttackMission::Result HookThrowerAttackSGMission::handleMove() {
     const kesh::Quat4f orient = calcTurnToDirection(self.getOrient(), toTarget, species.turnSpeed, aligned);
     dispatch->tryMoveGravity(orient, orient.transformYAxis() * species.runSpeed, true, false, true);
     return FrameResult::Yield;
-}
-
-float HookThrowerAttackSGMission::calculateThrowDistance() const {
-    const Critter* target = galleryTarget();
-    return target ? (target->getPosition() - critter()->getPosition()).length() : 0.0f;
 }
 
 kesh::Vec3f HookThrowerAttackSGMission::calculateLaunchDirection(float) const {

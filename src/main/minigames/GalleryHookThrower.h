@@ -21,7 +21,7 @@ protected:
 
 /// The hook throw at the gallery's target: the species' missile on a downward line, an attack pause of
 /// "sg_attackPause" and a quit distance of "sg_quitDistance"; between throws it runs towards the target.
-class HookThrowerAttackSGMission : public HookThrowerAttackMission {
+class HookThrowerAttackSGMission : public GalleryAimedThrow<HookThrowerAttackMission> {
 public:
     /// The angle above the horizontal at which the missile leaves the hook.
     static constexpr float kLaunchAngle = -0.4363f;
@@ -32,15 +32,11 @@ public:
     explicit HookThrowerAttackSGMission(Critter* critter);
 
 protected:
-    Result handleThrow() override;
-    Result handlePause() override;
+    /// Each throw is with the other hook.
+    void startThrow() override { leftHand = !leftHand; }
     Result handleMove() override;
-    float calculateThrowDistance() const override;
     kesh::Vec3f calculateLaunchDirection(float maxAngle) const override;
     void launchWeapon(float distance, vorn::EffectHandle* effect) override;
-
-private:
-    bool launched = false;
 };
 
 }  // namespace game

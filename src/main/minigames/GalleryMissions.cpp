@@ -318,46 +318,10 @@ FrameResult GalleryShooterMission1::fadeOut() {
 
 // The egg throw.
 
-GalleryEggAttackMission::GalleryEggAttackMission(Critter* critter) : ThrowerAttackMission(critter) {}
+GalleryEggAttackMission::GalleryEggAttackMission(Critter* critter) : GalleryAimedThrow(critter) {}
 
 int GalleryEggAttackMission::getAttackThrowAnim() const {
     return critter()->getSpecies().findAnim("attack_2");
-}
-
-ThrowerAttackMission::Result GalleryEggAttackMission::handleThrow() {
-    const Critter* target = galleryTarget();
-    if (stepTime == 0) {
-        dispatch->setAnim(getAttackThrowAnim(), kPlayOnce);
-        dispatch->setAnimRate(animRateMultiplier);
-        launched = 0;
-    } else if (dispatch->animFinished()) {
-        step = Step::Pause;
-        return std::nullopt;
-    }
-    if (!target)
-        return FrameResult::Yield;
-    turnToFace(target, 0.1f);
-    // The egg comes from the carton at the marker, not from a held invention.
-    if (stepTime >= throwTime && !launched) {
-        launched = 1;
-        launchWeapon(calculateThrowDistance(), nullptr);
-    }
-    return FrameResult::Yield;
-}
-
-ThrowerAttackMission::Result GalleryEggAttackMission::handlePause() {
-    const Critter* target = galleryTarget();
-    if (!target || stepTime >= attackPause) {
-        step = Step::Move;
-        return std::nullopt;
-    }
-    if (quitDistance > 0 &&
-        (target->getPosition() - critter()->getPosition()).lengthSquared() > quitDistance * quitDistance)
-        return FrameResult::Pop;
-    if (critter()->getAnimId() != getAttackIdleAnim())
-        dispatch->setAnim(getAttackIdleAnim(), kPlayLoop);
-    turnToFace(target, 0.1f);
-    return FrameResult::Yield;
 }
 
 ThrowerAttackMission::Result GalleryEggAttackMission::handleMove() {
@@ -365,11 +329,6 @@ ThrowerAttackMission::Result GalleryEggAttackMission::handleMove() {
         return FrameResult::Pop;
     step = Step::Pickup;
     return std::nullopt;
-}
-
-float GalleryEggAttackMission::calculateThrowDistance() const {
-    const Critter* target = galleryTarget();
-    return target ? (target->getPosition() - critter()->getPosition()).length() : 0.0f;
 }
 
 kesh::Vec3f GalleryEggAttackMission::calculateLaunchDirection(float) const {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "elem/kesh/util/FString.h"
+#include "main/ai/AIBase.h"
 #include "main/ai/AIMission.h"
 #include "main/ai/ThrowerAttackMission.h"
+#include "main/critter/Critter.h"
 
 namespace vorn {
 class AIPath;
@@ -76,26 +78,84 @@ protected:
     bool animStarted = false;
 };
 
+/// The gallery's target, when there is one.
+Critter* galleryTarget();
+
+/// The throw and the pause between throws of a thrower's attack, aimed at the gallery's target rather than at the
+/// player: without a target the thrower only waits, and it gives up when the target lies beyond its quit distance.
+template <class Thrower>
+class GalleryAimedThrow : public Thrower {
+public:
+    using Thrower::Thrower;
+
+protected:
+    using Result = ThrowerAttackMission::Result;
+    using Step = ThrowerAttackMission::Step;
+    /// How far from the target's heading, in radians, a thrower may face and still count as facing it.
+    static constexpr float kAimTolerance = 0.1f;
+
+    /// Called as each throw starts, before its animation.
+    virtual void startThrow() {}
+
+    Result handleThrow() override {
+        const Critter* target = galleryTarget();
+        if (this->stepTime == 0) {
+            startThrow();
+            launched = 0;
+            this->dispatch->setAnim(this->getAttackThrowAnim(), kPlayOnce);
+            this->dispatch->setAnimRate(this->animRateMultiplier);
+        } else if (this->dispatch->animFinished()) {
+            this->step = Step::Pause;
+            return std::nullopt;
+        }
+        if (!target)
+            return kesh::FrameResult::Yield;
+        this->turnToFace(target, kAimTolerance);
+        // The missile leaves at the throw's moment whatever the thrower holds.
+        if (this->stepTime >= this->throwTime && !launched) {
+            launched = 1;
+            this->launchWeapon(calculateThrowDistance(), nullptr);
+        }
+        return kesh::FrameResult::Yield;
+    }
+
+    Result handlePause() override {
+        const Critter* target = galleryTarget();
+        if (!target || this->stepTime >= this->attackPause) {
+            this->step = Step::Move;
+            return std::nullopt;
+        }
+        const float quit = this->quitDistance;
+        if (quit > 0 && (target->getPosition() - this->critter()->getPosition()).lengthSquared() > quit * quit)
+            return kesh::FrameResult::Pop;
+        if (this->critter()->getAnimId() != this->getAttackIdleAnim())
+            this->dispatch->setAnim(this->getAttackIdleAnim(), kPlayLoop);
+        this->turnToFace(target, kAimTolerance);
+        return kesh::FrameResult::Yield;
+    }
+
+    /// The distance to the target; 0 without one.
+    float calculateThrowDistance() const override {
+        const Critter* target = galleryTarget();
+        return target ? (target->getPosition() - this->critter()->getPosition()).length() : 0.0f;
+    }
+
+    int launched = 0;  ///< 1 once this throw's missile is away
+};
+
 /// The gallery's egg throw: aimed at the target, a slow lob, and over once the pause ends with the target beyond the
 /// quit distance.
-class GalleryEggAttackMission : public ThrowerAttackMission {
+class GalleryEggAttackMission : public GalleryAimedThrow<ThrowerAttackMission> {
 public:
     explicit GalleryEggAttackMission(Critter* critter);
 
 protected:
-    Result handleThrow() override;
-    Result handlePause() override;
     Result handleMove() override;
-    float calculateThrowDistance() const override;
     kesh::Vec3f calculateLaunchDirection(float maxAngle) const override;
     void launchWeapon(float distance, vorn::EffectHandle* effect) override;
     int getAttackThrowAnim() const override;
-
-    int launched = 0;  ///< 1 once this throw's egg is away
 };
 
-/// The gallery's target, when there is one.
-Critter* galleryTarget();
 /// Plays `anim` once the first time it is asked while `started` is false, and tells whether it has finished since.
 bool playThrough(AIDispatch* dispatch, int anim, bool& started);
 /// What every stage hand starts with: the thing in the species' "AttachJointName" and "AttachFXName" (their names
