@@ -383,21 +383,25 @@ FrameResult HenchmenDamageMission::slide() {
     return FrameResult::Yield;
 }
 
+BlowOutcome takeBlow(Critter& self, const vorn::DamageMessage& blow, int amount) {
+    if (blow.id != vorn::DamageMessage::kNoId && blow.id == self.lastDamageId)
+        return BlowOutcome::Ignored;
+    self.lastDamageId = blow.id;
+    if (self.getHealth() <= 0)
+        return BlowOutcome::Ignored;
+    return self.decreaseHealth(amount) ? BlowOutcome::Defeated : BlowOutcome::Hurt;
+}
+
 void henchmenMessageHandler(AIDispatch* dispatch, const vorn::Message& message) {
     Critter* self = dispatch->getCritter();
     if (!self)
         return;
     if (const auto* damage = message.as<vorn::DamageMessage>()) {
-        if (damage->id != vorn::DamageMessage::kNoId && damage->id == self->lastDamageId)
-            return;
-        self->lastDamageId = damage->id;
-        if (self->getHealth() == 0)
-            return;
-        self->decreaseHealth(damage->amount);
-        if (self->getHealth() > 0)
-            henchmenHurtMission(dispatch);
-        else
-            henchmenDefeatMission(dispatch);
+        switch (takeBlow(*self, *damage, damage->amount)) {
+        case BlowOutcome::Ignored: break;
+        case BlowOutcome::Hurt: henchmenHurtMission(dispatch); break;
+        case BlowOutcome::Defeated: henchmenDefeatMission(dispatch); break;
+        }
     } else if (message.type == vorn::MessageType::Alert) {
         float hearing = tableOf(dispatch).getFloat("hearingDistance", 0.0f);
         const Critter* child = AIMission::controlledChild();

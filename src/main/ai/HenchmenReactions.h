@@ -5,6 +5,7 @@
 #include "main/ai/AIMission.h"
 
 namespace vorn {
+struct DamageMessage;
 struct Message;
 }
 
@@ -32,6 +33,12 @@ protected:
 };
 
 /// "henchman_message": damage once per blow id, hurt or defeat; an alert heard within "hearingDistance".
+/// What a blow did to the critter it reached.
+enum class BlowOutcome { Ignored, Hurt, Defeated };
+/// Takes `amount` of health for a blow, once per blow id: a repeated id, or a critter already without health, is
+/// ignored.
+BlowOutcome takeBlow(Critter& self, const vorn::DamageMessage& blow, int amount);
+
 void henchmenMessageHandler(AIDispatch* dispatch, const vorn::Message& message);
 /// "message", every species' default: an "ouch" while health lasts, else a slump and defeat.
 void knockbackHandler(AIDispatch* dispatch, const vorn::Message& message);

@@ -413,16 +413,11 @@ void swordmenMessageHandler(AIDispatch* dispatch, const vorn::Message& message) 
     if (!self)
         return;
     if (const auto* damage = message.as<WendleDamageMessage>()) {
-        if (damage->id != vorn::DamageMessage::kNoId && damage->id == self->lastDamageId)
-            return;
-        self->lastDamageId = damage->id;
-        if (self->getHealth() == 0)
-            return;
-        self->decreaseHealth(damage->amount);
-        if (self->getHealth() > 0)
-            swordmenHurtMission(dispatch);
-        else
-            swordmenDefeatMission(dispatch);
+        switch (takeBlow(*self, *damage, damage->amount)) {
+        case BlowOutcome::Ignored: break;
+        case BlowOutcome::Hurt: swordmenHurtMission(dispatch); break;
+        case BlowOutcome::Defeated: swordmenDefeatMission(dispatch); break;
+        }
         return;
     }
     if (message.type == vorn::MessageType::Alert && !self->attacking) {

@@ -255,15 +255,10 @@ void leechCallBack(AIDispatch* dispatch, const vorn::Message& message) {
     const auto* damage = message.as<vorn::DamageMessage>();
     if (!self || !damage)
         return;
-    if (damage->id != vorn::DamageMessage::kNoId && damage->id == self->lastDamageId)
-        return;
-    self->lastDamageId = damage->id;
-    if (self->getHealth() <= 0)
-        return;
-    self->decreaseHealth(1);
-    if (self->getHealth() > 0) {
-        henchmenHurtMission(dispatch);
-        return;
+    switch (takeBlow(*self, *damage, 1)) {
+    case BlowOutcome::Ignored: return;
+    case BlowOutcome::Hurt: henchmenHurtMission(dispatch); return;
+    case BlowOutcome::Defeated: break;
     }
     controller().incKill();
     defeatEffectMission(dispatch, self->getSpecies().configTable.getString("deathEffect", kDefaultDeathEffect), true,
