@@ -43,6 +43,22 @@ TEST_F(ProgramNodesTest, ASequencerTakesImmediateSuccessorsAtOnceAndOthersAtTheE
     EXPECT_EQ(get("seq.currentTime"), 7);
 }
 
+// Segments that start where they end take no time, so a chain of them is followed within one step.
+TEST_F(ProgramNodesTest, ASequencerChainThatComesBackRestartsTheSegmentAndACircleIsCut) {
+    start(R"({"sequencer", "again", rate = 15, segments = {{0, 1, next = {2}}, {1, 1, next = {1}}}},
+             {"sequencer", "round", rate = 15, segments = {{0, 1, next = {2}}, {5, 5, next = {3}}, {6, 6, next = {2}}}})");
+    tick();
+    EXPECT_EQ(get("again.currentSeg"), 1);
+    EXPECT_EQ(get("again.currentTime"), 0);
+    tick();
+    EXPECT_FLOAT_EQ(get("again.currentTime"), 0.5f) << "and it plays on";
+
+    EXPECT_EQ(get("round.currentSeg"), 2);
+    EXPECT_EQ(get("round.currentTime"), 5);
+    EXPECT_EQ(node("round").attr(4), 0);
+    EXPECT_EQ(node("round").attr(8), 1);
+}
+
 TEST_F(ProgramNodesTest, ProgramsThatReachBeyondTheirNodeFailTheGraph) {
     auto& resource = load(R"({"sequencer", "seq", segments = {{0, 1, next = {2}}, {1, 2}}},
                               {"expression", "sum", source = "output[0] = input[0] + input[1];"})");
