@@ -9,6 +9,7 @@
 #include "main/framework/Globals.h"
 #include "main/levels/CutSceneLevel.h"
 #include "main/levels/SplashLevel.h"
+#include "main/levels/TextLevel.h"
 #include "main/player/SquadController.h"
 #include "main/save/SaveGameMenu.h"
 #include "support/Card.h"
@@ -280,6 +281,28 @@ TEST_F(GameLevelTest, ADemoFadesOutOnItsExitButtonAndThenSwitches) {
     EXPECT_STREQ(request->level.c_str(), "levels/title");
     pad.buttons[BUTTON_FREECAM_ACTIVATE] = 0.0f;
     pad.acknowledged[BUTTON_FREECAM_ACTIVATE] = false;
+}
+
+TEST_F(GameLevelTest, ATextLevelWhoseTextDoesNotExistFadesOutAtOnceAndMovesOn) {
+    lua.run(R"(levels = {["levels/page"] = {helpText = "no_such_page", nextLevel = "levels/after",
+                                            nextStartspot = "door", preloadLevel = "", saveAfterMovie = 0.5}})");
+    gSaveInNextLevel = false;
+    TextLevel level("levels/page");
+    level.setScheduler(&gameScheduler);
+    EXPECT_FALSE(gSaveInNextLevel) << "0.5 truncates to no save request";
+    level.updateTask();
+    EXPECT_EQ(takeSwitch(), nullptr) << "the switch waits for the fade";
+    tick(40);
+    level.updateTask();
+    const vorn::LevelSwitchRequest* request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->level.c_str(), "levels/after");
+    EXPECT_STREQ(request->location.c_str(), "door");
+
+    lua.run(R"(levels["levels/page"].saveAfterMovie = 1)");
+    TextLevel saving("levels/page");
+    EXPECT_TRUE(gSaveInNextLevel);
+    gSaveInNextLevel = false;
 }
 
 }  // namespace
