@@ -1,5 +1,7 @@
 #include "elem/kesh/math/Random.h"
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/vorn/graph/EffectDriver.h"
+#include "elem/vorn/graph/GenericTransform.h"
 #include "elem/vorn/particles/PComponent.h"
 #include "elem/vorn/particles/PRenderer.h"
 #include "elem/vorn/particles/PSystem.h"
@@ -168,6 +170,62 @@ TEST(ParticleEmitter, ABodyEmitterWithoutADriverEmitsNothing) {
     rig.step(30);
     rig.system.emitParticles();
     EXPECT_EQ(rig.live(), 0);
+}
+
+/// Three inputs, numbered from 5, ten units apart along x.
+struct ThreeInputs : EffectDriver {
+    void getEffectCells(plim::CellSet* cells) const override { *cells = {}; }
+    int getNumEffectInputs() override { return 3; }
+    int getEffectInputBase() override { return 5; }
+    void getEffectInput(int id, GenericTransform* input) const override {
+        input->matrix = kesh::Mat4f::fromTranslation({10.0f * float(id), 0, 0});
+        input->matrixValid = true;
+    }
+};
+
+TEST(ParticleEmitter, ABodyEmitterCyclesThroughItsDriversInputsFromOneEmissionToTheNext) {
+    Rig rig;
+    ThreeInputs body;
+    PBodyEmitter emitter(&body);
+    emitter.emission.rate = 240;  // four a tick
+    rig.system.addComponent(&emitter);
+    std::vector<float> xs;
+    for (int emission = 0; emission < 2; ++emission) {
+        rig.step();
+        rig.system.emitParticles();
+        rig.system.updateParticles();
+    }
+    for (const Particle* p = rig.system.getBlock().getBegin(); p != rig.system.getBlock().getLiveEnd(); ++p)
+        xs.push_back(p->position.x);
+    EXPECT_EQ(xs, (std::vector<float>{50, 60, 70, 50, 60, 70, 50, 60}));
+}
+
+TEST(ParticleEmitter, ABurstWithAKinkBendsAtItsOffsetAndRunsStraightEitherSide) {
+    Rig rig(1000);
+    PBurstEmitter burst;
+    burst.particlesPerBurst = 1000;
+    burst.kinkCountMin = burst.kinkCountMax = 1;
+    burst.kinkOffsetMin = burst.kinkOffsetMax = 0.2f;
+    PLocator target;
+    target.setLocalPosition({1, 0, 0});
+    burst.allocateTargets(1);
+    burst.addTarget(&target);
+    rig.system.addComponent(&burst);
+    rig.step(4);
+    rig.system.emitParticles();
+    ASSERT_GT(rig.live(), 90);
+
+    // The kink lies half way, 0.2 off the line; the second stretch starts a spacing or two behind it.
+    float farthest = 0;
+    for (const Particle* p = rig.system.getBlock().getBegin(); p != rig.system.getBlock().getLiveEnd(); ++p) {
+        const kesh::Vec3f at = p->position;
+        const float off = std::hypot(at.y, at.z);
+        farthest = std::max(farthest, off);
+        const bool onFirst = std::fabs(off - 0.2f * at.x / 0.5f) < 1e-4f;
+        const bool onSecond = std::fabs(off - 0.2f * (1 - at.x) / 0.5f) < 1e-4f;
+        EXPECT_TRUE(at.x <= 0.5f ? onFirst || (onSecond && at.x > 0.48f) : onSecond) << at.x << " " << off;
+    }
+    EXPECT_GT(farthest, 0.19f);
 }
 
 TEST(ParticleEmitter, ABurstStringsItsBudgetAlongTheWayToItsTarget) {
