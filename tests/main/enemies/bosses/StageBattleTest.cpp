@@ -1,5 +1,7 @@
 #include "main/enemies/bosses/StageBattle.h"
 
+#include "elem/vorn/graph/EffectGraph.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "main/critter/Species.h"
 #include "main/enemies/bosses/BossWorld.h"
 #include "main/enemies/bosses/StageGrusk.h"
@@ -8,6 +10,7 @@
 #include "main/framework/Globals.h"
 #include "main/script/ScriptBindings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,37 @@ TEST_F(StageBattleTest, EightPosersAllGetAPlaceAndTheEighthPosesWhereItStands) {
     play(2);
     EXPECT_EQ(findMission<StageHenchmanPose>(*posers[6])->target, (Vec2f{6, 0}));
     EXPECT_EQ(findMission<StageHenchmanPose>(*posers[7])->target, (Vec2f{7, -3}));
+}
+
+TEST_F(StageBattleTest, AMirrorFlashesAndSendsItsReflectedShotTowardsTheCameraEachOnceAtItsDelay) {
+    constexpr char kFlash[] = "fx_instances/tobrek_theater_fxs/fx_mirror_flash";
+    constexpr char kReflect[] = "fx_instances/tobrek_theater_fxs/fx_reflect_hit";
+    disc.load(std::string("file:graph{name = '") + kFlash + "', {'transform', 'root'}} file:graph{name = '" + kReflect +
+              "', {'transform', 'root'}}");
+    const auto started = [&](const char* name) {
+        const auto* resource = vorn::findResource<plim::NodeGraphResource>(name);
+        return std::ranges::count_if(sim.effectGraphs,
+                                     [&](const vorn::EffectGraph* graph) { return graph->getResource() == resource; });
+    };
+    Critter& mirror = spawnWith(
+        "hench", "finale_r1_flash wed_strike_pose flashDelay=0.2 reflectDelay=0.4 reflectDistance=2", {0, 0, 1});
+    // The checks come before each tick's time is counted: at 29.97 ticks a second the seventh update is the first at
+    // or after 0.2 s, the thirteenth the first at or after 0.4 s.
+    tick(6);
+    EXPECT_EQ(started(kFlash), 0);
+    tick();
+    EXPECT_EQ(started(kFlash), 1);
+    tick(5);
+    EXPECT_EQ(started(kReflect), 0);
+    tick();
+    ASSERT_EQ(started(kReflect), 1);
+    // Two units from the mirror towards the camera at (0, -12, 3); the mirror may have settled on the floor since.
+    const Vec3f at = sim.effectGraphs.back()->getEffectOrigin().translation();
+    const Vec3f expected = mirror.getPosition() + (Vec3f{0, -12, 3} - mirror.getPosition()).normalized() * 2;
+    EXPECT_NEAR((at - expected).length(), 0, 0.05f);
+    tick(3);
+    EXPECT_EQ(started(kFlash), 1);
+    EXPECT_EQ(started(kReflect), 1);
 }
 
 TEST_F(StageBattleTest, ACertificateHolderHitCostsTheBossOneHealthAndEndsHisRun) {
