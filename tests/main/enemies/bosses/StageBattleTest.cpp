@@ -1,5 +1,6 @@
 #include "main/enemies/bosses/StageBattle.h"
 
+#include "elem/vorn/body/Body.h"
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "main/critter/Species.h"
@@ -8,6 +9,7 @@
 #include "main/enemies/bosses/StageHenchmen.h"
 #include "main/enemies/bosses/StagePropGuy.h"
 #include "main/framework/Globals.h"
+#include "main/items/Invention.h"
 #include "main/script/ScriptBindings.h"
 
 #include <algorithm>
@@ -179,6 +181,11 @@ TEST_F(StageBattleTest, AScarperRunsToTheNearerExitAndLeavesThere) {
     kesh::WeakPtr<Critter> alive_(&scarper);
     ASSERT_TRUE(playUntil([&] { return !alive(alive_); }, 20));
 
+    // Nearer to where it stands, not to the world's origin: from (10, 0) the far exit at x = 12 is the near one.
+    Critter& right = spawnWith("hench", "finale_r1_scarper exit_near exit_far", {10, 0, 0.5f});
+    EXPECT_EQ(findMission<StageHenchmanScarper>(right)->target, (Vec2f{12, 0}));
+    removeCritters();
+
     Critter& there = spawnWith("hench", "finale_r1_scarper exit_near", {-8.2f, 0.2f, 0.5f});
     kesh::WeakPtr<Critter> placed(&there);
     play(2);
@@ -275,6 +282,39 @@ TEST_F(StageBattleTest, APropTakesThreeHitsOneEachWhateverTheDamageThenTheGuySca
     EXPECT_NE(findMission<StageHenchmanScarper>(guy), nullptr) << "the scarper takes his place";
 }
 
+TEST_F(StageBattleTest, NewPropGuyRatesTakeHoldWithTheNextSidleAndTheNextScarper) {
+    Critter& guy = spawnWith("propguy", "finale_r2_prop trapdoor1 wings_left propName=props/fx_prop", {-9, -1, 0.5f});
+    play(2);
+    StagePropGuy* mission = StagePropGuy::find(&guy);
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->startPosition, (Vec2f{-9, -1})) << "where he entered, to which he goes back";
+    EXPECT_EQ(guy.getBody()->getAnimRate(), 2.0f);
+    const AIDispatch::MissionFactory update = AIDispatch::findMissionFactory("finale_r2_prop_update");
+    ASSERT_NE(update, nullptr);
+    update(&dispatchOf(guy), "sidleRate=4 scarperRate=3 numHits=9");
+    EXPECT_EQ(mission->scarperRate, 3.0f);
+    EXPECT_EQ(mission->numHits, 3) << "only the two rates";
+    play(2);
+    EXPECT_EQ(guy.getBody()->getAnimRate(), 2.0f) << "the sidle under way keeps its rate";
+    lua.run("remove_stage_props()");
+    play(2);
+    EXPECT_EQ(guy.getBody()->getAnimRate(), 4.0f) << "his walk back is a new sidle";
+
+    // The prop's effect sees the hit points it has left.
+    vorn::EffectIOArray inputs{};
+    ASSERT_NE(guy.getHeldThing(), nullptr);
+    guy.getHeldThing()->getEffectIOArrayInput(&inputs);
+    EXPECT_EQ(inputs[0], 3.0f);
+    hit(guy, 5);
+    play(2);
+    guy.getHeldThing()->getEffectIOArrayInput(&inputs);
+    EXPECT_EQ(inputs[0], 2.0f);
+
+    Critter& stranger = spawnWith("hench", "finale_r1_run", {4, -4, 0.5f});
+    update(&dispatchOf(stranger), "sidleRate=8");  // not a prop guy: nothing happens
+    EXPECT_EQ(mission->sidleRate, 4.0f);
+}
+
 TEST_F(StageBattleTest, WithoutATrapDoorAGuyDeliversToTheOriginAndTheFrontSnapsToY) {
     Critter& guy = spawnWith("propguy", "finale_r2_prop", {-9, 4, 0.5f});
     play(2);
@@ -297,6 +337,10 @@ TEST_F(StageBattleTest, GruskCyclesHisVulnerablePeeksAndAProtectedOneDoesNotAdva
     }
     // A prop guy who stands at his door protects him.
     Critter& guy = spawnWith("propguy", "finale_r2_prop trapdoor1", {-3, 0, 0.5f});
+    // Just past his delivery point, three from the door towards the camera, on his way from where he entered.
+    const Vec2f door{-3, 4};
+    const Vec2f past = door + (Vec2f{0, -12} - door).normalized() * 2.8f;
+    guy.warp({past.x, past.y, 0.5f}, guy.getOrient(), nullptr);
     play(2);
     ASSERT_TRUE(StagePropGuy::find(&guy)->isOverTrapDoor());
     Critter& grusk = spawnWith("grusk", "finale_r2_grusk trapdoor1", {-3, 4, 1});
