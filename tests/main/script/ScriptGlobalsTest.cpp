@@ -12,6 +12,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/CritterControl.h"
 #include "main/critter/CritterInit.h"
+#include "main/critter/Species.h"
 #include "main/framework/GameController.h"
 #include "main/items/Inventory.h"
 #include "main/levels/BaseLevel.h"
@@ -334,6 +335,32 @@ TEST_F(ScriptGlobalsTest, AMoveOpensUnsafeCellsWhileItRunsAndThenResumesTheScrip
     for (int i = 0; i < 300 && lua.eval("finished") == "false"; ++i)
         tick();
     EXPECT_EQ(lua.eval("finished"), "true") << s_printed;
+    EXPECT_EQ(critter.navUnsafe, 0);
+}
+
+TEST_F(ScriptGlobalsTest, ACrawlHalvesTheSpeciesCapsuleGoesAtWalkSpeedAndRestoresTheCapsuleAtTheEnd) {
+    addFloor(0);
+    startGraph();
+    Critter& critter = spawn("hench", {0, 0, 1});
+    Popsicle& capsule = critter.getSpecies().popsicle;
+    capsule = {.centre = {0, 0, 1}, .size = {1, 1, 2}, .stickLength = 0.4f};
+    startScript(gameScheduler, lua, "move_critter(" + idOf(critter) + ", 'spot crawl_in', 'wait')");
+    tick(2);
+    // Half the box and the stick; the box's centre drops by half its new height plus the new stick.
+    EXPECT_FLOAT_EQ(capsule.size.z, 1.0f);
+    EXPECT_FLOAT_EQ(capsule.size.x, 0.5f);
+    EXPECT_FLOAT_EQ(capsule.stickLength, 0.2f);
+    EXPECT_FLOAT_EQ(capsule.centre.z, 0.3f);
+    // Without "crawlSpeed" in its table the species crawls at its walk speed, 3 a second: 4 units take 40 ticks.
+    int ticks = 0;
+    for (; ticks < 300 && lua.eval("finished") == "false"; ++ticks)
+        tick();
+    ASSERT_EQ(lua.eval("finished"), "true") << s_printed;
+    EXPECT_GE(ticks, 38);
+    EXPECT_NEAR(critter.getPosition().x, 4.0f, 0.05f);
+    EXPECT_FLOAT_EQ(capsule.size.z, 2.0f);
+    EXPECT_FLOAT_EQ(capsule.stickLength, 0.4f);
+    EXPECT_FLOAT_EQ(capsule.centre.z, 1.0f);
     EXPECT_EQ(critter.navUnsafe, 0);
 }
 
