@@ -11,6 +11,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/menus/MenuTask.h"
 #include "main/player/Targeter.h"
+#include "platform/Clock.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -209,6 +210,38 @@ TEST_F(InGameHUDTest, TheTokenPanelShowsOnlyTheLevelsKindOfPiece) {
     globals.puzzlePieceCounts = {};
 }
 
+TEST_F(InGameHUDTest, ACollectedPieceShowsItsCountPlaysTheTokenSequenceOnceAndLeavesAfterTwoSeconds) {
+    lua.run("levels = { hall = { puzzlepiecetype = 2 } }");
+    PlainLevel level("hall");
+    hud().init();
+    HUD_Token& token = *hud().getToken();
+    HUD_TokenItem& item = *token.getTokenItem();
+    item.flyOff(MenuItemDirection::FlyOff);
+    token.flyOff(MenuItemDirection::FlyOff);
+
+    hud().setToken(4);
+    EXPECT_EQ(token.getTokenCount(), 4);
+    EXPECT_EQ(item.getCount(), 4);
+    token.update();
+    EXPECT_EQ(token.getDirection(), MenuItemDirection::FlyOn);
+    token.update();
+    ASSERT_EQ(token.getState(), Hud_InOutControl::State::Special);
+    vorn::EffectIOArray seen{};
+    item.getEffectIOArrayInput(&seen);
+    EXPECT_EQ(seen[kInputFree6], 1.0f) << "the token sequence starts";
+    item.getEffectIOArrayInput(&seen);
+    EXPECT_EQ(seen[kInputFree6], 0.0f) << "and is read once";
+    token.update();
+    EXPECT_EQ(token.getState(), Hud_InOutControl::State::Staying);
+    platform::Clock::waitFor(static_cast<platform::Ticks>(1.9f * platform::kTicksPerSecond));
+    token.update();
+    EXPECT_EQ(token.getState(), Hud_InOutControl::State::Staying);
+    platform::Clock::waitFor(static_cast<platform::Ticks>(0.2f * platform::kTicksPerSecond));
+    token.update();
+    token.update();
+    EXPECT_EQ(token.getDirection(), MenuItemDirection::FlyOff);
+}
+
 class ClosingMenu final : public MenuTask {
 public:
     using MenuTask::MenuTask;
@@ -229,6 +262,14 @@ TEST_F(InGameHUDTest, TheClockIsHeldWhileAMenuIsOpen) {
     open.close();
     level.runScheduler(1);
     ASSERT_FALSE(level.isMenuPresent());
+    tick();
+    EXPECT_TRUE(timer.isRunning());
+    EXPECT_EQ(timer.getClock()->getInput(9), 0.0f);
+
+    // A menu that stops the clock itself holds it only until the first tick with nothing holding the game.
+    hud().pauseTimerMission();
+    EXPECT_FALSE(timer.isRunning());
+    EXPECT_EQ(timer.getClock()->getInput(9), 1.0f);
     tick();
     EXPECT_TRUE(timer.isRunning());
     EXPECT_EQ(timer.getClock()->getInput(9), 0.0f);
