@@ -2,6 +2,7 @@
 #include "elem/kesh/memory/StackMem.h"
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/graph/NodeReference.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/script/LuaPrint.h"
@@ -384,6 +385,31 @@ TEST_F(ScriptGlobalsTest, NodesAreFoundByNameAndMissingOnesGiveNil) {
     EXPECT_EQ(lua.eval("find_node('place') ~= nil"), "true");
     EXPECT_EQ(lua.eval("find_node('nothing')"), "nil");
     EXPECT_EQ(s_printed, "Warning: find_node(nothing) couldn't find your node\n");
+}
+
+TEST_F(ScriptGlobalsTest, AScriptObjectsOwnGraphIsSearchedBeforeTheWorld) {
+    addFloor(0);
+    startGraph();
+    // A second graph, outside the world's search, with a "spot" of its own at x = 9 and a "gate" node.
+    disc.load(R"(file:graph{name = "shed", {"transform", "gate", translateX = 9, {"locator", "spot"}}})");
+    vorn::NodeGraph shed(&gameScheduler, 9);
+    ASSERT_TRUE(
+        shed.init(vorn::findResource<plim::NodeGraphResource>("shed"), nullptr, {}, nullptr, sim.highPriAllocator));
+    tick(2);
+    vorn::NodeReference::make(vorn::g_LuaState, shed.getNodeByName("gate"));
+    lua_setglobal(vorn::g_LuaState, "shedScript");
+
+    EXPECT_EQ(lua.eval("tostring(find_node('gate', shedScript))"), "gate");
+    EXPECT_EQ(lua.eval("find_node('gate')"), "nil") << "the world does not know the shed";
+    EXPECT_EQ(lua.eval("tostring(find_node('place', shedScript))"), "place") << "the world is searched after it";
+    Critter& critter = spawn("hench", {0, 0, 1});
+    lua.run("warp_critter(" + idOf(critter) + ", 'spot', shedScript)");
+    EXPECT_NEAR(critter.getPosition().x, 9.0f, 0.01f);
+    lua.run("warp_critter(" + idOf(critter) + ", 'spot')");
+    EXPECT_NEAR(critter.getPosition().x, 4.0f, 0.01f);
+    // A value that is not a script object gives no graph.
+    lua.run("warp_critter(" + idOf(critter) + ", 'spot', {})");
+    EXPECT_NEAR(critter.getPosition().x, 4.0f, 0.01f);
 }
 
 TEST_F(ScriptGlobalsTest, CutSceneTimeAndFadeGlobals) {
