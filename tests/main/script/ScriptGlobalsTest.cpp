@@ -8,6 +8,7 @@
 #include "elem/vorn/script/LuaPrint.h"
 #include "elem/vorn/script/LuaTask.h"
 #include "elem/vorn/world/AICookie.h"
+#include "elem/vorn/world/HelpTextManager.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
@@ -363,6 +364,27 @@ TEST_F(ScriptGlobalsTest, ACrawlHalvesTheSpeciesCapsuleGoesAtWalkSpeedAndRestore
     EXPECT_FLOAT_EQ(capsule.stickLength, 0.4f);
     EXPECT_FLOAT_EQ(capsule.centre.z, 1.0f);
     EXPECT_EQ(critter.navUnsafe, 0);
+}
+
+/// Keeps the help texts that a spoken line shows and hides, in order.
+struct SpokenLines : vorn::HelpTextManager {
+    void enable(const char* name, int) override { calls += "+" + std::string(name); }
+    void disable(const char* name) override { calls += "-" + std::string(name); }
+    std::string calls;
+};
+
+TEST_F(ScriptGlobalsTest, TalkSpeaksItsFirstWordAndTheScriptWaitsForTheLine) {
+    auto* lines = new SpokenLines;
+    sim.helpText.reset(lines);
+    Critter& critter = spawn("hench");
+    startScript(gameScheduler, lua,
+                "talk_critter(" + idOf(critter) + ", 'loopAnim greeting anim=wave farewell', 'wait')");
+    for (int i = 0; i < 10 && lua.eval("finished") == "false"; ++i)
+        tick();
+    EXPECT_EQ(lua.eval("finished"), "true") << s_printed;
+    EXPECT_EQ(lines->calls, "+greeting-greeting") << "the keyword and the parameter are not the line";
+    EXPECT_EQ(lua.eval("talk_critter(99999, 'greeting')"), "0");
+    sim.helpText.reset();
 }
 
 TEST_F(ScriptGlobalsTest, CommandsWithoutALocatorOrNavigationPushNothing) {
