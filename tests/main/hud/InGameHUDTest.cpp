@@ -2,6 +2,7 @@
 
 #include "elem/vorn/graph/NodeGraph.h"
 #include "main/framework/Globals.h"
+#include "main/frontend/FrontEnd.h"
 #include "main/hud/HudCharacter.h"
 #include "main/hud/HudList.h"
 #include "main/hud/HudMissionPanels.h"
@@ -11,6 +12,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/menus/MenuTask.h"
 #include "main/player/Targeter.h"
+#include "main/save/SaveGame.h"
 #include "platform/Clock.h"
 #include "support/World.h"
 
@@ -148,6 +150,33 @@ TEST_F(InGameHUDTest, AChecklistTicksOffEachComponentOnce) {
     for (const char* again : {"stick", "paper", "kettle", ""})
         hud().updateHudInvention(again);
     EXPECT_EQ(list.getState(), Hud_InOutControl::State::FlyOffRequested) << "no second pop-in";
+}
+
+TEST_F(InGameHUDTest, TheIngredientLauncherStartsItsChecklistTicksItAndAnUnknownMissionStopsIt) {
+    sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 0);
+    lua.run(R"(
+        inventory = { cake = { component1 = { name = "egg", quantity = 1 }, component2 = { name = "flour", quantity = 1 } } }
+        item_mission_launcher = { Item1 = { name = "cake", num_component = 2,
+                                            component1 = "icons/egg", component2 = "icons/flour" } })");
+    Inventory::getGlobalInventory()->init();
+    g_fromFEndPageID = kFromExtrasPage;
+    set(hudstate::kItemLauncher, 1);
+    EXPECT_EQ(hud().getIngredientList(), nullptr) << "ignored while the front end's extras browse";
+    g_fromFEndPageID = kFromNowhere;
+
+    set(hudstate::kItemLauncher, 1);
+    HUD_List* list = hud().getIngredientList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getRowCount(), 2);
+    EXPECT_EQ(list->getComponentName(1), "flour");
+    EXPECT_EQ(state(hudstate::kItemType), 1.0f);
+    EXPECT_EQ(hud().getInventionList(), nullptr) << "the other checklist is not touched";
+    hud().updateHudIngredient("egg");
+    EXPECT_EQ(list->getState(), Hud_InOutControl::State::SpecialPopInRequested);
+
+    set(hudstate::kItemLauncher, 5);
+    EXPECT_EQ(hud().getIngredientList(), nullptr);
+    EXPECT_EQ(state(hudstate::kItemType), 0.0f);
 }
 
 TEST_F(InGameHUDTest, TheCharacterPanelKeepsItsBarsToTheirRules) {
