@@ -1,5 +1,6 @@
 #include "main/hud/TextWidget.h"
 
+#include "elem/gorel/Device.h"
 #include "elem/kesh/gamecube/Controller.h"
 #include "elem/records/SoundDataResource.h"
 #include "elem/vorn/audio/Sound.h"
@@ -132,6 +133,48 @@ TEST_F(TextWidgetTest, AHeldButtonTurnsEachPageOfABlockingTextAsSoonAsItMayBeLef
         widget.update();
     EXPECT_FALSE(widget.wantGamePaused()) << "the last turn lets the game go on";
     EXPECT_TRUE(widget.isFadingOut());
+}
+
+TEST_F(TextWidgetTest, NumberedPicturesTurnWithThePagesAndOutlastThem) {
+    support::TestDisc disc;
+    disc.load(R"(local function white() return 1, 1, 1 end
+                 for i = 0, 2 do file:texture{name = string.format("pics/p%02d.tif", i), width = 4, pixel = white} end
+                 file:texture{name = "pics/single", width = 4, pixel = white})");
+    lua.run(R"(helptext = {generic = {t = {text = "a<page>b", blocking = true, endOfPagePause = 0, image = "pics/p",
+                                           imagePos = {left = 0.25, right = 0.75, top = 0.25, bottom = 0.75}},
+                                      one = {text = "a", image = "pics/single"},
+                                      none = {text = "a", image = "pics/missing"}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    ASSERT_EQ(widget.getImages().size(), 3u);
+    const kesh::Vec2f& screen = gorel::getUpdateBufferSize();
+    EXPECT_THAT(widget.getImageRect(), ElementsAre(-screen.x / 4, -screen.y / 4, screen.x / 2, screen.y / 2));
+    hold(kesh::Button::B, true);
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 1);
+    EXPECT_EQ(widget.getCurrentImage(), 1u);
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 1) << "the last page stays while a picture is left";
+    EXPECT_EQ(widget.getCurrentImage(), 2u);
+    EXPECT_FALSE(widget.isFadingOut());
+    widget.update();
+    EXPECT_TRUE(widget.isFadingOut());
+
+    TextWidget single;
+    ASSERT_TRUE(single.enable("one", -1, true));
+    EXPECT_EQ(single.getImages().size(), 1u) << "the plain name when no numbered picture exists";
+    TextWidget none;
+    ASSERT_TRUE(none.enable("none", -1, true));
+    EXPECT_TRUE(none.getImages().empty());
+}
+
+TEST_F(TextWidgetTest, ATeletypeRateGivesThePageItsTypingTime) {
+    lua.run(R"(helptext = {generic = {t = {text = "abcdef<rate 3>xyz", teletypeRate = 6, endOfPagePause = 1}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    // Six characters at 6 a second and three at 3: a second of typing each, in whole ticks, then the second of pause.
+    const TextPage& page = widget.getPages().front();
+    const int typingOfASecond = static_cast<int>(1 / vorn::g_secondsPerUpdateTick);
+    EXPECT_EQ(page.typingTicks, 2 * typingOfASecond);
+    EXPECT_EQ(page.endTick, static_cast<int>(vorn::g_updateTicksPerSecond + 2 * typingOfASecond));
 }
 
 TEST_F(TextWidgetTest, ASequenceLengthEndsTheTextEarly) {
