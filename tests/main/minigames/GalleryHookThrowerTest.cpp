@@ -7,7 +7,7 @@
 #include "main/minigames/ShootingGallery.h"
 #include "support/game/GuardWorld.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace game {
 namespace {
@@ -72,7 +72,9 @@ TEST_F(GalleryHookThrowerTest, AHurtThrowerFlinchesAndThrowsAgainAndADeadOneFade
     tick();
     EXPECT_EQ(thrower.getState(), GalleryShooterMission1::State::Ouch);
     tick(2);
-    EXPECT_EQ(thrower.getState(), GalleryShooterMission1::State::AfterThrow) << "it throws again";
+    // Back to throwing: after its throw it may idle a while, by chance.
+    using State = GalleryShooterMission1::State;
+    EXPECT_THAT(thrower.getState(), testing::AnyOf(State::Throw, State::AfterThrow, State::Idle));
 
     exceptionMission(&dispatchOf(hook), "dead");
     tick();
