@@ -96,6 +96,26 @@ TEST_F(TextWidgetTest, ATabStopOfZeroMovesNothing) {
     EXPECT_EQ(widget.getPages().back().phrases.back().tabOffset, 50) << "the second tab adds the same stop again";
 }
 
+TEST_F(TextWidgetTest, FontAndColourTagsChangeTheRunsThatFollowAndAnUnknownFontOnlyGoes) {
+    support::TestDisc disc;
+    disc.load(R"(file:font{name = "big", face = "mono", size = 50, lineGap = 3})");
+    lua.run(R"(TextColors = {red = 0.5, rust = {red = 0.8, green = 0.2}})");
+    box(40);
+    layOut("a<font big>b<font nothing>c<color rust>d<color>e");
+    const auto& phrases = widget.getPages().front().phrases;
+    ASSERT_EQ(phrases.size(), 4u);
+    EXPECT_EQ(phrases[0].text, "a");
+    EXPECT_EQ(phrases[0].font, vorn::ui::getDefaultFont());
+    EXPECT_EQ(phrases[1].text, "bc") << "an unknown font leaves the run whole";
+    EXPECT_EQ(phrases[1].font, vorn::findResource<plim::FontResource>("big"));
+    EXPECT_EQ(phrases[2].color.r, 0.8f);
+    EXPECT_EQ(phrases[2].color.g, 0.2f);
+    EXPECT_EQ(phrases[2].color.a, 1.0f) << "an entry without alpha is opaque";
+    EXPECT_EQ(phrases[3].text, "e");
+    EXPECT_EQ(phrases[3].color.r, 0.5f) << "without a name the keys of the table itself";
+    EXPECT_EQ(phrases[3].font, vorn::findResource<plim::FontResource>("big")) << "the font holds across the tags";
+}
+
 TEST_F(TextWidgetTest, APauseDelaysThePageEnd) {
     box(20);
     layOut("a<pause 2>b");
