@@ -230,6 +230,47 @@ TEST_F(TextWidgetTest, ADroppedTextNeitherTurnsNorDraws) {
     EXPECT_TRUE(widget.getPages().empty());
 }
 
+TEST_F(TextWidgetTest, AFixedSequenceOfClipsLeavesAPageWithoutItsClipFreeToTurn) {
+    support::TestDisc disc;
+    disc.load(R"(file:sound{name = "line001", pitch = 500, seconds = 0.5}
+                 file:sound{name = "line003", pitch = 700, seconds = 0.5})");
+    support::Speakers speakers;
+    lua.run(R"(helptext = {generic = {
+        t = {text = "a<page>b<page>c", blocking = true, endOfPagePause = 0, audio = "line", sequenceStart = 1,
+             sequenceLength = 3},
+        late = {text = "a<page>b", blocking = true, endOfPagePause = 0, audio = "line", sequenceStart = 2,
+                sequenceLength = 2}}})");
+    hold(kesh::Button::B, true);
+    const auto step = [&](TextWidget& text, int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            text.update();
+            speakers.tick();
+        }
+    };
+    ASSERT_TRUE(widget.enable("t", -1, false));
+    step(widget, 10);
+    EXPECT_EQ(widget.getCurrentPage(), 0) << "held by the first clip";
+    for (int i = 0; i < 20 && widget.getCurrentPage() == 0; ++i)
+        step(widget, 1);
+    ASSERT_EQ(widget.getCurrentPage(), 1);
+    step(widget, 2);
+    EXPECT_EQ(widget.getCurrentPage(), 2) << "the second page has no clip to wait for";
+    step(widget, 8);
+    EXPECT_FALSE(widget.isFadingOut()) << "held by the third clip";
+    step(widget, 12);
+    EXPECT_TRUE(widget.isFadingOut());
+
+    // When the first clip of the sequence is missing, none is collected and nothing holds a page.
+    TextWidget late;
+    late.setFont(vorn::ui::getDefaultFont());
+    ASSERT_TRUE(late.enable("late", -1, false));
+    step(late, 2);
+    EXPECT_EQ(late.getCurrentPage(), 1);
+    step(late, 3);
+    EXPECT_TRUE(late.isFadingOut()) << "the third clip was not collected either";
+    widget.disable();  // while the sound system still runs
+}
+
 TEST_F(TextWidgetTest, NarrationHoldsThePageAndAReclaimedClipIsNeverTouchedAgain) {
     support::TestDisc disc;
     disc.load(R"(file:sound{name = "voice000", pitch = 500, seconds = 0.5}
