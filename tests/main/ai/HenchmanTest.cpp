@@ -195,6 +195,25 @@ TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
     EXPECT_EQ(itemsAround(fellAt), 1);
 }
 
+TEST_F(HenchmanTest, OnAClosedPathAWalkCoversFiveToThirteenUnitsInWholeLegsBeforeAPause) {
+    // The path ends half a unit from where it starts, so it is a loop: legs of 3, 3, 3, 2.5 and 0.5 round it.
+    TestPath ring("ring", {{0, 0, 1}, {3, 0, 1}, {3, 3, 1}, {0, 3, 1}, {0, 0.5f, 1}});
+    Critter& henchman = spawnWith("strider", "butler_patrol ring", {0, 0, 1});
+    tick();
+    ASSERT_EQ(henchman.getAnimId(), Walk);
+    float travelled = 0;
+    Vec3f last = henchman.getPosition();
+    for (int i = 0; i < 300 && henchman.getAnimId() == Walk; ++i) {
+        tick();
+        travelled += (henchman.getPosition() - last).length();
+        last = henchman.getPosition();
+    }
+    EXPECT_NE(henchman.getAnimId(), Walk) << "the walk pauses";
+    // The pause comes at the first point at which the legs walked exceed the limit, drawn from [5, 13).
+    const float ends[] = {6, 9, 11.5f, 12, 15};
+    EXPECT_TRUE(std::ranges::any_of(ends, [&](float end) { return std::fabs(travelled - end) < 0.15f; })) << travelled;
+}
+
 TEST_F(HenchmanTest, AnIdleHenchmanFarFromTheCameraSleepsAndWakesWhenItComesNear) {
     // A path of one point: the henchman idles for good.
     TestPath post("post", {{3, 1, 1}});
