@@ -56,7 +56,7 @@ float animProgress(const Critter& self) {
 float CSBopperAttack::turnTowards(float heading, float rate) const {
     const Critter& self = *player().getCritter();
     const float most = rate * tickSeconds();
-    return std::clamp(kesh::wrapAngle(heading - vorn::coords::heading(self.getOrient())) * most, -most, most);
+    return std::clamp(kesh::wrapAngle(heading - vorn::coords::heading(self.getOrient())), -most, most);
 }
 
 void CSBopperAttack::updateMovement(CSMovementFrame* frame) {
@@ -88,7 +88,7 @@ void CSBopperAttack::updateMovement(CSMovementFrame* frame) {
         const float most = kTargetTurnRate * dt;
         turn = std::clamp(
             kesh::wrapAngle(vorn::coords::heading(stick.cameraVector) - vorn::coords::heading(me.getOrient())) *
-                stick.input * most,
+                stick.input,
             -most, most);
     }
 

@@ -42,9 +42,8 @@ void WalkSteering::update(NewPlayerControl* control, CSMovementFrame* frame) {
     } else {
         turnRate = kTurnRate;
     }
-    // The turn eases in: a share of the gap each tick, and no more than `most`.
     const float most = turnRate * control->tickSeconds();
-    turn = std::clamp(turn * most, -most, most);
+    turn = std::clamp(turn, -most, most);
     const kesh::Quat4f rotation = vorn::coords::orient(turn, 0, 0);
 
     forward = (orient * rotation).transformYAxis();
@@ -65,8 +64,8 @@ void GlideSteering::update(NewPlayerControl* control, CSMovementFrame* frame) {
     const Critter& critter = *control->getCritter();
     const float desired = vorn::coords::heading(stick.cameraVector);
     const float most = turnRate * control->tickSeconds();
-    const float turn = std::clamp(
-        kesh::wrapAngle(desired - vorn::coords::heading(critter.getOrient())) * stick.input * most, -most, most);
+    const float turn =
+        std::clamp(kesh::wrapAngle(desired - vorn::coords::heading(critter.getOrient())) * stick.input, -most, most);
 
     const kesh::Vec3f direction = vorn::coords::orient(desired, 0, 0).transformYAxis();
     kesh::Vec3f v = control->getVelocity() + direction * (stick.throttle * acceleration);

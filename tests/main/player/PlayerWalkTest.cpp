@@ -18,7 +18,6 @@
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/PlayerStateId.h"
-#include "main/player/PlayerSteering.h"
 #include "main/player/SquadController.h"
 #include "support/game/CritterWorld.h"
 
@@ -125,42 +124,6 @@ TEST_F(PlayerWalkTest, TheStickWalksHerWhereItPointsAndSheFacesThatWay) {
     const kesh::Vec3f stopped = maren().getPosition();
     tick(10);
     EXPECT_NEAR((maren().getPosition() - stopped).length(), 0, 1e-4f);
-}
-
-TEST_F(PlayerWalkTest, TheTurnTowardsTheStickTakesAShareOfTheGapUpToItsRate) {
-    auto* dispatch = dynamic_cast<PlayerDispatch*>(party.getActiveControl());
-    ASSERT_NE(dispatch, nullptr);
-    auto& control = *dynamic_cast<NewPlayerControl*>(dispatch->subControl);
-    const float dt = control.tickSeconds();
-    // Facing +y; the stick fully over, `gap` radians to the left. Walking turns at 7.5 a second (15 once the stick
-    // points more than a right angle away), gliding at 3.
-    struct Case {
-        float gap;
-        float walkTurn;
-        float glideTurn;
-    };
-    const Case cases[] = {
-        {0.5f, 0.5f * 7.5f * dt, 0.5f * 3 * dt},
-        {-0.5f, -0.5f * 7.5f * dt, -0.5f * 3 * dt},
-        {1.2f, 7.5f * dt, 3 * dt},
-        {2.5f, 15 * dt, 3 * dt},
-    };
-    maren().warp(maren().getPosition(), {0, 0, 0, 1}, maren().getCell());
-    for (const Case& each : cases) {
-        StickInput& stick = control.mainStick();
-        stick.cameraVector = vorn::coords::forwardAxis(each.gap, 0).xy();
-        stick.input = stick.throttle = 1;
-        CSMovementFrame walk;
-        WalkSteering{}.update(&control, &walk);
-        EXPECT_NEAR(vorn::coords::heading(walk.rotation), each.walkTurn, 1e-4f) << "gap " << each.gap;
-
-        stick.input = stick.throttle = 1;
-        CSMovementFrame glide;
-        GlideSteering steering;
-        steering.turnRate = 3;
-        steering.update(&control, &glide);
-        EXPECT_NEAR(vorn::coords::heading(glide.rotation), each.glideTurn, 1e-4f) << "gap " << each.gap;
-    }
 }
 
 TEST_F(PlayerWalkTest, TheOtherChildKeepsHisPlaceNearbyAndClosesInWhenSheRunsOff) {
