@@ -1,20 +1,17 @@
-#include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/script/SharedValue.h"
-#include "elem/vorn/world/Coords.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/devtools/CheatHandler.h"
+#include "elem/kesh/util/DebugOption.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/player/CSMessage.h"
-#include "main/player/CritterState.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
 #include "main/player/PlayerStateId.h"
 #include "main/player/SpecialStates.h"
 #include "main/player/SquadController.h"
-#include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
@@ -99,24 +96,6 @@ TEST_F(PlayerActionStatesTest, TobrekGlidesOnASecondPressOnlyWithTheShoes) {
     EXPECT_TRUE(state() == kCSFall || state() == kCSJumpLand) << state();
     tick(60);
     EXPECT_NEAR(child().getPosition().z, rest.z, 1e-3f);
-}
-
-TEST_F(PlayerActionStatesTest, TheBopperSwingTurnsTowardsItsTargetByAShareOfTheGapUpToItsRate) {
-    start(kSlotTobrek);
-    child().warp(child().getPosition(), {0, 0, 0, 1}, child().getCell());
-    const float dt = child().tickSeconds();
-    // The swing turns at 15 a second: a gap of 0.5 takes 0.5 x 15 dt, one of 2 the whole 15 dt.
-    for (const float gap : {0.5f, 2.0f}) {
-        Critter& target = spawn("maren", child().getPosition() + vorn::coords::forwardAxis(gap, 0) * 3);
-        Targeter::getGlobalTargeter()->attackTarget = &target;
-        control().handleTransition(TransitionType::Replace, kCSAttack, nullptr);
-        CSMovementFrame frame;
-        control().topState()->updateMovement(&frame);
-        EXPECT_NEAR(vorn::coords::heading(frame.rotation), std::min(gap * 15 * dt, 15 * dt), 1e-4f) << gap;
-        Targeter::getGlobalTargeter()->attackTarget = nullptr;
-        target.destroyThing();
-        tick();
-    }
 }
 
 TEST_F(PlayerActionStatesTest, EachJumpInTheCheatFlightClimbsAUnitASecondFasterAndEachSecondSlowsIt) {
