@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace game {
 namespace {
@@ -140,6 +141,30 @@ TEST_F(HenchmanTest, PatrolsChasesTheChildRoundAWallAndWalksBackRoundIt) {
         },
         300));
     EXPECT_GT(farthestOut, 6.25f) << "round an end of the wall, with room for its radius";
+}
+
+TEST_F(HenchmanTest, AButlerRunningIntoAWallLooksRoundForTheChildAndTriesAgain) {
+    // East of the small level's wall, with no navigation cell to plan a way round it.
+    loadSmallLevel();
+    TestPath post("post", {{3, 0, 1}});
+    Critter& butler = spawnWith("strider", "butler_patrol post", {3, 0, 1});
+    tick(5);
+    spawnChild({-1, 0, 1});
+    std::vector<int> anims;
+    for (int i = 0; i < 120; ++i) {
+        tick();
+        if (anims.empty() || anims.back() != butler.getAnimId())
+            anims.push_back(butler.getAnimId());
+    }
+    EXPECT_GT(butler.getPosition().x, 1.75f) << "the wall stops it";
+    // Detection and the run into the wall; then, blocked each time it tries again, it looks round with "detect" (all
+    // but one time in a hundred an idle) and runs no more.
+    ASSERT_GE(anims.size(), 3u);
+    EXPECT_EQ(anims[0], Detect);
+    EXPECT_EQ(anims[1], critteranim::Run);
+    for (std::size_t i = 2; i < anims.size(); ++i)
+        EXPECT_TRUE(anims[i] == Detect || AIBase::isGroupedAnim(anims[i], Idle)) << anims[i];
+    EXPECT_TRUE(butler.attacking);
 }
 
 TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
