@@ -9,6 +9,7 @@
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameFeatures.h"
+#include "main/framework/Globals.h"
 #include "main/items/Bopper.h"
 #include "main/items/Inhalable.h"
 #include "main/items/Inhaler.h"
@@ -19,6 +20,7 @@
 #include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
 #include "support/game/Dummy.h"
+#include "support/game/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +318,25 @@ public:
     Vec3f getPosition() const override { return {1, 2, 3}; }
     kesh::Quat4f getOrient() const override { return {0, 0, 0, 1}; }
 };
+
+TEST_F(InventionUseTest, InFirstPersonThePuffStartsAtTheEyeAndWarnsWhatTheViewMeets) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
+    placeCamera({0, 0.5f, 1.6f});  // looking along +y, just ahead of the holder
+    support::MessageLog* log = nullptr;
+    Critter& target = support::spawnLogged("hench", {0, 12, 1.6f}, log);
+    globals.firstPersonCameraActive = true;
+    inhaler->exhale();
+    globals.firstPersonCameraActive = false;
+    ASSERT_EQ(Projectile::liveCount(), 1);
+    EXPECT_EQ(Projectile::live().front()->position, (Vec3f{0, 0.5f, 1.6f})) << "the camera's eye, not the muzzle";
+    EXPECT_NEAR(Projectile::live().front()->velocity.normalized().y, 1, 1e-5f);
+    EXPECT_TRUE(log->got(Inhaler::kShotWarning));
+    EXPECT_EQ(Targeter::getGlobalTargeter()->attackTarget.get(), &target);
+    Targeter::getGlobalTargeter()->attackTarget = nullptr;
+    Targeter::getGlobalTargeter()->holdTargets = false;
+}
 
 TEST_F(InventionUseTest, AimingFollowsAFirstPersonReticleElseTheCamerasForwardAxis) {
     placeCamera({0, 0, 2});

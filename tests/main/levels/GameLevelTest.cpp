@@ -138,9 +138,9 @@ class GameLevelPartyTest : public support::CritterWorldTest {
 protected:
     GameLevelPartyTest() {
         defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim", pimpack = "pimpack"}
             species = {tobrek = {resourceName = "hench"}, maren = {resourceName = "hench"},
-                       pim = {resourceName = "hench"}})");
+                       pim = {resourceName = "hench"}, pimpack = {resourceName = "hench", solid = false}})");
         addFloor();
     }
 };
@@ -162,6 +162,26 @@ TEST_F(GameLevelPartyTest, TheControlledChildIsSafeAndUntargetableFromTheArmingT
     EXPECT_FALSE(maren->invulnerable);
     EXPECT_FALSE(maren->flashEnabled);
     EXPECT_TRUE(maren->targetable);
+}
+
+TEST_F(GameLevelPartyTest, TheSwitchGoesBetweenTheOlderChildrenAndOnlyFromTheGround) {
+    GameLevel level("levels/test");
+    level.setScheduler(&gameScheduler);
+    level.initSquadController("door_pim_maren");
+    SquadController& party = *SquadController::getController();
+    level.switchActiveCritter();
+    EXPECT_EQ(party.getActiveSlot(), SlotMaren) << "Tobrek is not in this party";
+
+    level.initSquadController("startspot");
+    ASSERT_EQ(party.getActiveSlot(), SlotMaren);
+    Critter& maren = *party.getActivePlayer();
+    const kesh::Vec3f standing = maren.getPosition();
+    maren.move(0, standing + kesh::Vec3f{0, 0, 5}, maren.getOrient());
+    level.switchActiveCritter();
+    EXPECT_EQ(party.getActiveSlot(), SlotMaren) << "in the air";
+    maren.move(0, standing, maren.getOrient());
+    level.switchActiveCritter();
+    EXPECT_EQ(party.getActiveSlot(), SlotTobrek);
 }
 
 TEST_F(GameLevelTest, ARequestedSaveWaitsThirtyTicksWithThePadHeld) {
