@@ -10,7 +10,8 @@
 
 namespace platform::gx {
 
-/// Every operation leaves the frame buffer bound for drawing, but changes the raster state and the shader in use.
+/// Every operation leaves bound what draws go to (the frame, the corner or a texture), but changes the raster state
+/// and the shader in use.
 class FrameBuffer {
 public:
     FrameBuffer(int width, int height);
@@ -30,8 +31,8 @@ public:
 
     /// Fills `target`, which is `source` shrunk by `factor`, reading through `sampler`.
     void copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler);
-    /// Makes the corners black where passes left them to be, before the frame or the corner is used; returns whether
-    /// that changed the raster state.
+    /// Makes the corners black where passes left them to be, before what draws go to is used; returns whether it did
+    /// anything, which changes the raster state.
     bool settle();
 
     void copyToDisplay();
