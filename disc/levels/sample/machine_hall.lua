@@ -16,8 +16,8 @@ file:texture{name = "machine_hall/tex/stripes", width = 32, mipmaps = true, pain
     {"fill", color = {0.25, 0.25, 0.28}},
     {"rect", box = {0, 0, 32, 10}, color = {0.85, 0.7, 0.2}}}}
 file:texture{name = "machine_hall/tex/grille", width = 32, paint = {
-    {"fill", color = {1, 1, 1}},
-    {"rect", box = {4, 4, 12, 12}, color = {0.4, 0.4, 0.5}}, {"rect", box = {20, 20, 28, 28}, color = {0.4, 0.4, 0.5}}}}
+    {"fill", color = {0.5, 0.5, 0.5}},
+    {"rect", box = {4, 4, 8, 8}, color = {0.2, 0.2, 0.25}}, {"rect", box = {20, 20, 8, 8}, color = {0.2, 0.2, 0.25}}}}
 
 file:material{name = "machine_hall/bolt", opacity = 0.95, doubleSided = true, depthWrite = "never", glow = 1,
               texture = file:texture{name = "machine_hall/tex/bolt", width = 8, paint = {{"fill", color = {0.7, 0.8, 1}}}}}
@@ -61,7 +61,9 @@ arena.level(file, {name = name, size = {12, 14, 5}, floor = {0.4, 0.42, 0.45}, w
          {"sndfx", "hum", sound = "machine_hall/hum", loop = true, positioned = true, enable = true,
           minDistance = 2, maxDistance = 12, volume = -6},
          {"rumble", "tremble", rumbleScale = 1, shakeVertical = 0.004, distanceAttenuation = true,
-          innerDistance = 2, outerDistance = 6},
+          innerDistance = 2, outerDistance = 6}},
+        -- A lamp casts its grille down through a box that reaches the floor.
+        {"transform", "lamp", translate = {0, -1, 0.5}, scale = {4, 4, 2},
          {"projector", "grille", texture = "machine_hall/tex/grille", blend = "multiply", cells = {ROOM}}},
         {"lightningLocator", "anvil_top", localPosition = {COIL[1], COIL[2], 0.5}, radius = 0},
         {"pSystem", "sparks", limit = 300, components = {"burst", "whirl", "floor", "bounds"}, renderer = "spark_look",

@@ -60,6 +60,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace game {
@@ -192,7 +193,7 @@ bool inMask(unsigned mask, int slot) {
 /// An angle about `axis`; the identity when the rotation is too small to normalise.
 kesh::Quat4f shakeRotation(const kesh::Vec3f& axis, float angle) {
     const float lengthSquared = dot(axis, axis);
-    if (lengthSquared * angle < 1.1754944e-38f)
+    if (lengthSquared * std::abs(angle) < std::numeric_limits<float>::min())
         return {0, 0, 0, 1};
     const float s = std::sin(angle / 2.0f) / std::sqrt(lengthSquared);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2.0f)};
