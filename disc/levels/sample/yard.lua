@@ -344,8 +344,8 @@ for _, spec in ipairs{ { "walked", 5, -5.5, 0, { 2, 0.4, 2 } }, { "ran", 5, -2.5
     table.insert(playgroundMarkers.connections, connection)
 end
 
--- The glove's spring on a stand beside the path, a step north-east of where the children start: Tobrek takes it with
--- the action button and puts the glove together, and the yard lets him wear it.
+-- The glove's spring on a stand beside the path, north-east of where the children start and within reach of the first
+-- step: the action button takes it, the children put the glove together, and the yard lets Tobrek wear it.
 local gloveNodes, gloveConnections = require "stand".place(file, "yard", "bopper_spring", { 0.7, 0.72, 0.78 },
                                                            { 2.8, -4.6 }, COURTYARD)
 local gloveStand = { connections = gloveConnections, unpack(gloveNodes) }
