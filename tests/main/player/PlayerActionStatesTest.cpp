@@ -1,9 +1,9 @@
+#include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/devtools/CheatHandler.h"
-#include "elem/kesh/util/DebugOption.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/player/CSMessage.h"
@@ -172,6 +172,27 @@ TEST_F(PlayerActionStatesTest, AFirstPersonViewEndedFromOutsideShowsTheChildAgai
     control().handleTransition(TransitionType::Replace, kCSIdle, nullptr);
     EXPECT_TRUE(child().visible);
     EXPECT_FALSE(globals.firstPersonCameraActive);
+}
+
+TEST_F(PlayerActionStatesTest, InFirstPersonTobreksShootPressIsUsedUpUnlessShootingIsOff) {
+    start(kSlotTobrek);
+    BUTTON_SHOOT = kesh::Button::B;
+    struct Case {
+        float disableShooting;
+        bool acknowledged;
+    };
+    // He holds no ocular: nothing fires, but the press is taken all the same.
+    for (const Case& c : {Case{1, false}, Case{0, true}}) {
+        control().handleTransition(TransitionType::Replace, kCSFirstPerson, nullptr);
+        vorn::SharedValue::findOrCreate("disableShooting")->value = c.disableShooting;
+        release(BUTTON_SHOOT);
+        press(BUTTON_SHOOT);
+        tick();
+        EXPECT_EQ(pad().acknowledged[BUTTON_SHOOT], c.acknowledged) << c.disableShooting;
+    }
+    release(BUTTON_SHOOT);
+    vorn::SharedValue::findOrCreate("disableShooting")->value = 0;
+    BUTTON_SHOOT = kesh::Button{};
 }
 
 }  // namespace
