@@ -27,12 +27,7 @@ namespace {
 class PlayerWalkTest : public support::CritterWorldTest {
 protected:
     PlayerWalkTest() {
-        defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
-            species = {
-                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-            })");
+        defineOlderChildren();
         addFloor();
         // Each action on its own button, as the game's controller table has them.
         BUTTON_STILTS = kesh::Button::Y;
