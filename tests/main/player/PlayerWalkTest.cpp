@@ -32,7 +32,7 @@ protected:
         // Each action on its own button, as the game's controller table has them.
         BUTTON_STILTS = kesh::Button::Y;
         BUTTON_ATTACK = kesh::Button::X;
-        party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
+        party.init(nullptr, kSlotMaren, slotBit(kSlotTobrek));
         maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
         // Tobrek follows her, from far enough not to be in her way.
         party.getPlayer(kSlotTobrek)->warp({4, 0, 1}, {0, 0, 0, 1}, nullptr);
