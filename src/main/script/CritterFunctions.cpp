@@ -35,8 +35,17 @@ float standingLift(const Species& species) {
     return species.baseCollisionRadius * species.collisionAspectRatio;
 }
 
+const char* mainCharacterName(int slot) {
+    switch (slot) {
+    case kSlotTobrek: return "tobrek";
+    case kSlotPim: return "pim";
+    case kSlotMaren: return "maren";
+    default: return "unknown_main_character";
+    }
+}
+
 int findMainCharacter(lua_State* state, int slot) {
-    const char* who = slot == 1 ? "tobrek" : slot == 0 ? "pim" : slot == 2 ? "maren" : "unknown_main_character";
+    const char* who = mainCharacterName(slot);
     SquadController* party = SquadController::getController();
     if (Critter* child = party ? party->getPlayer(slot) : nullptr) {
         lua_pushnumber(state, child->getUniqueId());
@@ -49,15 +58,15 @@ int findMainCharacter(lua_State* state, int slot) {
 }  // namespace
 
 int findTobrek(lua_State* state) {
-    return findMainCharacter(state, 1);
+    return findMainCharacter(state, kSlotTobrek);
 }
 
 int findPim(lua_State* state) {
-    return findMainCharacter(state, 0);
+    return findMainCharacter(state, kSlotPim);
 }
 
 int findMaren(lua_State* state) {
-    return findMainCharacter(state, 2);
+    return findMainCharacter(state, kSlotMaren);
 }
 
 int findPimPack(lua_State* state) {
