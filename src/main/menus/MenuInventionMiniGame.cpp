@@ -126,7 +126,8 @@ void MenuInventionMiniGame::startEffect(vorn::EffectHandle* handle, const char* 
     kesh::Mat4f origin;
     origin.setTranslation(position);
     const plim::CellSet cells = cell == plim::CellID::INVALID ? plim::CellSet{} : plim::CellSet::of(cell);
-    handle->init(effectName, cells, {}, driver, &origin, vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr, 9);
+    handle->init(effectName, cells, {}, driver, &origin, vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr,
+                 MenuItem::kEffectPriority);
 }
 
 kesh::Vec3f MenuInventionMiniGame::frameNodePosition(const char* nodeName) const {
