@@ -60,12 +60,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace game {
 
 bool gSaveInNextLevel = false;
-int sLastActivePlayer = SlotMaren;
+int sLastActivePlayer = kSlotMaren;
 
 namespace {
 
@@ -77,7 +78,7 @@ constexpr float kDefaultFovRadians = 1.0471976f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMiniGameDelaySeconds = 1.0f;
 constexpr float kTargeterRange = 5.0f;
-constexpr unsigned kAllChildren = 0b111;
+constexpr unsigned kAllChildren = slotBit(kSlotPim) | slotBit(kSlotTobrek) | slotBit(kSlotMaren);
 /// The switch needs ground within this of the active child's feet, and tests what lies between the two with the mask.
 constexpr float kSwitchGroundReach = 0.25f;
 constexpr std::uint32_t kSwitchMask = 0x2010;
@@ -87,12 +88,12 @@ constexpr kesh::Quat4f kCameraToView{0.70710677f, 0.0f, 0.0f, 0.70710677f};
 /// Scripts force a child by writing it.
 class SwitchTriggerGameState : public vorn::GameStateVar {
 public:
-    SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(SlotMaren)); }
+    SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(kSlotMaren)); }
 
     void sharedValueChanged() override {
         SquadController* party = SquadController::getController();
         const float value = get();
-        if (!party || !(value >= 0.0f && value < 4.0f))
+        if (!party || !(value >= 0.0f && value < static_cast<float>(kSlotCount)))
             return;
         const int slot = static_cast<int>(value);
         if (slot != party->getActiveSlot())
@@ -161,13 +162,13 @@ WendleTeleportSignal s_originTeleport;
 
 void addChild(unsigned& mask, std::string_view token) {
     if (token == "maren")
-        mask |= 1u << SlotMaren;
+        mask |= slotBit(kSlotMaren);
     else if (token == "tobrek")
-        mask |= 1u << SlotTobrek;
+        mask |= slotBit(kSlotTobrek);
     else if (token == "pim")
-        mask |= 1u << SlotPim;
+        mask |= slotBit(kSlotPim);
     else if (token == "pimslider")
-        mask |= 1u << SlotPimSlider;
+        mask |= slotBit(kSlotPimSlider);
 }
 
 unsigned childrenOfLocator(std::string_view locator) {
@@ -186,7 +187,7 @@ unsigned childrenOfLocator(std::string_view locator) {
 }
 
 bool inMask(unsigned mask, int slot) {
-    return slot >= 0 && slot < 32 && (mask & (1u << slot)) != 0;
+    return slot >= 0 && slot < std::numeric_limits<unsigned>::digits && (mask & slotBit(slot)) != 0;
 }
 
 /// An angle about `axis`; the identity when the rotation is too small to normalise.
@@ -223,16 +224,16 @@ PartySelection chooseParty(const char* locator, const vorn::ConfigTable& entry, 
     PartySelection party;
     party.mask = childrenOfLocator(locator ? locator : "");
     if (!entry.getBool("pimActive", true))
-        party.mask &= ~(1u << SlotPim);
+        party.mask &= ~(slotBit(kSlotPim));
     if (!entry.getBool("tobrekActive", true))
-        party.mask &= ~(1u << SlotTobrek);
+        party.mask &= ~(slotBit(kSlotTobrek));
     if (!entry.getBool("marenActive", true))
-        party.mask &= ~(1u << SlotMaren);
+        party.mask &= ~(slotBit(kSlotMaren));
 
     if (inMask(party.mask, lastActive)) {
-        party.activeSlot = lastActive == SlotPim && inMask(party.mask, SlotMaren) ? SlotMaren : lastActive;
+        party.activeSlot = lastActive == kSlotPim && inMask(party.mask, kSlotMaren) ? kSlotMaren : lastActive;
     } else {
-        for (int slot = SlotPimSlider; slot >= SlotPim; --slot) {
+        for (int slot = kSlotPimSlider; slot >= kSlotPim; --slot) {
             if (inMask(party.mask, slot)) {
                 party.activeSlot = slot;
                 break;
@@ -240,10 +241,10 @@ PartySelection chooseParty(const char* locator, const vorn::ConfigTable& entry, 
         }
     }
     // A saved slot outside the party's range is no slot.
-    if (checkpointActive >= SlotPim && checkpointActive <= SlotPimSlider) {
+    if (checkpointActive >= kSlotPim && checkpointActive <= kSlotPimSlider) {
         party.activeSlot = checkpointActive;
-        if (checkpointActive == SlotPim)
-            party.mask = 1u << SlotPim;
+        if (checkpointActive == kSlotPim)
+            party.mask = slotBit(kSlotPim);
     }
     return party;
 }
@@ -358,12 +359,12 @@ void GameLevel::teleportToStart(const char* locator, bool keep) {
         const auto& saved = globals.checkPoint;
         // The saved child goes back, and carried Pim with an older child.
         vorn::FeatureMask mode = feature::kPim;
-        if (saved.activePlayer == SlotTobrek)
+        if (saved.activePlayer == kSlotTobrek)
             mode |= feature::kTobrek;
-        else if (saved.activePlayer == SlotMaren)
+        else if (saved.activePlayer == kSlotMaren)
             mode |= feature::kMaren;
         squadController->signalTeleport(mode, saved.player, saved.activePlayer);
-        if (saved.activePlayer != SlotPim)
+        if (saved.activePlayer != kSlotPim)
             squadController->signalTeleportFollower(saved.partner);
         return;
     }
@@ -401,9 +402,9 @@ void GameLevel::initSquadController(const char* locator) {
 
 void GameLevel::updateActiveCritterGameState() {
     const int active = squadController ? squadController->getActiveSlot() : sLastActivePlayer;
-    vorn::GameStateVar::set("maren_active", active == SlotMaren ? 1.0f : 0.0f);
-    vorn::GameStateVar::set("tobrek_active", active == SlotTobrek ? 1.0f : 0.0f);
-    vorn::GameStateVar::set("pim_active", active == SlotPim ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("maren_active", active == kSlotMaren ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("tobrek_active", active == kSlotTobrek ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("pim_active", active == kSlotPim ? 1.0f : 0.0f);
 }
 
 void GameLevel::notifyPlayerSwitch() {
@@ -416,9 +417,9 @@ void GameLevel::switchActiveCritter() {
     if (!squadController)
         return;
     const int active = squadController->getActiveSlot();
-    if (active != SlotTobrek && active != SlotMaren)
+    if (active != kSlotTobrek && active != kSlotMaren)
         return;
-    const int target = active == SlotTobrek ? SlotMaren : SlotTobrek;
+    const int target = active == kSlotTobrek ? kSlotMaren : kSlotTobrek;
     Critter* previous = squadController->getActivePlayer();
     if (!previous || !squadController->isPlayerValid(target))
         return;
@@ -471,7 +472,7 @@ void GameLevel::activatePickupMenu(const char* item, const char* text) {
 }
 
 void GameLevel::resetActivePlayer() {
-    sLastActivePlayer = SlotMaren;
+    sLastActivePlayer = kSlotMaren;
 }
 
 void GameLevel::cbCameraFocusFollower(int value) {
@@ -482,7 +483,7 @@ void GameLevel::cbCameraFocusFollower(int value) {
     if (!camera || !party)
         return;
     const int active = party->getActiveSlot();
-    const int follower = active == SlotMaren ? SlotTobrek : SlotMaren;
+    const int follower = active == kSlotMaren ? kSlotTobrek : kSlotMaren;
     camera->setFocus(value != 0 ? party->getPlayer(follower) : party->getActivePlayer());
 }
 

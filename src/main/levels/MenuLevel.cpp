@@ -36,7 +36,7 @@ const LevelType s_type("MenuLevel", MenuLevel::factory);
 constexpr int kLevelGraphPriority = 4;
 constexpr int kCellEntryPool = 4000;
 constexpr float kNewGameHealth = 90.0f;
-constexpr int kHighestPartySlot = SlotPimSlider;
+constexpr int kHighestPartySlot = kSlotPimSlider;
 
 /// Shared by name with the front end's graphs and menus; 0 until they write them.
 struct MenuLevelGameStates {
