@@ -6,6 +6,7 @@
 #include "elem/kesh/gamecube/RumbleHandle.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Random.h"
+#include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/task/Scheduler.h"
@@ -75,7 +76,6 @@ const LevelType s_type("GameLevel", GameLevel::factory);
 constexpr std::uint32_t kSaveMarker = 0x01020304;
 constexpr int kLevelGraphPriority = 4;
 constexpr float kDefaultFovRadians = 1.0471976f;
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMiniGameDelaySeconds = 1.0f;
 constexpr float kTargeterRange = 5.0f;
 constexpr unsigned kAllChildren = slotBit(kSlotPim) | slotBit(kSlotTobrek) | slotBit(kSlotMaren);
@@ -583,7 +583,7 @@ void GameLevel::updateRumble() {
 
 void GameLevel::getFrustumTangents(float& tanX, float& tanY) const {
     const vorn::Camera* camera = vorn::activeCamera();
-    const float fov = camera ? camera->getFOV() * kDegreesToRadians : kDefaultFovRadians;
+    const float fov = camera ? kesh::degToRad(camera->getFOV()) : kDefaultFovRadians;
     const kesh::Vec2f& size = gorel::getRenderBufferSize();
     const kesh::Vec2f& aspect = gorel::getRenderPixelAspect();
     tanX = std::tan(fov / 2.0f);

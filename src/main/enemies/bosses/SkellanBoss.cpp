@@ -246,7 +246,7 @@ public:
         startAnimMission(dispatch, "gloating", false, true, false, 1, -1, false);
         dispatch->push(new SkellanOneshotAttackMission(false));
         dispatch->push(
-            new SkellanLeadTargetAndCountdownMission(table.getFloat("bossTargetLeadAngle", 15) * (kesh::kPi / 180),
+            new SkellanLeadTargetAndCountdownMission(kesh::degToRad(table.getFloat("bossTargetLeadAngle", 15)),
                                                      table.getFloat("bossTargetLeadCountdown", 3)));
         return FrameResult::RunAgain;
     }
