@@ -46,7 +46,7 @@ function arena.level(file, spec)
     local south = -depth / 2
 
     file:collision{name = spec.name .. "/solid/exit",
-                   surfaces = {{boxes = {{{-0.8, -0.3, 0}, {0.8, 0.3, 2}}}, flags = {"field", "any"}}}}
+                   surfaces = {{boxes = {{{-0.8, -0.3, 0}, {0.8, 0.3, 2}}}, flags = {"field", "any"}, inward = true}}}
     local graph = {name = level .. "/graph", sourceName = level,
         {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.55}, intensity = 0.55},
         {"transform", "lamp_place", translate = {0, 0, height - 0.5},
@@ -56,7 +56,7 @@ function arena.level(file, spec)
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         {"transform", "exit_place", translate = {0, south + 0.3, 0},
-         {"platform", "exit_step", collision = spec.name .. "/solid/exit"}},
+         {"platform", "exit_step", gameSolid = false, collision = spec.name .. "/solid/exit"}},
         connections = {{"exit_step.touch", "door_yard.activate"}},
     }
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end

@@ -1,10 +1,12 @@
 # Runs the game where it cannot start, and fails unless each time it ends at once with the status given and one line
-# on standard error that says what it looked for.
+# on standard error that says what it looked for. A line of "-" stands for a run that must say nothing at all.
 #   cmake -DPROGRAM=... -DDISC=... -DWORK=... -P Refusals.cmake
 
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty_disc)
+# A run that got as far as playing would fail this script.
+file(WRITE ${WORK}/failing.drive "expect false\n")
 set(no_display "--unset=DISPLAY,--unset=WAYLAND_DISPLAY,--unset=SDL_VIDEODRIVER,--unset=OSTRAVEL_DRIVE")
 
 # name | environment | arguments | status | what the line says; lists within a field are separated by commas
@@ -12,7 +14,8 @@ set(cases
     "no disc|OSTRAVEL_DISC=${WORK}/missing||1|^No disc folder at ${WORK}/missing\\."
     "no start-up file|OSTRAVEL_DISC=${WORK}/empty_disc||1|^The disc folder ${WORK}/empty_disc has no startup\\.res\\."
     "no display|OSTRAVEL_DISC=${DISC},${no_display}||1|^No display to open a window on"
-    "unknown switch|OSTRAVEL_DISC=${DISC},${no_display}|-nosound,-bogus|1|^Unknown switch -bogus\\.")
+    "unknown switch|OSTRAVEL_DISC=${DISC},${no_display}|-nosound,-bogus|1|^Unknown switch -bogus\\."
+    "record types walked|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/failing.drive|-nosound,-DumpVersions|0|-")
 
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")
@@ -34,6 +37,10 @@ foreach(case IN LISTS cases)
     list(LENGTH line_ends lines)
     if(NOT status STREQUAL expected_status)
         message(SEND_ERROR "With ${name} the game ended with ${status}, not ${expected_status}: ${error}")
+    elseif(expected_line STREQUAL "-")
+        if(NOT error STREQUAL "" OR NOT output STREQUAL "")
+            message(SEND_ERROR "With ${name} the game said \"${output}${error}\", not nothing.")
+        endif()
     elseif(NOT lines EQUAL 1 OR NOT error MATCHES "${expected_line}")
         message(SEND_ERROR "With ${name} the game said \"${error}\", not one line that matches \"${expected_line}\".")
     endif()

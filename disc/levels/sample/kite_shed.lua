@@ -63,10 +63,12 @@ local nodes = {
       { "platform", "door_yard_step", gameSolid = false,
         collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
             { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
-    -- Until the kite is built, the HUD's checklist of its parts comes with the shed.
+    -- Until the kite is built, the HUD's checklist of its parts comes with the shed. Coming here to build it is the
+    -- story's first step, so a game saved from here on is no longer one saved at the very start.
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     if gamestate.kite_equipped ~= 1 then gamestate.invention_mission_launcher = 1 end
+    if gamestate.mission_objective < 1 then gamestate.mission_objective = 1 end
 end
 ]] },
     -- One view of the whole shed from the door, so that the stick always walks the same way along the stands.

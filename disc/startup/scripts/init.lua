@@ -109,6 +109,11 @@ levels = {
         defaultMusicTheme = "wander",
         puzzlepiecetype = 2,
     },
+    -- Its two pieces are of the first kind, so the token panel counts them as they are taken.
+    ["levels/sample/workshop"] = {
+        levelType = LevelType.GameLevel,
+        puzzlepiecetype = 1,
+    },
     ["levels/sample/rats"] = {
         levelType = LevelType.RatLevel,
     },

@@ -114,6 +114,10 @@ void Critter::initSpecies(const CritterInit& init) {
         body->syncSkeleton();
     recalcExtents();
     health = maxHealth = species->hitPoints;
+    // The behaviours that the mission string makes read where the critter starts and which way it faces; it is put
+    // into its cell only once the controller is set up.
+    warpCellPosition(init.position, nullptr);
+    orient = init.orientation;
     control = init.control ? init.control : CritterInit::makeDefaultControl();
     if (control)
         control->initCritter(this, init);

@@ -248,8 +248,9 @@ public:
         case 4:
             if (dispatch->animFinished()) {
                 dispatch->setAnim(anim("sword_idle_2"), kPlayLoop);
-                exceptionMission(dispatch, "hurt");
                 step = 5;
+                // The exception takes this mission off its thread and deletes it: nothing of it is touched after.
+                exceptionMission(dispatch, "hurt");
                 return FrameResult::RunAgain;
             }
             break;

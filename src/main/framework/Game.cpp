@@ -170,6 +170,9 @@ void gameStartPlaying(const char* levelName, const char* locator) {
 }
 
 void gameStartLevelPreload(const char* levelName) {
+    // An empty name names no level, so there is nothing to load ahead.
+    if (!levelName || !*levelName)
+        return;
     s_gameloop->loadLevelData(GameLoop::levelFileName(levelName), false);
 }
 

@@ -93,6 +93,10 @@ public:
     void setTabStop(int stop) { tabStop = stop; }
     const std::vector<TextPage>& getPages() const { return pages; }
     int getCurrentPage() const { return currentPage; }
+    const std::vector<plim::SurfaceResource*>& getImages() const { return images; }
+    std::size_t getCurrentImage() const { return currentImage; }
+    /// x, y, width and height of the picture.
+    const float (&getImageRect() const)[4] { return imageRect; }
     int getTick() const { return tick; }
     float getAlpha() const { return alpha; }
     int getButton() const { return button; }

@@ -31,16 +31,16 @@ namespace {
 
 const LevelType s_type("BobbleHeadLevel", BobbleHeadGameLevel::factory);
 
-void trackSwitchMission(AIDispatch* dispatch, const char*) {
+void track_switch_Mission(AIDispatch* dispatch, const char*) {
     dispatch->push(new TrackSwitchMission);
 }
 
-void bobbleheadMission(AIDispatch* dispatch, const char*) {
+void bobblehead_Mission(AIDispatch* dispatch, const char*) {
     dispatch->push(new BobbleHeadMission);
 }
 
-MissionRegistration s_trackSwitch("track_switch", trackSwitchMission);
-MissionRegistration s_bobblehead("bobblehead", bobbleheadMission);
+MissionRegistration s_trackSwitch("track_switch", track_switch_Mission);
+MissionRegistration s_bobblehead("bobblehead", bobblehead_Mission);
 vorn::GameStateVar s_ignoreController("ignoreController");
 
 constexpr const char* kHitLines[] = {

@@ -281,16 +281,24 @@ void setupLeech(AIDispatch* dispatch, const char*) {
     dispatch->push(new Mission(headingOf(dispatch)));
 }
 
-void setupAunt(AIDispatch* dispatch, const char*) {
+void aunt_leechgame_Mission(AIDispatch* dispatch, const char*) {
     dispatch->setAnim(critteranim::findOrAdd("sailboat_idle"), kPlayLoop);
     dispatch->push(new Aunt_LeechGame_Mission);
 }
 
-const MissionRegistration s_leech("leech_aunt", setupLeech<Leech_Aunt_Mission>);
-const MissionRegistration s_redLeech("redleech_aunt", setupLeech<RedLeech_Mission>);
+void leech_aunt_Mission(AIDispatch* dispatch, const char* args) {
+    setupLeech<Leech_Aunt_Mission>(dispatch, args);
+}
+
+void redleech_Mission(AIDispatch* dispatch, const char* args) {
+    setupLeech<RedLeech_Mission>(dispatch, args);
+}
+
+const MissionRegistration s_leech("leech_aunt", leech_aunt_Mission);
+const MissionRegistration s_redLeech("redleech_aunt", redleech_Mission);
 const MessageHandlerRegistration s_leechMessage("leech_message", leechCallBack);
 const MessageHandlerRegistration s_auntMessage("aqleech_message", aqleechCallBack);
-const MissionRegistration s_aunt("aunt_leechgame", setupAunt);
+const MissionRegistration s_aunt("aunt_leechgame", aunt_leechgame_Mission);
 
 }  // namespace
 

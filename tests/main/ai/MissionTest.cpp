@@ -57,6 +57,13 @@ MissionRegistration first(kFirst, logging<kFirst>);
 MissionRegistration second(kSecond, logging<kSecond>);
 MissionRegistration specialSecond(kSpecialSecond, logging<kSpecialSecond>);
 
+kesh::Vec3f g_seenAt;
+float g_seenHeading = 0;
+MissionRegistration where("probe_where", [](AIDispatch* dispatch, const char*) {
+    g_seenAt = dispatch->getCritter()->getPosition();
+    g_seenHeading = vorn::coords::heading(dispatch->getCritter()->getOrient());
+});
+
 class MissionTest : public GuardWorldTest {
 protected:
     void SetUp() override {
@@ -73,6 +80,12 @@ TEST_F(MissionTest, LaterEntriesRunFirstAndASpecialNameComesBeforeThePlainOne) {
     tick();
     EXPECT_THAT(g_log, testing::ElementsAre("make probe_first|a b", "make test_probe_second|c", "run test_probe_second",
                                             "run probe_first"));
+}
+
+TEST_F(MissionTest, AFactoryFindsTheCritterWhereItIsPlacedAndFacingAsPlaced) {
+    spawnWith("guard", "probe_where", {3, -4, 1}, vorn::coords::orient(1.0f, 0, 0));
+    EXPECT_EQ(g_seenAt, (kesh::Vec3f{3, -4, 1}));
+    EXPECT_NEAR(g_seenHeading, 1.0f, 1e-5f);
 }
 
 TEST_F(MissionTest, AnEntryWithoutABlankGivesItsFactoryTheEmptyText) {

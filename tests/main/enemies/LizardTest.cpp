@@ -4,12 +4,15 @@
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
 #include "main/enemies/PimTouch.h"
+#include "main/framework/Globals.h"
 #include "main/items/Projectile.h"
+#include "main/items/ProjectileData.h"
 #include "main/player/SquadController.h"
 #include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace game {
@@ -35,6 +38,7 @@ protected:
         addFloor(0);
     }
     void TearDown() override {
+        Projectile::cleanup();
         party.uninit();
         removeCritters();
     }
@@ -99,6 +103,66 @@ TEST_F(LizardTest, ThePimTouchingItIsBittenUnlessSheStampsAndThenItIsSquashed) {
     // The squash went to the lizard: its species' handler plays the squash.
     tick();
     EXPECT_EQ(lizard.getAnimId(), critteranim::findOrAdd("defeat_squash"));
+}
+
+TEST_F(LizardTest, SpitThatMeetsAChildSticksAtHerAnchorHurtsHerOnceAndThenEnds) {
+    disc.load(R"(file:graph{name = "fx/spit", {"transform", "root"}}
+                 file:graph{name = "fx/spit_stuck", {"transform", "root"}})");
+    lua.run(R"(projectiles = {["fx/spit"] = {damage = 2, critterhit = "fx/spit_stuck"}})");
+    ProjectileData::init();
+    globals.maxGroupHealth = 10;
+    globals.setGroupHealth(10);
+    party.init(nullptr, kSlotPim, 0);
+    Critter& child = *party.getPlayer(kSlotPim);
+    child.warp({3, 0, 1}, child.getOrient(), nullptr);
+    auto* spit = new Projectile_Goo({0, 0, 1}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
+    const kesh::WeakPtr<vorn::EffectDriver> alive(spit);
+    spit->initWithEffectHandle(nullptr, ProjectileData::find("fx/spit"), 3, 0);
+    // Where her anchor is as the spit flies at her; she is knocked back once it has stuck.
+    Vec3f anchor;
+    for (int i = 0; i < 10 && !spit->stuckToChild; ++i) {
+        anchor = child.getLocalTransform(MARK_ANCHOR).translation();
+        tick();
+    }
+    ASSERT_TRUE(alive);
+    ASSERT_TRUE(spit->stuckToChild);
+    EXPECT_TRUE(spit->ending);
+    EXPECT_EQ(spit->velocity, Vec3f{});
+    EXPECT_NEAR((spit->position - anchor).length(), 0, 0.05f) << "at her anchor, not where it met her";
+    EXPECT_FALSE(spit->childStickEffect.empty());
+    vorn::EffectIOArray inputs{};
+    spit->getEffectIOArrayInput(&inputs);
+    EXPECT_EQ(inputs[0], 1.0f) << "its effect is told to end";
+    tick(30);
+    EXPECT_EQ(globals.getGroupHealth(), 8.0f) << "hurt once, by the spit's damage";
+}
+
+TEST_F(LizardTest, AShotAtABlockingCritterComesBackFromItAsItsOwnShot) {
+    disc.load(R"(file:graph{name = "fx/pea", {"transform", "root"}})");
+    lua.run(R"(projectiles = {["fx/pea"] = {damage = 1, mass = 2}})");
+    ProjectileData::init();
+    for (const bool blocking : {false, true}) {
+        Critter& guard = spawnWith("lizard", "", {3, 0, 1});
+        guard.blocking = blocking;
+        Projectile* pea = Projectile::make({0, 0, 1}, plim::CellID::INVALID, {40, 0, 0}, {}, nullptr);
+        pea->initWithEffectHandle(nullptr, ProjectileData::find("fx/pea"), 3, 0);
+        const kesh::WeakPtr<vorn::EffectDriver> first(pea);
+        for (int i = 0; i < 10 && first; ++i)
+            tick();
+        ASSERT_FALSE(first) << blocking;
+        if (!blocking) {
+            EXPECT_EQ(Projectile::liveCount(), 0);
+        } else {
+            ASSERT_EQ(Projectile::liveCount(), 1);
+            const Projectile& back = *Projectile::live().front();
+            EXPECT_EQ(back.owner.get(), &guard);
+            // Its speed of 20 goes back along the normal, and the kind's mass halves it once more.
+            EXPECT_NEAR(back.velocity.x, -10, 0.5f);
+            EXPECT_EQ(back.acceleration, (Vec3f{0, 0, -20}));
+        }
+        Projectile::cleanup();
+        removeCritters();
+    }
 }
 
 TEST_F(LizardTest, WithoutItsPathThereIsNoLizard) {

@@ -2,6 +2,7 @@
 
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
+#include "support/game/Dummy.h"
 #include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,33 @@ TEST_F(SpidersTest, AHangingSpiderPausesAtTheTopDescendsWaitsAndClimbsBack) {
     ASSERT_GE(backTick, 0);
     // It waits 1.5 to 4 seconds at the bottom before it climbs.
     EXPECT_GT(backTick - lowTick, 45);
+}
+
+TEST_F(SpidersTest, TheWebRunsFromTheSpidersGunMarkerUpToTheFirstThingAboveItWithinTwenty) {
+    addPath("thread", {{0, 0, 5}, {0, 0, 1}});
+    Critter& spider = spawnWith("spider", "spider_type2 thread", {0, 0, 5});
+    tick();
+    const SpiderAIControl& control = controlOf(spider);
+    const auto webLength = [&] {
+        vorn::EffectIOArray inputs{};
+        inputs[0] = -1;
+        control.getEffectIOArrayInput(&inputs);
+        return inputs[0];
+    };
+    const kesh::Mat4f gun = spider.getLocalTransform("m_gun");
+    EXPECT_EQ(webLength(), 0.0f) << "nothing above";
+    {
+        const support::Dummy ceiling({{-5, -5, gun.translation().z + 7}, {5, 5, gun.translation().z + 8}});
+        EXPECT_NEAR(webLength(), 7, 1e-4f);
+        kesh::Mat4f origin;
+        control.getEffectOrigin(&origin);
+        EXPECT_NEAR((origin.translation() - gun.translation()).length(), 0, 1e-5f) << "it hangs from the marker";
+        plim::CellSet cells;
+        control.getEffectCells(&cells);
+        EXPECT_EQ(cells, plim::CellSet::of(spider.getCellId()));
+    }
+    const support::Dummy far({{-5, -5, gun.translation().z + 21}, {5, 5, gun.translation().z + 22}});
+    EXPECT_EQ(webLength(), 0.0f) << "beyond twenty units";
 }
 
 TEST_F(SpidersTest, ThePlayerComingNearSendsItStraightUpToStayWhileSheIsThere) {

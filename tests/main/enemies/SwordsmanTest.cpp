@@ -1,6 +1,9 @@
+#include "elem/kesh/task/Dispatcher.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Message.h"
+#include "main/ai/AIDispatch.h"
+#include "main/ai/HenchmenControl.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/enemies/EnemyWorld.h"
@@ -71,6 +74,33 @@ TEST_F(SwordsmanTest, APatrollingSwordsmanIdlesOnceAtEachStop) {
     ASSERT_NE(idle, anims.end());
     ASSERT_NE(idle + 1, anims.end());
     EXPECT_EQ(*(idle + 1), "sword_walk") << "one idle, then the walk";
+}
+
+TEST_F(SwordsmanTest, UpAgainAfterABlowHeStartsHisPatrolOver) {
+    addFloor(0);
+    setupGrid({"00000", "00000"});
+    TestPath beat("beat", {{1, 1, 1}, {7, 1, 1}});
+    Critter& swordsman = spawnWith("swordsman", "sword_patrol beat nosword", {1, 1, 1});
+    tick(ticksOf(1));
+    const HenchmenControl* control = nullptr;
+    for (kesh::DispatchFrame* frame = dispatchOf(swordsman).getDispatcher().getThreads().begin()->getTopFrame();
+         frame && !control; frame = frame->getFrameBelow())
+        control = dynamic_cast<const HenchmenControl*>(frame);
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->getState(), HenchmenControl::PatrolState::Patrol);
+    hit(swordsman);
+    std::vector<std::string> anims;
+    bool startedOver = false;
+    for (int i = 0; i < ticksOf(8) && !startedOver; ++i) {
+        tick();
+        if (anims.empty() || anims.back() != animName(swordsman))
+            anims.push_back(animName(swordsman));
+        startedOver = control->getState() == HenchmenControl::PatrolState::Start;
+    }
+    EXPECT_THAT(anims, testing::IsSupersetOf({"sword_hit_slump_idle", "sword_hit_getup", "sword_idle_2"}));
+    EXPECT_TRUE(startedOver) << "the get-up's \"hurt\" reaches his patrol";
+    EXPECT_FALSE(swordsman.invulnerable);
+    EXPECT_TRUE(swordsman.targetable);
 }
 
 TEST_F(SwordsmanTest, ABladeOnThePlayerHurtsByOneUnlessThePlayerIsInvulnerable) {

@@ -1,6 +1,7 @@
 #include "main/framework/DiscError.h"
 
 #include "elem/vorn/ui/Font.h"
+#include "main/frontend/TitleOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,20 @@ TEST(WrapTextTest, LeavesAWordWiderThanTheScreenWhole) {
     std::wstring text(200, L'W');
     wrapText(text, font);
     EXPECT_EQ(text.find(L'\n'), std::wstring::npos);
+}
+
+TEST(DiscErrorDuringALoadTest, TheMusicIsSilencedAndGetsBackTheVolumeThatTheFirstErrorSaved) {
+    g_TitleOptions.setMusicVolume(0.75f);
+    callDisplayDiscCoverErrorMessage();
+    EXPECT_EQ(g_TitleOptions.musicVolume, -100.0f);
+    callDisplayDiscCoverErrorMessage();  // the error goes on for another frame
+    recoverFromDisplayDiscCoverErrorMessage();
+    EXPECT_EQ(g_TitleOptions.musicVolume, 0.75f);
+
+    g_TitleOptions.setMusicVolume(0.5f);
+    callDisplayDiscCoverErrorMessage();
+    recoverFromDisplayDiscCoverErrorMessage();
+    EXPECT_EQ(g_TitleOptions.musicVolume, 0.5f) << "each load's error saves afresh";
 }
 
 }  // namespace

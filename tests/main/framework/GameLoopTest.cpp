@@ -1,7 +1,10 @@
 #include "main/framework/GameLoop.h"
 
+#include "elem/kesh/gamecube/Controller.h"
 #include "elem/vorn/resource/ResourceCaches.h"
+#include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/HWCheckLevel.h"
 #include "main/levels/LevelType.h"
@@ -47,6 +50,24 @@ TEST_F(GameLoopTest, ALevelWithoutAFileStartsAndImportsOnlyItsOwnName) {
     EXPECT_EQ(lua.eval("imported[1]"), "check");
     EXPECT_EQ(GameLoop::levelFileName("check").c_str(), std::string());
     EXPECT_EQ(GameLoop::levelFileName("levels/yard").c_str(), std::string("levels/yard"));
+}
+
+TEST_F(GameLoopTest, WhileIgnoreAllControlIsSetThePadReadsIdleAtEveryTick) {
+    loop->startPlaying("check", nullptr, false);
+    kesh::ControllerState& pad = getGameController();
+    const auto pressAndTick = [&] {
+        pad.buttons[kesh::Button::A] = 1.0f;
+        pad.mainStick = {0.5f, 0};
+        loop->update(1);
+    };
+    pressAndTick();
+    EXPECT_EQ(pad.buttons[kesh::Button::A], 1.0f);
+    vorn::GameStateVar::set("ignoreAllControl", 1);
+    pressAndTick();
+    EXPECT_EQ(pad.buttons[kesh::Button::A], 0.0f);
+    EXPECT_EQ(pad.mainStick, kesh::Vec2f());
+    vorn::GameStateVar::set("ignoreAllControl", 0);
+    pad = {};
 }
 
 TEST_F(GameLoopTest, TakesAPostedSwitchOnTheNextTick) {

@@ -206,6 +206,65 @@ TEST_F(FrontEndTest, AUsedSlotAsksBeforeItIsOverwrittenAndNoGoesBack) {
     EXPECT_STREQ(gameSaveFile.slots[1].name, "Used");
 }
 
+TEST_F(FrontEndTest, YesToTheOverwriteQuestionWritesANewStartIntoTheSlotBeforeTheGameStarts) {
+    saveGameOnCard("Used");
+    frontEnd().gotoNewGamePage();
+    ASSERT_TRUE(reach(kNewGameSlotsPage));
+    frontEnd().newGame1();
+    ASSERT_EQ(page(), kOverwriteQueryPage);
+    frontEnd().overwriteSelection();
+    EXPECT_EQ(page(), kOverwritingPage);
+    EXPECT_STREQ(gameSaveFile.slots[1].name, "The Beginning");
+    tick(30);
+    EXPECT_EQ(page(), kOverwritingPage) << "the wait shows for six seconds";
+    ASSERT_TRUE(reach(kOverwriteFinishedPage));
+    for (int i = 0; i < kPastMinimumWait && !frontEnd().finished; ++i)
+        tick();
+    EXPECT_EQ(frontEnd().getExitKind(), FrontEndExit::NewGame);
+
+    // The card holds the new start in the slot.
+    gameSaveFile = SaveGameFile();
+    bool done = false;
+    CardStatus status = checkCardsForLoading();
+    while (status == CardStatus::Busy) {
+        vorn::mc::getResultBlocking();
+        status = pollLoadGame(&done);
+    }
+    EXPECT_EQ(status, CardStatus::Finished);
+    EXPECT_STREQ(gameSaveFile.slots[1].name, "The Beginning");
+    EXPECT_EQ(gameSaveFile.slots[1].inUse, 1u);
+}
+
+TEST_F(FrontEndTest, ACardThatNeedsFormattingIsFormattedAndThenGetsItsSaveFileOrIsFoundEmpty) {
+    // The new game's flow: the question, the format, its wait and then a new save file at once.
+    platform::setCardCondition(CardCondition::Broken);
+    frontEnd().gotoNewGamePage();
+    ASSERT_EQ(page(), kFormatCardPage);
+    frontEnd().showFormatForNewGameQuery();
+    ASSERT_EQ(page(), kFormatQueryPage);
+    frontEnd().formatForNewGame();
+    EXPECT_EQ(page(), kFormattingPage);
+    ASSERT_TRUE(reach(kFormatFinishedPage));
+    ASSERT_TRUE(reach(kCreateSavingPage));
+    for (int i = 0; i < 3 * kPastMinimumWait && !frontEnd().finished; ++i)
+        tick();
+    EXPECT_EQ(frontEnd().getExitKind(), FrontEndExit::NewGame);
+    EXPECT_TRUE(std::filesystem::exists(card.imagePath("VESKGE")));
+
+    // The load's flow ends on the empty card's page.
+    frontEndMade.reset();
+    platform::setCardCondition(CardCondition::Broken);
+    frontEnd().gotoLoadGamePage();
+    ASSERT_EQ(page(), kFormatCardLoadPage);
+    frontEnd().showFormatForLoadingQuery();
+    ASSERT_EQ(page(), kFormatQueryLoadPage);
+    frontEnd().formatForLoading();
+    EXPECT_EQ(page(), kFormattingLoadPage);
+    ASSERT_TRUE(reach(kFormatFinishedLoadPage));
+    ASSERT_TRUE(reach(kNoSaveDataPage));
+    EXPECT_FALSE(std::filesystem::exists(card.imagePath("VESKGE")));
+}
+
 TEST_F(FrontEndTest, PlayingWithoutTheCardFromTheExtrasLoadForgetsTheExtras) {
     platform::setCardCondition(CardCondition::Failing);
     frontEnd().gotoExtraPage();

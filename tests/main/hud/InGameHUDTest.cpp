@@ -2,6 +2,7 @@
 
 #include "elem/vorn/graph/NodeGraph.h"
 #include "main/framework/Globals.h"
+#include "main/frontend/FrontEnd.h"
 #include "main/hud/HudCharacter.h"
 #include "main/hud/HudList.h"
 #include "main/hud/HudMissionPanels.h"
@@ -11,6 +12,8 @@
 #include "main/levels/BaseLevel.h"
 #include "main/menus/MenuTask.h"
 #include "main/player/Targeter.h"
+#include "main/save/SaveGame.h"
+#include "platform/Clock.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -149,6 +152,33 @@ TEST_F(InGameHUDTest, AChecklistTicksOffEachComponentOnce) {
     EXPECT_EQ(list.getState(), Hud_InOutControl::State::FlyOffRequested) << "no second pop-in";
 }
 
+TEST_F(InGameHUDTest, TheIngredientLauncherStartsItsChecklistTicksItAndAnUnknownMissionStopsIt) {
+    sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 0);
+    lua.run(R"(
+        inventory = { cake = { component1 = { name = "egg", quantity = 1 }, component2 = { name = "flour", quantity = 1 } } }
+        item_mission_launcher = { Item1 = { name = "cake", num_component = 2,
+                                            component1 = "icons/egg", component2 = "icons/flour" } })");
+    Inventory::getGlobalInventory()->init();
+    g_fromFEndPageID = kFromExtrasPage;
+    set(hudstate::kItemLauncher, 1);
+    EXPECT_EQ(hud().getIngredientList(), nullptr) << "ignored while the front end's extras browse";
+    g_fromFEndPageID = kFromNowhere;
+
+    set(hudstate::kItemLauncher, 1);
+    HUD_List* list = hud().getIngredientList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getRowCount(), 2);
+    EXPECT_EQ(list->getComponentName(1), "flour");
+    EXPECT_EQ(state(hudstate::kItemType), 1.0f);
+    EXPECT_EQ(hud().getInventionList(), nullptr) << "the other checklist is not touched";
+    hud().updateHudIngredient("egg");
+    EXPECT_EQ(list->getState(), Hud_InOutControl::State::SpecialPopInRequested);
+
+    set(hudstate::kItemLauncher, 5);
+    EXPECT_EQ(hud().getIngredientList(), nullptr);
+    EXPECT_EQ(state(hudstate::kItemType), 0.0f);
+}
+
 TEST_F(InGameHUDTest, TheCharacterPanelKeepsItsBarsToTheirRules) {
     HUD_Character& panel = *hud().getCharacter();
     panel.setHealth(-1.0f);
@@ -209,6 +239,38 @@ TEST_F(InGameHUDTest, TheTokenPanelShowsOnlyTheLevelsKindOfPiece) {
     globals.puzzlePieceCounts = {};
 }
 
+TEST_F(InGameHUDTest, ACollectedPieceShowsItsCountPlaysTheTokenSequenceOnceAndLeavesAfterTwoSeconds) {
+    lua.run("levels = { hall = { puzzlepiecetype = 2 } }");
+    PlainLevel level("hall");
+    hud().init();
+    HUD_Token& token = *hud().getToken();
+    HUD_TokenItem& item = *token.getTokenItem();
+    item.flyOff(MenuItemDirection::FlyOff);
+    token.flyOff(MenuItemDirection::FlyOff);
+
+    hud().setToken(4);
+    EXPECT_EQ(token.getTokenCount(), 4);
+    EXPECT_EQ(item.getCount(), 4);
+    token.update();
+    EXPECT_EQ(token.getDirection(), MenuItemDirection::FlyOn);
+    token.update();
+    ASSERT_EQ(token.getState(), Hud_InOutControl::State::Special);
+    vorn::EffectIOArray seen{};
+    item.getEffectIOArrayInput(&seen);
+    EXPECT_EQ(seen[kInputFree6], 1.0f) << "the token sequence starts";
+    item.getEffectIOArrayInput(&seen);
+    EXPECT_EQ(seen[kInputFree6], 0.0f) << "and is read once";
+    token.update();
+    EXPECT_EQ(token.getState(), Hud_InOutControl::State::Staying);
+    platform::Clock::waitFor(static_cast<platform::Ticks>(1.9f * platform::kTicksPerSecond));
+    token.update();
+    EXPECT_EQ(token.getState(), Hud_InOutControl::State::Staying);
+    platform::Clock::waitFor(static_cast<platform::Ticks>(0.2f * platform::kTicksPerSecond));
+    token.update();
+    token.update();
+    EXPECT_EQ(token.getDirection(), MenuItemDirection::FlyOff);
+}
+
 class ClosingMenu final : public MenuTask {
 public:
     using MenuTask::MenuTask;
@@ -229,6 +291,14 @@ TEST_F(InGameHUDTest, TheClockIsHeldWhileAMenuIsOpen) {
     open.close();
     level.runScheduler(1);
     ASSERT_FALSE(level.isMenuPresent());
+    tick();
+    EXPECT_TRUE(timer.isRunning());
+    EXPECT_EQ(timer.getClock()->getInput(9), 0.0f);
+
+    // A menu that stops the clock itself holds it only until the first tick with nothing holding the game.
+    hud().pauseTimerMission();
+    EXPECT_FALSE(timer.isRunning());
+    EXPECT_EQ(timer.getClock()->getInput(9), 1.0f);
     tick();
     EXPECT_TRUE(timer.isRunning());
     EXPECT_EQ(timer.getClock()->getInput(9), 0.0f);

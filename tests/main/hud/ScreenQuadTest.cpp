@@ -4,6 +4,7 @@
 #include "main/hud/LetterBox.h"
 #include "main/hud/TimeFader.h"
 #include "main/hud/UIQuad.h"
+#include "platform/Clock.h"
 #include "support/Screen.h"
 #include "support/TestDisc.h"
 #include "support/World.h"
@@ -94,6 +95,32 @@ TEST_F(ScreenQuadTest, AFadeOfNoTimeEndsAtOnce) {
     fader.fadeOut(2, kesh::Color4f::BLACK);
     EXPECT_FALSE(fader.fadeComplete());
     EXPECT_TRUE(fader.isScheduled());
+}
+
+TEST_F(ScreenQuadTest, ATimedFadeFollowsTheRealClockAndStopsAtItsEnd) {
+    TimeFader fader(&faderScheduler);
+    fader.fadeOut(1, kesh::Color4f::BLACK);
+    const auto frameAfter = [&](float seconds) {
+        platform::Clock::waitFor(static_cast<platform::Ticks>(seconds * platform::kTicksPerSecond));
+        faderScheduler.runFrame();
+    };
+    frameAfter(0.25f);
+    EXPECT_NEAR(fader.getColor().a, 0.25f, 0.01f);
+    frameAfter(0.25f);
+    EXPECT_NEAR(fader.getColor().a, 0.5f, 0.01f);
+    EXPECT_TRUE(fader.isScheduled());
+    frameAfter(0.75f);
+    EXPECT_EQ(fader.getColor().a, 1.0f) << "held at the end";
+    EXPECT_TRUE(fader.fadeComplete());
+    EXPECT_FALSE(fader.isScheduled());
+
+    fader.fadeIn(0.5f, kesh::Color4f::BLACK);
+    EXPECT_EQ(fader.getColor().a, 1.0f) << "a fade in starts covered";
+    frameAfter(0.25f);
+    EXPECT_NEAR(fader.getColor().a, 0.5f, 0.01f);
+    frameAfter(0.5f);
+    EXPECT_EQ(fader.getColor().a, 0.0f);
+    EXPECT_FALSE(fader.isScheduled());
 }
 
 }  // namespace

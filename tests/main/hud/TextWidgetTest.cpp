@@ -1,5 +1,6 @@
 #include "main/hud/TextWidget.h"
 
+#include "elem/gorel/Device.h"
 #include "elem/kesh/gamecube/Controller.h"
 #include "elem/records/SoundDataResource.h"
 #include "elem/vorn/audio/Sound.h"
@@ -95,6 +96,26 @@ TEST_F(TextWidgetTest, ATabStopOfZeroMovesNothing) {
     EXPECT_EQ(widget.getPages().back().phrases.back().tabOffset, 50) << "the second tab adds the same stop again";
 }
 
+TEST_F(TextWidgetTest, FontAndColourTagsChangeTheRunsThatFollowAndAnUnknownFontOnlyGoes) {
+    support::TestDisc disc;
+    disc.load(R"(file:font{name = "big", face = "mono", size = 50, lineGap = 3})");
+    lua.run(R"(TextColors = {red = 0.5, rust = {red = 0.8, green = 0.2}})");
+    box(40);
+    layOut("a<font big>b<font nothing>c<color rust>d<color>e");
+    const auto& phrases = widget.getPages().front().phrases;
+    ASSERT_EQ(phrases.size(), 4u);
+    EXPECT_EQ(phrases[0].text, "a");
+    EXPECT_EQ(phrases[0].font, vorn::ui::getDefaultFont());
+    EXPECT_EQ(phrases[1].text, "bc") << "an unknown font leaves the run whole";
+    EXPECT_EQ(phrases[1].font, vorn::findResource<plim::FontResource>("big"));
+    EXPECT_EQ(phrases[2].color.r, 0.8f);
+    EXPECT_EQ(phrases[2].color.g, 0.2f);
+    EXPECT_EQ(phrases[2].color.a, 1.0f) << "an entry without alpha is opaque";
+    EXPECT_EQ(phrases[3].text, "e");
+    EXPECT_EQ(phrases[3].color.r, 0.5f) << "without a name the keys of the table itself";
+    EXPECT_EQ(phrases[3].font, vorn::findResource<plim::FontResource>("big")) << "the font holds across the tags";
+}
+
 TEST_F(TextWidgetTest, APauseDelaysThePageEnd) {
     box(20);
     layOut("a<pause 2>b");
@@ -134,6 +155,48 @@ TEST_F(TextWidgetTest, AHeldButtonTurnsEachPageOfABlockingTextAsSoonAsItMayBeLef
     EXPECT_TRUE(widget.isFadingOut());
 }
 
+TEST_F(TextWidgetTest, NumberedPicturesTurnWithThePagesAndOutlastThem) {
+    support::TestDisc disc;
+    disc.load(R"(local function white() return 1, 1, 1 end
+                 for i = 0, 2 do file:texture{name = string.format("pics/p%02d.tif", i), width = 4, pixel = white} end
+                 file:texture{name = "pics/single", width = 4, pixel = white})");
+    lua.run(R"(helptext = {generic = {t = {text = "a<page>b", blocking = true, endOfPagePause = 0, image = "pics/p",
+                                           imagePos = {left = 0.25, right = 0.75, top = 0.25, bottom = 0.75}},
+                                      one = {text = "a", image = "pics/single"},
+                                      none = {text = "a", image = "pics/missing"}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    ASSERT_EQ(widget.getImages().size(), 3u);
+    const kesh::Vec2f& screen = gorel::getUpdateBufferSize();
+    EXPECT_THAT(widget.getImageRect(), ElementsAre(-screen.x / 4, -screen.y / 4, screen.x / 2, screen.y / 2));
+    hold(kesh::Button::B, true);
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 1);
+    EXPECT_EQ(widget.getCurrentImage(), 1u);
+    widget.update();
+    EXPECT_EQ(widget.getCurrentPage(), 1) << "the last page stays while a picture is left";
+    EXPECT_EQ(widget.getCurrentImage(), 2u);
+    EXPECT_FALSE(widget.isFadingOut());
+    widget.update();
+    EXPECT_TRUE(widget.isFadingOut());
+
+    TextWidget single;
+    ASSERT_TRUE(single.enable("one", -1, true));
+    EXPECT_EQ(single.getImages().size(), 1u) << "the plain name when no numbered picture exists";
+    TextWidget none;
+    ASSERT_TRUE(none.enable("none", -1, true));
+    EXPECT_TRUE(none.getImages().empty());
+}
+
+TEST_F(TextWidgetTest, ATeletypeRateGivesThePageItsTypingTime) {
+    lua.run(R"(helptext = {generic = {t = {text = "abcdef<rate 3>xyz", teletypeRate = 6, endOfPagePause = 1}}})");
+    ASSERT_TRUE(widget.enable("t", -1, true));
+    // Six characters at 6 a second and three at 3: a second of typing each, in whole ticks, then the second of pause.
+    const TextPage& page = widget.getPages().front();
+    const int typingOfASecond = static_cast<int>(1 / vorn::g_secondsPerUpdateTick);
+    EXPECT_EQ(page.typingTicks, 2 * typingOfASecond);
+    EXPECT_EQ(page.endTick, static_cast<int>(vorn::g_updateTicksPerSecond + 2 * typingOfASecond));
+}
+
 TEST_F(TextWidgetTest, ASequenceLengthEndsTheTextEarly) {
     lua.run(R"(helptext = {generic = {t = {text = "1<page>2<page>3<page>4<page>5", blocking = true,
                                            endOfPagePause = 0, sequenceLength = 2}}})");
@@ -165,6 +228,47 @@ TEST_F(TextWidgetTest, ADroppedTextNeitherTurnsNorDraws) {
     widget.update();
     widget.render();
     EXPECT_TRUE(widget.getPages().empty());
+}
+
+TEST_F(TextWidgetTest, AFixedSequenceOfClipsLeavesAPageWithoutItsClipFreeToTurn) {
+    support::TestDisc disc;
+    disc.load(R"(file:sound{name = "line001", pitch = 500, seconds = 0.5}
+                 file:sound{name = "line003", pitch = 700, seconds = 0.5})");
+    support::Speakers speakers;
+    lua.run(R"(helptext = {generic = {
+        t = {text = "a<page>b<page>c", blocking = true, endOfPagePause = 0, audio = "line", sequenceStart = 1,
+             sequenceLength = 3},
+        late = {text = "a<page>b", blocking = true, endOfPagePause = 0, audio = "line", sequenceStart = 2,
+                sequenceLength = 2}}})");
+    hold(kesh::Button::B, true);
+    const auto step = [&](TextWidget& text, int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            text.update();
+            speakers.tick();
+        }
+    };
+    ASSERT_TRUE(widget.enable("t", -1, false));
+    step(widget, 10);
+    EXPECT_EQ(widget.getCurrentPage(), 0) << "held by the first clip";
+    for (int i = 0; i < 20 && widget.getCurrentPage() == 0; ++i)
+        step(widget, 1);
+    ASSERT_EQ(widget.getCurrentPage(), 1);
+    step(widget, 2);
+    EXPECT_EQ(widget.getCurrentPage(), 2) << "the second page has no clip to wait for";
+    step(widget, 8);
+    EXPECT_FALSE(widget.isFadingOut()) << "held by the third clip";
+    step(widget, 12);
+    EXPECT_TRUE(widget.isFadingOut());
+
+    // When the first clip of the sequence is missing, none is collected and nothing holds a page.
+    TextWidget late;
+    late.setFont(vorn::ui::getDefaultFont());
+    ASSERT_TRUE(late.enable("late", -1, false));
+    step(late, 2);
+    EXPECT_EQ(late.getCurrentPage(), 1);
+    step(late, 3);
+    EXPECT_TRUE(late.isFadingOut()) << "the third clip was not collected either";
+    widget.disable();  // while the sound system still runs
 }
 
 TEST_F(TextWidgetTest, NarrationHoldsThePageAndAReclaimedClipIsNeverTouchedAgain) {

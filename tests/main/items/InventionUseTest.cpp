@@ -5,8 +5,11 @@
 #include "elem/vorn/world/Thing.h"
 #include "main/camera/FirstPersonCamera.h"
 #include "main/critter/Critter.h"
-#include "main/framework/GameController.h"
+#include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
+#include "main/framework/GameController.h"
+#include "main/framework/GameFeatures.h"
+#include "main/framework/Globals.h"
 #include "main/items/Bopper.h"
 #include "main/items/Inhalable.h"
 #include "main/items/Inhaler.h"
@@ -17,6 +20,7 @@
 #include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
 #include "support/game/Dummy.h"
+#include "support/game/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,51 @@ TEST_F(InventionUseTest, AnAmmunitionInhalableFiresItsShotsThenNothing) {
     EXPECT_EQ(Projectile::liveCount(), 3);
     EXPECT_EQ(apple->isAmmoInhalable()->getAmmoCount(), 0);
     EXPECT_FALSE(apple->isValid());
+}
+
+TEST_F(InventionUseTest, OnlyAMarkedInhalableObjectIsTakenInAndItsShotsAreTheInhalersOnceTheHolderInhales) {
+    disc.load(R"(file:collision{name = "box", surfaces = {{boxes = {{{-0.5, -0.5, 0}, {0.5, 0.5, 1}}}}}}
+                 file:graph{name = "fx/objects",
+                            {"platform", "barrel", collision = "box", custom = {wendleInhalable = "apple"}},
+                            {"platform", "stone", collision = "box", custom = {wendleInhalable = "odd"}},
+                            {"platform", "empty", collision = "box", custom = {wendleInhalable = ""}},
+                            {"platform", "bare", collision = "box"}})");
+    vorn::EffectHandle objects;
+    objects.init("fx/objects", {}, {}, nullptr, nullptr);
+    const auto platform = [&](const char* name) {
+        auto* node = dynamic_cast<vorn::PlatformNode*>(sim.getNodeByName(name));
+        EXPECT_NE(node, nullptr) << name;
+        vorn::Platform* found = node ? node->getPlatform() : nullptr;
+        if (found)
+            found->setFeatures(found->getFeatures() | feature::kInhalable);
+        return found;
+    };
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
+    Dummy notInhalable({{20, 20, 0}, {21, 21, 1}});
+    notInhalable.setFeatures(feature::kInhalable);  // marked, but not a platform
+    vorn::Platform* barrel = platform("barrel");
+    barrel->setFeatures(barrel->getFeatures() & ~feature::kInhalable);  // named, but without the feature
+    const std::vector<vorn::Thing*> refused = {nullptr,           &notInhalable,     barrel,
+                                               platform("stone"), platform("empty"), platform("bare")};
+    for (vorn::Thing* thing : refused)
+        inhaler->inhale(thing);
+    holder.setAnim(critteranim::Attack1, AnimFlag::Restart);
+    tick(2);
+    EXPECT_EQ(inhaler->getInhalable(), nullptr);
+    EXPECT_FALSE(inhaler->isScheduled()) << "nothing was taken in, so nothing woke the inhaler";
+
+    holder.setAnim(critteranim::Idle, AnimFlag::Loop);
+    inhaler->inhale(platform("barrel"));
+    EXPECT_TRUE(inhaler->isScheduled());
+    tick(2);
+    EXPECT_EQ(inhaler->getInhalable(), nullptr) << "it waits for the holder's inhale";
+    holder.setAnim(critteranim::Attack1, AnimFlag::Restart);
+    tick();
+    ASSERT_NE(inhaler->getInhalable(), nullptr);
+    ASSERT_NE(inhaler->getInhalable()->isAmmoInhalable(), nullptr);
+    EXPECT_EQ(inhaler->getInhalable()->isAmmoInhalable()->getAmmoCount(), 3);
 }
 
 TEST_F(InventionUseTest, ACollectionInhalableTurnsTheObjectIntoItsComponentOnceTheInhaleIsOver) {
@@ -269,6 +318,25 @@ public:
     Vec3f getPosition() const override { return {1, 2, 3}; }
     kesh::Quat4f getOrient() const override { return {0, 0, 0, 1}; }
 };
+
+TEST_F(InventionUseTest, InFirstPersonThePuffStartsAtTheEyeAndWarnsWhatTheViewMeets) {
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler");
+    auto* inhaler = static_cast<Inhaler*>(holder.getHeldThing());
+    placeCamera({0, 0.5f, 1.6f});  // looking along +y, just ahead of the holder
+    support::MessageLog* log = nullptr;
+    Critter& target = support::spawnLogged("hench", {0, 12, 1.6f}, log);
+    globals.firstPersonCameraActive = true;
+    inhaler->exhale();
+    globals.firstPersonCameraActive = false;
+    ASSERT_EQ(Projectile::liveCount(), 1);
+    EXPECT_EQ(Projectile::live().front()->position, (Vec3f{0, 0.5f, 1.6f})) << "the camera's eye, not the muzzle";
+    EXPECT_NEAR(Projectile::live().front()->velocity.normalized().y, 1, 1e-5f);
+    EXPECT_TRUE(log->got(Inhaler::kShotWarning));
+    EXPECT_EQ(Targeter::getGlobalTargeter()->attackTarget.get(), &target);
+    Targeter::getGlobalTargeter()->attackTarget = nullptr;
+    Targeter::getGlobalTargeter()->holdTargets = false;
+}
 
 TEST_F(InventionUseTest, AimingFollowsAFirstPersonReticleElseTheCamerasForwardAxis) {
     placeCamera({0, 0, 2});

@@ -2,6 +2,7 @@
 
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/script/SharedValue.h"
+#include "elem/vorn/world/SimCollision.h"
 #include "main/framework/Globals.h"
 #include "main/items/Inventory.h"
 #include "support/GraphTest.h"
@@ -79,6 +80,29 @@ TEST_F(ItemTest, OnlyThePlayersMovementProbePicksAnItemUp) {
     probe.flags = 0x90;
     heart->onMessage(vorn::TouchMessage(&player, {}, &probe));
     EXPECT_EQ(globals.getGroupHealth(), 6.0f);
+}
+
+TEST_F(ItemTest, ASweptProbeMeetsTheItemsSphereInASpaceStretchedToTheProbesHeight) {
+    const kesh::WeakPtr<Item> heart = createItem({0, 0, 0}, nullptr, kesh::Quat4f::identity, "health", 0);
+    vorn::MovingSphereCollisionData sweep;
+    sweep.worldStart = {0, 0, 3};
+    sweep.worldEnd = {0, 0, -3};
+    sweep.radius = 0.5f;
+    sweep.verticalRadius = 1.0f;
+    sweep.mask = 0x10;
+    vorn::SimCollisionResult result;
+    EXPECT_FALSE(heart->collideMovingSphere(sweep, &result)) << "not the player's movement probe";
+    sweep.mask = 0x90;
+    ASSERT_TRUE(heart->collideMovingSphere(sweep, &result));
+    // Z is scaled by (0.5 + 0.5) / (0.5 + 1) = 2/3: the sweep runs from 2 to -2 and meets the item's sphere of 0.5
+    // with its own of 0.5 at 1, a quarter of the way, touching it at 0.5, which is 0.75 in the world.
+    EXPECT_NEAR(result.time, 0.25f, 1e-5f);
+    EXPECT_NEAR(result.point.z, 0.75f, 1e-5f);
+    EXPECT_NEAR(result.normal.z, 1.0f, 1e-5f);
+    EXPECT_EQ(result.groundType.flags, 0x8080u);
+    EXPECT_EQ(result.hitThing, heart.get());
+    sweep.radius = 0;
+    EXPECT_FALSE(heart->collideMovingSphere(sweep, &result)) << "a probe without a radius meets no item";
 }
 
 TEST_F(ItemTest, TheEleventhDropDeletesTheFirstEvenWhenItWaitsForThePurge) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace game {
 namespace {
 
@@ -172,6 +174,19 @@ TEST_F(BaseLevelTest, SwitchingToAnotherLevelPostsTheRequest) {
     ASSERT_NE(sim.signals.pendingLevelSwitch, nullptr);
     EXPECT_STREQ(sim.signals.pendingLevelSwitch->level.c_str(), "yard");
     EXPECT_STREQ(sim.signals.pendingLevelSwitch->location.c_str(), "");
+}
+
+TEST_F(BaseLevelTest, AReloadPostsTheWorldsLevelAtItsDefaultStartAndMayForgetTheProgress) {
+    level.load(nullptr);
+    vorn::GameStateVar::set("mission_step", 2);
+    for (const bool clear : {false, true}) {
+        level.reloadCurrentLevel(clear);
+        const vorn::LevelSwitchRequest* request = std::exchange(sim.signals.pendingLevelSwitch, nullptr);
+        ASSERT_NE(request, nullptr);
+        EXPECT_STREQ(request->level.c_str(), "hall");
+        EXPECT_STREQ(request->location.c_str(), "") << "the level's default start";
+        EXPECT_EQ(vorn::SharedValue::find("mission_step") != nullptr, !clear);
+    }
 }
 
 TEST_F(BaseLevelTest, AMenuIsDrawnOverALevelThatHasNoMenuCell) {

@@ -4,11 +4,14 @@
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/vorn/script/GameStateVar.h"
+#include "elem/vorn/script/SharedValue.h"
 #include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
+#include "main/hud/InGameHUD.h"
 #include "main/levels/CutSceneLevel.h"
 #include "main/levels/SplashLevel.h"
+#include "main/levels/TextLevel.h"
 #include "main/player/SquadController.h"
 #include "main/save/SaveGameMenu.h"
 #include "support/Card.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace game {
 namespace {
@@ -134,9 +138,9 @@ class GameLevelPartyTest : public support::CritterWorldTest {
 protected:
     GameLevelPartyTest() {
         defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim", pimpack = "pimpack"}
             species = {tobrek = {resourceName = "hench"}, maren = {resourceName = "hench"},
-                       pim = {resourceName = "hench"}})");
+                       pim = {resourceName = "hench"}, pimpack = {resourceName = "hench", solid = false}})");
         addFloor();
     }
 };
@@ -158,6 +162,26 @@ TEST_F(GameLevelPartyTest, TheControlledChildIsSafeAndUntargetableFromTheArmingT
     EXPECT_FALSE(maren->invulnerable);
     EXPECT_FALSE(maren->flashEnabled);
     EXPECT_TRUE(maren->targetable);
+}
+
+TEST_F(GameLevelPartyTest, TheSwitchGoesBetweenTheOlderChildrenAndOnlyFromTheGround) {
+    GameLevel level("levels/test");
+    level.setScheduler(&gameScheduler);
+    level.initSquadController("door_pim_maren");
+    SquadController& party = *SquadController::getController();
+    level.switchActiveCritter();
+    EXPECT_EQ(party.getActiveSlot(), kSlotMaren) << "Tobrek is not in this party";
+
+    level.initSquadController("startspot");
+    ASSERT_EQ(party.getActiveSlot(), kSlotMaren);
+    Critter& maren = *party.getActivePlayer();
+    const kesh::Vec3f standing = maren.getPosition();
+    maren.move(0, standing + kesh::Vec3f{0, 0, 5}, maren.getOrient());
+    level.switchActiveCritter();
+    EXPECT_EQ(party.getActiveSlot(), kSlotMaren) << "in the air";
+    maren.move(0, standing, maren.getOrient());
+    level.switchActiveCritter();
+    EXPECT_EQ(party.getActiveSlot(), kSlotTobrek);
 }
 
 TEST_F(GameLevelTest, ARequestedSaveWaitsThirtyTicksWithThePadHeld) {
@@ -280,6 +304,58 @@ TEST_F(GameLevelTest, ADemoFadesOutOnItsExitButtonAndThenSwitches) {
     EXPECT_STREQ(request->level.c_str(), "levels/title");
     pad.buttons[BUTTON_FREECAM_ACTIVATE] = 0.0f;
     pad.acknowledged[BUTTON_FREECAM_ACTIVATE] = false;
+}
+
+TEST_F(GameLevelTest, ATextLevelWhoseTextDoesNotExistFadesOutAtOnceAndMovesOn) {
+    lua.run(R"(levels = {["levels/page"] = {helpText = "no_such_page", nextLevel = "levels/after",
+                                            nextStartspot = "door", preloadLevel = "", saveAfterMovie = 0.5}})");
+    gSaveInNextLevel = false;
+    TextLevel level("levels/page");
+    level.setScheduler(&gameScheduler);
+    EXPECT_FALSE(gSaveInNextLevel) << "0.5 truncates to no save request";
+    level.updateTask();
+    EXPECT_EQ(takeSwitch(), nullptr) << "the switch waits for the fade";
+    tick(40);
+    level.updateTask();
+    const vorn::LevelSwitchRequest* request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->level.c_str(), "levels/after");
+    EXPECT_STREQ(request->location.c_str(), "door");
+
+    lua.run(R"(levels["levels/page"].saveAfterMovie = 1)");
+    TextLevel saving("levels/page");
+    EXPECT_TRUE(gSaveInNextLevel);
+    gSaveInNextLevel = false;
+}
+
+TEST_F(GameLevelTest, APauseOnAnyPortLeavesA3DSplashForItsSkipLevelAndChoosesThatPort) {
+    lua.run(R"(levels = {["splash/attract3d"] = {nextLevel = "levels/next", skipLevel = "levels/skip",
+                                                 preloadLevel = ""}})");
+    vorn::GameStateVar::set("mission_step", 3);
+    SplashLevel3D level("splash/attract3d");
+    level.setScheduler(&gameScheduler);
+    EXPECT_EQ(vorn::SharedValue::find("mission_step"), nullptr) << "a 3D splash starts from no game state";
+    EXPECT_EQ(InGame_HUD::getGlobalInGameHUD(), nullptr) << "and shows no HUD";
+
+    // The test binds no controls, so pause gets a button of its own here.
+    const kesh::Button jump = std::exchange(BUTTON_JUMP, kesh::Button::A);
+    const kesh::Button pause = std::exchange(BUTTON_PAUSE, kesh::Button::Start);
+    const int chosen = getGameControllerIndex();
+    kesh::ControllerState& pad = kesh::getPhysicalController(2);
+    pad.buttons[BUTTON_PAUSE] = 1.0f;
+    level.updateTask();
+    EXPECT_TRUE(level.logic().fadingToSkip);
+    EXPECT_EQ(getGameControllerIndex(), 2);
+    tick(40);
+    level.updateTask();
+    const vorn::LevelSwitchRequest* request = takeSwitch();
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->level.c_str(), "levels/skip");
+    pad.buttons[BUTTON_PAUSE] = 0.0f;
+    pad.acknowledged[BUTTON_PAUSE] = false;
+    setGameController(chosen);
+    BUTTON_JUMP = jump;
+    BUTTON_PAUSE = pause;
 }
 
 }  // namespace

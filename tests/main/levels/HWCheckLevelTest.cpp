@@ -2,6 +2,8 @@
 
 #include "main/framework/GameController.h"
 #include "main/hud/TextManager.h"
+#include "platform/Os.h"
+#include "support/Screen.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,22 @@ TEST_F(HWCheckButtonsTest, WithoutAControllerTheMessageStaysUntilOneIsPluggedInA
     EXPECT_FALSE(texts->isEnabled());
     EXPECT_TRUE(HWCheckLevel::checkControllers()) << "with no message open a controller is enough";
     sim.helpText = std::move(previous);
+}
+
+TEST(ProgressiveScan, SwitchingToItAsksForTheFullProgressivePictureAndTurnsTheConsolesModeOn) {
+    support::Screen screen;
+    const bool wasProgressive = platform::OSGetProgressiveMode();
+    platform::OSSetProgressiveMode(false);
+    enableProgressiveScanNoNotify();
+    const gorel::DisplayOptions& next = gorel::getNextDisplay();
+    EXPECT_STREQ(next.displayInit->name, "DTV 480p");
+    EXPECT_FALSE(next.interlaced);
+    EXPECT_FALSE(next.anamorphic) << "the full picture, not the row's default";
+    EXPECT_FALSE(next.letterbox);
+    EXPECT_EQ(next.bufferHeight, 480);
+    EXPECT_TRUE(platform::OSGetProgressiveMode());
+    EXPECT_TRUE(support::looksLike(screen.display().at(320, 240), {0, 0, 0}));
+    platform::OSSetProgressiveMode(wasProgressive);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Coords.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/GameController.h"
 #include "main/framework/GameFeatures.h"
@@ -36,6 +38,10 @@ protected:
     }
 
     Critter& maren() const { return *party.getPlayer(kSlotMaren); }
+    int animAfter(int ticks) {
+        tick(ticks);
+        return maren().getAnimId();
+    }
     static kesh::ControllerState& pad() { return getGameController(); }
     NewPlayerControl& control() const {
         return *static_cast<NewPlayerControl*>(dynamic_cast<PlayerDispatch&>(*party.getActiveControl()).subControl);
@@ -141,6 +147,42 @@ TEST_F(StiltsTest, LeavingTheStepOffByAnyRouteDropsTheStickSpeed) {
     control().mainStick().throttle = 1;
     enter(kCSIdle);
     EXPECT_EQ(control().mainStick().throttle, 0);
+}
+
+TEST_F(StiltsTest, AStiltHurtPlaysItsAnimationAndStandsHerOnHerStiltsAgain) {
+    enter(kCSStiltsOuch);
+    EXPECT_EQ(animAfter(2), critteranim::StiltOuch);
+    tick(10);
+    EXPECT_EQ(state(), kCSStiltsOuch) << "while it plays";
+    tick(10);
+    EXPECT_EQ(state(), kCSStiltsIdle);
+}
+
+TEST_F(StiltsTest, PuttingAnInventionAwayWaitsForTheEndOfItsAnimation) {
+    maren().activateInvention("yarn");
+    ASSERT_NE(maren().getHeldThing(), nullptr);
+    enter(kCSDeactivateInvention);
+    EXPECT_EQ(animAfter(2), critteranim::Deactivate) << "70, as the data has it";
+    tick(8);
+    EXPECT_NE(maren().getHeldThing(), nullptr) << "still in her hands while the animation plays";
+    tick(12);
+    EXPECT_EQ(maren().getHeldThing(), nullptr);
+    EXPECT_EQ(state(), kCSIdle);
+}
+
+TEST_F(StiltsTest, TakingAnInventionOutAsksTheControlOnEveryTickAndPlaysTheSameAnimation) {
+    vorn::GameStateVar::set("popper_equipped", 1);
+    vorn::GameStateVar::set("popper_allowed", 1);
+    enter(kCSActivateInvention);
+    EXPECT_EQ(animAfter(2), critteranim::Deactivate);
+    EXPECT_TRUE(maren().isHolding("popper")) << "the control took it out";
+    maren().deactivateInvention();
+    tick();
+    EXPECT_TRUE(maren().isHolding("popper")) << "and again on the next tick of the animation";
+    tick(20);
+    EXPECT_EQ(state(), kCSIdle);
+    vorn::GameStateVar::set("popper_equipped", 0);
+    vorn::GameStateVar::set("popper_allowed", 0);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "elem/kesh/gamecube/Controller.h"
 #include "elem/kesh/memory/StackMem.h"
+#include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/graph/NodeReference.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/script/LuaTask.h"
 #include "elem/vorn/world/AICookie.h"
+#include "elem/vorn/world/HelpTextManager.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterControl.h"
 #include "main/critter/CritterInit.h"
+#include "main/critter/Species.h"
 #include "main/framework/GameController.h"
 #include "main/items/Inventory.h"
 #include "main/levels/BaseLevel.h"
@@ -310,6 +316,53 @@ TEST_F(ScriptGlobalsTest, AMoveOpensUnsafeCellsWhileItRunsAndThenResumesTheScrip
     EXPECT_EQ(critter.navUnsafe, 0);
 }
 
+TEST_F(ScriptGlobalsTest, ACrawlHalvesTheSpeciesCapsuleGoesAtWalkSpeedAndRestoresTheCapsuleAtTheEnd) {
+    addFloor(0);
+    startGraph();
+    Critter& critter = spawn("hench", {0, 0, 1});
+    Popsicle& capsule = critter.getSpecies().popsicle;
+    capsule = {.centre = {0, 0, 1}, .size = {1, 1, 2}, .stickLength = 0.4f};
+    startScript(gameScheduler, lua, "move_critter(" + idOf(critter) + ", 'spot crawl_in', 'wait')");
+    tick(2);
+    // Half the box and the stick; the box's centre drops by half its new height plus the new stick.
+    EXPECT_FLOAT_EQ(capsule.size.z, 1.0f);
+    EXPECT_FLOAT_EQ(capsule.size.x, 0.5f);
+    EXPECT_FLOAT_EQ(capsule.stickLength, 0.2f);
+    EXPECT_FLOAT_EQ(capsule.centre.z, 0.3f);
+    // Without "crawlSpeed" in its table the species crawls at its walk speed, 3 a second: 4 units take 40 ticks.
+    int ticks = 0;
+    for (; ticks < 300 && lua.eval("finished") == "false"; ++ticks)
+        tick();
+    ASSERT_EQ(lua.eval("finished"), "true") << printed;
+    EXPECT_GE(ticks, 38);
+    EXPECT_NEAR(critter.getPosition().x, 4.0f, 0.05f);
+    EXPECT_FLOAT_EQ(capsule.size.z, 2.0f);
+    EXPECT_FLOAT_EQ(capsule.stickLength, 0.4f);
+    EXPECT_FLOAT_EQ(capsule.centre.z, 1.0f);
+    EXPECT_EQ(critter.navUnsafe, 0);
+}
+
+/// Keeps the help texts that a spoken line shows and hides, in order.
+struct SpokenLines : vorn::HelpTextManager {
+    void enable(const char* name, int) override { calls += "+" + std::string(name); }
+    void disable(const char* name) override { calls += "-" + std::string(name); }
+    std::string calls;
+};
+
+TEST_F(ScriptGlobalsTest, TalkSpeaksItsFirstWordAndTheScriptWaitsForTheLine) {
+    auto* lines = new SpokenLines;
+    sim.helpText.reset(lines);
+    Critter& critter = spawn("hench");
+    startScript(gameScheduler, lua,
+                "talk_critter(" + idOf(critter) + ", 'loopAnim greeting anim=wave farewell', 'wait')");
+    for (int i = 0; i < 10 && lua.eval("finished") == "false"; ++i)
+        tick();
+    EXPECT_EQ(lua.eval("finished"), "true") << printed;
+    EXPECT_EQ(lines->calls, "+greeting-greeting") << "the keyword and the parameter are not the line";
+    EXPECT_EQ(lua.eval("talk_critter(99999, 'greeting')"), "0");
+    sim.helpText.reset();
+}
+
 TEST_F(ScriptGlobalsTest, CommandsWithoutALocatorOrNavigationPushNothing) {
     startGraph();
     Critter& critter = spawn("hench");
@@ -330,6 +383,31 @@ TEST_F(ScriptGlobalsTest, NodesAreFoundByNameAndMissingOnesGiveNil) {
     EXPECT_EQ(lua.eval("find_node('place') ~= nil"), "true");
     EXPECT_EQ(lua.eval("find_node('nothing')"), "nil");
     EXPECT_EQ(printed, "Warning: find_node(nothing) couldn't find your node\n");
+}
+
+TEST_F(ScriptGlobalsTest, AScriptObjectsOwnGraphIsSearchedBeforeTheWorld) {
+    addFloor(0);
+    startGraph();
+    // A second graph, outside the world's search, with a "spot" of its own at x = 9 and a "gate" node.
+    disc.load(R"(file:graph{name = "shed", {"transform", "gate", translateX = 9, {"locator", "spot"}}})");
+    vorn::NodeGraph shed(&gameScheduler, 9);
+    ASSERT_TRUE(
+        shed.init(vorn::findResource<plim::NodeGraphResource>("shed"), nullptr, {}, nullptr, sim.highPriAllocator));
+    tick(2);
+    vorn::NodeReference::make(vorn::g_LuaState, shed.getNodeByName("gate"));
+    lua_setglobal(vorn::g_LuaState, "shedScript");
+
+    EXPECT_EQ(lua.eval("tostring(find_node('gate', shedScript))"), "gate");
+    EXPECT_EQ(lua.eval("find_node('gate')"), "nil") << "the world does not know the shed";
+    EXPECT_EQ(lua.eval("tostring(find_node('place', shedScript))"), "place") << "the world is searched after it";
+    Critter& critter = spawn("hench", {0, 0, 1});
+    lua.run("warp_critter(" + idOf(critter) + ", 'spot', shedScript)");
+    EXPECT_NEAR(critter.getPosition().x, 9.0f, 0.01f);
+    lua.run("warp_critter(" + idOf(critter) + ", 'spot')");
+    EXPECT_NEAR(critter.getPosition().x, 4.0f, 0.01f);
+    // A value that is not a script object gives no graph.
+    lua.run("warp_critter(" + idOf(critter) + ", 'spot', {})");
+    EXPECT_NEAR(critter.getPosition().x, 4.0f, 0.01f);
 }
 
 TEST_F(ScriptGlobalsTest, CutSceneTimeAndFadeGlobals) {

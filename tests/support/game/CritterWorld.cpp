@@ -28,7 +28,7 @@ for _, name in ipairs{"idle", "walk", "run"} do
     anims:anim{name = "characters/hench/" .. name, duration = 1}
 end
 for _, name in ipairs{"ouch", "detect", "attack_windup", "attack", "defeat", "push_start", "push", "push_finish",
-                      "push_idle", "push_anim_reset"} do
+                      "push_idle", "push_anim_reset", "stilt_ouch", "deactivate"} do
     anims:anim{name = "characters/hench/" .. name, duration = 0.5}
 end
 disc.resources("floor.res"):collision{name = "floor", surfaces = {{boxes = {{{-50, -50, -1}, {50, 50, 0}}}}}}

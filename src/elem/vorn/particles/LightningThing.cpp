@@ -180,10 +180,9 @@ void LightningThing::growBranches() {
                 const LightningSegment point = points[pointCursor];
                 generateBranch(level, int(points.size()), piece.target, point, points[pointCursor - 1].position,
                                points[pointCursor + 1].position);
-                if (int(pieces.size()) >= allowance) {
-                    ++pointCursor;
+                // The cursors stay where they are, so the next tick's growth starts at this point again.
+                if (int(pieces.size()) >= allowance)
                     return;
-                }
             }
         }
         pointCursor = 0;

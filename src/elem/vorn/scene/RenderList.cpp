@@ -14,11 +14,21 @@ constexpr float kSheetMinWidth = 12;
 
 kesh::DebugOption dbg_enableSorting("renderer/old style sorting", 0, 0, 2);
 
-void sortFarToNear(std::span<RenderableInfo> entries) {
-    // NaN has no place in an order, so it counts as farthest.
-    std::ranges::sort(entries, std::greater(), [](const RenderableInfo& entry) {
+/// Groups equal materials: shader handles from the highest down.
+struct RenderableInfoComparitor {
+    bool operator()(const RenderableInfo& a, const RenderableInfo& b) const { return a.shaderHandle > b.shaderHandle; }
+};
+
+/// Far to near. NaN has no place in an order, so it counts as farthest.
+struct RenderableInfoDistanceComparitor {
+    static float distance(const RenderableInfo& entry) {
         return std::isnan(entry.sortDistance) ? std::numeric_limits<float>::infinity() : entry.sortDistance;
-    });
+    }
+    bool operator()(const RenderableInfo& a, const RenderableInfo& b) const { return distance(a) > distance(b); }
+};
+
+void sortFarToNear(std::span<RenderableInfo> entries) {
+    std::ranges::sort(entries, RenderableInfoDistanceComparitor());
 }
 
 bool isLevelSheet(const RenderableInfo& entry) {
@@ -34,7 +44,7 @@ void RenderLists::clear() {
 }
 
 void sortRenderPassListOptimal(RenderList& list) {
-    std::ranges::sort(list, std::greater(), &RenderableInfo::shaderHandle);
+    std::ranges::sort(list, RenderableInfoComparitor());
 }
 
 void sortRenderPassList(RenderList& list, float eyeHeight) {

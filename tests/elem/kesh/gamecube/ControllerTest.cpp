@@ -15,6 +15,7 @@ protected:
         pad = {};
         controllerInit();
     }
+    ~ControllerTest() override { controllerSetOptions(true); }
 
     static void update() { getSystemScheduler().runFrame(); }
 
@@ -92,6 +93,18 @@ TEST_F(ControllerTest, UnpluggingClearsThePortButALateAnswerDoesNot) {
     EXPECT_TRUE(state.wasConnected);
     update();
     EXPECT_FALSE(state.wasConnected);
+}
+
+TEST_F(ControllerTest, WithoutTheResetOptionAnUnpluggedPortKeepsWhatItLastRead) {
+    controllerSetOptions(false);
+    pad.b = true;
+    update();
+    state.acknowledgeAll();
+    EXPECT_FALSE(state.acknowledge(Button::B)) << "the press is consumed";
+    pad.error = platform::PadError::NoController;
+    update();
+    EXPECT_FALSE(state.connected);
+    EXPECT_TRUE(state.isDown(Button::B));
 }
 
 TEST_F(ControllerTest, TheMotorRunsAboveATenth) {

@@ -318,6 +318,16 @@ TEST_F(DynamicMusicTest, DeadEndsLeaveThePlayerInWorkingOrder) {
     EXPECT_THAT(segments(2), ElementsAre(200, 0));
 }
 
+TEST_F(DynamicMusicTest, UnloadingATablesThemesLeavesThoseOfOtherTables) {
+    lua.run(R"(more = {theme1 = {id = "more", segment1 = {id = "s", resource = "500", transition_to1 = "s"}}}
+               load_music_themes("more"))");
+    DynamicMusic::unloadThemes("themes");
+    start("calm");
+    EXPECT_THAT(segments(1), ElementsAre(0)) << "no longer loaded";
+    start("more");
+    EXPECT_THAT(segments(2), ElementsAre(500, 500));
+}
+
 TEST_F(DynamicMusicTest, ScriptsSetTheVolumeAndStopTheMusic) {
     lua.run("set_music_volume(-4)");
     for (const auto& [call, seconds] :

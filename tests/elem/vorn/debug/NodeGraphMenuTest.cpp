@@ -116,6 +116,29 @@ TEST_F(NodeGraphMenuTest, ANodePageListsTypeAttributesAndLinksAndLeadsAlongThem)
     EXPECT_EQ(stack.top(), page.get());
 }
 
+TEST_F(NodeGraphMenuTest, ParticleSystemAndLevelSwitchPagesShowWhatTheyHold) {
+    start(R"({"pSystem", "sparks", limit = 50, components = {"emit"}, renderer = "look", enable = true},
+             {"pSystem", "bare", enable = true},
+             {"pEmitter", "emit", enable = true},
+             {"pRendererB", "look", enable = true},
+             {"levelSwitch", "door", level = "levels/sample/yard", location = "startspot"})");
+    expandLevelGraph();
+    NodeInfoMenu& sparks = openNode("sparks");
+    EXPECT_NE(child(sparks, "Particles: 0 active, "), nullptr);
+    EXPECT_NE(child(sparks, "Particle Renderer: look [pRendererB]"), nullptr);
+    EXPECT_NE(child(sparks, "Particle Components:"), nullptr);
+    EXPECT_NE(child(sparks, "emit [pEmitter]"), nullptr);
+    sparks.cancelCallback(&sparks, sparks.cancelData);
+    NodeInfoMenu& bare = openNode("bare");
+    EXPECT_NE(child(bare, "Particle Renderer: <none>"), nullptr);
+    EXPECT_NE(child(bare, "Particle Components: <none>"), nullptr);
+    bare.cancelCallback(&bare, bare.cancelData);
+    NodeInfoMenu& door = openNode("door");
+    EXPECT_NE(child(door, "Cut Scene: <none>"), nullptr);
+    EXPECT_NE(child(door, "To Level: levels/sample/yard"), nullptr);
+    EXPECT_NE(child(door, "To Location: startspot"), nullptr);
+}
+
 TEST_F(NodeGraphMenuTest, OnceTheGraphIsGoneLinksLeadNowhereAndTheLinesSaySo) {
     start(kGraph);
     expandLevelGraph();

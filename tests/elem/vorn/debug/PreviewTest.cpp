@@ -113,6 +113,32 @@ TEST_F(PreviewTest, AFigureAnswersForBodiesItDoesNotHave) {
     EXPECT_FALSE(transform.matrixValid);
 }
 
+TEST_F(PreviewTest, AnimationControlsReachOneBodyByIdOrEveryBody) {
+    wendle::loadResFile("animlist.res", wendle::Cache::Startup);
+    FullBody figure(&gameScheduler);
+    figure.attachBody(0, body("chars/ann"), FullBody::kNoParent, nullptr);
+    figure.attachBody(1, body("chars/bob"), 0, "hand");
+    figure.setFullAnim(anim("chars/ann/long"), {});
+    EXPECT_EQ(figure.getBody(1)->getAnim(), anim("chars/ann/long"));
+    figure.setAnim(1, anim("chars/bob/nod"), {});
+    figure.setAnim(7, anim("chars/bob/wave"), {});
+    EXPECT_EQ(figure.getBody(0)->getAnim(), anim("chars/ann/long")) << "only the body with the id";
+
+    // Progress is a share of each body's own animation: 1 s for the long one, 0.5 s for the nod.
+    figure.setFullAnimProgress(0.5f);
+    EXPECT_FLOAT_EQ(figure.getAnimTime(0), 0.5f);
+    EXPECT_FLOAT_EQ(figure.getAnimTime(1), 0.25f);
+    figure.setAnimProgress(1, 0.2f);
+    EXPECT_FLOAT_EQ(figure.getAnimTime(1), 0.1f);
+    EXPECT_FLOAT_EQ(figure.getAnimProgress(1), 0.2f);
+    EXPECT_FLOAT_EQ(figure.getAnimTime(0), 0.5f);
+    figure.setFullAnimTime(0.4f);
+    EXPECT_FLOAT_EQ(figure.getAnimTime(0), 0.4f);
+    EXPECT_FLOAT_EQ(figure.getAnimTime(1), 0.4f);
+    figure.setAnimTime(9, 0.1f);
+    EXPECT_FLOAT_EQ(figure.getAnimTime(0), 0.4f) << "an id that no body has changes nothing";
+}
+
 TEST_F(PreviewTest, BodiesTakeIdsInTurnAndFilesLoadOnDemand) {
     PreviewThing& figure = makeThing();
     EXPECT_EQ(figure.addBody("chars/nobody", -1, nullptr), -1);

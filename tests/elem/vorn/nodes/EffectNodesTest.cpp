@@ -4,9 +4,13 @@
 #include "elem/vorn/nodes/ParticleNodes.h"
 #include "elem/vorn/particles/LightningThing.h"
 #include "elem/vorn/particles/PSystem.h"
+#include "elem/vorn/particles/Particle.h"
+#include "elem/vorn/particles/ParticlePool.h"
 #include "elem/vorn/particles/ParticleThing.h"
 #include "elem/vorn/particles/PolyTrailThing.h"
 #include "support/GraphTest.h"
+
+#include <span>
 
 namespace vorn {
 namespace {
@@ -40,6 +44,27 @@ TEST_F(EffectNodesTest, ComponentsOfTheWrongKindFailTheGraph) {
     const auto& system = static_cast<const plim::PSystemNodeData&>(*resource.nodes[0]);
     const_cast<plim::Be<std::int32_t>&>(system.componentList()[0]) = 2;
     EXPECT_THROW(restart(), std::runtime_error);
+}
+
+TEST_F(EffectNodesTest, ABurstStringsItsParticlesTowardsTheComponentsItNames) {
+    start(R"({"pSystem", "arc", limit = 200, components = {"zap", "aimless"}, enable = true, emitRate = 30},
+             {"pBurstEmitter", "zap", targets = {"goal"}, emitRate = 30, maxCount = 20.9, enable = true},
+             {"pBurstEmitter", "aimless", emitRate = 30, enable = true},
+             {"pNull", "goal", localPositionX = 4})");
+    const PBurstEmitter& zap = *node<PBurstEmitterNode>("zap").get();
+    EXPECT_EQ(zap.getTargetCount(), 1);
+    EXPECT_EQ(zap.particlesPerBurst, 20);
+    EXPECT_EQ(node<PBurstEmitterNode>("aimless").get()->getTargetCount(), 0);
+
+    tick(4);
+    PBlock& block = node<PSystemNode>("arc").getSystem()->getBlock();
+    ASSERT_GT(block.liveCount(), 0);
+    // Without kinks or velocity every particle lies on the straight way from the emitter to its target.
+    for (const Particle& particle : std::span(block.getBegin(), block.getLiveEnd())) {
+        EXPECT_GE(particle.position.x, 0);
+        EXPECT_LE(particle.position.x, 4);
+        EXPECT_EQ(particle.position.y, 0);
+    }
 }
 
 TEST_F(EffectNodesTest, RatesSetTheStepIntervalsAndZeroKeepsThem) {

@@ -1,6 +1,8 @@
 #include "elem/records/GameShaderResource.h"
 #include "elem/records/NodeGraphResource.h"
 #include "elem/records/ProgramNodeData.h"
+#include "elem/vorn/graph/EffectGraph.h"
+#include "elem/vorn/graph/EffectHandle.h"
 #include "support/GraphTest.h"
 
 #include <utility>
@@ -39,6 +41,22 @@ TEST_F(ProgramNodesTest, ASequencerTakesImmediateSuccessorsAtOnceAndOthersAtTheE
     tick();
     EXPECT_EQ(get("seq.currentSeg"), 3) << "taken before the first segment ends";
     EXPECT_EQ(get("seq.currentTime"), 7);
+}
+
+// Segments that start where they end take no time, so a chain of them is followed within one step.
+TEST_F(ProgramNodesTest, ASequencerChainThatComesBackRestartsTheSegmentAndACircleIsCut) {
+    start(R"({"sequencer", "again", rate = 15, segments = {{0, 1, next = {2}}, {1, 1, next = {1}}}},
+             {"sequencer", "round", rate = 15, segments = {{0, 1, next = {2}}, {5, 5, next = {3}}, {6, 6, next = {2}}}})");
+    tick();
+    EXPECT_EQ(get("again.currentSeg"), 1);
+    EXPECT_EQ(get("again.currentTime"), 0);
+    tick();
+    EXPECT_FLOAT_EQ(get("again.currentTime"), 0.5f) << "and it plays on";
+
+    EXPECT_EQ(get("round.currentSeg"), 2);
+    EXPECT_EQ(get("round.currentTime"), 5);
+    EXPECT_EQ(node("round").attr(4), 0);
+    EXPECT_EQ(node("round").attr(8), 1);
 }
 
 TEST_F(ProgramNodesTest, ProgramsThatReachBeyondTheirNodeFailTheGraph) {
@@ -80,6 +98,40 @@ TEST_F(ProgramNodesTest, AShaderNodeInALevelChangesTheSharedMaterial) {
     const auto& shared = *findResource<plim::GameShaderResource>("paint");
     EXPECT_EQ(shared.diffuse.get().r, 0.25f);
     EXPECT_EQ(shared.animating, 1);
+}
+
+// The scroll keeps only what lies past the last even whole number, so a repeating texture looks the same.
+TEST_F(ProgramNodesTest, AShaderNodeSetsItsTexturesAndScrollsByItsTransform) {
+    start(R"({"transform", "slide", translateX = 3.7, translateY = -3.7},
+             {"shader", "sign", material = file:material{name = "board", texture = {frame = 1}},
+              textureTransforms = {"slide"}, texture1Scale = 2, texture1TranslateU = 0.5})");
+    const plim::GameShaderTexture& texture = findResource<plim::GameShaderResource>("board")->textures()[0];
+    EXPECT_EQ(texture.scale, 2);
+    EXPECT_EQ(texture.frame, 1);
+    EXPECT_EQ(texture.offset.get(), kesh::Vec2f(0.5f, 0));
+    EXPECT_NEAR(texture.matrix.get()[2][0], 1.7f, 1e-5);
+    EXPECT_NEAR(texture.matrix.get()[2][1], 0.3f, 1e-5);
+    EXPECT_EQ(texture.matrix.get()[3][0], 3.7f);
+
+    set("slide.translateX", 10.25f);
+    set("sign.texture1CurrentFrame", 4);
+    tick();
+    EXPECT_NEAR(texture.matrix.get()[2][0], 0.25f, 1e-5);
+    EXPECT_EQ(texture.frame, 4);
+}
+
+TEST_F(ProgramNodesTest, AShaderNodeInAnEffectChangesOnlyThatEffectsCopy) {
+    addGraph("flash", R"({"shader", "tint", material = "paint", diffuseRed = 0.25})",
+             R"(file:material{name = "paint", diffuse = {1, 1, 1}})");
+    const auto* shared = findResource<plim::GameShaderResource>("paint");
+    EffectHandle first, second;
+    first.init("flash", {}, {}, nullptr, nullptr);
+    second.init("flash", {}, {}, nullptr, nullptr);
+    const auto* copy = first.getNodeGraph()->getShaderMap().find(shared);
+    ASSERT_NE(copy, shared);
+    EXPECT_NE(copy, second.getNodeGraph()->getShaderMap().find(shared));
+    EXPECT_EQ(copy->diffuse.get().r, 0.25f);
+    EXPECT_EQ(shared->diffuse.get().r, 1);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "elem/gorel/Particles.h"
 #include "elem/gorel/Transforms.h"
+#include "elem/kesh/task/Scheduler.h"
+#include "elem/vorn/particles/PRenderer.h"
+#include "elem/vorn/particles/PSystem.h"
 #include "support/Screen.h"
+
+#include <vector>
 
 namespace gorel {
 namespace {
@@ -28,6 +33,38 @@ TEST_F(ParticleDrawing, AParticleIsACameraFacingQuadOfItsTextureTimesItsColour) 
     EXPECT_TRUE(looksLike(pixel(260, 240), {255, 0, 0}));
     EXPECT_TRUE(looksLike(pixel(380, 240), {0, 255, 0}));
     EXPECT_TRUE(looksLike(pixel(100, 240), {0, 0, 0})) << "outside the quad";
+}
+
+// The device looks down its -z; turned a quarter about y it looks along world -x, so the particle at the smallest x
+// is the farthest.
+TEST_F(ParticleDrawing, ADepthSortedSystemPutsItsFarthestParticlesFirstOnItsFirstUpdatesAfterADraw) {
+    kesh::Scheduler scheduler;
+    scheduler.setFrameTiming(1.0f / 60, 60);
+    vorn::PSystem system(&scheduler);
+    system.init(10, 1);
+    vorn::PNodeRenderer renderer;
+    renderer.flags = vorn::PNodeRenderer::DepthSort;
+    system.setRenderer(&renderer);
+    for (const float x : {3.0f, -4.0f, 0.0f})
+        system.addParticle({x, 0, 0}, {});
+
+    beginFrame();
+    setWorldMatrix(kesh::Mat4f::identity);
+    setViewMatrixFromCamera(kesh::Quat4f::fromAxisAngle({0, 1, 0}, float(M_PI) / 2), {10, 0, 0});
+    const auto order = [&] {
+        std::vector<float> xs;
+        for (const vorn::Particle* p = system.getBlock().getBegin(); p != system.getBlock().getLiveEnd(); ++p)
+            xs.push_back(p->position.x);
+        return xs;
+    };
+    system.updateParticles();
+    EXPECT_EQ(order(), (std::vector<float>{-4, 0, 3}));
+
+    renderer.flags = 0;
+    system.getBlock().getBegin()[0].position.x = 5;
+    system.updateParticles();
+    EXPECT_EQ(order(), (std::vector<float>{5, 0, 3})) << "without the flag the order stays";
+    endFrame();
 }
 
 }  // namespace

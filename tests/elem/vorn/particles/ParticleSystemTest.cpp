@@ -1,8 +1,11 @@
 #include "elem/kesh/math/Random.h"
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/vorn/graph/EffectDriver.h"
+#include "elem/vorn/graph/GenericTransform.h"
 #include "elem/vorn/particles/PComponent.h"
 #include "elem/vorn/particles/PRenderer.h"
 #include "elem/vorn/particles/PSystem.h"
+#include "support/Near.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,62 @@ TEST(ParticleEmitter, ABodyEmitterWithoutADriverEmitsNothing) {
     EXPECT_EQ(rig.live(), 0);
 }
 
+/// Three inputs, numbered from 5, ten units apart along x.
+struct ThreeInputs : EffectDriver {
+    void getEffectCells(plim::CellSet* cells) const override { *cells = {}; }
+    int getNumEffectInputs() override { return 3; }
+    int getEffectInputBase() override { return 5; }
+    void getEffectInput(int id, GenericTransform* input) const override {
+        input->matrix = kesh::Mat4f::fromTranslation({10.0f * float(id), 0, 0});
+        input->matrixValid = true;
+    }
+};
+
+TEST(ParticleEmitter, ABodyEmitterCyclesThroughItsDriversInputsFromOneEmissionToTheNext) {
+    Rig rig;
+    ThreeInputs body;
+    PBodyEmitter emitter(&body);
+    emitter.emission.rate = 240;  // four a tick
+    rig.system.addComponent(&emitter);
+    std::vector<float> xs;
+    for (int emission = 0; emission < 2; ++emission) {
+        rig.step();
+        rig.system.emitParticles();
+        rig.system.updateParticles();
+    }
+    for (const Particle* p = rig.system.getBlock().getBegin(); p != rig.system.getBlock().getLiveEnd(); ++p)
+        xs.push_back(p->position.x);
+    EXPECT_EQ(xs, (std::vector<float>{50, 60, 70, 50, 60, 70, 50, 60}));
+}
+
+TEST(ParticleEmitter, ABurstWithAKinkBendsAtItsOffsetAndRunsStraightEitherSide) {
+    Rig rig(1000);
+    PBurstEmitter burst;
+    burst.particlesPerBurst = 1000;
+    burst.kinkCountMin = burst.kinkCountMax = 1;
+    burst.kinkOffsetMin = burst.kinkOffsetMax = 0.2f;
+    PLocator target;
+    target.setLocalPosition({1, 0, 0});
+    burst.allocateTargets(1);
+    burst.addTarget(&target);
+    rig.system.addComponent(&burst);
+    rig.step(4);
+    rig.system.emitParticles();
+    ASSERT_GT(rig.live(), 90);
+
+    // The kink lies half way, 0.2 off the line; the second stretch starts a spacing or two behind it.
+    float farthest = 0;
+    for (const Particle* p = rig.system.getBlock().getBegin(); p != rig.system.getBlock().getLiveEnd(); ++p) {
+        const kesh::Vec3f at = p->position;
+        const float off = std::hypot(at.y, at.z);
+        farthest = std::max(farthest, off);
+        const bool onFirst = std::fabs(off - 0.2f * at.x / 0.5f) < 1e-4f;
+        const bool onSecond = std::fabs(off - 0.2f * (1 - at.x) / 0.5f) < 1e-4f;
+        EXPECT_TRUE(at.x <= 0.5f ? onFirst || (onSecond && at.x > 0.48f) : onSecond) << at.x << " " << off;
+    }
+    EXPECT_GT(farthest, 0.19f);
+}
+
 TEST(ParticleEmitter, ABurstStringsItsBudgetAlongTheWayToItsTarget) {
     Rig rig;
     PBurstEmitter burst;
@@ -249,6 +308,91 @@ TEST(ParticleComponents, DeflectorsBounceAndVorticesSpareTheirAxis) {
     rig.step();
     swirl.updateParticles();
     EXPECT_EQ(swirl.getBlock().getBegin()->position, kesh::Vec3f(0, 0, 2));
+}
+
+TEST(ParticleComponents, AVortexKeepsACirclingParticleOnItsCircleAtItsSpeed) {
+    Rig rig;
+    PVortex vortex;  // about the z axis through the origin
+    rig.system.addComponent(&vortex);
+    const float omega = float(M_PI) / 2;  // a quarter turn a second
+    rig.system.addParticle({1, 0, 0.5f}, {0, omega, 0.25f});
+    rig.step();
+    rig.system.updateParticles();
+    const Particle& p = *rig.system.getBlock().getBegin();
+    // The integrator's next step puts it a sixtieth of that quarter turn round the circle, at the same height step.
+    const float turned = omega / 60;
+    const kesh::Vec3f next = p.position + p.velocity / 60;
+    EXPECT_NEAR(next.x, std::cos(turned), 1e-5);
+    EXPECT_NEAR(next.y, std::sin(turned), 1e-5);
+    EXPECT_NEAR(next.z, 0.5f + 0.25f / 60, 1e-5) << "motion along the axis is kept";
+    EXPECT_NEAR(p.velocity.x, -omega * std::sin(turned), 1e-5);
+    EXPECT_NEAR(p.velocity.y, omega * std::cos(turned), 1e-5);
+    EXPECT_NEAR(p.velocity.z, 0.25f, 1e-6);
+}
+
+TEST(ParticleComponents, ForcesDeflectorsAndBoxSinksActOnlyWhereTheyReach) {
+    const auto velocityAfterOneStep = [](PComponent& component, const kesh::Vec3f& position,
+                                         const kesh::Vec3f& velocity) {
+        Rig rig;
+        rig.system.addComponent(&component);
+        rig.system.addParticle(position, velocity);
+        rig.step();
+        rig.system.updateParticles();
+        return rig.system.getBlock().getBegin()->velocity;
+    };
+
+    PAccelerator ring;  // 10 at its centre down to 0 at its radius, along +z
+    ring.innerStrength = 10;
+    ring.outerStrength = 0;
+    ring.radius = 2;
+    EXPECT_NEAR(velocityAfterOneStep(ring, {1, 0, 0}, {}).z, 5.0f / 60, 1e-6) << "half way out: half strength";
+    EXPECT_EQ(velocityAfterOneStep(ring, {3, 0, 0}, {}), kesh::Vec3f()) << "outside its radius";
+
+    PAccelerator down({0, 0, -6});
+    EXPECT_NEAR(velocityAfterOneStep(down, {4, 4, 4}, {}).z, -0.1f, 1e-6) << "along the vector, by its length";
+
+    PGravity well({0, 0, 3}, 2);
+    EXPECT_NEAR(velocityAfterOneStep(well, {}, {}).z, 3 * (2.0f / 60) / 9.001f, 1e-6);
+
+    PPlaneDeflector ceiling(kesh::Plane4f({0, 0, -1}, 1), 0.5f, 1);  // the plane z = 1, facing down
+    EXPECT_THAT(velocityAfterOneStep(ceiling, {0, 0, 0.99f}, {2, 0, 60}), support::isNear(kesh::Vec3f(2, 0, -30)));
+    EXPECT_THAT(velocityAfterOneStep(ceiling, {0, 0, 0.5f}, {2, 0, 6}), support::isNear(kesh::Vec3f(2, 0, 6)))
+        << "not reached yet";
+
+    PSphereDeflector ball;  // radius 0.5 about the origin
+    ball.bounce = 0.5f;
+    EXPECT_THAT(velocityAfterOneStep(ball, {1, 0, 0}, {-40, 0, 0}), support::isNear(kesh::Vec3f(20, 0, 0)));
+    EXPECT_THAT(velocityAfterOneStep(ball, {1, 0, 0}, {-20, 0, 0}), support::isNear(kesh::Vec3f(-20, 0, 0)))
+        << "it stops short";
+    EXPECT_THAT(velocityAfterOneStep(ball, {0.2f, 0, 0}, {40, 0, 0}), support::isNear(kesh::Vec3f(40, 0, 0)))
+        << "on its way out";
+
+    Rig rig;
+    PBoxSink box;
+    box.setTransform(kesh::Mat4f::fromTranslation({5, 0, 0}));
+    rig.system.addComponent(&box);
+    rig.system.setTransform(kesh::Mat4f::fromTranslation({2, 0, 0}));
+    for (const float x : {3.4f, 3.6f, 0.0f, 2.6f})
+        rig.system.addParticle({x, 0, 0}, {});
+    rig.system.updateParticles();
+    ASSERT_EQ(rig.live(), 2);
+    EXPECT_EQ(rig.system.getBlock().getBegin()[0].position.x, 3.6f) << "the world x of 5.6 lies outside the box";
+    EXPECT_EQ(rig.system.getBlock().getBegin()[1].position.x, 0.0f);
+    EXPECT_EQ(box.removedLastStep, 2u);
+}
+
+TEST(ParticleComponents, AComponentMovesAndTurnsInTheWorldOrInItsOwnFrame) {
+    const kesh::Quat4f quarter = kesh::Quat4f::fromAxisAngle({0, 0, 1}, float(M_PI) / 2);  // x to y
+    PComponent holder;
+    holder.worldTranslate({1, 0, 0});
+    holder.worldRotate(quarter);  // turns the placement about the world's origin
+    EXPECT_THAT(holder.getTransform().translation(), support::isNear({0, 1, 0}, 1e-6f));
+    holder.localTranslate({1, 0, 0});  // along its own x, which is now the world's y
+    EXPECT_THAT(holder.getTransform().translation(), support::isNear({0, 2, 0}, 1e-6f));
+    holder.localRotate(quarter);  // turns it where it stands
+    EXPECT_THAT(holder.getTransform().translation(), support::isNear({0, 2, 0}, 1e-6f));
+    EXPECT_THAT(holder.getTransform().transformVector({1, 0, 0}), support::isNear({-1, 0, 0}, 1e-6f));
+    EXPECT_THAT(holder.getInverse().transformPoint({0, 2, 0}), support::isNear({0, 0, 0}, 1e-6f));
 }
 
 TEST(ParticleSystem, WithoutADrawItFreezesAfterTheCutoff) {

@@ -1,8 +1,11 @@
+#include "elem/kesh/math/Random.h"
 #include "elem/vorn/nodes/LightningNodes.h"
 #include "elem/vorn/particles/LightningThing.h"
 #include "elem/vorn/particles/PolyTrailThing.h"
 #include "elem/vorn/world/Camera.h"
 #include "support/GraphTest.h"
+
+#include <array>
 
 namespace vorn {
 namespace {
@@ -121,6 +124,30 @@ TEST_F(Lightning, BranchesStopAtTheirLevelAndCapturesHappenOncePerBolt) {
         caught += piece.target == kesh::Vec3f(4, 0, 0.5f);
     }
     EXPECT_EQ(caught, 1);
+}
+
+TEST_F(Lightning, BranchingThatRunsOutOfPiecesGoesOnFromThePointWhereItStopped) {
+    // Four pieces a tick: the bolt and three branches on its first tick, four more branches on its second.
+    start(R"({"lightning", "bolt", targets = {"end"}, updateRate = 3600, maxBolts = 4, segLength = 1, branchProb = 1,
+              branchDepth = 1, branchLengthScale = 20, minBoltVariance = 0, maxBoltVariance = 0},
+             {"lightningLocator", "end", localPositionX = 8, radius = 0})");
+    // A straight bolt gives its branches random lengths, and some seeds make a branch too short to have points.
+    std::array<std::uint32_t, kesh::RandomStream::kWordCount> words;
+    std::uint32_t word = 12345;
+    for (std::uint32_t& w : words)
+        w = word = word * 1664525u + 1013904223u;
+    kesh::RandomStream stream(words);
+    kesh::RandomStream* const previous = kesh::setDefaultRandomStream(&stream);
+    tick(2);
+    kesh::setDefaultRandomStream(previous);
+    const auto pieces = node<LightningNode>("bolt").getBolt()->getPieces();
+    ASSERT_EQ(pieces.size(), 8u);
+    // The bolt's points lie half a unit apart; the point at which the first tick stopped has its chance again.
+    const float starts[] = {0.5f, 1, 1.5f, 1.5f, 2, 2.5f, 3};
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        ASSERT_FALSE(pieces[i + 1].points.empty());
+        EXPECT_EQ(pieces[i + 1].points.front().position, kesh::Vec3f(starts[i], 0, 0)) << "branch " << i + 1;
+    }
 }
 
 TEST_F(Lightning, ADisplacementThatOutgrowsTheHalvesStillEnds) {

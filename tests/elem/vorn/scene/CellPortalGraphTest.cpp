@@ -1,6 +1,7 @@
 #include "elem/vorn/scene/CellPortalGraph.h"
 
 #include "elem/gorel/Light.h"
+#include "elem/gorel/Transforms.h"
 #include "elem/records/LevelResource.h"
 #include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/scene/Portal.h"
@@ -120,6 +121,50 @@ TEST_F(CellPortalGraphTest, AFrustumWithoutPlanesSeesThroughEveryPortal) {
     // Beyond a portal the view is narrowed to its opening, which the wall ahead lies beside.
     EXPECT_EQ(seen({}), "here behind");
     EXPECT_EQ(cell(1).lastUpdateFrame, frame);
+}
+
+TEST_F(CellPortalGraphTest, AFadedPortalShowsItsCellUntilItsFadeEndsWhileItsSheetThickens) {
+    struct Case {
+        float fadeStart, fadeEnd;
+        bool entered;
+        std::uint8_t red;
+    };
+    // The eye is 5 from the portal ahead; between the fade's start and end the red sheet is half opaque. It takes
+    // part in the portal pass and again in the transparent pass, so that half covers three quarters.
+    const Case cases[] = {{6, 8, true, 0}, {3, 7, true, 192}, {1, 2, false, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fading from " << c.fadeStart << " to " << c.fadeEnd);
+        auto& level = const_cast<plim::LevelResource&>(load());
+        auto& ahead = const_cast<plim::PortalData&>(level.portals[0]);
+        ahead.flags = kesh::Flags{plim::PortalFlag::FadedIntoA} | plim::PortalFlag::FadedIntoB;
+        ahead.color = kesh::Color4f::RED;
+        ahead.fadeStart = c.fadeStart;
+        ahead.fadeEnd = c.fadeEnd;
+        renderer.initializeRenderer(&level, 16);
+
+        // Looking along +x from the origin; the device looks down its -z.
+        beginFrame();
+        gorel::setPerspProjectionAndFrustum(70, 55, 4.0f / 3, 0.1f, 200);
+        gorel::setViewMatrixFromCamera(
+            kesh::Quat4f::fromMatrix(kesh::Mat4f::fromAxes({0, -1, 0}, {0, 0, 1}, {-1, 0, 0})), {});
+        renderer.setupFrame(&cell(0));
+        EXPECT_EQ(cell(1).lastUpdateFrame == renderer.getFrameNumber(), c.entered);
+        renderer.renderFrame();
+        // Just inside the portal's upper corner, above the wall here, which the occluder hides anyway.
+        EXPECT_TRUE(support::looksLike(pixel(kWidth / 2, kHeight / 2 - 85), {c.red, 0, 0}));
+        endFrame();
+        renderer.uninitializeRenderer();
+    }
+}
+
+TEST_F(CellPortalGraphTest, AClosedPortalIsNeverLookedThrough) {
+    auto& level = const_cast<plim::LevelResource&>(load(4, 16));
+    auto& behind = const_cast<plim::PortalData&>(level.portals[1]);
+    behind.flags = kesh::Flags{plim::PortalFlag::Closed};
+    renderer.initializeRenderer(&level, 16);
+    EXPECT_EQ(seen({}), "here");
+    EXPECT_EQ(cell(1).lastUpdateFrame, frame) << "the open one still is";
+    EXPECT_NE(cell(2).lastUpdateFrame, frame);
 }
 
 TEST_F(CellPortalGraphTest, APortalIsBoxedByItsCorners) {

@@ -4,14 +4,19 @@
 #include "elem/records/LevelResource.h"
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/body/BodyThing.h"
+#include "elem/vorn/graph/EffectHandle.h"
 #include "elem/vorn/nodes/BodyNode.h"
+#include "elem/vorn/nodes/CameraNode.h"
 #include "elem/vorn/nodes/LightningNodes.h"
 #include "elem/vorn/nodes/ParticleNodes.h"
+#include "elem/vorn/nodes/PlatformNode.h"
 #include "elem/vorn/particles/LightningThing.h"
 #include "elem/vorn/particles/PSystem.h"
+#include "elem/vorn/particles/ParticleThing.h"
 #include "elem/vorn/particles/PolyTrailThing.h"
 #include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/scene/CellPortalGraph.h"
+#include "elem/vorn/scene/RenderMeshInstance.h"
 #include "elem/vorn/scene/Renderer.h"
 #include "elem/vorn/scene/Shadow.h"
 #include "elem/vorn/world/Camera.h"
@@ -22,6 +27,7 @@
 #include "support/Near.h"
 #include "support/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -219,6 +225,46 @@ TEST_F(SceneTest, EverythingThatMovesIsDrawnInTheRoomAhead) {
     EXPECT_EQ(fountain.getUpdatesSinceRender(), 0);
     EXPECT_NE(node<PRendererBNode>("sparks").getRenderer()->getShader().texture, nullptr);
     draw({13, 1, 3}, {0.3f, 1, -1.2f}, plim::CellID{1}, "scene-shadow");
+}
+
+// What an effect's nodes own is drawn in the effect's cells, which its driver may change at any tick.
+TEST_F(SceneTest, AnEffectCarriedIntoAnotherRoomTakesWhatItOwnsAlong) {
+    addGraph("carried", R"({"platform", "tray", meshes = {{mesh = "slab", distance = 1000}}},
+        {"camera", "eye"},
+        {"pSystem", "puff", limit = 50, components = {"spout"}, renderer = "sparks", enable = true, updateRate = 30},
+        {"pEmitter", "spout", emitRate = 30, enable = true},
+        {"pRendererB", "sparks", enable = true},
+        {"transform", "tip", {"polyTrail", "tail", enable = true, material = "plain"}},
+        {"transform", "rod", {"lightning", "zap", targets = {"earth"}, material = "plain"}},
+        {"lightningLocator", "earth", localPositionZ = -1})",
+             R"(file:material{name = "plain"}
+                file:mesh{name = "slab", material = "plain", vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, faces = {{1, 2, 3}}})");
+    struct Carrier : EffectDriver {
+        void getEffectCells(plim::CellSet* out) const override { *out = cells; }
+        plim::CellSet cells{plim::CellID{0}};
+    } carrier;
+    EffectHandle handle;
+    handle.init("carried", carrier.cells, {}, &carrier, nullptr);
+    const auto registeredIn = [&](const Renderable* drawn, plim::CellID id) {
+        const auto& entries = graph().getCell(id)->entries;
+        return std::ranges::any_of(entries, [&](const CellEntry& entry) { return entry.renderable == drawn; });
+    };
+    const Renderable* const owned[] = {node<PSystemNode>("puff").getThing(), node<PolyTrailNode>("tail").getTrail(),
+                                       node<LightningNode>("zap").getBolt()};
+    const Platform& tray = *node<PlatformNode>("tray").getPlatform();
+    const Camera& eye = *node<CameraNode>("eye").getCamera();
+    for (const std::uint16_t number : {0, 1}) {
+        SCOPED_TRACE(number);
+        const plim::CellID room{number}, other{static_cast<std::uint16_t>(1 - number)};
+        carrier.cells = plim::CellSet{room};
+        tick();
+        for (const Renderable* drawn : owned)
+            EXPECT_TRUE(registeredIn(drawn, room) && !registeredIn(drawn, other));
+        EXPECT_EQ(tray.getCellId(), room);
+        EXPECT_TRUE(registeredIn(&tray.getMeshes().front(), room));
+        EXPECT_EQ(eye.getCellId(), room);
+    }
+    handle.stop(true);
 }
 
 }  // namespace

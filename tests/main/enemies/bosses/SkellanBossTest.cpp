@@ -1,5 +1,7 @@
 #include "main/enemies/bosses/SkellanBoss.h"
 
+#include "elem/vorn/graph/EffectGraph.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/Species.h"
 #include "main/enemies/bosses/BossWorld.h"
@@ -7,6 +9,8 @@
 #include "main/hud/InGameHUD.h"
 #include "main/hud/MenuItemHUD.h"
 #include "main/items/Inhaler.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -156,6 +160,33 @@ TEST_F(SkellanBossTest, AShotAtTheWaitingBossIsBlocked) {
     EXPECT_TRUE(boss->blocking);
     const int anim = boss->getAnimId();
     EXPECT_TRUE(anim == critteranim::find("block_1") || anim == critteranim::find("block_2"));
+}
+
+TEST_F(SkellanBossTest, AClosePlayerGetsTheGroundRingOnceAndThenOnlyEveryFourSeconds) {
+    disc.load(R"(file:graph{name = "characters/skellan/fx/fx_ring_damage", {"transform", "root"}})");
+    const auto* ring = vorn::findResource<plim::NodeGraphResource>("characters/skellan/fx/fx_ring_damage");
+    const auto rings = [&] {
+        return std::ranges::count_if(sim.effectGraphs, [&](const vorn::EffectGraph* graph) {
+            return graph->getResource() == ring && !graph->isStopped();
+        });
+    };
+    start();
+    setPhase(1);
+    ASSERT_TRUE(reach(Boss::kFight1, 8));
+    seconds(0.5f);  // the turn to the player and the first blast, if any, from afar
+    Critter* child = dynamic_cast<Critter*>(sim.activePlayer);
+    ASSERT_NE(child, nullptr);
+    child->warp(boss->getPosition() + Vec3f{2, 0, 0.5f}, child->getOrient(), nullptr);
+    const int slam = critteranim::findOrAdd("attack_2");
+    ASSERT_TRUE(playUntil([&] { return boss->getAnimId() == slam; }, 1));
+    const Vec3f ground = boss->getPosition() - Vec3f{0, 0, boss->bodyZRadius()};
+    EXPECT_EQ(rings(), 0) << "the damage point is the end of the slam";
+    ASSERT_TRUE(playUntil([&] { return rings() == 1; }, 0.6f));
+    EXPECT_NEAR((sim.effectGraphs.back()->getEffectOrigin().translation() - ground).length(), 0, 0.05f)
+        << "on the ground under him";
+    ASSERT_TRUE(playUntil([&] { return boss->getAnimId() == critteranim::findOrAdd("idle_2"); }, 1));
+    EXPECT_FALSE(playUntil([&] { return boss->getAnimId() == slam; }, 3.0f)) << "the ring's four seconds";
+    EXPECT_TRUE(playUntil([&] { return boss->getAnimId() == slam; }, 1.5f));
 }
 
 TEST_F(SkellanBossTest, WithoutSpotsHeTeleportsInPlace) {

@@ -1,13 +1,18 @@
 #include "main/enemies/bosses/StageBattle.h"
 
+#include "elem/vorn/body/Body.h"
+#include "elem/vorn/graph/EffectGraph.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "main/critter/Species.h"
 #include "main/enemies/bosses/BossWorld.h"
 #include "main/enemies/bosses/StageGrusk.h"
 #include "main/enemies/bosses/StageHenchmen.h"
 #include "main/enemies/bosses/StagePropGuy.h"
 #include "main/framework/Globals.h"
+#include "main/items/Invention.h"
 #include "main/script/ScriptBindings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +181,11 @@ TEST_F(StageBattleTest, AScarperRunsToTheNearerExitAndLeavesThere) {
     kesh::WeakPtr<Critter> alive_(&scarper);
     ASSERT_TRUE(playUntil([&] { return !alive(alive_); }, 20));
 
+    // Nearer to where it stands, not to the world's origin: from (10, 0) the far exit at x = 12 is the near one.
+    Critter& right = spawnWith("hench", "finale_r1_scarper exit_near exit_far", {10, 0, 0.5f});
+    EXPECT_EQ(findMission<StageHenchmanScarper>(right)->target, (Vec2f{12, 0}));
+    removeCritters();
+
     Critter& there = spawnWith("hench", "finale_r1_scarper exit_near", {-8.2f, 0.2f, 0.5f});
     kesh::WeakPtr<Critter> placed(&there);
     play(2);
@@ -206,6 +216,37 @@ TEST_F(StageBattleTest, EightPosersAllGetAPlaceAndTheEighthPosesWhereItStands) {
     play(2);
     EXPECT_EQ(findMission<StageHenchmanPose>(*posers[6])->target, (Vec2f{6, 0}));
     EXPECT_EQ(findMission<StageHenchmanPose>(*posers[7])->target, (Vec2f{7, -3}));
+}
+
+TEST_F(StageBattleTest, AMirrorFlashesAndSendsItsReflectedShotTowardsTheCameraEachOnceAtItsDelay) {
+    constexpr char kFlash[] = "fx_instances/tobrek_theater_fxs/fx_mirror_flash";
+    constexpr char kReflect[] = "fx_instances/tobrek_theater_fxs/fx_reflect_hit";
+    disc.load(std::string("file:graph{name = '") + kFlash + "', {'transform', 'root'}} file:graph{name = '" + kReflect +
+              "', {'transform', 'root'}}");
+    const auto started = [&](const char* name) {
+        const auto* resource = vorn::findResource<plim::NodeGraphResource>(name);
+        return std::ranges::count_if(sim.effectGraphs,
+                                     [&](const vorn::EffectGraph* graph) { return graph->getResource() == resource; });
+    };
+    Critter& mirror = spawnWith(
+        "hench", "finale_r1_flash wed_strike_pose flashDelay=0.2 reflectDelay=0.4 reflectDistance=2", {0, 0, 1});
+    // The checks come before each tick's time is counted: at 29.97 ticks a second the seventh update is the first at
+    // or after 0.2 s, the thirteenth the first at or after 0.4 s.
+    tick(6);
+    EXPECT_EQ(started(kFlash), 0);
+    tick();
+    EXPECT_EQ(started(kFlash), 1);
+    tick(5);
+    EXPECT_EQ(started(kReflect), 0);
+    tick();
+    ASSERT_EQ(started(kReflect), 1);
+    // Two units from the mirror towards the camera at (0, -12, 3); the mirror may have settled on the floor since.
+    const Vec3f at = sim.effectGraphs.back()->getEffectOrigin().translation();
+    const Vec3f expected = mirror.getPosition() + (Vec3f{0, -12, 3} - mirror.getPosition()).normalized() * 2;
+    EXPECT_NEAR((at - expected).length(), 0, 0.05f);
+    tick(3);
+    EXPECT_EQ(started(kFlash), 1);
+    EXPECT_EQ(started(kReflect), 1);
 }
 
 TEST_F(StageBattleTest, ACertificateHolderHitCostsTheBossOneHealthAndEndsHisRun) {
@@ -241,6 +282,39 @@ TEST_F(StageBattleTest, APropTakesThreeHitsOneEachWhateverTheDamageThenTheGuySca
     EXPECT_NE(findMission<StageHenchmanScarper>(guy), nullptr) << "the scarper takes his place";
 }
 
+TEST_F(StageBattleTest, NewPropGuyRatesTakeHoldWithTheNextSidleAndTheNextScarper) {
+    Critter& guy = spawnWith("propguy", "finale_r2_prop trapdoor1 wings_left propName=props/fx_prop", {-9, -1, 0.5f});
+    play(2);
+    StagePropGuy* mission = StagePropGuy::find(&guy);
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->startPosition, (Vec2f{-9, -1})) << "where he entered, to which he goes back";
+    EXPECT_EQ(guy.getBody()->getAnimRate(), 2.0f);
+    const AIDispatch::MissionFactory update = AIDispatch::findMissionFactory("finale_r2_prop_update");
+    ASSERT_NE(update, nullptr);
+    update(&dispatchOf(guy), "sidleRate=4 scarperRate=3 numHits=9");
+    EXPECT_EQ(mission->scarperRate, 3.0f);
+    EXPECT_EQ(mission->numHits, 3) << "only the two rates";
+    play(2);
+    EXPECT_EQ(guy.getBody()->getAnimRate(), 2.0f) << "the sidle under way keeps its rate";
+    lua.run("remove_stage_props()");
+    play(2);
+    EXPECT_EQ(guy.getBody()->getAnimRate(), 4.0f) << "his walk back is a new sidle";
+
+    // The prop's effect sees the hit points it has left.
+    vorn::EffectIOArray inputs{};
+    ASSERT_NE(guy.getHeldThing(), nullptr);
+    guy.getHeldThing()->getEffectIOArrayInput(&inputs);
+    EXPECT_EQ(inputs[0], 3.0f);
+    hit(guy, 5);
+    play(2);
+    guy.getHeldThing()->getEffectIOArrayInput(&inputs);
+    EXPECT_EQ(inputs[0], 2.0f);
+
+    Critter& stranger = spawnWith("hench", "finale_r1_run", {4, -4, 0.5f});
+    update(&dispatchOf(stranger), "sidleRate=8");  // not a prop guy: nothing happens
+    EXPECT_EQ(mission->sidleRate, 4.0f);
+}
+
 TEST_F(StageBattleTest, WithoutATrapDoorAGuyDeliversToTheOriginAndTheFrontSnapsToY) {
     Critter& guy = spawnWith("propguy", "finale_r2_prop", {-9, 4, 0.5f});
     play(2);
@@ -263,6 +337,10 @@ TEST_F(StageBattleTest, GruskCyclesHisVulnerablePeeksAndAProtectedOneDoesNotAdva
     }
     // A prop guy who stands at his door protects him.
     Critter& guy = spawnWith("propguy", "finale_r2_prop trapdoor1", {-3, 0, 0.5f});
+    // Just past his delivery point, three from the door towards the camera, on his way from where he entered.
+    const Vec2f door{-3, 4};
+    const Vec2f past = door + (Vec2f{0, -12} - door).normalized() * 2.8f;
+    guy.warp({past.x, past.y, 0.5f}, guy.getOrient(), nullptr);
     play(2);
     ASSERT_TRUE(StagePropGuy::find(&guy)->isOverTrapDoor());
     Critter& grusk = spawnWith("grusk", "finale_r2_grusk trapdoor1", {-3, 4, 1});

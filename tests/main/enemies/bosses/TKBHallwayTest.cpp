@@ -1,5 +1,6 @@
 #include "main/enemies/bosses/TKBHallway.h"
 
+#include "main/critter/CritterAnim.h"
 #include "main/enemies/bosses/BossWorld.h"
 #include "main/items/Projectile.h"
 #include "main/items/ProjectileData.h"
@@ -122,6 +123,24 @@ TEST_F(TKBHallwayTest, ANearPlayerSendsHimToTheSecondStageWhereHeSwingsAndOneHit
     EXPECT_EQ(gamestate("tkbCameraState"), 0);
     seconds(1.1f);
     EXPECT_FALSE(alive(remains));
+}
+
+TEST_F(TKBHallwayTest, CloseCombatIsThreeSwingsAndAGloatWhileThePlayerStaysAndJumpingOnceSheBacksOff) {
+    start("tkb", {0, -10, 1});
+    ASSERT_TRUE(reach(State::Waiting, 4));
+    movePlayer({0, 41, 1});
+    ASSERT_TRUE(reach(State::Swing, 1));
+    // Three swings of half a second each, then the gloat of "vulnerableTime".
+    EXPECT_FALSE(reach(State::GloatAfterSwings, 1.3f));
+    ASSERT_TRUE(reach(State::GloatAfterSwings, 0.4f));
+    EXPECT_EQ(boss->getAnimId(), critteranim::findOrAdd("gloat"));
+    EXPECT_FALSE(reach(State::Swing, 1.9f)) << "not before the gloat is over";
+    ASSERT_TRUE(reach(State::Swing, 0.3f)) << "she is still within reach: another series";
+
+    movePlayer({0, 20, 1});  // beyond close-combat range, still in stage two
+    play();
+    EXPECT_EQ(state(), State::Jump);
+    EXPECT_EQ(boss->getAnimId(), critteranim::findOrAdd("idle"));
 }
 
 }  // namespace
