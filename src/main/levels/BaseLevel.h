@@ -136,6 +136,8 @@ public:
 protected:
     /// The fader's colour over the whole viewport.
     static void drawScreenFade();
+    /// Sends the party to the locator of that name; to the origin of cell 0 when no node has the name.
+    static void teleportToLocator(const char* locator);
 
     const std::string name;
     std::string musicTheme;

@@ -157,9 +157,6 @@ const kesh::DebugOption& g_animatedTextures() {
 
 const LevelDebugOptions& s_debugOptionsAtStart = debugOptions();
 
-/// The party's teleport request when the start locator names no node.
-WendleTeleportSignal s_originTeleport;
-
 void addChild(unsigned& mask, std::string_view token) {
     if (token == "maren")
         mask |= slotBit(kSlotMaren);
@@ -354,7 +351,6 @@ void GameLevel::startPlayerCamera() {
 }
 
 void GameLevel::teleportToStart(const char* locator, bool keep) {
-    vorn::Sim& sim = *vorn::g_sim;
     if (keep) {
         const auto& saved = globals.checkPoint;
         // The saved child goes back, and carried Pim with an older child.
@@ -368,13 +364,7 @@ void GameLevel::teleportToStart(const char* locator, bool keep) {
             squadController->signalTeleportFollower(saved.partner);
         return;
     }
-    if (sim.triggerNamedTeleport(locator))
-        return;
-    s_originTeleport = {};
-    s_originTeleport.position = kesh::Vec3f::zero;
-    s_originTeleport.orientation = {0, 0, 0, 1};
-    s_originTeleport.cell = plim::CellID{0};
-    sim.signals.pendingTeleport = &s_originTeleport;
+    teleportToLocator(locator);
 }
 
 void GameLevel::markSavePoints() {

@@ -51,8 +51,6 @@ void makeGameStates() {
     [[maybe_unused]] static auto& s_states = *new MenuLevelGameStates;
 }
 
-WendleTeleportSignal s_originTeleport;
-
 }  // namespace
 
 std::unique_ptr<BaseLevel> MenuLevel::factory(const char* name) {
@@ -104,13 +102,7 @@ void MenuLevel::start(const char*, bool) {
     if (sim.cameraStack && !sim.cameraStack->getActiveCamera())
         menuCamera->activate();
     frontEnd = std::make_unique<FrontEnd>();
-    if (sim.triggerNamedTeleport("startspot"))
-        return;
-    s_originTeleport = {};
-    s_originTeleport.position = kesh::Vec3f::zero;
-    s_originTeleport.orientation = {0, 0, 0, 1};
-    s_originTeleport.cell = plim::CellID{0};
-    sim.signals.pendingTeleport = &s_originTeleport;
+    teleportToLocator("startspot");
 }
 
 void MenuLevel::updateTask() {
