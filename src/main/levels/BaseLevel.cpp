@@ -423,6 +423,16 @@ void BaseLevel::teleportToLocator(const char* locator) {
     sim.signals.pendingTeleport = &s_originTeleport;
 }
 
+void BaseLevel::renderWithoutScene() {
+    gorel::beginScene();
+    if (gorel::appShouldQuit())
+        return;
+    setupViewport();
+    onFirstRender();
+    onFinalRender();
+    gorel::endScene(true);
+}
+
 void BaseLevel::setupOrthoTransform() {
     const kesh::Quat4f tilt{-0.70710677f, 0.0f, 0.0f, 0.70710677f};
     const kesh::Quat4f view = tilt * vorn::coords::orient(kesh::Vec3f{0, -1, 0}, kesh::Vec3f{0, 0, 1});
