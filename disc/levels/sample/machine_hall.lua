@@ -1,6 +1,6 @@
 -- The machine hall: a room of clockwork that runs by its graph alone. A coil sparks down to an anvil and hums, an
--- arm swings a ribbon round a post, a belt scrolls across the floor, and the floor trembles near the coil. Nothing
--- in it needs a character; the level keeps two of its readings as game state.
+-- arm swings a ribbon round a post, a belt scrolls across the floor under a lamp's pattern, and the floor trembles
+-- near the coil. Nothing in it needs a character; the level keeps two of its readings as game state.
 local arena = require "arena"
 
 local ROOM = 0
@@ -15,6 +15,10 @@ file:texture{name = "machine_hall/tex/spark", width = 16, paint = {
 file:texture{name = "machine_hall/tex/stripes", width = 32, mipmaps = true, paint = {
     {"fill", color = {0.25, 0.25, 0.28}},
     {"rect", box = {0, 0, 32, 10}, color = {0.85, 0.7, 0.2}}}}
+file:texture{name = "machine_hall/tex/grille", width = 32, paint = {
+    {"fill", color = {0.5, 0.5, 0.5}},
+    {"rect", box = {4, 4, 8, 8}, color = {0.2, 0.2, 0.25}}, {"rect", box = {20, 20, 8, 8}, color = {0.2, 0.2, 0.25}}}}
+
 file:material{name = "machine_hall/bolt", opacity = 0.95, doubleSided = true, depthWrite = "never", glow = 1,
               texture = file:texture{name = "machine_hall/tex/bolt", width = 8, paint = {{"fill", color = {0.7, 0.8, 1}}}}}
 file:material{name = "machine_hall/ribbon", opacity = 0.8, doubleSided = true, depthWrite = "never",
@@ -58,6 +62,9 @@ arena.level(file, {name = name, size = {12, 14, 5}, floor = {0.4, 0.42, 0.45}, w
           minDistance = 2, maxDistance = 12, volume = -6},
          {"rumble", "tremble", rumbleScale = 1, shakeVertical = 0.004, distanceAttenuation = true,
           innerDistance = 2, outerDistance = 6}},
+        -- A lamp casts its grille down through a box that reaches the floor.
+        {"transform", "lamp", translate = {0, -1, 0.5}, scale = {4, 4, 2},
+         {"projector", "grille", texture = "machine_hall/tex/grille", blend = "multiply", cells = {ROOM}}},
         {"lightningLocator", "anvil_top", localPosition = {COIL[1], COIL[2], 0.5}, radius = 0},
         {"pSystem", "sparks", limit = 300, components = {"burst", "whirl", "floor", "bounds"}, renderer = "spark_look",
          enable = true, emitRate = 15, updateRate = 30, cells = {ROOM}},

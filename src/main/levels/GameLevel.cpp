@@ -32,6 +32,7 @@
 #include "elem/vorn/world/Map.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/camera/BlendCamera.h"
 #include "main/camera/LerpCamera.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
@@ -190,7 +191,7 @@ bool inMask(unsigned mask, int slot) {
 /// An angle about `axis`; the identity when the rotation is too small to normalise.
 kesh::Quat4f shakeRotation(const kesh::Vec3f& axis, float angle) {
     const float lengthSquared = dot(axis, axis);
-    if (lengthSquared * angle < 1.1754944e-38f)
+    if (lengthSquared * std::abs(angle) < std::numeric_limits<float>::min())
         return {0, 0, 0, 1};
     const float s = std::sin(angle / 2.0f) / std::sqrt(lengthSquared);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2.0f)};
@@ -692,6 +693,7 @@ void GameLevel::unload() {
     }
     if (squadController)
         squadController->uninit();
+    BlendCamera::destroyAll();
     LerpCamera::destroyAll();
     vorn::Sim& sim = *vorn::g_sim;
     SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));

@@ -1,5 +1,8 @@
+#include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/nodes/PlatformNode.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/Thing.h"
@@ -10,6 +13,7 @@
 #include "main/framework/GameController.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
+#include "main/items/BonedInvention.h"
 #include "main/items/Bopper.h"
 #include "main/items/Inhalable.h"
 #include "main/items/Inhaler.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -336,6 +341,47 @@ TEST_F(InventionUseTest, InFirstPersonThePuffStartsAtTheEyeAndWarnsWhatTheViewMe
     EXPECT_EQ(Targeter::getGlobalTargeter()->attackTarget.get(), &target);
     Targeter::getGlobalTargeter()->attackTarget = nullptr;
     Targeter::getGlobalTargeter()->holdTargets = false;
+}
+
+TEST_F(InventionUseTest, TheBagSwallowsTheSnakeItAimsAtWhileTheInhaleButtonIsDown) {
+    disc.load(R"(file:graph{name = "inventions/inhaler/fx_inhaler_vortex", {"transform", "root"}})");
+    const auto* vortex = vorn::findResource<plim::NodeGraphResource>("inventions/inhaler/fx_inhaler_vortex");
+    const auto vortices = [&] {
+        return std::ranges::count_if(sim.effectGraphs, [&](const vorn::EffectGraph* graph) {
+            return graph->getResource() == vortex && !graph->isStopped();
+        });
+    };
+    defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}, snake = {baseCollisionRadius = 0.3},
+                                 frog = {baseCollisionRadius = 0.3}})");
+    Critter& holder = spawn("hench", {0, 0, 1});
+    holder.activateInvention("inhaler_bag");
+    Invention& bag = *holder.getHeldThing();
+    Critter& frog = spawn("frog", {0, 2, 1});
+    Critter& snake = spawn("snake", {0, 3, 1});
+    const kesh::WeakPtr<Critter> swallowed(&snake);
+    const auto restore = BUTTON_INHALE;
+    BUTTON_INHALE = kesh::Button::Z;
+    kesh::ControllerState pad{};
+    pad.buttons[BUTTON_INHALE] = 1;
+    Targeter& targeter = *Targeter::getGlobalTargeter();
+    targeter.attackTarget = &frog;
+    bag.onInput(pad);  // pressed: the vortex starts
+    pad.previousButtons[BUTTON_INHALE] = 1;
+    bag.onInput(pad);  // held: no second vortex
+    EXPECT_EQ(vortices(), 1);
+    tick();
+    EXPECT_TRUE(swallowed) << "not a snake";
+    targeter.attackTarget = &snake;
+    bag.onInput(pad);
+    tick();
+    EXPECT_FALSE(swallowed);
+    EXPECT_EQ(static_cast<BonedInvention&>(bag).getAnim(), critteranim::Attack1);
+    pad.buttons[BUTTON_INHALE] = 0;
+    bag.onInput(pad);
+    tick();
+    EXPECT_EQ(vortices(), 0) << "the vortex ends with the button";
+    targeter.attackTarget = nullptr;
+    BUTTON_INHALE = restore;
 }
 
 TEST_F(InventionUseTest, AimingFollowsAFirstPersonReticleElseTheCamerasForwardAxis) {

@@ -3,9 +3,13 @@
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "elem/vorn/world/SimCollision.h"
+#include "main/critter/Critter.h"
+#include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
 #include "main/items/Inventory.h"
+#include "main/player/SquadController.h"
 #include "support/GraphTest.h"
+#include "support/game/CritterWorld.h"
 #include "support/game/Dummy.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +156,44 @@ TEST_F(ItemTest, ApplesReplaceAnotherKindOfAmmunitionOnlyForAPlayableChild) {
     cleaner.purge();
     tick();
     EXPECT_FALSE(apples);
+}
+
+/// Apples picked up by a child of the party.
+class AmmoPickupTest : public support::CritterWorldTest {
+protected:
+    AmmoPickupTest() {
+        defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5}})");
+        child = &spawn("hench", {0, 0, 1});
+        child->setFeatures(child->getFeatures() | feature::kFollowers);  // one of the party
+        globals.pickedAmmoType = "pepper";
+        globals.pickedAmmoCount = 5;
+    }
+    ~AmmoPickupTest() override { resetDynamicItemCount(); }
+
+    void pickApples() {
+        const kesh::WeakPtr<Item> apples = createItem({1, 2, 3}, nullptr, kesh::Quat4f::identity, "ammo apple", 0);
+        ASSERT_TRUE(apples);
+        apples->onPickup(child);
+    }
+
+    SquadController party;
+    Critter* child = nullptr;
+};
+
+TEST_F(AmmoPickupTest, ApplesReplaceAnotherKindAddToTheirOwnAndGiveNothingWithoutACount) {
+    lua.run("inhalables = {apple = {type = 'ammoInhalable', ammoCount = 3}}");
+    pickApples();
+    EXPECT_EQ(globals.pickedAmmoType, "apple");
+    EXPECT_EQ(globals.pickedAmmoCount, 3) << "the kind and the count are replaced";
+    pickApples();
+    EXPECT_EQ(globals.pickedAmmoCount, 6) << "the same kind adds up";
+
+    lua.run("inhalables = {apple = {type = 'ammoInhalable', ammoCount = 0}}");
+    globals.pickedAmmoType = "pepper";
+    globals.pickedAmmoCount = 5;
+    pickApples();
+    EXPECT_EQ(globals.pickedAmmoType, "pepper");
+    EXPECT_EQ(globals.pickedAmmoCount, 5);
 }
 
 }  // namespace

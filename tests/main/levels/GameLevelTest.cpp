@@ -1,10 +1,14 @@
 #include "main/levels/GameLevel.h"
 
+#include "elem/gorel/Transforms.h"
 #include "elem/kesh/gamecube/Controller.h"
+#include "elem/kesh/gamecube/RumbleHandle.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/util/BitPacker.h"
+#include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
+#include "elem/vorn/world/Camera.h"
 #include "main/critter/Critter.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -182,6 +187,34 @@ TEST_F(GameLevelPartyTest, TheSwitchGoesBetweenTheOlderChildrenAndOnlyFromTheGro
     maren.move(0, standing, maren.getOrient());
     level.switchActiveCritter();
     EXPECT_EQ(party.getActiveSlot(), kSlotTobrek);
+}
+
+TEST_F(GameLevelTest, CameraShakeTipsTheViewToBothSides) {
+    vorn::Cell cell;
+    vorn::EffectCamera camera(false);
+    camera.activate();
+    camera.warp({0, 0, 0}, {0, 0, 0, 1}, &cell);
+    kesh::RumbleHandle quake;
+    quake.setCameraShake(0.5f, 0.0f);
+    kesh::RumbleHandle::setRumbleState(true, true);
+    kesh::RumbleHandle::updateRumbleHandles({0, 0, 0});
+
+    GameLevel level("levels/test");
+    int up = 0, down = 0;
+    for (int frame = 0; frame < 64; ++frame) {
+        level.cameraUpdate(World::kSecondsPerTick);
+        // Undo the quarter turn that takes the camera's frame to the view's, leaving the shaken orientation.
+        const kesh::Quat4f shaken = gorel_internals::g_cameraRotation * kesh::Quat4f{-0.70710677f, 0, 0, 0.70710677f};
+        const float pitch = shaken.transformYAxis().z;
+        EXPECT_LE(std::abs(pitch), std::sin(0.5f) + 1e-5f);
+        up += pitch > 1e-4f;
+        down += pitch < -1e-4f;
+    }
+    EXPECT_GT(up, 8);
+    EXPECT_GT(down, 8) << "the shake pitches down as often as up";
+    quake.setCameraShake(0.0f, 0.0f);
+    kesh::RumbleHandle::updateRumbleHandles({0, 0, 0});
+    camera.deactivate();
 }
 
 TEST_F(GameLevelTest, ARequestedSaveWaitsThirtyTicksWithThePadHeld) {

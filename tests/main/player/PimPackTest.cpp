@@ -1,3 +1,7 @@
+#include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/world/Coords.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
@@ -148,6 +152,53 @@ TEST_F(PimWaitForBiteTest, ASecondPressDuringTheBitesStillEndsIt) {
     attack(true);
     tick(80);
     EXPECT_FALSE(waiting());
+}
+
+/// The deploy walk on a plain dispatch, over a floor, towards the locator "spot" of the level.
+class PimDeployWalkTest : public support::CritterWorldTest {
+protected:
+    PimDeployWalkTest() {
+        vorn::initNodesModule();
+        disc.load(R"(file:graph{name = "level", {"transform", "spot", translate = {3, 1, 0}}})");
+        sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
+        EXPECT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
+                                         sim.highPriAllocator));
+        defineSpecies(R"(species = {walker = {resourceName = "hench", baseCollisionRadius = 0.3, walkSpeed = 2,
+                                              walkAnimSpeed = 2}})");
+        addFloor();
+    }
+
+    /// A walker a little above the floor, on a dispatch that runs nothing but the deploy walk to `locator`.
+    AIDispatch& deploy(Critter& walker, const char* locator) {
+        auto* control = new AIDispatch;
+        std::unique_ptr<CritterControl> previous(walker.getControl());
+        walker.setControl(control);
+        CritterInit init;
+        init.missions = "none";
+        control->initCritter(&walker, init);
+        const kesh::Dispatcher::ScopedSpawn scope(&control->getDispatcher());
+        makePlayerMissionDeployPim(control, locator);
+        return *control;
+    }
+};
+
+TEST_F(PimDeployWalkTest, OnceSheStandsSheWalksToHerLocatorAndStaysThereWithTheMission) {
+    Critter& walker = spawn("walker", {0, 0, 1.5f});
+    AIDispatch& control = deploy(walker, "spot");
+    tick();
+    EXPECT_EQ(walker.getAnimId(), critteranim::Idle);
+    tick(120);
+    EXPECT_NEAR((walker.getPosition().xy() - kesh::Vec2f{3, 1}).length(), 0, 0.25f);
+    tick(30);
+    EXPECT_NEAR((walker.getPosition().xy() - kesh::Vec2f{3, 1}).length(), 0, 0.25f) << "and she stays";
+    EXPECT_FALSE(control.getDispatcher().getThreads().empty()) << "the walk never ends by itself";
+}
+
+TEST_F(PimDeployWalkTest, WithoutItsLocatorTheWalkGoesToTheOrigin) {
+    Critter& walker = spawn("walker", {2, -2, 1.5f});
+    deploy(walker, "nowhere");
+    tick(120);
+    EXPECT_NEAR(walker.getPosition().xy().length(), 0, 0.25f);
 }
 
 }  // namespace

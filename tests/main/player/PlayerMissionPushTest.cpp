@@ -1,5 +1,6 @@
 #include "main/player/PlayerMissionPush.h"
 #include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/nodes/PlatformNode.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +151,41 @@ TEST_F(PlayerMissionPushTest, SheWalksToTheNearestFaceAndAStrokeOfHalfAUnitTakes
     const float stroke = 14 * 0.0333667f + (0.0333667f + (15 * 0.0333667f - 0.5f));
     EXPECT_NEAR(blockY(), stroke, 1e-4f);
     EXPECT_NEAR(maren().getPosition().y - childStart, stroke, 1e-4f) << "she moves with it";
+}
+
+TEST_F(PlayerMissionPushTest, WithTheJumperTheExtinguisherChildPushesByJetWithABurstEveryHalfSecond) {
+    defineSpecies(R"(
+        playerspecies = {tobrek = "tobrek", maren = "pim_extinguisher", pim = "pim"}
+        species = {
+            tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+            pim_extinguisher = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, walkAnimSpeed = 2,
+                                runSpeed = 5, jetPackFxRepeat = 0.5},
+        })");
+    disc.load(R"(file:graph{name = "characters/pim_extinguisher/fx_extinguisher_launch", {"transform", "root"}}
+                 file:graph{name = "characters/pim_extinguisher/fx_extinguisher_launch_sfx", {"transform", "root"}})");
+    const auto* burst =
+        vorn::findResource<plim::NodeGraphResource>("characters/pim_extinguisher/fx_extinguisher_launch");
+    const auto bursts = [&] {
+        return std::ranges::count_if(sim.effectGraphs,
+                                     [&](const vorn::EffectGraph* graph) { return graph->getResource() == burst; });
+    };
+    vorn::GameStateVar::set("jumper", 1);
+    start();
+    pad().buttons[BUTTON_ACTION] = 1;
+    PlayerMissionPush& push = begin();
+    ASSERT_GE(tickUntil(push, kHolding, 90), 0);
+    pad().mainStick = {0, 1};
+    ASSERT_GE(tickUntil(push, kPushing, 3), 0);
+    tick();
+    EXPECT_EQ(maren().getAnimId(), critteranim::Push);
+    EXPECT_EQ(bursts(), 1) << "one as the jet starts";
+    // Strokes follow one another while the stick stays on, each fifteen ticks of pushing and one of deciding. The jet's
+    // clock runs while she pushes: a burst at every half second of it, the third on her 31st tick of pushing.
+    tick(31);
+    EXPECT_EQ(bursts(), 2);
+    tick();
+    EXPECT_EQ(bursts(), 3);
+    vorn::GameStateVar::set("jumper", 0);
 }
 
 TEST_F(PlayerMissionPushTest, LettingGoOfTheActionButtonEndsThePushAndTheChildGetsHerControlBack) {

@@ -130,6 +130,24 @@ TEST_F(TargeterTest, AnAttackTargetHidesTheActionTarget) {
     EXPECT_EQ(targeter.getAttackTargetAsPlatform(), nullptr);
 }
 
+TEST_F(TargeterTest, TheClosestTargetIsTheStrictlyNearerOneAndTheAttackTargetOnATie) {
+    Prop player, door, enemy;
+    player.placeAt({0, 0, 0});
+    door.placeAt({0, 2, 0});
+    enemy.placeAt({0, 3, 0});
+    sim.activePlayer = &player;
+    EXPECT_EQ(targeter.getClosestTarget(), nullptr) << "neither";
+    targeter.actionTarget = &door;
+    EXPECT_EQ(targeter.getClosestTarget(), &door) << "a missing attack target counts as 1000 away";
+    targeter.attackTarget = &enemy;
+    EXPECT_EQ(targeter.getClosestTarget(), &door);
+    enemy.placeAt({0, -2, 0});
+    EXPECT_EQ(targeter.getClosestTarget(), &enemy) << "equally near";
+    enemy.placeAt({0, -1, 0});
+    EXPECT_EQ(targeter.getClosestTarget(), &enemy);
+    sim.activePlayer = nullptr;
+}
+
 TEST_F(TargeterTest, ARayMakesWhatItHitsTheAttackTargetWithoutTellingIt) {
     const vorn::BoxSection box{{{-1, -1, -1}, {1, 1, 1}}};
     vorn::Platform wall({.collision = box.get(), .allocator = sim.highPriAllocator});

@@ -219,7 +219,10 @@ void GameShader::validateShadowsReally() {
         gorel::PixelShader::Stage& stage = pixelShader.stages[pixelShader.stageCount++] = {};
         pixelShader.textureCount = pixelShader.stageCount;
         shadow.projectInto(stage);
-        stage.setColor(gorel::TevInput::Zero, shadow.getBlendOp(), gorel::TevInput::Previous);
+        // A silhouette only darkens what lies under it; a projector's own picture is the blend's first input, since
+        // with zero there "multiply" and "replace" would black the receiver out and "add" would show nothing.
+        const gorel::TevInput source = shadow.ownBuffer ? gorel::TevInput::Zero : gorel::TevInput::Texture;
+        stage.setColor(source, shadow.getBlendOp(), gorel::TevInput::Previous);
         stage.setAlpha(gorel::TevInput::Previous, gorel::TevOp::SelectB, gorel::TevInput::Previous);
     }
 }

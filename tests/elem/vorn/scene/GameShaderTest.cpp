@@ -248,6 +248,28 @@ TEST_F(Materials, AShadowTakesAStageForAsLongAsItFalls) {
     EXPECT_TRUE(looksLike(draw(shader), {30, 55, 98}));
 }
 
+TEST_F(Materials, AProjectorBlendsItsPictureIntoTheReceiver) {
+    using enum plim::ProjectorBlend;
+    const std::pair<plim::ProjectorBlend, Rgba8> cases[] = {
+        {Multiply, {40, 40, 30}},
+        {Replace, {64, 128, 192}},
+        {AlphaBlend, {72, 84, 106}},
+        {Add, {144, 168, 212}},
+    };
+    for (const auto& [blend, expected] : cases) {
+        Receiver receiver;
+        vorn::Shadow projector;
+        projector.texture = makeSurface({64, 128, 192, 128});
+        projector.blend = blend;
+        projector.lastUpdateFrame = vorn::g_currentFrame;
+        projector.fallOn(&receiver);
+        GameShader shader;
+        shader.initialize(make({.textures = layers(1)}), &receiver);
+        clear();
+        EXPECT_TRUE(looksLike(draw(shader), expected)) << "blend " << static_cast<int>(blend);
+    }
+}
+
 TEST_F(Materials, AWeakShadowIsDrawnAfterwardsOverACopyOfTheBatch) {
     Receiver receiver;
     vorn::Shadow shadow;

@@ -3,6 +3,7 @@
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/graph/EffectGraph.h"
 #include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/world/SimCollision.h"
 #include "main/critter/Species.h"
 #include "main/enemies/bosses/BossWorld.h"
 #include "main/enemies/bosses/StageGrusk.h"
@@ -157,6 +158,16 @@ TEST_F(StageBattleTest, HealthItemsStayFourSecondsBlinkForTheLastAndNoMoreThanTh
     EXPECT_TRUE(s_healthItems.empty());
     dropHealthPickup(hench);
     EXPECT_EQ(s_healthItems.size(), 1u);
+
+    // Only a shooting query (0x80) meets it, as a surface of the shot kind.
+    const ShootableHealthItem& dropped = *s_healthItems.front();
+    const Vec3f at = dropped.getBooBounds().center();
+    vorn::SimCollisionResult hit;
+    EXPECT_FALSE(dropped.collideSegment(at - Vec3f{0, 5, 0}, at + Vec3f{0, 5, 0}, 0x10, &hit));
+    ASSERT_TRUE(dropped.collideSegment(at - Vec3f{0, 5, 0}, at + Vec3f{0, 5, 0}, 0x90, &hit));
+    EXPECT_EQ(hit.groundType.flags, 0x8080u);
+    EXPECT_EQ(hit.hitThing, &dropped);
+    EXPECT_FALSE(dropped.collideSegment(at + Vec3f{3, -5, 0}, at + Vec3f{3, 5, 0}, 0x90, &hit)) << "beside it";
 
     globals.setGroupHealth(3);
     s_healthItems.front()->onMessage(WendleDamageMessage(nullptr, {}, 1, DamageType::Shot, {}));
