@@ -17,8 +17,8 @@
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
 #include "main/items/Item.h"
-#include "main/nav/NavigationSystem.h"
 #include "main/nav/CamNavigationSystem.h"
+#include "main/nav/NavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/WendlePlatform.h"
 
