@@ -62,7 +62,8 @@ TEST_F(TryMoveInfoTest, AFallEndsWithTheFeetOnTheFloor) {
     EXPECT_NEAR(info.resultPosition.z, 1.0f, 1e-3f);
     EXPECT_NE(info.ground, nullptr);
     EXPECT_NEAR(info.resultPosition.x, -5.0f, 1e-4f);
-    EXPECT_THAT(info.groundLocal, support::isNear({-5, 0, 0})) << "the whole landing point, though the fall was straight";
+    EXPECT_THAT(info.groundLocal, support::isNear({-5, 0, 0}))
+        << "the whole landing point, though the fall was straight";
 }
 
 TEST_F(TryMoveInfoTest, AWalkStopsAtTheWall) {
