@@ -33,7 +33,6 @@ local function oneOf(component, pathname)
     return { component1 = { name = component, quantity = 1, pathname = pathname } }
 end
 inventory = {
-    bopper = oneOf("bopper_spring", "inventions/bopper/fx_bopper"),
     inhaler = oneOf("inhaler_funnel", "inventions/inhaler/fx_inhaler"),
     inhaler_bag = oneOf("inhaler_sack"),
     popper = oneOf("popper_barrel", "inventions/popper/fx_popper"),
@@ -66,6 +65,12 @@ inventory.kite = {
     component3 = { name = "kite_stick", quantity = 1, hud_code = 3, pathname = "menus/pickup/fx_kite_stick" },
 }
 
+-- The glove: its spring lies on a stand in the yard, and the glove is then put together in the assembly game.
+inventory.bopper = {
+    pathname = "menus/inventionminigame/bopper/fx_bopper",
+    component1 = { name = "bopper_spring", quantity = 1, pathname = "menus/pickup/fx_bopper_spring" },
+}
+
 -- The assembly game of each invention: its object, and the face on which each part is fitted (1 front, 2 to 4 round
 -- to the left, 5 below, 6 above).
 inventionminigame = {
@@ -73,6 +78,8 @@ inventionminigame = {
              face1 = 1, piece1 = "menus/inventionminigame/kite/fx_kite_string",
              face2 = 4, piece2 = "menus/inventionminigame/kite/fx_kite_paper",
              face3 = 3, piece3 = "menus/inventionminigame/kite/fx_kite_stick" },
+    bopper = { piece_count = 1, center_effect = "menus/inventionminigame/bopper/fx_bopper",
+               face1 = 6, piece1 = "menus/inventionminigame/bopper/fx_bopper_spring" },
 }
 
 -- The HUD's missions, started when a level script sets "invention_mission_launcher", "item_mission_launcher" or

@@ -344,6 +344,12 @@ for _, spec in ipairs{ { "walked", 5, -5.5, 0, { 2, 0.4, 2 } }, { "ran", 5, -2.5
     table.insert(playgroundMarkers.connections, connection)
 end
 
+-- The glove's spring on a stand beside the path, north-east of where the children start and within reach of the first
+-- step: the action button takes it, the children put the glove together, and the yard lets Tobrek wear it.
+local gloveNodes, gloveConnections = require "stand".place(file, "yard", "bopper_spring", { 0.7, 0.72, 0.78 },
+                                                           { 2.8, -4.6 }, COURTYARD)
+local gloveStand = { connections = gloveConnections, unpack(gloveNodes) }
+
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
 
 file:graph{ name = level .. "/graph", sourceName = level,
@@ -378,6 +384,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
 return function(node)
     gamestate.yard_starts = gamestate.yard_starts + 1
     gamestate.AllowFirstPersonCamera = 1
+    gamestate.bopper_allowed = 1
 end
 ]] },
     { "transform", "hall_view_place", translate = { -4.5, 11, 3.2 }, rotate = { 1.25, 0, -0.6 },
@@ -459,6 +466,7 @@ end
     { "transform", "playsidle_place", translate = { 11.5, -5, 0 }, rotate = { 0, 0, 1.5707963 },
       { "playerLocation", "playsidle", cells = { COURTYARD } } },
     playgroundMarkers,
+    gloveStand,
     -- The crowd, behind a step on the east wall north of the shed.
     { "levelSwitch", "door_crowd", level = "levels/sample/crowd", location = "startspot" },
     doorstep("door_crowd", 11.7, 6, 0.6, 1.6),

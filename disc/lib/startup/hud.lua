@@ -310,7 +310,8 @@ end
 -- A picked-up part: its picture on a card in the middle of the screen, over the dimmed level. -------------------------
 
 local PARTS = { kite_string = { "Kite string", { 0.9, 0.9, 0.85 } }, kite_paper = { "Kite paper", { 0.95, 0.35, 0.3 } },
-                kite_stick = { "Kite stick", { 0.6, 0.4, 0.2 } } }
+                kite_stick = { "Kite stick", { 0.6, 0.4, 0.2 } },
+                bopper_spring = { "Glove spring", { 0.7, 0.72, 0.78 } } }
 local function partDrawing(color)
     return { { "polygon", points = { { 64, 14 }, { 104, 56 }, { 64, 106 }, { 24, 56 } }, color = color },
              { "polygon", points = { { 64, 14 }, { 104, 56 }, { 64, 106 }, { 24, 56 } }, outline = 3, color = INK } }

@@ -47,6 +47,11 @@ bool setRenderTarget(SurfaceResource* surface) {
     s_oldViewport = getViewport();
     s_renderTarget = surface;
     setRenderTargetHeight(surface->height);
+    // A pass that starts cleared owes nothing to what the corner held, so it can draw into its texture directly.
+    if (s_renderTargetClearColor)
+        gx::drawIntoTexture(copyTarget(surface), surface->width, surface->height);
+    else
+        gx::drawIntoCorner(surface->width, surface->height);
     setViewport(0, 0, surface->width, surface->height);
     if (s_renderTargetClearColor)
         clearTargetArea(*s_renderTargetClearColor);
@@ -60,6 +65,7 @@ void resetRenderTarget() {
     copyToSurface(s_renderTarget, s_renderTarget->width, s_renderTarget->height,
                   channelsOf(*s_renderTarget, redForIntensity));
     clearTargetArea(kesh::Color4f::BLACK);
+    gx::drawIntoFrame();
 
     s_renderTarget = nullptr;
     s_renderTargetClearColor.reset();

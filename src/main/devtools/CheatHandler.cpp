@@ -5,8 +5,11 @@
 #include "elem/vorn/debug/Menu.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
+#include "main/camera/FreeCamera.h"
 #include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
+
+#include <utility>
 
 namespace game {
 
@@ -62,8 +65,7 @@ void CheatHandler::handleInput(float dt) {
         break;
     case Mode::FreeCamera:
         if (levelController().acknowledge(BUTTON_PAUSE)) {
-            // PENDING(game::FreeCamera::destroy)
-            freeCamera = nullptr;
+            destroyFreeCamera();
             mode = Mode::Watching;
         }
         handleCheats(dt);
@@ -76,11 +78,15 @@ void CheatHandler::handleInput(float dt) {
         break;
     case Mode::CloseAll:
         menuStack->clear();
-        // PENDING(game::FreeCamera::destroy)
-        freeCamera = nullptr;
+        destroyFreeCamera();
         mode = Mode::Watching;
         break;
     }
+}
+
+void CheatHandler::destroyFreeCamera() {
+    if (FreeCamera* camera = std::exchange(freeCamera, nullptr))
+        camera->destroy();
 }
 
 void CheatHandler::checkForCheats(float dt) {

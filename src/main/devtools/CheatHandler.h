@@ -61,6 +61,8 @@ public:
     FreeCamera* freeCamera = nullptr;
 
 private:
+    void destroyFreeCamera();
+
     int progress = 0;
     int sequence = 0;
     float timer = 0;

@@ -31,6 +31,7 @@
 #include "elem/vorn/world/Map.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/ThingTree.h"
+#include "main/camera/BlendCamera.h"
 #include "main/camera/LerpCamera.h"
 #include "main/camera/PlayerCamera.h"
 #include "main/camera/WendleCamStack.h"
@@ -702,6 +703,7 @@ void GameLevel::unload() {
     }
     if (squadController)
         squadController->uninit();
+    BlendCamera::destroyAll();
     LerpCamera::destroyAll();
     vorn::Sim& sim = *vorn::g_sim;
     SleepHandler::destroy(std::exchange(sim.sleepHandler, nullptr));

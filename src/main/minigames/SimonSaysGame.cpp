@@ -165,14 +165,14 @@ void SimonSaysGame::step(float dt) {
         if (!readyToTransition())
             break;
         delay = std::clamp(speed - accel * static_cast<float>(shown), kShortestShow, kLongestShow);
-        showKey(sequence[position], true);
+        showKey(sequence[position]);
         phase = Phase::Showing;
         break;
     case Phase::Showing:
         delay -= dt;
         if (delay >= 0.0f)
             break;
-        showKey(sequence[position], false);
+        hideKey(sequence[position]);
         phase = Phase::WaitToShow;
         if (++position > shown) {
             phase = Phase::PlayerTurn;
@@ -265,13 +265,17 @@ bool SimonSaysGame::readyForSpin() const {
     return keys[lastKey]->isIdle();
 }
 
-void SimonSaysGame::showKey(int arrow, bool lit) {
-    keys[arrow]->setInput(kLit, lit ? 1.0f : 0.0f);
+void SimonSaysGame::showKey(int arrow) {
+    keys[arrow]->setInput(kLit, 1.0f);
+}
+
+void SimonSaysGame::hideKey(int arrow) {
+    keys[arrow]->setInput(kLit, 0.0f);
 }
 
 void SimonSaysGame::showAllKeys(bool lit) {
     for (int arrow = 0; arrow < 4; ++arrow)
-        showKey(arrow, lit);
+        lit ? showKey(arrow) : hideKey(arrow);
 }
 
 MenuResult SimonSaysGame::handleController(float dt, int port) {

@@ -82,7 +82,8 @@ private:
     /// Compares the first queued arrow once the compared one's key is idle again; false on a wrong arrow.
     bool checkSequence(int arrow);
     void cleanButtonBuffer();
-    void showKey(int arrow, bool lit);
+    void showKey(int arrow);
+    void hideKey(int arrow);
     void showAllKeys(bool lit);
     void resetRound();
     void incLevel();

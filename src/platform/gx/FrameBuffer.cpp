@@ -1,5 +1,8 @@
 #include "platform/gx/FrameBuffer.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace platform::gx {
 namespace {
 
@@ -42,21 +45,46 @@ std::array<Weights, 4> channelMixOf(CopyChannels channels) {
     return {kRed, kGreen, kBlue, kAlpha};
 }
 
+/// How a texture drawn into directly samples as a copy of those channels would, if it can.
+std::optional<std::array<GLint, 4>> swizzleOf(CopyChannels channels) {
+    using Swizzle = std::array<GLint, 4>;
+    switch (channels) {
+    case CopyChannels::Rgba: return Swizzle{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    case CopyChannels::Rgb: return Swizzle{GL_RED, GL_GREEN, GL_BLUE, GL_ONE};
+    case CopyChannels::Red: return Swizzle{GL_RED, GL_RED, GL_RED, GL_RED};
+    case CopyChannels::RedAlpha: return Swizzle{GL_RED, GL_RED, GL_RED, GL_ALPHA};
+    case CopyChannels::Alpha: return Swizzle{GL_ALPHA, GL_ALPHA, GL_ALPHA, GL_ALPHA};
+    case CopyChannels::Luma:
+    case CopyChannels::LumaAlpha: break;
+    }
+    return std::nullopt;
+}
+
+void setSwizzle(GLuint texture, const std::array<GLint, 4>& swizzle) {
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle.data());
+}
+
+/// What a copy that clears leaves behind.
+constexpr Clear kCopyClear{.color = {0, 0, 0, 255}};
+
 void writeEverywhere() {
     for (GLenum feature : {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE})
         glDisable(feature);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void clearToBlack() {
+void clearToBlack(GLbitfield buffers = GL_COLOR_BUFFER_BIT) {
     writeEverywhere();
+    glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(buffers);
 }
 
 }  // namespace
 
-void FrameBuffer::Target::allocate(int newWidth, int newHeight) {
+void FrameBuffer::Target::allocate(int newWidth, int newHeight, bool withDepth) {
     if (!framebuffer) {
         glGenFramebuffers(1, &framebuffer);
         glGenTextures(1, &color);
@@ -66,27 +94,35 @@ void FrameBuffer::Target::allocate(int newWidth, int newHeight) {
     defineLevel(color, 0, width, height, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    clearToBlack();
+    if (withDepth) {
+        if (!depth)
+            glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    clearToBlack(withDepth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 }
 
 void FrameBuffer::Target::free() {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &color);
+    glDeleteRenderbuffers(1, &depth);
 }
 
 FrameBuffer::FrameBuffer(int width, int height) : copyProgram(buildProgram(kCopyVertexSource, kCopyFragmentSource)) {
     glUseProgram(copyProgram);
     glUniform1i(glGetUniformLocation(copyProgram, "frame"), kScratchUnit);
     glGenFramebuffers(1, &copyFramebuffer);
-    glGenRenderbuffers(1, &depth);
-    display.allocate(width, height);
+    display.allocate(width, height, false);
     resize(width, height);
 }
 
 FrameBuffer::~FrameBuffer() {
     frame.free();
+    corner.free();
     display.free();
-    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &texture.framebuffer);
     glDeleteFramebuffers(1, &copyFramebuffer);
     glDeleteProgram(copyProgram);
 }
@@ -94,14 +130,81 @@ FrameBuffer::~FrameBuffer() {
 void FrameBuffer::resize(int width, int height) {
     if (width == frame.width && height == frame.height)
         return;
-    frame.allocate(width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    clear({0, 0, width, height}, {.color = {0, 0, 0, 255}});
+    frame.allocate(width, height, true);
+    frameOwed = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing->framebuffer);
+}
+
+void FrameBuffer::bind(Target& target) {
+    drawing = &target;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+}
+
+void FrameBuffer::drawIntoCorner(int width, int height) {
+    growCorner(width, height);
+    bind(corner);
+    payCorner();
+}
+
+void FrameBuffer::drawIntoTexture(GLuint name, int width, int height) {
+    growCorner(width, height);
+    if (!texture.framebuffer)
+        glGenFramebuffers(1, &texture.framebuffer);
+    texture.color = name;
+    texture.width = width;
+    texture.height = height;
+    passCopied = false;
+    bind(texture);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, corner.depth);
+}
+
+void FrameBuffer::drawIntoFrame() {
+    bind(frame);
+}
+
+void FrameBuffer::growCorner(int width, int height) {
+    if (width > corner.width || height > corner.height)
+        corner.allocate(std::max(width, corner.width), std::max(height, corner.height), true);
+    frameOwed.width = std::max(frameOwed.width, width);
+    frameOwed.height = std::max(frameOwed.height, height);
+}
+
+void FrameBuffer::oweCorner(const Rect& rect) {
+    cornerOwed.width = std::max(cornerOwed.width, rect.width);
+    cornerOwed.height = std::max(cornerOwed.height, rect.height);
+}
+
+void FrameBuffer::payCorner() {
+    if (cornerOwed.width > 0 && cornerOwed.height > 0)
+        clearBound(cornerOwed, kCopyClear);
+    cornerOwed = {};
+}
+
+bool FrameBuffer::settle() {
+    if (drawing == &frame && frameOwed.width > 0 && frameOwed.height > 0) {
+        clearBound(frameOwed, kCopyClear);
+        frameOwed = {};
+        return true;
+    }
+    if (drawing == &texture && passCopied) {
+        bind(corner);
+        payCorner();
+        return true;
+    }
+    return false;
 }
 
 void FrameBuffer::clear(const Rect& rect, const Clear& what) {
+    // After its copy a pass's clears are the corner's, and the copy has just left it black.
+    const bool likeTheCopy = what.color == kCopyClear.color && what.channels == kCopyClear.channels && what.depth;
+    if (drawing == &texture && passCopied && likeTheCopy && rect.x == 0 && rect.y == 0)
+        return oweCorner(rect);
+    settle();
+    clearBound(rect, what);
+}
+
+void FrameBuffer::clearBound(const Rect& rect, const Clear& what) {
     const auto [red, green, blue, alpha] = toFloats(what.color);
     const WriteMask mask = what.channels;
     glEnable(GL_SCISSOR_TEST);
@@ -113,6 +216,30 @@ void FrameBuffer::clear(const Rect& rect, const Clear& what) {
 }
 
 void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler) {
+    settle();
+    constexpr std::array<GLint, 4> kAsDrawn{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    if (drawing != &texture || target != texture.color) {
+        setSwizzle(target, kAsDrawn);
+        copyPixels(*drawing, target, source, factor, channels, sampler);
+        return;
+    }
+    // The pass's own texture: the pixels are there already, and the channels are a matter of sampling.
+    const bool whole = factor == 1 && source.x == 0 && source.y == 0 && source.width == texture.width &&
+                       source.height == texture.height;
+    const std::optional swizzle = swizzleOf(channels);
+    if (whole && swizzle) {
+        setSwizzle(target, *swizzle);
+    } else {
+        setSwizzle(target, kAsDrawn);
+        copyPixels(texture, corner.color, {0, 0, texture.width, texture.height}, 1, CopyChannels::Rgba, sampler);
+        copyPixels(corner, target, source, factor, channels, sampler);
+    }
+    passCopied = true;
+    oweCorner({0, 0, texture.width, texture.height});
+}
+
+void FrameBuffer::copyPixels(const Target& from, GLuint target, const Rect& source, int factor, CopyChannels channels,
+                             GLuint sampler) {
     const int width = source.width / factor, height = source.height / factor;
     glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
@@ -120,28 +247,29 @@ void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChan
     glViewport(0, 0, width, height);
 
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);
-    glBindTexture(GL_TEXTURE_2D, frame.color);
+    glBindTexture(GL_TEXTURE_2D, from.color);
     glBindSampler(kScratchUnit, sampler);
 
-    const float perColumn = 1.0f / frame.width, perRow = 1.0f / frame.height;
+    const float perColumn = 1.0f / from.width, perRow = 1.0f / from.height;
     glUseProgram(copyProgram);
     glUniform4f(copyMappingAt, source.x * perColumn, source.y * perRow, width * factor * perColumn,
                 height * factor * perRow);
     glUniformMatrix4fv(copyMixAt, 1, GL_TRUE, channelMixOf(channels)[0].data());
     glUniform1f(copyOpaqueAt, channels == CopyChannels::Rgb);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing->framebuffer);
 }
 
 void FrameBuffer::copyToDisplay() {
+    settle();
     if (display.width != frame.width || display.height != frame.height)
-        display.allocate(frame.width, frame.height);
+        display.allocate(frame.width, frame.height, false);
     writeEverywhere();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display.framebuffer);
     glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing->framebuffer);
 }
 
 void FrameBuffer::drawDisplayToWindow(const Rect& area, int windowHeight) {
@@ -152,14 +280,14 @@ void FrameBuffer::drawDisplayToWindow(const Rect& area, int windowHeight) {
     const int top = windowHeight - area.y;
     glBlitFramebuffer(0, 0, display.width, display.height, area.x, top, area.x + area.width, top - area.height,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing->framebuffer);
 }
 
 Image FrameBuffer::read(const Target& target) const {
     Image image(target.width, target.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
     glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawing->framebuffer);
     return image;
 }
 

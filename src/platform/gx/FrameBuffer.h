@@ -1,12 +1,17 @@
 // The frame buffer that is drawn into, the picture on the TV, and the copies out of the former.
 // Row 0 of both is the top of the picture.
+//
+// Passes that draw into a texture use the frame buffer's top-left corner and copy it out. Here they draw into a
+// buffer of their own instead, the corner, or straight into the texture, so that a copy waits only for their few
+// pixels and not for the frame's, or is not made at all. The frame's corner is then cleared as the copy would leave it.
 #pragma once
 
 #include "platform/gx/Driver.h"
 
 namespace platform::gx {
 
-/// Every operation leaves the frame buffer bound for drawing, but changes the raster state and the shader in use.
+/// Every operation leaves bound what draws go to (the frame, the corner or a texture), but changes the raster state
+/// and the shader in use.
 class FrameBuffer {
 public:
     FrameBuffer(int width, int height);
@@ -16,31 +21,61 @@ public:
     void resize(int width, int height);
     void clear(const Rect& rect, const Clear& what);
 
+    /// Until `drawIntoFrame`, draws, clears and copies go to the corner buffer, made at least this large.
+    void drawIntoCorner(int width, int height);
+    /// Until the copy into `texture` that ends the pass, draws and clears go into `texture` itself, which must not be
+    /// sampled meanwhile; after that copy they go to the corner.
+    void drawIntoTexture(GLuint texture, int width, int height);
+    /// The frame's corner is black by its next use, over the largest pass since the last.
+    void drawIntoFrame();
+
     /// Fills `target`, which is `source` shrunk by `factor`, reading through `sampler`.
     void copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler);
+    /// Makes the corners black where passes left them to be, before what draws go to is used; returns whether it did
+    /// anything, which changes the raster state.
+    bool settle();
 
     void copyToDisplay();
     void drawDisplayToWindow(const Rect& area, int windowHeight);
 
-    Image readFrame() const { return read(frame); }
+    Image readFrame() {
+        settle();
+        return read(frame);
+    }
     Image readDisplay() const { return read(display); }
 
 private:
     struct Target {
         GLuint framebuffer = 0;
         GLuint color = 0;
+        GLuint depth = 0;  ///< none for the picture on the TV
         int width = 0;
         int height = 0;
 
-        void allocate(int newWidth, int newHeight);
+        /// Black, and with depth at the far plane.
+        void allocate(int newWidth, int newHeight, bool withDepth);
         void free();
     };
 
     Image read(const Target& target) const;
+    void clearBound(const Rect& rect, const Clear& what);
+    void growCorner(int width, int height);
+    void oweCorner(const Rect& rect);
+    void payCorner();
+    void copyPixels(const Target& source, GLuint target, const Rect& rect, int factor, CopyChannels channels,
+                    GLuint sampler);
+    void bind(Target& target);
 
     Target frame;
+    Target corner;
     Target display;
-    GLuint depth = 0;
+    /// Another name's pixels, with the corner's depth.
+    Target texture;
+    Target* drawing = &frame;
+    bool passCopied = false;  ///< the texture drawn into has had its copy
+    /// What is black, as a copy that clears leaves it, where nothing has cleared it yet.
+    Rect frameOwed;
+    Rect cornerOwed;
 
     GLuint copyFramebuffer = 0;
     const GLuint copyProgram;

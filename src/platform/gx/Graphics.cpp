@@ -68,6 +68,8 @@ Context* drawingContext() {
 
 const Shader& applyState(Context& context) {
     const DriverScope scope;
+    if (context.frameBuffer.settle())
+        s_state.rasterChanged = true;
     if (std::exchange(s_state.rasterChanged, false))
         applyRasterState();
     if (std::exchange(s_state.shaderChanged, false)) {
@@ -187,6 +189,20 @@ void clear(const Rect& rect, const Clear& what) {
         withFrameBuffer(drawingContext(), [&](FrameBuffer& buffer) { buffer.clear(rect, what); });
 }
 
+void drawIntoCorner(int width, int height) {
+    withFrameBuffer(s_context, [=](FrameBuffer& buffer) { buffer.drawIntoCorner(width, height); });
+}
+
+void drawIntoTexture(Texture& target, int width, int height) {
+    withFrameBuffer(s_context, [&](FrameBuffer& buffer) {
+        buffer.drawIntoTexture(s_context->textures.prepareAsTarget(target, width, height), width, height);
+    });
+}
+
+void drawIntoFrame() {
+    withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.drawIntoFrame(); });
+}
+
 std::uint64_t frameBufferWrites() {
     return g_frameBufferWrites;
 }
@@ -224,7 +240,9 @@ void showDisplay(const Rect& area) {
 }
 
 Image readFrameBuffer() {
-    return s_context ? s_context->frameBuffer.readFrame() : Image();
+    Image image;
+    withFrameBuffer(s_context, [&](FrameBuffer& buffer) { image = buffer.readFrame(); });
+    return image;
 }
 
 Image readDisplay() {

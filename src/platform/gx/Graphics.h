@@ -54,6 +54,15 @@ struct Clear {
 /// Ignores the viewport and the write mask.
 void clear(const Rect& rect, const Clear& what);
 
+/// Until `drawIntoFrame`, draws, clears and copies use a buffer of their own of at least `width` x `height` that stands
+/// in for the frame buffer's top-left corner. For passes that draw into textures: their copies need not wait for the
+/// frame's drawing. The frame's corner is black again, as a copy that clears leaves it, by its next use.
+void drawIntoCorner(int width, int height);
+/// As `drawIntoCorner`, but draws and clears go straight into `target`, which the copy into it that ends the pass then
+/// leaves as it is. The pass must not sample `target`.
+void drawIntoTexture(Texture& target, int width, int height);
+void drawIntoFrame();
+
 /// Grows with every draw and clear, so an unchanged value means an untouched frame buffer.
 std::uint64_t frameBufferWrites();
 

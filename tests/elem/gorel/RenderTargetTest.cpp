@@ -40,6 +40,27 @@ TEST_F(RenderTargetTest, ATargetTakesTheCornerTheRightWayUpAndOutlivesInvalidati
     destroyColorBuffer(target);
 }
 
+TEST_F(RenderTargetTest, ATargetThatIsNotClearedStartsWithTheBlackThatTheLastCopyLeft) {
+    // Intensity from all three colours takes a second copy, through the corner.
+    plim::SurfaceResource* cleared = createColorBuffer(64, 64, SurfaceEncoding::I8);
+    plim::SurfaceResource* drawn = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
+    beginFrame(Color4f::WHITE);
+    clearNextRenderTarget(Color4f::BLUE);
+    setRenderTarget(cleared);
+    resetRenderTarget();
+    setRenderTarget(drawn);
+    draw(plainShader(), {.corner = {0, 240}, .size = {640, 240}, .color = Color4b::RED});
+    resetRenderTarget();
+
+    draw(plainShader(drawn));
+    EXPECT_TRUE(looksLike(pixel(32, 31), {255, 0, 0}));
+    EXPECT_TRUE(looksLike(pixel(32, 32), {0, 0, 0}));
+    draw(plainShader(cleared));
+    EXPECT_TRUE(looksLike(pixel(32, 32), {29, 29, 29})) << "0.114 of blue";
+    destroyColorBuffer(drawn);
+    destroyColorBuffer(cleared);
+}
+
 TEST_F(RenderTargetTest, TheEncodingChoosesTheChannels) {
     struct Case {
         SurfaceEncoding encoding;

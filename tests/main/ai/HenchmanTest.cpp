@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace game {
 namespace {
@@ -142,6 +143,30 @@ TEST_F(HenchmanTest, PatrolsChasesTheChildRoundAWallAndWalksBackRoundIt) {
     EXPECT_GT(farthestOut, 6.25f) << "round an end of the wall, with room for its radius";
 }
 
+TEST_F(HenchmanTest, AButlerRunningIntoAWallLooksRoundForTheChildAndTriesAgain) {
+    // East of the small level's wall, with no navigation cell to plan a way round it.
+    loadSmallLevel();
+    TestPath post("post", {{3, 0, 1}});
+    Critter& butler = spawnWith("strider", "butler_patrol post", {3, 0, 1});
+    tick(5);
+    spawnChild({-1, 0, 1});
+    std::vector<int> anims;
+    for (int i = 0; i < 120; ++i) {
+        tick();
+        if (anims.empty() || anims.back() != butler.getAnimId())
+            anims.push_back(butler.getAnimId());
+    }
+    EXPECT_GT(butler.getPosition().x, 1.75f) << "the wall stops it";
+    // Detection and the run into the wall; then, blocked each time it tries again, it looks round with "detect" (all
+    // but one time in a hundred an idle) and runs no more.
+    ASSERT_GE(anims.size(), 3u);
+    EXPECT_EQ(anims[0], Detect);
+    EXPECT_EQ(anims[1], critteranim::Run);
+    for (std::size_t i = 2; i < anims.size(); ++i)
+        EXPECT_TRUE(anims[i] == Detect || AIBase::isGroupedAnim(anims[i], Idle)) << anims[i];
+    EXPECT_TRUE(butler.attacking);
+}
+
 TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
     Critter& henchman = spawnWith("henchguard", "butler_patrol P", {3, 1, 1});
     Critter& child = spawnChild({3, 30, 1});
@@ -193,6 +218,25 @@ TEST_F(HenchmanTest, IsHurtKnockedBackAndDefeated) {
     EXPECT_FALSE(alive);
     EXPECT_LT(lowest, 0.1f);
     EXPECT_EQ(itemsAround(fellAt), 1);
+}
+
+TEST_F(HenchmanTest, OnAClosedPathAWalkCoversFiveToThirteenUnitsInWholeLegsBeforeAPause) {
+    // The path ends half a unit from where it starts, so it is a loop: legs of 3, 3, 3, 2.5 and 0.5 round it.
+    TestPath ring("ring", {{0, 0, 1}, {3, 0, 1}, {3, 3, 1}, {0, 3, 1}, {0, 0.5f, 1}});
+    Critter& henchman = spawnWith("strider", "butler_patrol ring", {0, 0, 1});
+    tick();
+    ASSERT_EQ(henchman.getAnimId(), Walk);
+    float travelled = 0;
+    Vec3f last = henchman.getPosition();
+    for (int i = 0; i < 300 && henchman.getAnimId() == Walk; ++i) {
+        tick();
+        travelled += (henchman.getPosition() - last).length();
+        last = henchman.getPosition();
+    }
+    EXPECT_NE(henchman.getAnimId(), Walk) << "the walk pauses";
+    // The pause comes at the first point at which the legs walked exceed the limit, drawn from [5, 13).
+    const float ends[] = {6, 9, 11.5f, 12, 15};
+    EXPECT_TRUE(std::ranges::any_of(ends, [&](float end) { return std::fabs(travelled - end) < 0.15f; })) << travelled;
 }
 
 TEST_F(HenchmanTest, AnIdleHenchmanFarFromTheCameraSleepsAndWakesWhenItComesNear) {

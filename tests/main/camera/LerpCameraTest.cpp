@@ -1,12 +1,13 @@
 #include "main/camera/LerpCamera.h"
 
+#include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/FindResource.h"
-#include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/script/LuaPrint.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Coords.h"
+#include "main/critter/Critter.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/script/ScriptBindings.h"
 #include "support/game/CritterWorld.h"
@@ -83,6 +84,23 @@ TEST_F(LerpCameraTest, PointCameraWithoutNamesSaysSoAndTwoNamesMoveToTheSecondFa
     EXPECT_NE(s_printed.find("point_camera(c a) - Could not find position locator"), std::string::npos) << s_printed;
     lua.run("disable_camera()");
     EXPECT_EQ(findScriptCamera(), nullptr);
+}
+
+TEST_F(LerpCameraTest, PointCameraAtACharacterKeepsLookingAtItAsItMoves) {
+    defineSpecies("species = {watched = {baseCollisionRadius = 0.5}}");
+    Critter& watched = spawn("watched", {0, 0, 2});
+    placeCamera({0, -5, 2});
+    lua.run("point_camera(" + std::to_string(watched.getUniqueId()) + ", 1)");
+    LerpCamera* camera = findScriptCamera();
+    ASSERT_NE(camera, nullptr) << s_printed;
+    const auto facing = [&] { return camera->getOrient().transformYAxis(); };
+    camera->update(1.0f);
+    EXPECT_NEAR(facing().y, 1, 1e-4f) << "from (0, -5, 2) straight at it";
+    EXPECT_NEAR(camera->getPos().y, -5, 1e-4f) << "without a position locator it stays where it is";
+
+    watched.warp({5, -5, 2}, watched.getOrient(), nullptr);
+    camera->update(0.1f);
+    EXPECT_NEAR(facing().x, 1, 1e-4f) << "after its arrival it still follows the character";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "main/camera/PlayerCamera.h"
 
+#include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/world/Coords.h"
+#include "main/critter/Critter.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,49 @@ TEST_F(PlayerCameraTest, ArrivalSteeringSlowsNearTheGoalWithinItsLimits) {
     EXPECT_EQ(arrivalAccel({1, 0, 0}, {1, 0, 0}, {}, 2, 15, 50, 0.1f), kesh::Vec3f::zero);
     EXPECT_NEAR(arrivalAccel(1.0f, 0.0f, 0.0f, 0.2f, 50, 30, 0.1f), 30, 1e-4f);
     EXPECT_NEAR(arrivalAccel(1.0f, 0.9f, 0.0f, 0.2f, 50, 1000, 0.1f), 250, 1e-2f);
+}
+
+/// The same with the focus in a cell, so that the camera's frame step runs; "watcher" may be locked on to from 5
+/// away, "bystander" never.
+class PlayerCameraLockOnTest : public PlayerCameraTest {
+protected:
+    PlayerCameraLockOnTest() {
+        defineSpecies(R"(species = {watcher = {baseCollisionRadius = 0.5, lockOnDistance = 5},
+                                    bystander = {baseCollisionRadius = 0.5}})");
+        focus.warp({-5, 0, 1}, {0, 0, 0, 1}, &cell);
+        camera.setFocus(&focus);
+        camera.resetPosition();
+    }
+
+    float cameraHeading() const { return vorn::coords::heading(camera.getOrient()); }
+
+    vorn::Cell cell;
+};
+
+TEST_F(PlayerCameraLockOnTest, TheNearestCritterWithinItsDistanceIsLockedOnToAndTheViewTurnsToIt) {
+    Critter& near = spawn("bystander", {-5, 1, 1});
+    Critter& watcher = spawn("watcher", {-8, 2, 1});
+    camera.update(kSecondsPerTick);
+    EXPECT_EQ(camera.getLockOnTarget(), &watcher) << "one with no lock-on distance is never taken, however near";
+    EXPECT_NE(camera.getLockOnTarget(), &near);
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::LockOn);
+    // With the default tolerance the view swings straight round to look from the focus towards the watcher.
+    const kesh::Vec3f toWatcher = watcher.getBooBounds().center() - kesh::Vec3f{-5, 0, 1};
+    EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - vorn::coords::heading(toWatcher)), 0, 1e-3f);
+
+    watcher.warp({-5, 6, 1}, watcher.getOrient(), nullptr);
+    camera.update(kSecondsPerTick);
+    EXPECT_EQ(camera.getLockOnTarget(), nullptr) << "beyond its distance it is let go";
+    // The view goes to the stick, which, centred and not turning, hands it straight back to the automatic steering.
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
+}
+
+TEST_F(PlayerCameraLockOnTest, AGivenLockOnHoldsAtAnyDistance) {
+    Critter& far = spawn("watcher", {-5, 30, 1});
+    camera.lockOnThing(&far);
+    camera.update(kSecondsPerTick);
+    EXPECT_EQ(camera.getLockOnTarget(), &far);
+    EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - vorn::coords::heading(kesh::Vec3f{0, 1, 0})), 0, 1e-3f);
 }
 
 }  // namespace

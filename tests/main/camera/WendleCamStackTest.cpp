@@ -1,6 +1,7 @@
 #include "main/camera/WendleCamStack.h"
 
 #include "elem/vorn/world/Coords.h"
+#include "main/camera/BlendCamera.h"
 #include "main/camera/WendleCamera.h"
 #include "support/World.h"
 
@@ -67,6 +68,20 @@ TEST_F(WendleCamStackTest, AChangeRecordsTheOldHeadingAndRestartsTheCount) {
     level.deactivate();
     EXPECT_EQ(WendleCamStack::sTicksSinceChange, 0) << "also for a camera that was not on top";
     EXPECT_NEAR(WendleCamStack::sPrevHeading, 1.0f, 1e-5f);
+}
+
+TEST_F(WendleCamStackTest, DestroyingTheBlendCameraBringsBackTheDefault) {
+    stack.setDefaultCamera(&level);
+    BlendCamera::destroyAll();
+    EXPECT_EQ(s_BlendCamera, nullptr) << "without a blend camera there is nothing to destroy";
+
+    auto* blend = new BlendCamera;
+    EXPECT_EQ(s_BlendCamera, blend);
+    blend->activate();
+    EXPECT_EQ(stack.getActiveCamera(), blend);
+    BlendCamera::destroyAll();
+    EXPECT_EQ(s_BlendCamera, nullptr);
+    EXPECT_EQ(stack.getActiveCamera(), &level);
 }
 
 }  // namespace

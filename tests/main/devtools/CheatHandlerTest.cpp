@@ -4,6 +4,8 @@
 #include "elem/vorn/debug/Menu.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/script/SharedValue.h"
+#include "elem/vorn/world/CameraStack.h"
+#include "main/camera/FreeCamera.h"
 #include "main/framework/GameController.h"
 #include "support/World.h"
 
@@ -95,6 +97,39 @@ TEST_F(CheatHandlerTest, AnEmptyMenuModeFallsBackToWatching) {
     handler.handleInput(0.1f);
     EXPECT_TRUE(handler.getMenuStack().empty());
     EXPECT_EQ(handler.mode, CheatHandler::Mode::Watching);
+}
+
+TEST_F(CheatHandlerTest, PauseAndClosingEverythingTakeTheFreeCameraOffTheStackAndDeleteIt) {
+    for (CheatHandler::Mode mode : {CheatHandler::Mode::FreeCamera, CheatHandler::Mode::CloseAll}) {
+        auto* camera = new FreeCamera;
+        camera->activate();
+        ASSERT_EQ(cameraStack.getActiveCamera(), camera);
+        handler.freeCamera = camera;
+        handler.mode = mode;
+        pad().initControllerState();
+        pad().buttons[BUTTON_PAUSE] = 1;
+        handler.handleInput(0.1f);
+        EXPECT_EQ(handler.freeCamera, nullptr);
+        EXPECT_EQ(handler.mode, CheatHandler::Mode::Watching);
+        EXPECT_EQ(cameraStack.getActiveCamera(), nullptr);
+        EXPECT_TRUE(cleaner.empty()) << "the deleted camera has left the level's cleaner";
+    }
+}
+
+TEST_F(CheatHandlerTest, TheFreeCameraModeWaitsForANewPauseAndTheLevelsEndTakesTheCamera) {
+    auto* camera = new FreeCamera;
+    handler.freeCamera = camera;
+    handler.mode = CheatHandler::Mode::FreeCamera;
+    pad().initControllerState();
+    pad().buttons[BUTTON_PAUSE] = 1;
+    pad().acknowledged[BUTTON_PAUSE] = true;
+    handler.handleInput(0.1f);
+    EXPECT_EQ(handler.freeCamera, camera);
+    EXPECT_EQ(handler.mode, CheatHandler::Mode::FreeCamera);
+
+    cleaner.purge();
+    EXPECT_TRUE(cleaner.empty());
+    handler.freeCamera = nullptr;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
+#include "main/player/ControlMode.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
+#include "main/critter/CritterInit.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
-#include "main/player/ControlMode.h"
 #include "main/player/FallMode.h"
 #include "main/player/GroundControlMode.h"
 #include "main/player/InvulnerabilityTask.h"
@@ -12,7 +14,6 @@
 #include "main/player/PlayerDispatch.h"
 #include "main/player/PlayerModes.h"
 #include "main/player/PlayerOuchMode.h"
-#include "main/critter/CritterInit.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,28 @@ TEST_F(ControlModeTest, TheCheatFlightClimbsByJumpPressesAndEndsWhenTheButtonIsL
     release(BUTTON_CHEAT_FLY);
     tick(90);
     EXPECT_NEAR(maren().getPosition().z, rest.z, 2e-3f) << "a fall that cannot kill takes her down";
+}
+
+TEST_F(ControlModeTest, ALaunchFliesUnsteeredUntilItsAnimationEndsAndThenFallsAFallThatCanKill) {
+    // A drop of more than a unit kills from here on.
+    lua.run("FALL_DEATH_HEIGHT = 1");
+    dispatch().setVelocity({0, 0, 12});
+    start([this] { launchMode(control); });
+    pad().mainStick = {0, 1};
+    tick();
+    const float dt = maren().tickSeconds();
+    EXPECT_EQ(maren().getAnimId(), critteranim::Fall);
+    EXPECT_NEAR(dispatch().getVelocity().z, 12 - 20 * dt, 1e-3f) << "gravity 20";
+    // Through the launch's half-second animation the stick steers nothing. Each tick takes 20 dt off the speed and
+    // then moves by it: after n ticks she is 12 n dt - 20 dt^2 n (n + 1) / 2 up.
+    tick(13);
+    EXPECT_NEAR(maren().getPosition().y, 0, 1e-5f);
+    const float n = 14;
+    EXPECT_NEAR(maren().getPosition().z, rest.z + 12 * n * dt - 10 * dt * dt * n * (n + 1), 1e-3f);
+    tick(40);
+    EXPECT_GT(maren().getPosition().y, 0.1f) << "the fall that follows has air control";
+    EXPECT_EQ(globals.getGroupHealth(), 0) << "coming down, the drop of more than a unit killed";
+    lua.run("FALL_DEATH_HEIGHT = nil");
 }
 
 TEST_F(ControlModeTest, TheInvulnerabilityTaskEndsOnTimeAndQuietlyAfterItsCritterHasGone) {

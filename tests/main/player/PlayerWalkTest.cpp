@@ -1,3 +1,8 @@
+#include "elem/records/NodeGraphResource.h"
+#include "elem/vorn/graph/NodeGraph.h"
+#include "elem/vorn/graph/NodeRegistry.h"
+#include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Coords.h"
 #include "main/camera/PlayerCamera.h"
@@ -8,6 +13,7 @@
 #include "main/framework/GameController.h"
 #include "main/items/InventionData.h"
 #include "main/levels/GameLevel.h"
+#include "main/objects/WendleNodes.h"
 #include "main/player/CritterStateControl.h"
 #include "main/player/NewPlayerControl.h"
 #include "main/player/PlayerDispatch.h"
@@ -138,6 +144,62 @@ TEST_F(PlayerWalkTest, TheOtherChildKeepsHisPlaceNearbyAndClosesInWhenSheRunsOff
     const kesh::Vec3f facing = tobrek.getOrient().transformYAxis();
     const kesh::Vec3f toLeader = (leader - tobrek.getPosition()).normalized();
     EXPECT_GT(facing.x * toLeader.x + facing.y * toLeader.y, 0.9f) << "standing, he turns to face her";
+}
+
+/// Maren and Tobrek as before, with a level graph of designer points for the follower.
+class FollowerPointsTest : public PlayerWalkTest {
+protected:
+    /// `nodes` are locators, each inside a transform that places it.
+    void placePoints(const std::string& nodes) {
+        vorn::initNodesModule();
+        initWendleNodes();
+        disc.load(R"(file:graph{name = "level", )" + nodes + "}");
+        sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
+        ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
+                                         sim.highPriAllocator));
+    }
+    ~FollowerPointsTest() override {
+        party.uninit();
+        unloadLevel();
+    }
+
+    Critter& tobrek() const { return *party.getPlayer(kSlotTobrek); }
+    float tobrekFrom(float x, float y) const { return (tobrek().getPosition().xy() - kesh::Vec2f{x, y}).length(); }
+};
+
+TEST_F(FollowerPointsTest, AnEnabledLookAtMePointAnywhereTakesTheFollowerToItsDistance) {
+    placePoints(R"({"transform", "far", translate = {4, 8, 0},
+                    {"locator", "look", custom = {wendleAILookAtMeDistance = 1, wendleAILookAtMeEnabled = 1}}})");
+    tick(120);
+    EXPECT_LE(tobrekFrom(4, 8), 1.0f);
+    const kesh::Vec3f there = tobrek().getPosition();
+    tick(30);
+    EXPECT_NEAR((tobrek().getPosition() - there).length(), 0, 1e-3f) << "within its distance he stays";
+    EXPECT_NEAR((maren().getPosition() - rest).length(), 0, 1e-3f);
+}
+
+TEST_F(FollowerPointsTest, AFollowerInAnAvoidZoneMakesForTheSafeSpotUntilHeIsOutOfIt) {
+    placePoints(R"({"transform", "bad", translate = {4, 0, 0},
+                    {"locator", "avoid", custom = {wendleAIAvoidDistance = 2, wendleAIAvoidEnabled = 1}}},
+                   {"transform", "good", translate = {-4, 4, 0},
+                    {"locator", "safe", custom = {wendleAISafeSpotDistance = 0.5, wendleAISafeSpotEnabled = 1}}})");
+    tick(120);
+    EXPECT_GE(tobrekFrom(4, 0), 2.0f);
+    // Straight towards the safe spot, which lies along (-8, 4) from the zone's centre, where he stood.
+    const kesh::Vec2f moved = tobrek().getPosition().xy() - kesh::Vec2f{4, 0};
+    EXPECT_GT(kesh::dot(moved.normalized(), kesh::Vec2f{-8, 4}.normalized()), 0.95f);
+}
+
+TEST_F(FollowerPointsTest, WithFollowingSwitchedOffTheFollowerStaysWhereHeIs) {
+    placePoints(R"({"transform", "far", translate = {4, 8, 0},
+                    {"locator", "look", custom = {wendleAILookAtMeDistance = 1, wendleAILookAtMeEnabled = 1}}})");
+    const kesh::Vec3f waiting = tobrek().getPosition();
+    vorn::GameStateVar::set("disableFollowing", 1);
+    pad().mainStick = {0, 1};
+    tick(60);
+    vorn::GameStateVar::set("disableFollowing", 0);
+    EXPECT_GT(maren().getPosition().y, 2.0f);
+    EXPECT_NEAR((tobrek().getPosition() - waiting).length(), 0, 1e-3f);
 }
 
 TEST_F(PlayerWalkTest, AFollowerToldToHoldStaysUntilHeIsToldToGoOn) {

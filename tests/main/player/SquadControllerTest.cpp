@@ -1,8 +1,10 @@
 #include "main/player/SquadController.h"
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameFeatures.h"
+#include "main/levels/GameLevel.h"
 #include "main/player/ActionTester.h"
 #include "support/game/CritterWorld.h"
 
@@ -145,6 +147,30 @@ TEST_F(SquadControllerTest, TheControllerIsFoundOnlyWhileItLives) {
         delete other;
     }
     EXPECT_EQ(SquadController::getController(), nullptr);
+}
+
+TEST_F(SquadControllerTest, AWalkToAPointMovesTheChildrenOfItsMaskThereOnFoot) {
+    GameLevel level("levels/test");
+    party.init(&level, kSlotMaren, slotBit(kSlotTobrek));
+    Critter& maren = *party.getPlayer(kSlotMaren);
+    Critter& tobrek = *party.getPlayer(kSlotTobrek);
+    maren.warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
+    tobrek.warp({2, 0, 1}, {0, 0, 0, 1}, nullptr);
+    tick(30);
+
+    party.signalWalkToPoint(feature::kFollowers, {2, 6, 0}, -1);
+    tick();
+    EXPECT_EQ(tobrek.getAnimId(), critteranim::Walk);
+    EXPECT_NE(maren.getAnimId(), critteranim::Walk) << "she is not of the mask";
+    // Six units at the walk speed of 1.
+    tick(200);
+    EXPECT_LT((tobrek.getPosition().xy() - kesh::Vec2f{2, 6}).length(), 0.15f);
+    EXPECT_LT((maren.getPosition().xy() - kesh::Vec2f{0, 0}).length(), 0.05f);
+
+    party.signalWalkToPoint(feature::kPlayer, {0, 3, 0}, -1);
+    tick(120);
+    EXPECT_LT((maren.getPosition().xy() - kesh::Vec2f{0, 3}).length(), 0.15f) << "her player dispatch walks her";
+    party.uninit();
 }
 
 }  // namespace

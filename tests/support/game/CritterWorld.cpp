@@ -27,8 +27,8 @@ local anims = disc.resources("characters/hench_anims.res")
 for _, name in ipairs{"idle", "walk", "run"} do
     anims:anim{name = "characters/hench/" .. name, duration = 1}
 end
-for _, name in ipairs{"ouch", "detect", "attack_windup", "attack", "defeat", "push_start", "push", "push_finish",
-                      "push_idle", "push_anim_reset", "stilt_ouch", "deactivate"} do
+for _, name in ipairs{"ouch", "detect", "attack_windup", "attack", "defeat", "fall", "push_start", "push",
+                      "push_finish", "push_idle", "push_anim_reset", "stilt_ouch", "deactivate"} do
     anims:anim{name = "characters/hench/" .. name, duration = 0.5}
 end
 disc.resources("floor.res"):collision{name = "floor", surfaces = {{boxes = {{{-50, -50, -1}, {50, 50, 0}}}}}}

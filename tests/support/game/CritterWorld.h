@@ -31,8 +31,8 @@ struct CritterDisc {
 
 /// `defineSpecies` gives the Lua table `species` and reads it. "hench" has a small body on the disc, with the bones
 /// root, spine0, head and jaw, the markers m_anchor (at the feet, 1 below the origin), m_head (2 above it) and m_gun,
-/// and the animations idle, walk, run (1 s each, looping), ouch, detect, attack_windup, attack, defeat, the five
-/// push animations, stilt_ouch and deactivate (0.5 s).
+/// and the animations idle, walk, run (1 s each, looping), ouch, detect, attack_windup, attack, defeat, fall, the
+/// five push animations, stilt_ouch and deactivate (0.5 s).
 /// There is no level until `loadSmallLevel`; `addFloor` gives ground alone.
 ///
 ///     support::CritterWorld world;
