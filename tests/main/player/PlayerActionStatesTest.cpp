@@ -23,12 +23,7 @@ namespace {
 class PlayerActionStatesTest : public support::CritterWorldTest {
 protected:
     void start(int slot) {
-        defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
-            species = {
-                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-            })");
+        defineOlderChildren();
         addFloor();
         BUTTON_JUMP = kesh::Button::A;
         BUTTON_STILTS = kesh::Button::Y;
