@@ -6,14 +6,7 @@ local rig = require "figures.rig"
 local PURPLE, BONE, RUST = {0.35, 0.15, 0.45}, {0.85, 0.82, 0.7}, {0.55, 0.3, 0.12}
 local WOOD, GREEN, BLACK = {0.45, 0.28, 0.12}, {0.3, 0.6, 0.25}, {0.12, 0.1, 0.12}
 
---- A ball of `color` under the body name `path`, for effects that only need something to see.
-local function bead(file, path, color, size)
-    local body = rig.new(function() return {} end)
-    body:bone("bead", nil, {0, 0, 0}, size)
-    body:ball("bead", color, {0, 0, 0}, size)
-    body:writeBody(file, path)
-    return path
-end
+local bead = rig.bead
 
 --- An effect that shows the body `path` and ends itself after `seconds`.
 local function flash(file, effect, path, seconds, scale)

@@ -5,13 +5,7 @@ local rig = require "figures.rig"
 local ROSE, TEAL, GOLD = {0.75, 0.3, 0.45}, {0.2, 0.5, 0.5}, {0.85, 0.7, 0.2}
 local WHITE, BLACK, RED = {0.92, 0.92, 0.9}, {0.12, 0.1, 0.12}, {0.9, 0.2, 0.15}
 
-local function bead(file, path, color, size)
-    local body = rig.new(function() return {} end)
-    body:bone("bead", nil, {0, 0, 0}, size)
-    body:ball("bead", color, {0, 0, 0}, size)
-    body:writeBody(file, path)
-    return path
-end
+local bead = rig.bead
 
 --- A flying shot or a held thing: the body under a global transform, for as long as it lasts.
 local function carried(file, effect, path)

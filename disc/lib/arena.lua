@@ -19,11 +19,7 @@ local rig = require "figures.rig"
 
 --- A ball of `color` under the body name `path` in the arena's file, for the level's own props and effects.
 function arena.bead(file, path, color, size)
-    local body = rig.new(function() return {} end)
-    body:bone("bead", nil, {0, 0, 0}, size)
-    body:ball("bead", color, {0, 0, 0}, size)
-    body:writeBody(file, path)
-    return path .. "/body"
+    return rig.bead(file, path, color, size) .. "/body"
 end
 
 --- An effect that shows `body` for `seconds` and ends itself; with `fall`, the body drops that many units a second.

@@ -134,4 +134,14 @@ function rig:writeAnim(file, name, clip, options)
                      segments = clip.segments or (clip.pose and 4 or #clip - 1)}
 end
 
+--- Writes a ball of `color` and radius `size` as the body `path` in `file`, for props and effects that only need
+--- something to see, and returns `path`.
+function rig.bead(file, path, color, size)
+    local body = rig.new(function() return {} end)
+    body:bone("bead", nil, {0, 0, 0}, size)
+    body:ball("bead", color, {0, 0, 0}, size)
+    body:writeBody(file, path)
+    return path
+end
+
 return rig

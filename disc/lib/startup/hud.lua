@@ -3,6 +3,7 @@
 -- to an expression that slides the panel in from its own side and reports 1 on output 0 while it moves; output 1 is
 -- 1 once the panel is in place and -1 while it leaves. The HUD's pictures are kept as the screen reads them.
 local file = ...
+local slide = require "slide"
 
 local hud = "menus/hud/"
 local textures = "menus/hud_textures/"
@@ -43,20 +44,11 @@ local function platform(name, texture, x, z, width, height, y)
     return { "platform", name, meshes = { sheet(texture, x, z, width, height, y or FRONT) } }
 end
 
--- What slides the panel in from its side: input 1 is the fly direction, which some elements raise for one read only,
--- so 0 changes nothing once the panel has started; 1 brings it in, -1 takes it out.
-local FLY = [[
-dt = input[0] - last; last = input[0];
-if (dt < 0 || dt > 0.5) dt = 0;
-if (started == 0) { started = 1; target = 1; if (input[1] == 0) pos = 1; }
-if (input[1] > 0.5 && input[1] < 1.5) target = 1;
-if (input[1] < -0.5) target = 0;
-if (pos < target) pos = clamp(0, target, pos + dt * 3);
-if (pos > target) pos = clamp(target, 1, pos - dt * 3);
-output[0] = pos != target;
+-- Output 1 is 1 once the panel is in place and -1 while it leaves; output 2 scales input 2 by how far out it is.
+local FLY = slide.expression([[
 output[1] = pos == 1 && target == 1 ? 1 : (target == 0 && pos != target ? -1 : 0);
 output[2] = (1 - pos) * input[2];
-]]
+]])
 
 local SLIDE = { left = { "translateX", 3 }, right = { "translateX", -3 }, top = { "translateZ", 2 },
                 above = { "translateZ", 4.5 } }

@@ -2,6 +2,7 @@
 -- keys. They are flat effects in the menu cell, seen through the overlay camera on the plane where x runs from 3.2
 -- (left edge) to -3.2 and z from -2.4 (bottom) to 2.4. Each slides in and reports 1 on output 0 while it moves.
 local file = ...
+local slide = require "slide"
 
 local PAPER, INK = { 0.96, 0.9, 0.72, 0.94 }, { 0.25, 0.15, 0.08 }
 local BUTTON_COLORS = { { 0.3, 0.75, 0.35 }, { 0.9, 0.35, 0.3 }, { 0.35, 0.5, 0.95 }, { 0.9, 0.6, 0.85 } }
@@ -36,17 +37,10 @@ local function scaled(name, x, z, child, y)
     return { "transform", name, translate = { x, y or 0, z }, child }
 end
 
-local FLY = [[
-dt = input[0] - last; last = input[0];
-if (dt < 0 || dt > 0.5) dt = 0;
-if (started == 0) { started = 1; target = 1; if (input[1] == 0) pos = 1; }
-if (input[1] > 0.5 && input[1] < 1.5) target = 1;
-if (input[1] < -0.5) target = 0;
-if (pos < target) pos = clamp(0, target, pos + dt * 3);
-if (pos > target) pos = clamp(target, 1, pos - dt * 3);
-output[0] = pos != target;
+-- Output 1 is how far the picture stands off the screen while it slides.
+local FLY = slide.expression([[
 output[1] = (1 - pos) * 4;
-]]
+]])
 
 --- An effect that slides in from above; `parts` ride on its sliding transform.
 local function panel(name, parts, connections, extra)

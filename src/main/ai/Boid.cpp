@@ -2,6 +2,7 @@
 
 #include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Color.h"
+#include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/world/AIPath.h"
 #include "elem/vorn/world/Coords.h"
@@ -93,7 +94,7 @@ void AIBoidControl::setVelocity(float newSpeed) {
 
 float AIBoidControl::getMaxTurn() const {
     float rate = tickRate();
-    return rate > 0 ? dispatch->getSpecies().turnSpeed * (kesh::kPi / 180) / rate : 0.0f;
+    return rate > 0 ? kesh::degToRad(dispatch->getSpecies().turnSpeed) / rate : 0.0f;
 }
 
 void AIBoidControl::calculateMovement(const HeadingPush& push) {

@@ -2,6 +2,7 @@
 
 #include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Color.h"
+#include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/body/Body.h"
 #include "elem/vorn/graph/LocatorNode.h"
@@ -409,7 +410,7 @@ kesh::Quat4f WalkToPointAndOrientMission::calculateOrient(const kesh::Vec3f& vel
     kesh::Quat4f orient = critter()->getOrient();
     if (!turning) {
         float angle = std::abs(wrapAngle(heading - vorn::coords::heading(orient)));
-        float rate = turnRate * (kesh::kPi / 180);
+        float rate = kesh::degToRad(turnRate);
         float time = rate > 0 ? angle / rate : 0.0f;
         float reach = 2 * speed * time;
         turning = reach * reach >= horizontalDistanceSq(target, critter()->getPosition());

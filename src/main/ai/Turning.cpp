@@ -18,7 +18,7 @@ float wrapAngle(float angle) {
 }
 
 kesh::Quat4f calcTurnToHeading(kesh::Quat4f orient, float wanted, float turnRate, bool& aligned) {
-    float limit = turnRate * (kesh::kPi / 180) * vorn::g_secondsPerUpdateTick;
+    float limit = kesh::degToRad(turnRate) * vorn::g_secondsPerUpdateTick;
     float current = vorn::coords::heading(orient);
     float delta = wrapAngle(wanted - current);
     aligned = std::abs(delta) <= limit;

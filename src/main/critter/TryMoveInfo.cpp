@@ -170,10 +170,11 @@ kesh::Vec3f TryMoveInfo::findGround(const kesh::Vec3f& at, StepParams* step) con
     step->groundPoint = hit.point;
     step->groundNormal = hit.normal;
     step->groundType = hit.groundType;
-    // Standing still keeps the contact point, so that a moving platform carries the mover without drift.
+    // Standing still keeps the contact point, so that a moving platform carries the mover without drift. A point kept
+    // from other ground, or from none, lies in another frame: new ground takes the whole contact point.
     const kesh::Vec3f local = hit.hitThing->worldToLocal(hit.point);
     for (int axis = 0; axis < 3; ++axis)
-        if (step->velocityOut[axis] != 0)
+        if (step->velocityOut[axis] != 0 || hit.hitThing != step->groundIn)
             step->groundLocal[axis] = local[axis];
     return hit.point + kesh::Vec3f{0, 0, zRadius} - at;
 }

@@ -30,7 +30,7 @@ bool isStamping(const Critter& pim) {
 
 PimTouch pimTouchTest(Critter& creature, std::uint32_t mask) {
     const SquadController* party = SquadController::getController();
-    Critter* pim = party ? party->getPlayer(SlotPim) : nullptr;
+    Critter* pim = party ? party->getPlayer(kSlotPim) : nullptr;
     if (!pim || !vorn::g_sim || !vorn::g_sim->thingTree)
         return PimTouch::None;
     const Popsicle& capsule = creature.getSpecies().popsicle;

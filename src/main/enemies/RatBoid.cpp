@@ -1,4 +1,5 @@
 #include "elem/kesh/math/Random.h"
+#include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/world/Camera.h"
@@ -229,7 +230,7 @@ float ScaredyRatMission::getMaxTurn() const {
     if (getState() != State::Panic)
         return RatBoidMission::getMaxTurn();
     const float rate = tickRate();
-    return rate > 0 ? panicTurnSpeed * (kesh::kPi / 180) / rate : 0.0f;
+    return rate > 0 ? kesh::degToRad(panicTurnSpeed) / rate : 0.0f;
 }
 
 void ScaredyRatMission::handleState() {

@@ -1,6 +1,7 @@
 #include "main/enemies/Snake.h"
 
 #include "elem/kesh/math/Random.h"
+#include "elem/kesh/math/Scalar.h"
 #include "elem/vorn/world/Coords.h"
 #include "main/ai/AIDispatch.h"
 #include "main/ai/MissionArgs.h"
@@ -78,7 +79,7 @@ void SnakeFollowMission::handleState() {
 }
 
 float SnakeFollowMission::bendAt(float seconds) const {
-    return std::sin(seconds * kesh::kPi / bendPeriod) * maxBend * (kesh::kPi / 180);
+    return kesh::degToRad(std::sin(seconds * kesh::kPi / bendPeriod) * maxBend);
 }
 
 HeadingPush SnakeFollowMission::wendAndBend() {

@@ -15,6 +15,7 @@
 #include "main/framework/Game.h"
 #include "main/framework/Globals.h"
 #include "main/frontend/FrontEndPages.h"
+#include "main/frontend/PageControls.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/GameLevel.h"

@@ -8,6 +8,7 @@
 #include "main/framework/GameController.h"
 #include "main/frontend/FrontEnd.h"
 #include "main/frontend/FrontEndPages.h"
+#include "main/frontend/PageControls.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/save/SaveGame.h"
 

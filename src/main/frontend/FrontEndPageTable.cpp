@@ -1,6 +1,7 @@
 // The front end's pages as tables: the front and extras pages, the slot pages, and every card dialog and wait page.
 #include "main/frontend/FrontEnd.h"
 #include "main/frontend/FrontEndPages.h"
+#include "main/frontend/PageControls.h"
 #include "main/save/SaveGame.h"
 
 #include <array>

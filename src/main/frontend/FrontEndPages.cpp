@@ -1,4 +1,5 @@
 #include "main/frontend/FrontEndPages.h"
+#include "main/frontend/PageControls.h"
 
 namespace game {
 namespace {

@@ -82,7 +82,7 @@ float extent(const plim::FontResource* font, std::string_view text) {
 
 /// Characters, not bytes, of UTF-8 text.
 int characterCount(std::string_view text) {
-    return static_cast<int>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<int>(std::ranges::count_if(text, [](char c) { return !kesh::isUtf8Continuation(c); }));
 }
 
 std::string trimmed(std::string_view text) {

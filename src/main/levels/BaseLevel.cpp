@@ -120,6 +120,8 @@ std::unique_ptr<UIQuad> makeIndicator(float x, float y, const char* texture, vor
     return quad;
 }
 
+/// The party's teleport request when the start locator names no node.
+WendleTeleportSignal s_originTeleport;
 }  // namespace
 
 BaseLevel::BaseLevel(const char* name)
@@ -408,6 +410,27 @@ void BaseLevel::drawScreenFade() {
     gorel::getViewport(x, y, width, height);
     drawFlatQuad(color, static_cast<float>(-width / 2 - 2), static_cast<float>(-height / 2 - 2),
                  static_cast<float>(width + 4), static_cast<float>(height + 4));
+}
+
+void BaseLevel::teleportToLocator(const char* locator) {
+    vorn::Sim& sim = *vorn::g_sim;
+    if (sim.triggerNamedTeleport(locator))
+        return;
+    s_originTeleport = {};
+    s_originTeleport.position = kesh::Vec3f::zero;
+    s_originTeleport.orientation = {0, 0, 0, 1};
+    s_originTeleport.cell = plim::CellID{0};
+    sim.signals.pendingTeleport = &s_originTeleport;
+}
+
+void BaseLevel::renderWithoutScene() {
+    gorel::beginScene();
+    if (gorel::appShouldQuit())
+        return;
+    setupViewport();
+    onFirstRender();
+    onFinalRender();
+    gorel::endScene(true);
 }
 
 void BaseLevel::setupOrthoTransform() {

@@ -136,6 +136,10 @@ public:
 protected:
     /// The fader's colour over the whole viewport.
     static void drawScreenFade();
+    /// Sends the party to the locator of that name; to the origin of cell 0 when no node has the name.
+    static void teleportToLocator(const char* locator);
+    /// A frame without a world in it: what `onFirstRender` and `onFinalRender` draw, and nothing between.
+    void renderWithoutScene();
 
     const std::string name;
     std::string musicTheme;

@@ -6,6 +6,7 @@
 #include "elem/kesh/gamecube/RumbleHandle.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Random.h"
+#include "elem/kesh/math/Scalar.h"
 #include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/kesh/task/Scheduler.h"
@@ -67,7 +68,7 @@
 namespace game {
 
 bool gSaveInNextLevel = false;
-int sLastActivePlayer = SlotMaren;
+int sLastActivePlayer = kSlotMaren;
 
 namespace {
 
@@ -76,10 +77,9 @@ const LevelType s_type("GameLevel", GameLevel::factory);
 constexpr std::uint32_t kSaveMarker = 0x01020304;
 constexpr int kLevelGraphPriority = 4;
 constexpr float kDefaultFovRadians = 1.0471976f;
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMiniGameDelaySeconds = 1.0f;
 constexpr float kTargeterRange = 5.0f;
-constexpr unsigned kAllChildren = 0b111;
+constexpr unsigned kAllChildren = slotBit(kSlotPim) | slotBit(kSlotTobrek) | slotBit(kSlotMaren);
 /// The switch needs ground within this of the active child's feet, and tests what lies between the two with the mask.
 constexpr float kSwitchGroundReach = 0.25f;
 constexpr std::uint32_t kSwitchMask = 0x2010;
@@ -89,12 +89,12 @@ constexpr kesh::Quat4f kCameraToView{0.70710677f, 0.0f, 0.0f, 0.70710677f};
 /// Scripts force a child by writing it.
 class SwitchTriggerGameState : public vorn::GameStateVar {
 public:
-    SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(SlotMaren)); }
+    SwitchTriggerGameState() { init("*triggerPlayerSwitch", static_cast<float>(kSlotMaren)); }
 
     void sharedValueChanged() override {
         SquadController* party = SquadController::getController();
         const float value = get();
-        if (!party || !(value >= 0.0f && value < 4.0f))
+        if (!party || !(value >= 0.0f && value < static_cast<float>(kSlotCount)))
             return;
         const int slot = static_cast<int>(value);
         if (slot != party->getActiveSlot())
@@ -158,18 +158,15 @@ const kesh::DebugOption& g_animatedTextures() {
 
 const LevelDebugOptions& s_debugOptionsAtStart = debugOptions();
 
-/// The party's teleport request when the start locator names no node.
-WendleTeleportSignal s_originTeleport;
-
 void addChild(unsigned& mask, std::string_view token) {
     if (token == "maren")
-        mask |= 1u << SlotMaren;
+        mask |= slotBit(kSlotMaren);
     else if (token == "tobrek")
-        mask |= 1u << SlotTobrek;
+        mask |= slotBit(kSlotTobrek);
     else if (token == "pim")
-        mask |= 1u << SlotPim;
+        mask |= slotBit(kSlotPim);
     else if (token == "pimslider")
-        mask |= 1u << SlotPimSlider;
+        mask |= slotBit(kSlotPimSlider);
 }
 
 unsigned childrenOfLocator(std::string_view locator) {
@@ -188,7 +185,7 @@ unsigned childrenOfLocator(std::string_view locator) {
 }
 
 bool inMask(unsigned mask, int slot) {
-    return slot >= 0 && slot < 32 && (mask & (1u << slot)) != 0;
+    return slot >= 0 && slot < std::numeric_limits<unsigned>::digits && (mask & slotBit(slot)) != 0;
 }
 
 /// An angle about `axis`; the identity when the rotation is too small to normalise.
@@ -225,16 +222,16 @@ PartySelection chooseParty(const char* locator, const vorn::ConfigTable& entry, 
     PartySelection party;
     party.mask = childrenOfLocator(locator ? locator : "");
     if (!entry.getBool("pimActive", true))
-        party.mask &= ~(1u << SlotPim);
+        party.mask &= ~(slotBit(kSlotPim));
     if (!entry.getBool("tobrekActive", true))
-        party.mask &= ~(1u << SlotTobrek);
+        party.mask &= ~(slotBit(kSlotTobrek));
     if (!entry.getBool("marenActive", true))
-        party.mask &= ~(1u << SlotMaren);
+        party.mask &= ~(slotBit(kSlotMaren));
 
     if (inMask(party.mask, lastActive)) {
-        party.activeSlot = lastActive == SlotPim && inMask(party.mask, SlotMaren) ? SlotMaren : lastActive;
+        party.activeSlot = lastActive == kSlotPim && inMask(party.mask, kSlotMaren) ? kSlotMaren : lastActive;
     } else {
-        for (int slot = SlotPimSlider; slot >= SlotPim; --slot) {
+        for (int slot = kSlotPimSlider; slot >= kSlotPim; --slot) {
             if (inMask(party.mask, slot)) {
                 party.activeSlot = slot;
                 break;
@@ -242,10 +239,10 @@ PartySelection chooseParty(const char* locator, const vorn::ConfigTable& entry, 
         }
     }
     // A saved slot outside the party's range is no slot.
-    if (checkpointActive >= SlotPim && checkpointActive <= SlotPimSlider) {
+    if (checkpointActive >= kSlotPim && checkpointActive <= kSlotPimSlider) {
         party.activeSlot = checkpointActive;
-        if (checkpointActive == SlotPim)
-            party.mask = 1u << SlotPim;
+        if (checkpointActive == kSlotPim)
+            party.mask = slotBit(kSlotPim);
     }
     return party;
 }
@@ -355,27 +352,20 @@ void GameLevel::startPlayerCamera() {
 }
 
 void GameLevel::teleportToStart(const char* locator, bool keep) {
-    vorn::Sim& sim = *vorn::g_sim;
     if (keep) {
         const auto& saved = globals.checkPoint;
         // The saved child goes back, and carried Pim with an older child.
         vorn::FeatureMask mode = feature::kPim;
-        if (saved.activePlayer == SlotTobrek)
+        if (saved.activePlayer == kSlotTobrek)
             mode |= feature::kTobrek;
-        else if (saved.activePlayer == SlotMaren)
+        else if (saved.activePlayer == kSlotMaren)
             mode |= feature::kMaren;
         squadController->signalTeleport(mode, saved.player, saved.activePlayer);
-        if (saved.activePlayer != SlotPim)
+        if (saved.activePlayer != kSlotPim)
             squadController->signalTeleportFollower(saved.partner);
         return;
     }
-    if (sim.triggerNamedTeleport(locator))
-        return;
-    s_originTeleport = {};
-    s_originTeleport.position = kesh::Vec3f::zero;
-    s_originTeleport.orientation = {0, 0, 0, 1};
-    s_originTeleport.cell = plim::CellID{0};
-    sim.signals.pendingTeleport = &s_originTeleport;
+    teleportToLocator(locator);
 }
 
 void GameLevel::markSavePoints() {
@@ -403,9 +393,9 @@ void GameLevel::initSquadController(const char* locator) {
 
 void GameLevel::updateActiveCritterGameState() {
     const int active = squadController ? squadController->getActiveSlot() : sLastActivePlayer;
-    vorn::GameStateVar::set("maren_active", active == SlotMaren ? 1.0f : 0.0f);
-    vorn::GameStateVar::set("tobrek_active", active == SlotTobrek ? 1.0f : 0.0f);
-    vorn::GameStateVar::set("pim_active", active == SlotPim ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("maren_active", active == kSlotMaren ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("tobrek_active", active == kSlotTobrek ? 1.0f : 0.0f);
+    vorn::GameStateVar::set("pim_active", active == kSlotPim ? 1.0f : 0.0f);
 }
 
 void GameLevel::notifyPlayerSwitch() {
@@ -418,9 +408,9 @@ void GameLevel::switchActiveCritter() {
     if (!squadController)
         return;
     const int active = squadController->getActiveSlot();
-    if (active != SlotTobrek && active != SlotMaren)
+    if (active != kSlotTobrek && active != kSlotMaren)
         return;
-    const int target = active == SlotTobrek ? SlotMaren : SlotTobrek;
+    const int target = active == kSlotTobrek ? kSlotMaren : kSlotTobrek;
     Critter* previous = squadController->getActivePlayer();
     if (!previous || !squadController->isPlayerValid(target))
         return;
@@ -473,7 +463,7 @@ void GameLevel::activatePickupMenu(const char* item, const char* text) {
 }
 
 void GameLevel::resetActivePlayer() {
-    sLastActivePlayer = SlotMaren;
+    sLastActivePlayer = kSlotMaren;
 }
 
 void GameLevel::cbCameraFocusFollower(int value) {
@@ -484,7 +474,7 @@ void GameLevel::cbCameraFocusFollower(int value) {
     if (!camera || !party)
         return;
     const int active = party->getActiveSlot();
-    const int follower = active == SlotMaren ? SlotTobrek : SlotMaren;
+    const int follower = active == kSlotMaren ? kSlotTobrek : kSlotMaren;
     camera->setFocus(value != 0 ? party->getPlayer(follower) : party->getActivePlayer());
 }
 
@@ -584,7 +574,7 @@ void GameLevel::updateRumble() {
 
 void GameLevel::getFrustumTangents(float& tanX, float& tanY) const {
     const vorn::Camera* camera = vorn::activeCamera();
-    const float fov = camera ? camera->getFOV() * kDegreesToRadians : kDefaultFovRadians;
+    const float fov = camera ? kesh::degToRad(camera->getFOV()) : kDefaultFovRadians;
     const kesh::Vec2f& size = gorel::getRenderBufferSize();
     const kesh::Vec2f& aspect = gorel::getRenderPixelAspect();
     tanX = std::tan(fov / 2.0f);

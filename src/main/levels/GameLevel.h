@@ -3,6 +3,7 @@
 
 #include "elem/kesh/math/Quat4f.h"
 #include "main/levels/BaseLevel.h"
+#include "main/player/SquadController.h"
 
 #include <cstdint>
 #include <string>
@@ -23,10 +24,6 @@ class Sim;
 namespace game {
 
 class PlayerCamera;
-class SquadController;
-
-/// The party slots.
-enum PartySlot : int { SlotPim = 0, SlotTobrek = 1, SlotMaren = 2, SlotPimSlider = 3 };
 
 /// Which children a level starts with, and which of them the player controls.
 struct PartySelection {

@@ -36,7 +36,7 @@ const LevelType s_type("MenuLevel", MenuLevel::factory);
 constexpr int kLevelGraphPriority = 4;
 constexpr int kCellEntryPool = 4000;
 constexpr float kNewGameHealth = 90.0f;
-constexpr int kHighestPartySlot = SlotPimSlider;
+constexpr int kHighestPartySlot = kSlotPimSlider;
 
 /// Shared by name with the front end's graphs and menus; 0 until they write them.
 struct MenuLevelGameStates {
@@ -50,8 +50,6 @@ struct MenuLevelGameStates {
 void makeGameStates() {
     [[maybe_unused]] static auto& s_states = *new MenuLevelGameStates;
 }
-
-WendleTeleportSignal s_originTeleport;
 
 }  // namespace
 
@@ -104,13 +102,7 @@ void MenuLevel::start(const char*, bool) {
     if (sim.cameraStack && !sim.cameraStack->getActiveCamera())
         menuCamera->activate();
     frontEnd = std::make_unique<FrontEnd>();
-    if (sim.triggerNamedTeleport("startspot"))
-        return;
-    s_originTeleport = {};
-    s_originTeleport.position = kesh::Vec3f::zero;
-    s_originTeleport.orientation = {0, 0, 0, 1};
-    s_originTeleport.cell = plim::CellID{0};
-    sim.signals.pendingTeleport = &s_originTeleport;
+    teleportToLocator("startspot");
 }
 
 void MenuLevel::updateTask() {

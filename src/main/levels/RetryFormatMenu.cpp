@@ -1,4 +1,5 @@
 #include "main/levels/RetryFormatMenu.h"
+#include "main/frontend/PageControls.h"
 
 #include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/task/Scheduler.h"
@@ -52,8 +53,8 @@ RetryFormatMenu::RetryFormatMenu(const char* title, int buttons, int startPage, 
                                  int titleNumber)
     : PageMenu(startPage, font), createdFrame(systemFrame()), firstInputFrame(createdFrame) {
     if (delaySeconds > 0)
-        firstInputFrame += kesh::truncateTo<std::uint32_t>(static_cast<float>(delaySeconds) *
-                                                           vorn::g_updateTicksPerSecond);
+        firstInputFrame +=
+            kesh::truncateTo<std::uint32_t>(static_cast<float>(delaySeconds) * vorn::g_updateTicksPerSecond);
     gHWMenuSelection = HWMenuSelection::None;
     auto* page = new Page(this, font, true);
     addPage(page, 0);

@@ -156,13 +156,7 @@ void SplashLevel::updateTask() {
 }
 
 void SplashLevel::render(float /*dt*/) {
-    gorel::beginScene();
-    if (gorel::appShouldQuit())
-        return;
-    setupViewport();
-    onFirstRender();
-    onFinalRender();
-    gorel::endScene(true);
+    renderWithoutScene();
 }
 
 std::unique_ptr<BaseLevel> SplashLevel3D::factory(const char* name) {

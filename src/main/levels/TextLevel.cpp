@@ -1,6 +1,5 @@
 #include "main/levels/TextLevel.h"
 
-#include "elem/gorel/Device.h"
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Truncate.h"
 #include "elem/vorn/world/Fader.h"
@@ -54,13 +53,7 @@ void TextLevel::updateTask() {
 }
 
 void TextLevel::render(float /*dt*/) {
-    gorel::beginScene();
-    if (gorel::appShouldQuit())
-        return;
-    setupViewport();
-    onFirstRender();
-    onFinalRender();
-    gorel::endScene(true);
+    renderWithoutScene();
 }
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/Critter.h"
 #include "main/hud/InGameHUD.h"
-#include "main/menus/MenuPuzzle.h"
 #include "main/menus/MenuText.h"
 #include "main/player/SquadController.h"
 #include "main/save/SaveGameMenu.h"
@@ -126,7 +125,8 @@ void MenuInventionMiniGame::startEffect(vorn::EffectHandle* handle, const char* 
     kesh::Mat4f origin;
     origin.setTranslation(position);
     const plim::CellSet cells = cell == plim::CellID::INVALID ? plim::CellSet{} : plim::CellSet::of(cell);
-    handle->init(effectName, cells, {}, driver, &origin, vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr, 9);
+    handle->init(effectName, cells, {}, driver, &origin, vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr,
+                 MenuItem::kEffectPriority);
 }
 
 kesh::Vec3f MenuInventionMiniGame::frameNodePosition(const char* nodeName) const {
@@ -138,12 +138,8 @@ kesh::Vec3f MenuInventionMiniGame::frameNodePosition(const char* nodeName) const
 void MenuInventionMiniGame::loadMenuItems(const char* frameEffect) {
     char file[160];
     std::snprintf(file, sizeof file, "menus/inventionminigame/%s.res", name.c_str());
-    resourceFile = file;
-    loadFullScreenMenuFile(resourceFile.c_str());
     MenuTask::loadMenuItems();
-    item = std::make_unique<MenuItem>(frameEffect, menuCellID(), true, false);
-    item->load(MenuItemDirection::FlyOn, {0, 0, 0});
-    item->select(0, true, false);
+    item.open(file, frameEffect, menuCellID());
 
     const vorn::ConfigTable entry(entryPath(name).c_str());
     pieceCount = std::clamp(entry.getInt("piece_count", 0), 0, kMaxPieces);
@@ -160,19 +156,17 @@ void MenuInventionMiniGame::loadMenuItems(const char* frameEffect) {
 void MenuInventionMiniGame::unloadMenuItems() {
     if (!item)
         return;
-    item.reset();
     for (int handle = 0; handle <= pieceCount; ++handle)
         effects[handle].stop(false);
-    unloadFullScreenMenuFile(resourceFile.c_str());
+    item.close();
 }
 
 void MenuInventionMiniGame::flyOff(MenuItemDirection direction) {
-    if (item)
-        item->flyOff(direction);
+    item.flyOff(direction);
 }
 
 void MenuInventionMiniGame::updateFlyOnDone() {
-    flyOnDone = item && item->isIdle();
+    flyOnDone = item.flownOn();
 }
 
 bool MenuInventionMiniGame::takesInput() const {

@@ -4,6 +4,7 @@
 #include "elem/kesh/math/Vec.h"
 #include "elem/vorn/graph/EffectDriver.h"
 #include "elem/vorn/graph/EffectHandle.h"
+#include "main/menus/FullScreenMenuItem.h"
 #include "main/menus/MenuItem.h"
 #include "main/menus/MenuTask.h"
 
@@ -73,7 +74,7 @@ private:
     /// The world position of a node of the frame's effect; the origin when it is missing.
     kesh::Vec3f frameNodePosition(const char* name) const;
 
-    std::unique_ptr<MenuItem> item;
+    FullScreenMenuItem<MenuItem> item;
     std::array<vorn::EffectHandle, kMaxPieces + 1> effects;
     int pieceCount = 0;
     int currentPiece = 0;
@@ -82,7 +83,6 @@ private:
     std::array<int, kMaxPieces> faces{};
     State state = State::FadingOut;
     std::string name;
-    std::string resourceFile;
     float targetUpDown = 0;
     float targetLeftRight = 0;
 };

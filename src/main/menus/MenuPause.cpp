@@ -3,6 +3,7 @@
 #include "elem/kesh/gamecube/Controller.h"
 #include "elem/kesh/gamecube/RumbleHandle.h"
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/audio/DynamicMusic.h"
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/script/GameStateVar.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int kReadyCalls = 3;
 /// Bytes that a pause text keeps.
 constexpr std::size_t kMaxPauseTextBytes = 31;
+/// Bytes that the plain entry of a pause text keeps; the console variant of its key may stand in for it.
+constexpr std::size_t kMaxPlainTextBytes = 119;
 
 struct PauseText {
     const char* key;
@@ -34,23 +37,22 @@ struct PauseText {
 };
 
 constexpr PauseText kPauseTexts[] = {
-    {"pausemenu_label", "Paused"},      {"pausemenu_1", "Resume Game"},      {"pausemenu_2", "QRT FILE"},
-    {"pausemenu_3", "MISSION"},         {"pausemenu_4", "OPTION"},           {"pausemenu_5", "QUIT_GAME"},
-    {"pausemenu_6", "MUSIC VOLUME"},    {"pausemenu_7", "SOUND VOLUME"},     {"pausemenu_8", "PAD RUMBLE"},
-    {"mnu_areyousure1", "Are you sure you"}, {"mnu_areyousure2", "want to quit?"},
-    {"mnu_areyousure3", "Unsaved progress"}, {"mnu_areyousure4", "will be lost."},
-    {"mnu_yes", "XXX"},                 {"mnu_no", "YYY"},
+    {"pausemenu_label", "Paused"},
+    {"pausemenu_1", "Resume Game"},
+    {"pausemenu_2", "QRT FILE"},
+    {"pausemenu_3", "MISSION"},
+    {"pausemenu_4", "OPTION"},
+    {"pausemenu_5", "QUIT_GAME"},
+    {"pausemenu_6", "MUSIC VOLUME"},
+    {"pausemenu_7", "SOUND VOLUME"},
+    {"pausemenu_8", "PAD RUMBLE"},
+    {"mnu_areyousure1", "Are you sure you"},
+    {"mnu_areyousure2", "want to quit?"},
+    {"mnu_areyousure3", "Unsaved progress"},
+    {"mnu_areyousure4", "will be lost."},
+    {"mnu_yes", "XXX"},
+    {"mnu_no", "YYY"},
 };
-
-/// The bytes of `text` up to `limit`, without a sequence cut in two.
-std::string cutUtf8(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
 
 /// Table paths are built in 40-character strings.
 std::string tablePath(const char* format, const char* key) {
@@ -61,7 +63,8 @@ std::string tablePath(const char* format, const char* key) {
 
 /// The plain entry's text, at most 119 bytes, or the built-in one; then the console variant of the key over it.
 std::string getPauseText(const char* key, const char* fallback) {
-    const std::string plain = cutUtf8(helpTextAt(tablePath("helptext.generic.%s", key).c_str(), fallback), 119);
+    const std::string whole = helpTextAt(tablePath("helptext.generic.%s", key).c_str(), fallback);
+    const std::string plain(kesh::cutUtf8(whole, kMaxPlainTextBytes));
     return helpTextAt(tablePath("helptext.generic.gc_%s", key).c_str(), plain.c_str());
 }
 
@@ -86,7 +89,7 @@ MenuPause::~MenuPause() {
 void MenuPause::loadStrings() {
     MenuPauseItem::sm_text.clear();
     for (const PauseText& text : kPauseTexts)
-        MenuPauseItem::sm_text.push_back(cutUtf8(getPauseText(text.key, text.fallback), kMaxPauseTextBytes));
+        MenuPauseItem::sm_text.emplace_back(kesh::cutUtf8(getPauseText(text.key, text.fallback), kMaxPauseTextBytes));
 }
 
 void MenuPause::init() {
@@ -147,8 +150,8 @@ void MenuPause::updateTask() {
     g_TitleOptions.setMusicVolume(item && item->getCursor() == MenuPauseItem::RowMusic ? item->getMusicVolume()
                                                                                        : MenuPauseItem::VOLUME_OFF);
     const float rumbleFrames = vorn::g_updateTicksPerSecond * MenuPauseItem::RUMBLE_TIME;
-    if (item && static_cast<float>(kesh::getSystemScheduler().getCurrentFrame()) - item->getRumbleStartFrame() >=
-                    rumbleFrames)
+    if (item &&
+        static_cast<float>(kesh::getSystemScheduler().getCurrentFrame()) - item->getRumbleStartFrame() >= rumbleFrames)
         getGameController().rumble = 0;
 
     const BaseLevel* level = BaseLevel::activeLevel();

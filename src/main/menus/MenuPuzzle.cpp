@@ -1,12 +1,8 @@
 #include "main/menus/MenuPuzzle.h"
 
-#include "elem/vorn/resource/ResourceCaches.h"
-#include "elem/vorn/resource/SynchronousLoad.h"
 #include "main/framework/Globals.h"
-#include "main/framework/LoadingScreen.h"
 #include "main/framework/PlaySound.h"
 #include "main/hud/InGameHUD.h"
-#include "main/levels/BaseLevel.h"
 #include "main/menus/MenuText.h"
 
 #include <algorithm>
@@ -38,24 +34,6 @@ bool isPuzzlePageRevealed(int page) {
     case 9: return pieceCount(5) >= kPiecesPerPage;
     default: return false;
     }
-}
-
-void loadFullScreenMenuFile(const char* fileName) {
-    if (BaseLevel* level = BaseLevel::activeLevel())
-        level->SetFreezeFrame(true);
-    wendle::suspendCache(wendle::Cache::Player);
-    vorn::registerSynchronousLoadingCallback(loadingLevelProgress);
-    wendle::loadResFile(fileName, wendle::Cache::Player, vorn::LoadFlag::NoMemoryRange);
-    vorn::registerSynchronousLoadingCallback(nullptr);
-}
-
-void unloadFullScreenMenuFile(const char* fileName) {
-    vorn::registerSynchronousLoadingCallback(loadingLevelProgress);
-    if (BaseLevel* level = BaseLevel::activeLevel())
-        level->SetFreezeFrame(false);
-    wendle::unloadResFile(fileName);
-    wendle::resumeCache(wendle::Cache::Player);
-    vorn::registerSynchronousLoadingCallback(nullptr);
 }
 
 MenuPuzzleItem::MenuPuzzleItem(const char* effectName, plim::CellID cell, bool selectable, bool ignored)
@@ -99,30 +77,22 @@ void MenuPuzzle2::getEffectCells(plim::CellSet* cells) const {
 }
 
 void MenuPuzzle2::loadMenuItems() {
-    fileName = kResourceFile;
-    loadFullScreenMenuFile(fileName.c_str());
     MenuTask::loadMenuItems();
-    item = std::make_unique<MenuPuzzleItem>(kEffectName, menuCellID(), true, false);
-    item->load(MenuItemDirection::FlyOn, {0, 0, 0});
-    item->select(0, true, false);
+    item.open(kResourceFile, kEffectName, menuCellID());
     focus = kFirstPage;
     item->setfocus(focus);
 }
 
 void MenuPuzzle2::unloadMenuItems() {
-    if (!item)
-        return;
-    item.reset();
-    unloadFullScreenMenuFile(fileName.c_str());
+    item.close();
 }
 
 void MenuPuzzle2::flyOff(MenuItemDirection direction) {
-    if (item)
-        item->flyOff(direction);
+    item.flyOff(direction);
 }
 
 void MenuPuzzle2::updateFlyOnDone() {
-    flyOnDone = item && item->isIdle();
+    flyOnDone = item.flownOn();
 }
 
 void MenuPuzzle2::renderMenu() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "main/hud/MenuItemHUD.h"
+#include "main/menus/FullScreenMenuItem.h"
 #include "main/menus/MenuTask.h"
 
 #include <array>
@@ -81,17 +82,11 @@ private:
     bool takesInput() const;
 
     int focus = kFirstPage;
-    std::unique_ptr<MenuPuzzleItem> item;
+    FullScreenMenuItem<MenuPuzzleItem> item;
     State state = State::FadingOut;
-    std::string fileName;
 };
 
 /// The menu that the pause menu's file entry opens.
 std::unique_ptr<MenuPuzzle2> createPuzzleMenu();
-
-/// Freezes the level's picture behind a full-screen menu and loads the menu's file in the room of the player
-/// characters' cache, and undoes both. Each shows the loading screen while it waits.
-void loadFullScreenMenuFile(const char* fileName);
-void unloadFullScreenMenuFile(const char* fileName);
 
 }  // namespace game

@@ -113,42 +113,41 @@ MenuResult MenuTask::handleController(float dt, int port) {
         if (pressed != std::end(kPresses)) {
             result = handleButtonPress(pressed->first, port);
         } else {
-            kesh::Vec2f stick = pad.mainStick;
-            for (int axis = 0; axis < 2; ++axis) {
-                if (pad.dpad[axis] > 0 && pad.dpad[axis] > stick[axis])
-                    stick[axis] = 1.0f;
-                if (pad.dpad[axis] < 0 && pad.dpad[axis] < stick[axis])
-                    stick[axis] = -1.0f;
-            }
-            const kesh::Vec2f& before = previousStick[port];
-            const struct {
-                bool now, was;
-                StickDirection direction;
-            } directions[] = {
-                {stick.x > rightThreshold, before.x > rightThreshold, StickDirection::Right},
-                {stick.x < leftThreshold, before.x < leftThreshold, StickDirection::Left},
-                {stick.y > upThreshold, before.y > upThreshold, StickDirection::Up},
-                {stick.y < downThreshold, before.y < downThreshold, StickDirection::Down},
-            };
-            for (int i = 0; i < 4; ++i) {
-                if (!directions[i].now)
+            const StickRead read = readStick(pad, port);
+            for (std::size_t i = 0; i < kStickDirections.size(); ++i) {
+                if (!read.now[i])
                     continue;
                 float& timer = repeatTimers[port][i];
-                bool fires = !directions[i].was;
+                bool fires = !read.was[i];
                 if (!fires) {
                     fires = timer > kRepeatSeconds;
                     timer += dt;
                 }
                 if (fires) {
-                    result = handleStickMove(directions[i].direction, port);
+                    result = handleStickMove(kStickDirections[i], port);
                     timer = 0;
                 }
             }
-            previousStick[port] = stick;
+            previousStick[port] = read.stick;
         }
     }
     inputAge[port] += dt;
     return result;
+}
+
+MenuTask::StickRead MenuTask::readStick(const kesh::ControllerState& pad, int port) const {
+    StickRead read{pad.mainStick, {}, {}};
+    kesh::Vec2f& stick = read.stick;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (pad.dpad[axis] > 0 && pad.dpad[axis] > stick[axis])
+            stick[axis] = 1.0f;
+        if (pad.dpad[axis] < 0 && pad.dpad[axis] < stick[axis])
+            stick[axis] = -1.0f;
+    }
+    const kesh::Vec2f& before = previousStick[port];
+    read.now = {stick.x > rightThreshold, stick.x<leftThreshold, stick.y> upThreshold, stick.y < downThreshold};
+    read.was = {before.x > rightThreshold, before.x<leftThreshold, before.y> upThreshold, before.y < downThreshold};
+    return read;
 }
 
 MenuResult MenuTask::handleButtonPress(ButtonPress, int) {

@@ -10,7 +10,8 @@
 
 namespace kesh {
 class Scheduler;
-}
+struct ControllerState;
+}  // namespace kesh
 
 namespace game {
 
@@ -62,6 +63,18 @@ public:
     const char* getName() const { return name.data(); }
 
 protected:
+    /// The four stick directions, in the order of `StickRead` and `repeatTimers`.
+    static constexpr std::array<StickDirection, 4> kStickDirections = {StickDirection::Right, StickDirection::Left,
+                                                                       StickDirection::Up, StickDirection::Down};
+    /// The main stick with a pressed D-pad pushed to full travel, and which of `kStickDirections` it held at this read
+    /// and at the port's last one.
+    struct StickRead {
+        kesh::Vec2f stick;
+        std::array<bool, 4> now;
+        std::array<bool, 4> was;
+    };
+    StickRead readStick(const kesh::ControllerState& pad, int port) const;
+
     float leftThreshold = -0.5f;
     float rightThreshold = 0.5f;
     float upThreshold = 0.5f;

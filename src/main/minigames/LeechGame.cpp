@@ -16,13 +16,10 @@
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/HelpTextManager.h"
 #include "elem/vorn/world/Sim.h"
-#include "elem/vorn/world/ThingTree.h"
 #include "main/critter/Critter.h"
 #include "main/devtools/CheatHandler.h"
 #include "main/framework/GameController.h"
 #include "main/hud/InGameHUD.h"
-#include "main/items/Projectile.h"
-#include "main/items/ProjectileData.h"
 #include "main/levels/LevelType.h"
 #include "main/menus/MenuPause.h"
 #include "main/minigames/LeechMissions.h"
@@ -54,14 +51,7 @@ constexpr float kPanDeadZoneSq = 0.04f;
 constexpr int kCamGroupHeadingInput = vorn::TransformNode::RotateZ;
 static_assert(kCamGroupHeadingInput == 6);
 
-constexpr float kShotSpeed = 20.0f;
-constexpr std::uint32_t kShotMask = 0x10;
-constexpr int kShotEffectFlags = 3;
 constexpr int kShotLifetime = 120;
-
-std::array<kesh::Button, 4> fireButtons() {
-    return {BUTTON_ATTACK, BUTTON_SWITCH_PLAYERS, BUTTON_JUMP, BUTTON_ACTION};
-}
 
 int completedRound() {
     return kesh::truncateTo<int>(vorn::GameStateVar(kCompletedRound).get());
@@ -356,20 +346,14 @@ void LeechGameLevel::checkCollision() {
 }
 
 void LeechGameLevel::fire(const kesh::Vec3f& start, const kesh::Vec3f& ray) {
-    ProjectileData* kind = ProjectileData::find(kPeppermint);
-    if (!kind)
-        return;
-    vorn::Sim& sim = *vorn::g_sim;
-    kesh::Vec3f direction = ray;
-    vorn::SimCollisionResult hit;
-    if (sim.thingTree && sim.thingTree->collideSegment(sim.activePlayer, start, start + ray, kShotMask, &hit))
-        direction = hit.point - popperPosition;
-    if (direction.lengthSquared() == 0.0f)
-        direction = ray;
-    direction = direction.normalized();
     vorn::Camera* eye = camera.get();
-    Projectile* shot = Projectile::make(popperPosition, eye->getCellId(), direction * kShotSpeed, {}, eye);
-    shot->initWithEffectHandle(nullptr, kind, kShotEffectFlags, kShotLifetime);
+    firePeppermint({.origin = popperPosition,
+                    .cell = eye->getCellId(),
+                    .start = start,
+                    .ray = ray,
+                    .asker = vorn::g_sim->activePlayer,
+                    .owner = eye,
+                    .lifetime = kShotLifetime});
 }
 
 void LeechGameLevel::getEffectCells(plim::CellSet* cells) const {

@@ -144,7 +144,6 @@ public:
     static constexpr float MAXHEADINGDELTA = 30.0f;
     /// How far the reticule goes either side of the middle, in pixels.
     static constexpr float kReticuleReachX = 300.0f;
-    static constexpr char kPeppermint[] = "inventions/popper/fx_peppermint";
     static constexpr int kTargetClass = 11;
 
     static std::unique_ptr<BaseLevel> factory(const char* name);

@@ -3,7 +3,12 @@
 #include "elem/gorel/Device.h"
 #include "elem/kesh/math/Scalar.h"
 #include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/Sim.h"
+#include "elem/vorn/world/ThingTree.h"
+#include "main/framework/GameController.h"
 #include "main/hud/MenuItemHUD.h"
+#include "main/items/Projectile.h"
+#include "main/items/ProjectileData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +22,11 @@ constexpr float kHudHalfHeight = 2.4f;
 /// How far ahead of the eye the screen plane lies.
 constexpr float kScreenDistance = 0.25f;
 constexpr float kDefaultFieldOfView = 60.0f;
+
+constexpr char kPeppermint[] = "inventions/popper/fx_peppermint";
+constexpr float kShotSpeed = 20.0f;
+constexpr std::uint32_t kShotMask = 0x10;
+constexpr int kShotEffectFlags = 3;
 
 }  // namespace
 
@@ -55,6 +65,26 @@ void Reticule::stop() {
 
 float moveClamped(float value, float delta, float limit) {
     return std::clamp(value + delta, -limit, limit);
+}
+
+std::array<kesh::Button, 4> fireButtons() {
+    return {BUTTON_ATTACK, BUTTON_SWITCH_PLAYERS, BUTTON_JUMP, BUTTON_ACTION};
+}
+
+void firePeppermint(const AimedShot& shot) {
+    ProjectileData* kind = ProjectileData::find(kPeppermint);
+    if (!kind)
+        return;
+    vorn::Sim& sim = *vorn::g_sim;
+    kesh::Vec3f direction = shot.ray;
+    vorn::SimCollisionResult hit;
+    if (sim.thingTree && sim.thingTree->collideSegment(shot.asker, shot.start, shot.start + shot.ray, kShotMask, &hit))
+        direction = hit.point - shot.origin;
+    if (direction.lengthSquared() == 0.0f)
+        direction = shot.ray;
+    direction = direction.normalized();
+    Projectile* projectile = Projectile::make(shot.origin, shot.cell, direction * kShotSpeed, {}, shot.owner);
+    projectile->initWithEffectHandle(nullptr, kind, kShotEffectFlags, shot.lifetime);
 }
 
 }  // namespace game

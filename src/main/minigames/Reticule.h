@@ -2,13 +2,18 @@
 // turned into a ray through the active camera.
 #pragma once
 
+#include "elem/kesh/gamecube/Controller.h"
 #include "elem/kesh/math/Mat4f.h"
 #include "elem/kesh/math/Vec.h"
+#include "elem/records/CellID.h"
 #include "elem/vorn/graph/EffectHandle.h"
+
+#include <array>
 
 namespace vorn {
 class Camera;
 class EffectDriver;
+class Thing;
 }  // namespace vorn
 
 namespace game {
@@ -38,5 +43,22 @@ public:
 
 /// `value` moved by `delta` and held within `limit` either side of 0.
 float moveClamped(float value, float delta, float limit);
+
+/// The buttons that fire, in the order in which they are looked at.
+std::array<kesh::Button, 4> fireButtons();
+
+/// A peppermint from `origin` in `cell` towards what the aimed segment from `start` along `ray` meets first, leaving
+/// out `asker`; along the ray when it meets nothing, or when that point is the origin itself.
+struct AimedShot {
+    kesh::Vec3f origin;
+    plim::CellID cell;
+    kesh::Vec3f start;
+    kesh::Vec3f ray;
+    const vorn::Thing* asker = nullptr;
+    vorn::Thing* owner = nullptr;
+    int lifetime = 0;  ///< ticks
+};
+/// Nothing when the disc has no peppermint.
+void firePeppermint(const AimedShot& shot);
 
 }  // namespace game

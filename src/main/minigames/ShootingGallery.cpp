@@ -5,7 +5,6 @@
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
-#include "elem/vorn/world/ThingTree.h"
 #include "main/camera/LerpCamera.h"
 #include "main/critter/Critter.h"
 #include "main/devtools/CheatHandler.h"
@@ -13,8 +12,6 @@
 #include "main/framework/Globals.h"
 #include "main/hud/InGameHUD.h"
 #include "main/hud/MenuItemHUD.h"
-#include "main/items/Projectile.h"
-#include "main/items/ProjectileData.h"
 #include "main/levels/LevelType.h"
 #include "main/menus/MenuPause.h"
 #include "main/minigames/GalleryMissions.h"
@@ -25,17 +22,9 @@ namespace {
 
 const LevelType s_levelType("ShootingGalleryLevel", ShootingGalleryLevel::factory);
 
-constexpr float kShotSpeed = 20.0f;
 /// The shot leaves from under the eye.
 constexpr float kShotDrop = 0.2f;
-constexpr std::uint32_t kShotMask = 0x10;
-constexpr int kShotEffectFlags = 3;
 constexpr int kShotLifetime = 160;
-
-/// The buttons that fire, in the order in which they are looked at.
-std::array<kesh::Button, 4> fireButtons() {
-    return {BUTTON_ATTACK, BUTTON_SWITCH_PLAYERS, BUTTON_JUMP, BUTTON_ACTION};
-}
 
 }  // namespace
 
@@ -190,18 +179,13 @@ void ShootingGalleryLevel::checkCollision() {
 }
 
 void ShootingGalleryLevel::fire(const kesh::Vec3f& start, const kesh::Vec3f& ray, Critter& target) {
-    ProjectileData* kind = ProjectileData::find(kPeppermint);
-    if (!kind)
-        return;
-    kesh::Vec3f direction = ray;
-    vorn::SimCollisionResult hit;
-    if (vorn::g_sim->thingTree && vorn::g_sim->thingTree->collideSegment(&target, start, start + ray, kShotMask, &hit))
-        direction = hit.point - start;
-    if (direction.lengthSquared() == 0.0f)
-        direction = ray;
-    direction = direction.normalized();
-    Projectile* shot = Projectile::make(start, camera->getCellId(), direction * kShotSpeed, {}, &target);
-    shot->initWithEffectHandle(nullptr, kind, kShotEffectFlags, kShotLifetime);
+    firePeppermint({.origin = start,
+                    .cell = camera->getCellId(),
+                    .start = start,
+                    .ray = ray,
+                    .asker = &target,
+                    .owner = &target,
+                    .lifetime = kShotLifetime});
 }
 
 void ShootingGalleryLevel::getEffectCells(plim::CellSet* cells) const {

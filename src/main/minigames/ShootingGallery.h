@@ -63,7 +63,6 @@ class ShootingGalleryLevel : public GameLevel, public vorn::EffectDriver {
 public:
     /// Pixels per tick at full stick.
     static constexpr float CURSORSPEED = 20.5f;
-    static constexpr char kPeppermint[] = "inventions/popper/fx_peppermint";
     /// What the targeter answers for a ray that meets something to shoot.
     static constexpr int kTargetClass = 11;
 

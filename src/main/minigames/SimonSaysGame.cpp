@@ -287,31 +287,16 @@ MenuResult SimonSaysGame::handleController(float dt, int port) {
     if (inputAge[port] > 0 && newlyPressed(pad, BUTTON_MENU))
         result = handleButtonPress(ButtonPress::Menu, port);
 
-    kesh::Vec2f stick = pad.mainStick;
-    for (int axis = 0; axis < 2; ++axis) {
-        if (pad.dpad[axis] > 0 && pad.dpad[axis] > stick[axis])
-            stick[axis] = 1.0f;
-        if (pad.dpad[axis] < 0 && pad.dpad[axis] < stick[axis])
-            stick[axis] = -1.0f;
-    }
-    const kesh::Vec2f& before = previousStick[port];
-    const struct {
-        bool now, was;
-        StickDirection direction;
-        Arrow arrow;
-    } directions[] = {
-        {stick.x > rightThreshold, before.x > rightThreshold, StickDirection::Right, kRight},
-        {stick.x < leftThreshold, before.x < leftThreshold, StickDirection::Left, kLeft},
-        {stick.y > upThreshold, before.y > upThreshold, StickDirection::Up, kUp},
-        {stick.y < downThreshold, before.y < downThreshold, StickDirection::Down, kDown},
-    };
-    for (const auto& direction : directions) {
-        if (direction.now && !direction.was) {
-            result = handleStickMove(direction.direction, port);
-            pressQueue.push(direction.arrow);
+    // The arrows in the order of the stick directions.
+    static constexpr Arrow kArrows[] = {kRight, kLeft, kUp, kDown};
+    const StickRead read = readStick(pad, port);
+    for (std::size_t i = 0; i < kStickDirections.size(); ++i) {
+        if (read.now[i] && !read.was[i]) {
+            result = handleStickMove(kStickDirections[i], port);
+            pressQueue.push(kArrows[i]);
         }
     }
-    previousStick[port] = stick;
+    previousStick[port] = read.stick;
     inputAge[port] += dt;
     return result;
 }

@@ -17,8 +17,8 @@
 #include "main/critter/CritterInit.h"
 #include "main/critter/Species.h"
 #include "main/items/Item.h"
-#include "main/nav/NavigationSystem.h"
 #include "main/nav/CamNavigationSystem.h"
+#include "main/nav/NavigationSystem.h"
 #include "main/nav/PimNavigationSystem.h"
 #include "main/objects/WendlePlatform.h"
 
@@ -187,13 +187,14 @@ bool CritterGeneratorNode::initCharacters() {
 kesh::Vec3f CritterGeneratorNode::getPoint(int index) const {
     const auto points = data().points.span(static_cast<std::size_t>(std::max(0, static_cast<int>(data().pointCount))));
     if (index < 0 || index >= static_cast<int>(points.size()))
-        return getParentWorldTransform().translation();
-    return getParentWorldTransform().transformPoint(points[index].get());
+        return getWorldPosition();
+    // The points lie about the generator's own place, which its local position sets.
+    return getParentWorldTransform().transformPoint(getLocalPosition() + points[index].get());
 }
 
 vorn::AIPath::Point CritterGeneratorNode::getPathPoint(int index) const {
     if (pointCount <= 0)
-        return {getParentWorldTransform().translation(), cell};
+        return {getWorldPosition(), cell};
     const int wrapped = ((index % pointCount) + pointCount) % pointCount;
     return {getPoint(wrapped), cell};
 }
@@ -315,7 +316,7 @@ bool CritterGeneratorNode::limitsReached() const {
 
 void CritterGeneratorNode::updateNode(unsigned mask) {
     if (mode == Mode::Markers) {
-        if (mask & kParentMoved) {
+        if (mask & kMoved) {
             for (int i = 0; i < static_cast<int>(cookies.size()); ++i) {
                 if (cookies[i])
                     cookies[i]->setPosition(getPoint(i));
@@ -326,7 +327,7 @@ void CritterGeneratorNode::updateNode(unsigned mask) {
     // Only the parent moved: the generator's own call for another pass does not count as a change.
     if ((mask & ~kTriggered) == kParentMoved) {
         if (Item* dropped = item.get(); dropped && isOn(G2G))
-            dropped->setWorldTransform(getParentWorldTransform());
+            dropped->setWorldTransform(getPlacement());
         return;
     }
     const bool makesSomething = species || mode == Mode::Item;

@@ -79,6 +79,7 @@ public:
     Critter* emitNoCount(int point, int* made);
     /// One counted character at the next point in turn.
     Critter* emit();
+    /// The world position of point `index`, given about the generator's own place; the place itself without it.
     kesh::Vec3f getPoint(int index) const;
 
     Species* getGeneratedSpecies() const { return species; }

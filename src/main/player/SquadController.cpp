@@ -102,9 +102,9 @@ kesh::DebugOption& SquadController::sDbgNewControl() {
 }
 
 void SquadController::init(GameLevel* newLevel, int slot, unsigned extraMask) {
-    validMask = (extraMask | (1u << slot)) & 0xF;
+    validMask = (extraMask | slotBit(slot)) & kAllSlots;
     if (slot != kSlotPim)
-        validMask &= ~1u;
+        validMask &= ~slotBit(kSlotPim);
     activeSlot = slot;
     level = newLevel;
     setScheduler(vorn::g_sim->gameScheduler);

@@ -24,6 +24,12 @@ class GameLevel;
 /// The slots of the party. Slots 0 and 3 are both Pim: on foot, and sliding.
 enum PartySlotIndex : int { kSlotPim = 0, kSlotTobrek = 1, kSlotMaren = 2, kSlotPimSlider = 3, kSlotCount = 4 };
 
+/// The slot's bit in a mask of slots.
+constexpr unsigned slotBit(int slot) {
+    return 1u << slot;
+}
+constexpr unsigned kAllSlots = slotBit(kSlotCount) - 1;
+
 /// One per game level, reached through `getController`. It owns the slots but neither the children, which belong
 /// to the world, nor their controls, which belong to the children.
 class SquadController : public kesh::Task {
@@ -63,7 +69,7 @@ public:
 
     /// Null for a slot without a valid, living child.
     Critter* getPlayer(int slot) const;
-    bool isPlayerValid(int slot) const { return slot >= 0 && slot < kSlotCount && (validMask & (1u << slot)); }
+    bool isPlayerValid(int slot) const { return slot >= 0 && slot < kSlotCount && (validMask & slotBit(slot)); }
     int getActiveSlot() const { return activeSlot; }
     /// The controlled child, or null.
     Critter* getActivePlayer() const { return getPlayer(activeSlot); }

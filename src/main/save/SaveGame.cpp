@@ -59,19 +59,9 @@ std::string_view fieldText(const char (&field)[N]) {
     return {field, strnlen(field, N)};
 }
 
-/// The longest start of `text` that has at most `limit` bytes and does not end inside a character.
-std::string_view cutToBytes(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
 template <std::size_t N>
 void storeText(char (&field)[N], std::string_view text) {
-    const std::string_view cut = cutToBytes(text, N - 1);
+    const std::string_view cut = kesh::cutUtf8(text, N - 1);
     std::fill(std::begin(field), std::end(field), '\0');
     std::copy(cut.begin(), cut.end(), field);
 }
@@ -84,7 +74,7 @@ int clampSlot(int slot) {
 std::string numberedName(std::string_view base, int n) {
     const std::string suffix = " (" + std::to_string(n) + ")";
     return std::string(
-               cutToBytes(base, kMaxNameCharacters - std::min<std::size_t>(suffix.size(), kMaxNameCharacters))) +
+               kesh::cutUtf8(base, kMaxNameCharacters - std::min<std::size_t>(suffix.size(), kMaxNameCharacters))) +
            suffix;
 }
 
@@ -229,7 +219,7 @@ void setSaveGameName(float progress) {
     if (!key)
         return;
     const vorn::ConfigTable entry(("helptext.generic." + std::string(key)).c_str());
-    const std::string base(cutToBytes(entry.getString("text", key), kMaxNameCharacters));
+    const std::string base(kesh::cutUtf8(entry.getString("text", key), kMaxNameCharacters));
 
     const int current = clampSlot(g_TitleOptions.saveSlot);
     std::string candidate = base;

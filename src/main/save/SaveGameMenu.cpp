@@ -10,6 +10,7 @@
 #include "main/framework/Game.h"
 #include "main/framework/GameController.h"
 #include "main/frontend/FrontEndPages.h"
+#include "main/frontend/PageControls.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/levels/BaseLevel.h"
 #include "main/save/CardChecks.h"

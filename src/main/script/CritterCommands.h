@@ -19,6 +19,10 @@ namespace game {
 
 class Critter;
 
+/// The character whose unique id is the argument at `index`; null when none lives.
+Critter* critterOfId(lua_State* state, int index);
+/// The character's species name for a script's messages: "unknown" for none.
+const char* speciesNameOf(const Critter* critter);
 /// The mission dispatch of a scripted character; null when its controller is of another kind.
 AIDispatch* dispatchOf(Critter& critter);
 

@@ -6,6 +6,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/Species.h"
+#include "support/Near.h"
 #include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,24 @@ TEST_F(AIBaseTest, ACritterThatCannotWalkSitsWhereItsPlatformHasGone) {
     dispatch.sit(statue.getOrient());
     // On the contact point, (0, 0, 0) of the platform, raised by half its height: 0.5 x 2.
     EXPECT_EQ(statue.getPosition(), kesh::Vec3f(5, 5, 3));
+}
+
+TEST_F(AIBaseTest, ACritterThatCannotWalkStaysWhereItLandsOnAPlatform) {
+    auto platform = makePlatform(kesh::Mat4f::identity);
+    platform->setGroundType({plim::collision::kSolid | plim::collision::kAny});
+    Critter& statue = spawnWith("statue", nullptr, {3, 4, 1.2f});
+    AIDispatch& dispatch = dispatchOf(statue);
+    for (int i = 0; i < 30; ++i) {
+        dispatch.sit(statue.getOrient());
+        tick();
+    }
+    ASSERT_EQ(dispatch.getReferenceFrame(), platform.get());
+    EXPECT_THAT(statue.getPosition(), support::isNear({3, 4, 1}));
+
+    // The platform carries it from there.
+    platform->setMatrix(kesh::Mat4f::fromTranslation({1, 0, 0}));
+    dispatch.sit(statue.getOrient());
+    EXPECT_THAT(statue.getPosition(), support::isNear({4, 4, 1}));
 }
 
 TEST_F(AIBaseTest, ACritterTurnsWithTheGroundItStaysOnAndNotWhenItSteps) {

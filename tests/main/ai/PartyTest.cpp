@@ -16,10 +16,6 @@ namespace {
 
 using kesh::Vec3f;
 
-constexpr unsigned slotBit(int slot) {
-    return 1u << slot;
-}
-
 constexpr char kSpecies[] = R"(
 playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
 species = {

@@ -1,16 +1,9 @@
 #include "main/camera/LerpCamera.h"
 
-#include "elem/records/NodeGraphResource.h"
-#include "elem/vorn/graph/NodeGraph.h"
-#include "elem/vorn/graph/NodeRegistry.h"
-#include "elem/vorn/resource/FindResource.h"
-#include "elem/vorn/script/LuaPrint.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Coords.h"
 #include "main/critter/Critter.h"
-#include "main/objects/CritterGeneratorNode.h"
-#include "main/script/ScriptBindings.h"
-#include "support/game/CritterWorld.h"
+#include "support/game/ScriptWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -19,36 +12,19 @@
 namespace game {
 namespace {
 
-std::string s_printed;
-
-void capture(const char* text) {
-    s_printed += text;
-}
-
 /// A world with locators "a" at (0, 10, 0) and "b" at (4, 0, 0), and point_camera among the script functions.
-class LerpCameraTest : public support::CritterWorldTest {
+class LerpCameraTest : public support::ScriptWorldTest {
 protected:
     void SetUp() override {
-        vorn::initNodesModule();
-        initPigNodesModule();
-        initLuaScriptBindings();
-        previousSink = vorn::setScriptTextSink(capture);
-        s_printed.clear();
-        disc.load(R"(file:graph{name = "level",
+        ScriptWorldTest::SetUp();
+        startLevelGraph(R"(file:graph{name = "level",
             {"transform", "pa", translateY = 10, {"locator", "a"}},
             {"transform", "pb", translateX = 4, {"locator", "b"}}})");
-        sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
-        ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
-                                         sim.highPriAllocator));
-        tick(2);
     }
     void TearDown() override {
         LerpCamera::destroyAll();
-        vorn::setScriptTextSink(previousSink);
-        unloadLevel();
+        ScriptWorldTest::TearDown();
     }
-
-    vorn::ScriptTextSink previousSink = nullptr;
 };
 
 TEST_F(LerpCameraTest, TheMoveIsLinearInTimeAndAZeroDurationArrivesAtOnce) {
@@ -67,7 +43,7 @@ TEST_F(LerpCameraTest, TheMoveIsLinearInTimeAndAZeroDurationArrivesAtOnce) {
 
 TEST_F(LerpCameraTest, PointCameraWithoutNamesSaysSoAndTwoNamesMoveToTheSecondFacingTheFirst) {
     lua.run("point_camera(2)");
-    EXPECT_EQ(s_printed, "point_camera(<nil> <nil>) - No direction locator given\n");
+    EXPECT_EQ(printed, "point_camera(<nil> <nil>) - No direction locator given\n");
     EXPECT_EQ(findScriptCamera(), nullptr);
 
     lua.run("point_camera('a b', 2)");
@@ -81,7 +57,7 @@ TEST_F(LerpCameraTest, PointCameraWithoutNamesSaysSoAndTwoNamesMoveToTheSecondFa
     EXPECT_NEAR(facing.y, 10 / std::sqrt(116.0f), 1e-4f);
 
     lua.run("point_camera('a c')");
-    EXPECT_NE(s_printed.find("point_camera(c a) - Could not find position locator"), std::string::npos) << s_printed;
+    EXPECT_NE(printed.find("point_camera(c a) - Could not find position locator"), std::string::npos) << printed;
     lua.run("disable_camera()");
     EXPECT_EQ(findScriptCamera(), nullptr);
 }
@@ -92,7 +68,7 @@ TEST_F(LerpCameraTest, PointCameraAtACharacterKeepsLookingAtItAsItMoves) {
     placeCamera({0, -5, 2});
     lua.run("point_camera(" + std::to_string(watched.getUniqueId()) + ", 1)");
     LerpCamera* camera = findScriptCamera();
-    ASSERT_NE(camera, nullptr) << s_printed;
+    ASSERT_NE(camera, nullptr) << printed;
     const auto facing = [&] { return camera->getOrient().transformYAxis(); };
     camera->update(1.0f);
     EXPECT_NEAR(facing().y, 1, 1e-4f) << "from (0, -5, 2) straight at it";

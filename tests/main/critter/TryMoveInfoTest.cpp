@@ -1,6 +1,7 @@
 #include "main/critter/TryMoveInfo.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "support/Near.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ TEST_F(TryMoveInfoTest, AFallEndsWithTheFeetOnTheFloor) {
     EXPECT_NEAR(info.resultPosition.z, 1.0f, 1e-3f);
     EXPECT_NE(info.ground, nullptr);
     EXPECT_NEAR(info.resultPosition.x, -5.0f, 1e-4f);
+    EXPECT_THAT(info.groundLocal, support::isNear({-5, 0, 0}))
+        << "the whole landing point, though the fall was straight";
 }
 
 TEST_F(TryMoveInfoTest, AWalkStopsAtTheWall) {

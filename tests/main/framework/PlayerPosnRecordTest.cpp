@@ -11,10 +11,6 @@
 namespace game {
 namespace {
 
-constexpr unsigned slotBit(int slot) {
-    return 1u << slot;
-}
-
 class PlayerPosnRecordTest : public support::CritterWorldTest {
 protected:
     PlayerPosnRecordTest() {

@@ -1,6 +1,7 @@
 #include "main/frontend/FrontEnd.h"
 
 #include "main/framework/GameController.h"
+#include "main/frontend/PageControls.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/save/SaveGame.h"
 #include "support/TestDisc.h"

@@ -2,6 +2,7 @@
 
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/gamecube/MemCard.h"
+#include "main/frontend/PageControls.h"
 #include "main/frontend/TitleOptions.h"
 #include "main/save/CardChecks.h"
 #include "main/save/SaveGame.h"

@@ -5,6 +5,7 @@
 #include "elem/vorn/ui/Font.h"
 #include "elem/vorn/ui/Screen.h"
 #include "main/framework/GameController.h"
+#include "main/frontend/PageControls.h"
 #include "support/Screen.h"
 #include "support/TestDisc.h"
 #include "support/World.h"

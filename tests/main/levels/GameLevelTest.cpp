@@ -33,7 +33,7 @@
 namespace game {
 namespace {
 
-constexpr unsigned kPim = 1u << SlotPim, kTobrek = 1u << SlotTobrek, kMaren = 1u << SlotMaren;
+constexpr unsigned kPim = slotBit(kSlotPim), kTobrek = slotBit(kSlotTobrek), kMaren = slotBit(kSlotMaren);
 
 /// Stands in the place of a splash, whose logic is what is tested: the real ones preload their next level.
 class PlainLevel final : public BaseLevel {
@@ -64,20 +64,20 @@ TEST_F(GameLevelTest, TheStartLocatorAndTheEntryChooseTheParty) {
         int active;
     };
     const Case cases[] = {
-        {"startspot", "", SlotMaren, 255, kPim | kTobrek | kMaren, SlotMaren},
-        {"door_maren", "", SlotTobrek, 255, kMaren, SlotMaren},
+        {"startspot", "", kSlotMaren, 255, kPim | kTobrek | kMaren, kSlotMaren},
+        {"door_maren", "", kSlotTobrek, 255, kMaren, kSlotMaren},
         // Slot 0 gives way to Maren; Tobrek is not there, so the highest slot is taken.
-        {"door_pim_maren", "", SlotPim, 255, kPim | kMaren, SlotMaren},
-        {"door_pim_maren", "", SlotTobrek, 255, kPim | kMaren, SlotMaren},
-        {"door_tobrek_stranger", "", SlotMaren, 255, kTobrek, SlotTobrek},
-        {"door_pimslider", "", SlotMaren, 255, 1u << SlotPimSlider, SlotPimSlider},
-        {"startspot", "marenActive = false", SlotMaren, 255, kPim | kTobrek, SlotTobrek},
-        {"startspot", "pimActive = false, tobrekActive = false", SlotTobrek, 255, kMaren, SlotMaren},
-        {"startspot", "", SlotMaren, SlotTobrek, kPim | kTobrek | kMaren, SlotTobrek},
-        {"startspot", "", SlotMaren, SlotPim, kPim, SlotPim},
+        {"door_pim_maren", "", kSlotPim, 255, kPim | kMaren, kSlotMaren},
+        {"door_pim_maren", "", kSlotTobrek, 255, kPim | kMaren, kSlotMaren},
+        {"door_tobrek_stranger", "", kSlotMaren, 255, kTobrek, kSlotTobrek},
+        {"door_pimslider", "", kSlotMaren, 255, slotBit(kSlotPimSlider), kSlotPimSlider},
+        {"startspot", "marenActive = false", kSlotMaren, 255, kPim | kTobrek, kSlotTobrek},
+        {"startspot", "pimActive = false, tobrekActive = false", kSlotTobrek, 255, kMaren, kSlotMaren},
+        {"startspot", "", kSlotMaren, kSlotTobrek, kPim | kTobrek | kMaren, kSlotTobrek},
+        {"startspot", "", kSlotMaren, kSlotPim, kPim, kSlotPim},
         // A saved slot that is no slot reads as none.
-        {"startspot", "", SlotTobrek, 7, kPim | kTobrek | kMaren, SlotTobrek},
-        {"door_nobody", "", SlotMaren, 255, 0, -1},
+        {"startspot", "", kSlotTobrek, 7, kPim | kTobrek | kMaren, kSlotTobrek},
+        {"door_nobody", "", kSlotMaren, 255, 0, -1},
     };
     for (const Case& c : cases) {
         const PartySelection party = chooseParty(c.locator, entry(c.entry), c.lastActive, c.checkpoint);
@@ -175,18 +175,18 @@ TEST_F(GameLevelPartyTest, TheSwitchGoesBetweenTheOlderChildrenAndOnlyFromTheGro
     level.initSquadController("door_pim_maren");
     SquadController& party = *SquadController::getController();
     level.switchActiveCritter();
-    EXPECT_EQ(party.getActiveSlot(), SlotMaren) << "Tobrek is not in this party";
+    EXPECT_EQ(party.getActiveSlot(), kSlotMaren) << "Tobrek is not in this party";
 
     level.initSquadController("startspot");
-    ASSERT_EQ(party.getActiveSlot(), SlotMaren);
+    ASSERT_EQ(party.getActiveSlot(), kSlotMaren);
     Critter& maren = *party.getActivePlayer();
     const kesh::Vec3f standing = maren.getPosition();
     maren.move(0, standing + kesh::Vec3f{0, 0, 5}, maren.getOrient());
     level.switchActiveCritter();
-    EXPECT_EQ(party.getActiveSlot(), SlotMaren) << "in the air";
+    EXPECT_EQ(party.getActiveSlot(), kSlotMaren) << "in the air";
     maren.move(0, standing, maren.getOrient());
     level.switchActiveCritter();
-    EXPECT_EQ(party.getActiveSlot(), SlotTobrek);
+    EXPECT_EQ(party.getActiveSlot(), kSlotTobrek);
 }
 
 TEST_F(GameLevelTest, CameraShakeTipsTheViewToBothSides) {

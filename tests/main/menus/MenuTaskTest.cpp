@@ -5,6 +5,7 @@
 #include "main/framework/GameController.h"
 #include "main/levels/BaseLevel.h"
 #include "main/menus/MenuPause.h"
+#include "main/menus/MenuWorld.h"
 #include "support/World.h"
 
 #include <gmock/gmock.h>
@@ -12,7 +13,7 @@
 namespace game {
 namespace {
 
-using testing::ElementsAre;
+using ::testing::ElementsAre;
 
 /// Writes down what it is told, and leaves on a press of cancel or a move down.
 class RecordingMenu : public PausableMenuTask {
@@ -36,14 +37,7 @@ public:
 
 class MenuTaskTest : public support::WorldTest {
 protected:
-    MenuTaskTest() {
-        BUTTON_ACCEPT = kesh::Button::A;
-        BUTTON_CANCEL = kesh::Button::B;
-        BUTTON_PAUSE = kesh::Button::Start;
-        BUTTON_MENU = kesh::Button::Z;
-        BUTTON_SWITCH_PLAYERS = kesh::Button::X;
-        BUTTON_CHEAT = kesh::Button::Unmapped;
-    }
+    MenuTaskTest() { testing::bindMenuButtons(); }
     ~MenuTaskTest() override { pad().initControllerState(); }
 
     static kesh::ControllerState& pad() { return getGameController(); }
@@ -123,14 +117,8 @@ TEST_F(MenuTaskTest, APausedMenuGivesTheWorldItsSchedulerBackWhenDeleted) {
     EXPECT_EQ(sim.menuScheduler, &menuScheduler);
 }
 
-class PlainLevel final : public BaseLevel {
-public:
-    using BaseLevel::BaseLevel;
-    void render(float) override {}
-};
-
 TEST_F(MenuTaskTest, ThePausedMenusSchedulerComesBackOnceThePauseMenuHasGoneAndNoOneElseHasTakenIt) {
-    PlainLevel level("hall");
+    testing::PlainLevel level("hall");
     level.setScheduler(&gameScheduler);
     owner.release();
     level.pushNewMenu(std::unique_ptr<MenuTask>(&menu));

@@ -19,15 +19,20 @@ public:
     void render(float) override {}
 };
 
+/// The menu buttons as the game's controller table binds them, and no cheat button.
+inline void bindMenuButtons() {
+    BUTTON_ACCEPT = kesh::Button::A;
+    BUTTON_CANCEL = kesh::Button::B;
+    BUTTON_PAUSE = kesh::Button::Start;
+    BUTTON_MENU = kesh::Button::Z;
+    BUTTON_SWITCH_PLAYERS = kesh::Button::X;
+    BUTTON_CHEAT = kesh::Button::Unmapped;
+}
+
 class MenuWorldTest : public support::WorldTest {
 protected:
     MenuWorldTest() {
-        BUTTON_ACCEPT = kesh::Button::A;
-        BUTTON_CANCEL = kesh::Button::B;
-        BUTTON_PAUSE = kesh::Button::Start;
-        BUTTON_MENU = kesh::Button::Z;
-        BUTTON_SWITCH_PLAYERS = kesh::Button::X;
-        BUTTON_CHEAT = kesh::Button::Unmapped;
+        bindMenuButtons();
         level.setScheduler(&gameScheduler);
     }
     ~MenuWorldTest() override { getGameController().initControllerState(); }

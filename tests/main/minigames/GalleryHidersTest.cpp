@@ -2,8 +2,8 @@
 
 #include "main/ai/AIDispatch.h"
 #include "main/critter/Critter.h"
+#include "main/minigames/GalleryWorld.h"
 #include "main/minigames/ShootingGallery.h"
-#include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +28,9 @@ public:
     }
 };
 
-class GalleryHidersTest : public GuardWorldTest {
+class GalleryHidersTest : public GalleryWorldTest {
 protected:
-    void SetUp() override {
-        defineSpecies(kSpecies);
-        addFloor(0);
-        placeCamera({0, -6, 1.5f});
-    }
-    void TearDown() override {
-        removeCritters();
-        ShootingGalleryController::clean();
-    }
+    void SetUp() override { openStage(kSpecies); }
 
     template <class Mission>
     Probe<Mission>& seat(HideSide side) {

@@ -4,8 +4,8 @@
 #include "main/ai/AnimMissions.h"
 #include "main/critter/Critter.h"
 #include "main/framework/Globals.h"
+#include "main/minigames/GalleryWorld.h"
 #include "main/minigames/ShootingGallery.h"
-#include "support/game/GuardWorld.h"
 
 #include <gmock/gmock.h>
 
@@ -20,17 +20,11 @@ constexpr char kSpecies[] = R"(species = {
     bare = {baseCollisionRadius = 0.3, runSpeed = 2, hitPoints = 3},
 })";
 
-class GalleryHookThrowerTest : public GuardWorldTest {
+class GalleryHookThrowerTest : public GalleryWorldTest {
 protected:
     void SetUp() override {
-        defineSpecies(kSpecies);
-        addFloor(0);
-        placeCamera({0, -6, 1.5f});
+        openStage(kSpecies);
         globals.setGroupHealth(3);
-    }
-    void TearDown() override {
-        removeCritters();
-        ShootingGalleryController::clean();
     }
 
     /// A thrower of the mission's own, so that a test can watch it.

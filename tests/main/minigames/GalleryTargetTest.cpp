@@ -3,8 +3,8 @@
 #include "main/critter/Critter.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/framework/Globals.h"
+#include "main/minigames/GalleryWorld.h"
 #include "main/minigames/ShootingGallery.h"
-#include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,11 @@ constexpr char kSpecies[] = R"(species = {
     thrower = {resourceName = "guard", baseCollisionRadius = 0.3},
 })";
 
-class GalleryTargetTest : public GuardWorldTest {
+class GalleryTargetTest : public GalleryWorldTest {
 protected:
     void SetUp() override {
-        defineSpecies(kSpecies);
-        addFloor(0);
-        placeCamera({0, -6, 1.5f});
+        openStage(kSpecies);
         globals.setGroupHealth(3);
-    }
-    void TearDown() override {
-        removeCritters();
-        ShootingGalleryController::clean();
     }
 
     static void hit(Critter& target, int id, int amount = 1) {

@@ -120,7 +120,7 @@ TEST_F(CharacterPlatformsTest, ALightFieldShinesOnChildrenOutsideStealthZonesUnt
 TEST_F(CharacterPlatformsTest, ACaughtChildTakesTheBeamsColourAndStartsTheSiren) {
     definePartySpecies();
     SquadController party;
-    party.init(nullptr, kSlotTobrek, 1u << kSlotMaren);
+    party.init(nullptr, kSlotTobrek, slotBit(kSlotMaren));
     Critter* tobrek = party.getActivePlayer();
     ASSERT_TRUE(tobrek && tobrek->getBody());
     tobrek->visible = false;
@@ -144,7 +144,7 @@ TEST_F(CharacterPlatformsTest, EveryChildStepsWithTheFootfallOfTheControlledOne)
     lua.run(R"(footfalls = {grass_tobrek = {fx1 = "step"}, grass_maren = {}})");
     FootFallData::init();
     SquadController party;
-    party.init(nullptr, kSlotTobrek, 1u << kSlotMaren);
+    party.init(nullptr, kSlotTobrek, slotBit(kSlotMaren));
     startGraph(R"({"platform", "lawn", type = "lawn", custom = {wendleFootfall = "grass"}})",
                R"(file:graph{name = "step", {"timer", "clock", stopTime = 9, rate = 1, enable = true}})");
     const std::size_t before = sim.effectGraphs.size();

@@ -72,7 +72,7 @@ protected:
         customFeaturesInit();
         vorn::initNodesModule();
         initWendleNodes();
-        party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
+        party.init(nullptr, kSlotMaren, slotBit(kSlotTobrek));
     }
     ~WendleTeleportPartyTest() override {
         party.uninit();

@@ -20,14 +20,7 @@ namespace {
 class BopperAttackModeTest : public support::CritterWorldTest {
 protected:
     BopperAttackModeTest() {
-        disc.describe(R"(
-            local body = disc.resources("characters/holder.res")
-            body:body{name = "characters/holder", lods = {}, bones = {{"root", size = 0.5}},
-                      markers = {{"m_anchor", translate = {0, 0, -1}}, {"m_gun", translate = {0.3, 0.5, 1}}}}
-            local anims = disc.resources("characters/holder_anims.res")
-            for _, name in ipairs{"idle", "walk", "attack_1", "attack_2", "die"} do
-                anims:anim{name = "characters/holder/" .. name, duration = 1}
-            end)");
+        describeHolder({"idle", "walk", "attack_1", "attack_2", "die"});
         lua.run(R"(inventions = {bopper = {}})");
         InventionData::init();
         defineSpecies(R"(

@@ -18,14 +18,7 @@ namespace {
 class ChildAnimVariantsTest : public support::CritterWorldTest {
 protected:
     ChildAnimVariantsTest() {
-        disc.describe(R"(
-            local body = disc.resources("characters/holder.res")
-            body:body{name = "characters/holder", lods = {}, bones = {{"root", size = 0.5}},
-                      markers = {{"m_anchor", translate = {0, 0, -1}}, {"m_gun", translate = {0.3, 0.5, 1}}}}
-            local anims = disc.resources("characters/holder_anims.res")
-            for _, name in ipairs{"idle", "walk", "walk_holding", "run", "ouch", "ouch_holding", "stilt_ouch"} do
-                anims:anim{name = "characters/holder/" .. name, duration = 1}
-            end)");
+        describeHolder({"idle", "walk", "walk_holding", "run", "ouch", "ouch_holding", "stilt_ouch"});
         lua.run(R"(inventions = {inhaler = {}, bopper = {}})");
         InventionData::init();
         defineSpecies(R"(

@@ -1,9 +1,9 @@
+#include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/devtools/CheatHandler.h"
-#include "elem/kesh/util/DebugOption.h"
 #include "main/framework/GameController.h"
 #include "main/framework/Globals.h"
 #include "main/player/CSMessage.h"
@@ -23,12 +23,7 @@ namespace {
 class PlayerActionStatesTest : public support::CritterWorldTest {
 protected:
     void start(int slot) {
-        defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
-            species = {
-                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-            })");
+        defineOlderChildren();
         addFloor();
         BUTTON_JUMP = kesh::Button::A;
         BUTTON_STILTS = kesh::Button::Y;

@@ -33,17 +33,12 @@ namespace {
 class PlayerWalkTest : public support::CritterWorldTest {
 protected:
     PlayerWalkTest() {
-        defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
-            species = {
-                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-            })");
+        defineOlderChildren();
         addFloor();
         // Each action on its own button, as the game's controller table has them.
         BUTTON_STILTS = kesh::Button::Y;
         BUTTON_ATTACK = kesh::Button::X;
-        party.init(nullptr, kSlotMaren, 1u << kSlotTobrek);
+        party.init(nullptr, kSlotMaren, slotBit(kSlotTobrek));
         maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);
         // Tobrek follows her, from far enough not to be in her way.
         party.getPlayer(kSlotTobrek)->warp({4, 0, 1}, {0, 0, 0, 1}, nullptr);

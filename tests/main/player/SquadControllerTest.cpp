@@ -13,10 +13,6 @@
 namespace game {
 namespace {
 
-constexpr unsigned slotBit(int slot) {
-    return 1u << slot;
-}
-
 class SquadControllerTest : public support::CritterWorldTest {
 protected:
     SquadControllerTest() {

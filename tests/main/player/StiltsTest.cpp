@@ -25,12 +25,7 @@ namespace {
 class StiltsTest : public support::CritterWorldTest {
 protected:
     StiltsTest() {
-        defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
-            species = {
-                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
-            })");
+        defineOlderChildren();
         addFloor();
         party.init(nullptr, kSlotMaren, 0);
         maren().warp({0, 0, 1}, {0, 0, 0, 1}, nullptr);

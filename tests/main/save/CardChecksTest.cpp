@@ -3,6 +3,7 @@
 #include "elem/kesh/util/StringUtil.h"
 #include "elem/vorn/script/SharedValue.h"
 #include "main/frontend/TitleOptions.h"
+#include "main/save/CardLoad.h"
 #include "main/save/SaveGame.h"
 #include "platform/Card.h"
 #include "support/Card.h"
@@ -43,16 +44,7 @@ protected:
         return started;
     }
 
-    static CardStatus load() {
-        const CardStatus started = checkCardsForLoading();
-        if (started != CardStatus::Busy)
-            return started;
-        bool done = false;
-        CardStatus status;
-        while ((status = pollLoadGame(&done)) == CardStatus::Busy)
-            vorn::mc::getResultBlocking();
-        return status;
-    }
+    static CardStatus load() { return loadFromCard(); }
 
     std::filesystem::path saveFile() const { return card.imagePath("VESKGE"); }
 

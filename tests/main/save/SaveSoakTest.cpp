@@ -6,6 +6,7 @@
 #include "main/framework/Game.h"
 #include "main/framework/Globals.h"
 #include "main/save/CardChecks.h"
+#include "main/save/CardLoad.h"
 #include "main/save/SaveGame.h"
 #include "support/Card.h"
 #include "support/GraphTest.h"
@@ -139,16 +140,7 @@ protected:
         ASSERT_EQ(vorn::mc::getResultBlocking(), vorn::mc::Result::Success);
     }
 
-    static CardStatus load() {
-        const CardStatus started = checkCardsForLoading();
-        if (started != CardStatus::Busy)
-            return started;
-        bool done = false;
-        CardStatus status;
-        while ((status = pollLoadGame(&done)) == CardStatus::Busy)
-            vorn::mc::getResultBlocking();
-        return status;
-    }
+    static CardStatus load() { return loadFromCard(); }
 
     /// Resumes each saved game as the front end would: its progress, then its level with the state saved for it.
     void play(SaveGameFile& file) {

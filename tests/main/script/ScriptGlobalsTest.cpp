@@ -3,9 +3,7 @@
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeGraph.h"
 #include "elem/vorn/graph/NodeReference.h"
-#include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/FindResource.h"
-#include "elem/vorn/script/LuaPrint.h"
 #include "elem/vorn/script/LuaTask.h"
 #include "elem/vorn/world/AICookie.h"
 #include "elem/vorn/world/HelpTextManager.h"
@@ -20,8 +18,7 @@
 #include "main/levels/BaseLevel.h"
 #include "main/objects/CritterGeneratorNode.h"
 #include "main/player/SquadController.h"
-#include "main/script/ScriptBindings.h"
-#include "support/game/CritterWorld.h"
+#include "support/game/ScriptWorld.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -32,57 +29,36 @@
 namespace game {
 namespace {
 
-std::string s_printed;
-
-void capture(const char* text) {
-    s_printed += text;
-}
-
-class ScriptGlobalsTest : public support::CritterWorldTest {
+class ScriptGlobalsTest : public support::ScriptWorldTest {
 protected:
     void SetUp() override {
-        vorn::initNodesModule();
-        initPigNodesModule();
-        initLuaScriptBindings();
-        previousSink = vorn::setScriptTextSink(capture);
-        s_printed.clear();
+        ScriptWorldTest::SetUp();
         defineSpecies(R"(species = {hench = {baseCollisionRadius = 0.5, collisionAspectRatio = 2, hitPoints = 5,
                                               walkSpeed = 3, runSpeed = 5}})");
     }
 
-    void TearDown() override {
-        vorn::setScriptTextSink(previousSink);
-        unloadLevel();
-    }
-
     /// A level graph with a locator "spot" at (4, 0, 0) and, when given, more nodes.
     void startGraph(const std::string& nodes = "") {
-        disc.load(R"(file:graph{name = "level", {"transform", "place", translateX = 4, {"locator", "spot"}}, )" +
-                  nodes + "}");
-        sim.levelGraph = new vorn::NodeGraph(&gameScheduler, 9);
-        ASSERT_TRUE(sim.levelGraph->init(vorn::findResource<plim::NodeGraphResource>("level"), nullptr, {}, nullptr,
-                                         sim.highPriAllocator));
-        tick(2);
+        startLevelGraph(R"(file:graph{name = "level", {"transform", "place", translateX = 4, {"locator", "spot"}}, )" +
+                        nodes + "}");
     }
 
     std::string idOf(const Critter& critter) { return std::to_string(critter.getUniqueId()); }
-
-    vorn::ScriptTextSink previousSink = nullptr;
 };
 
 TEST_F(ScriptGlobalsTest, AnErrorLineIsCutTo158Characters) {
     luaScriptPrintf("%s", std::string(200, 'x').c_str());
-    EXPECT_EQ(s_printed, std::string(158, 'x'));
+    EXPECT_EQ(printed, std::string(158, 'x'));
 }
 
 TEST_F(ScriptGlobalsTest, TheGamesPlaySoundReplacesTheHostsAndMissingSoundsGiveZero) {
     lua.run("result = play_sound('nothing_here also_missing')");
     EXPECT_EQ(lua.eval("result"), "0");
     // The first word that is no keyword is the sound; what follows a failed lookup is tried too.
-    EXPECT_EQ(s_printed, "Warning: play_sound(also_missing) couldn't find resource\n");
-    s_printed.clear();
+    EXPECT_EQ(printed, "Warning: play_sound(also_missing) couldn't find resource\n");
+    printed.clear();
     EXPECT_EQ(lua.eval("play_dialog('wait music')"), "0");
-    EXPECT_EQ(s_printed, "Warning: play_dialog() needs a valid string\n");
+    EXPECT_EQ(printed, "Warning: play_dialog() needs a valid string\n");
 }
 
 TEST_F(ScriptGlobalsTest, SetSolidSwitchesSolidInvulnerableAndTargetableTogether) {
@@ -157,13 +133,13 @@ TEST_F(ScriptGlobalsTest, MissingCrittersPrintALineAndReturnNothing) {
              Case{"return attach_to_critter(99999, nil, 'fx')",
                   "attach_to_critter(99999 (unknown), nil, 'fx') - Critter does not exist\n"},
          }) {
-        s_printed.clear();
+        printed.clear();
         EXPECT_EQ(lua.eval("select('#', (function() " + std::string(c.chunk) + " end)())"), "0") << c.chunk;
-        EXPECT_EQ(s_printed, c.line) << c.chunk;
+        EXPECT_EQ(printed, c.line) << c.chunk;
     }
-    s_printed.clear();
+    printed.clear();
     EXPECT_EQ(lua.eval("move_critter(99999, 'spot')"), "0");
-    EXPECT_EQ(s_printed, "move_critter(99999 (unknown), ...) - Critter does not exist\n");
+    EXPECT_EQ(printed, "move_critter(99999 (unknown), ...) - Critter does not exist\n");
 }
 
 TEST_F(ScriptGlobalsTest, PimsCarriedFormIsFoundOnlyWhenThePartyHasOne) {
@@ -242,11 +218,11 @@ TEST_F(ScriptGlobalsTest, CrittersLookAtEachOtherResetTheirNavigationAndDieWithT
     EXPECT_EQ(watcher.getTargetThing(), nullptr);
 
     lua.run("reset_navigation(" + idOf(watcher) + ")");
-    EXPECT_EQ(s_printed, "Resetting navigation for hench...\n");
-    s_printed.clear();
+    EXPECT_EQ(printed, "Resetting navigation for hench...\n");
+    printed.clear();
     lua.run("attach_to_critter(" + idOf(watcher) + ", 'head', 'no_such_effect')");
-    EXPECT_EQ(s_printed, "attach_to_critter(" + idOf(watcher) +
-                             " (hench), 'head', 'no_such_effect') - Could not find the effect\n");
+    EXPECT_EQ(printed, "attach_to_critter(" + idOf(watcher) +
+                           " (hench), 'head', 'no_such_effect') - Could not find the effect\n");
 
     sim.activePlayer = &watched;
     EXPECT_EQ(lua.eval("find_player()"), idOf(watched));
@@ -273,15 +249,15 @@ TEST_F(ScriptGlobalsTest, ResourcesItemsAndEffectsByName) {
     lua.run("inventory = nil");
     inventory.init();
     lua.run("preload_species('hench')");
-    EXPECT_EQ(s_printed, "");
+    EXPECT_EQ(printed, "");
     lua.run("preload_species('')");
-    EXPECT_EQ(s_printed, "preload_species (): No name supplied");
-    s_printed.clear();
+    EXPECT_EQ(printed, "preload_species (): No name supplied");
+    printed.clear();
     lua.run("init_hud_effect()");
-    EXPECT_EQ(s_printed, "init_hud_effect: no pathname parameter!");
-    s_printed.clear();
+    EXPECT_EQ(printed, "init_hud_effect: no pathname parameter!");
+    printed.clear();
     lua.run("yield_seconds()");
-    EXPECT_EQ(s_printed, "yield_seconds (): No parameter supplied");
+    EXPECT_EQ(printed, "yield_seconds (): No parameter supplied");
 }
 
 /// Starts a script task that runs `body` and then sets `finished`.
@@ -323,7 +299,7 @@ TEST_F(ScriptGlobalsTest, AScriptWaitingOnADeletedCritterIsAbortedNotResumed) {
     tick(3);
     critter.destroyThing();
     tick(5);
-    EXPECT_EQ(lua.eval("finished"), "false") << s_printed;
+    EXPECT_EQ(lua.eval("finished"), "false") << printed;
 }
 
 TEST_F(ScriptGlobalsTest, AMoveOpensUnsafeCellsWhileItRunsAndThenResumesTheScript) {
@@ -336,7 +312,7 @@ TEST_F(ScriptGlobalsTest, AMoveOpensUnsafeCellsWhileItRunsAndThenResumesTheScrip
     EXPECT_EQ(lua.eval("finished"), "false");
     for (int i = 0; i < 300 && lua.eval("finished") == "false"; ++i)
         tick();
-    EXPECT_EQ(lua.eval("finished"), "true") << s_printed;
+    EXPECT_EQ(lua.eval("finished"), "true") << printed;
     EXPECT_EQ(critter.navUnsafe, 0);
 }
 
@@ -357,7 +333,7 @@ TEST_F(ScriptGlobalsTest, ACrawlHalvesTheSpeciesCapsuleGoesAtWalkSpeedAndRestore
     int ticks = 0;
     for (; ticks < 300 && lua.eval("finished") == "false"; ++ticks)
         tick();
-    ASSERT_EQ(lua.eval("finished"), "true") << s_printed;
+    ASSERT_EQ(lua.eval("finished"), "true") << printed;
     EXPECT_GE(ticks, 38);
     EXPECT_NEAR(critter.getPosition().x, 4.0f, 0.05f);
     EXPECT_FLOAT_EQ(capsule.size.z, 2.0f);
@@ -381,7 +357,7 @@ TEST_F(ScriptGlobalsTest, TalkSpeaksItsFirstWordAndTheScriptWaitsForTheLine) {
                 "talk_critter(" + idOf(critter) + ", 'loopAnim greeting anim=wave farewell', 'wait')");
     for (int i = 0; i < 10 && lua.eval("finished") == "false"; ++i)
         tick();
-    EXPECT_EQ(lua.eval("finished"), "true") << s_printed;
+    EXPECT_EQ(lua.eval("finished"), "true") << printed;
     EXPECT_EQ(lines->calls, "+greeting-greeting") << "the keyword and the parameter are not the line";
     EXPECT_EQ(lua.eval("talk_critter(99999, 'greeting')"), "0");
     sim.helpText.reset();
@@ -391,13 +367,13 @@ TEST_F(ScriptGlobalsTest, CommandsWithoutALocatorOrNavigationPushNothing) {
     startGraph();
     Critter& critter = spawn("hench");
     EXPECT_EQ(lua.eval("move_critter(" + idOf(critter) + ", 'speed=3')"), "0");
-    EXPECT_EQ(s_printed, "move_critter(" + idOf(critter) + " (hench), ...) - No locator supplied\n");
-    s_printed.clear();
+    EXPECT_EQ(printed, "move_critter(" + idOf(critter) + " (hench), ...) - No locator supplied\n");
+    printed.clear();
     EXPECT_EQ(lua.eval("orient_critter(" + idOf(critter) + ", 'nowhere')"), "0");
-    EXPECT_EQ(s_printed, "orient_critter(" + idOf(critter) + " (hench), nowhere) - Locator could not be found\n");
-    s_printed.clear();
+    EXPECT_EQ(printed, "orient_critter(" + idOf(critter) + " (hench), nowhere) - Locator could not be found\n");
+    printed.clear();
     EXPECT_EQ(lua.eval("navigate_critter(" + idOf(critter) + ", 'spot')"), "0");
-    EXPECT_EQ(s_printed,
+    EXPECT_EQ(printed,
               "navigate_critter(" + idOf(critter) + " (hench), ...) - Navigation not available for this critter\n");
 }
 
@@ -406,7 +382,7 @@ TEST_F(ScriptGlobalsTest, NodesAreFoundByNameAndMissingOnesGiveNil) {
     EXPECT_EQ(lua.eval("find_shapenode('spot') ~= nil"), "true");
     EXPECT_EQ(lua.eval("find_node('place') ~= nil"), "true");
     EXPECT_EQ(lua.eval("find_node('nothing')"), "nil");
-    EXPECT_EQ(s_printed, "Warning: find_node(nothing) couldn't find your node\n");
+    EXPECT_EQ(printed, "Warning: find_node(nothing) couldn't find your node\n");
 }
 
 TEST_F(ScriptGlobalsTest, AScriptObjectsOwnGraphIsSearchedBeforeTheWorld) {
@@ -442,12 +418,12 @@ TEST_F(ScriptGlobalsTest, CutSceneTimeAndFadeGlobals) {
     EXPECT_EQ(lua.eval("fade_in(2)"), "60");
     EXPECT_FALSE(fader->fadeComplete());
     EXPECT_EQ(lua.eval("does_resource_exist('lua/none')"), "false");
-    s_printed.clear();
+    printed.clear();
     lua.run("yield_seconds('soon')");
-    EXPECT_EQ(s_printed, "yield_seconds (): Parameter must be a number");
-    s_printed.clear();
+    EXPECT_EQ(printed, "yield_seconds (): Parameter must be a number");
+    printed.clear();
     lua.run("preload_species('nobody')");
-    EXPECT_EQ(s_printed, "preload_species (nobody): Species not found!");
+    EXPECT_EQ(printed, "preload_species (nobody): Species not found!");
 }
 
 TEST_F(ScriptGlobalsTest, TheScriptsOwnSchedulerGivesTheTickRate) {
@@ -471,7 +447,7 @@ TEST_F(ScriptGlobalsTest, ACutSceneIsMarkedOnTheActiveLevel) {
     EXPECT_TRUE(level.inCutscene);
     lua.run("__c_end_cutscene()");
     EXPECT_FALSE(level.inCutscene);
-    EXPECT_EQ(s_printed, "Beginning a cutscene...\nEnding a cutscene...\n");
+    EXPECT_EQ(printed, "Beginning a cutscene...\nEnding a cutscene...\n");
 }
 
 TEST_F(ScriptGlobalsTest, AFakeButtonIsDownForItsTicksAndAFakeStickEasesInAndOut) {
@@ -555,10 +531,10 @@ TEST_F(ScriptGlobalsTest, ACritterThatNoDispatchControlsCannotBeCommanded) {
     ASSERT_NE(puppet, nullptr);
     const std::string id = idOf(*puppet);
     EXPECT_EQ(lua.eval("select('#', tell_critter(" + id + ", 'wait'))"), "0");
-    EXPECT_EQ(s_printed, "tellCritter(" + id + ",'wait') - critter does not exist\n");
-    s_printed.clear();
+    EXPECT_EQ(printed, "tellCritter(" + id + ",'wait') - critter does not exist\n");
+    printed.clear();
     EXPECT_EQ(lua.eval("move_critter(" + id + ", 'spot')"), "0");
-    EXPECT_EQ(s_printed, "move_critter(" + id + " (unknown), ...) - Critter does not exist\n");
+    EXPECT_EQ(printed, "move_critter(" + id + " (unknown), ...) - Critter does not exist\n");
 }
 
 TEST_F(ScriptGlobalsTest, AGeneratorWithoutLimitsStopsAtAHundred) {

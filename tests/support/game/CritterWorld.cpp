@@ -79,6 +79,30 @@ void CritterWorld::defineSpecies(std::string_view chunk) {
     game::Species::init();
 }
 
+void CritterWorld::defineOlderChildren() {
+    defineSpecies(R"(
+        playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim"}
+        species = {
+            tobrek = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+            maren = {resourceName = "hench", baseCollisionRadius = 0.5, walkSpeed = 2, runSpeed = 5},
+        })");
+}
+
+void CritterWorld::describeHolder(std::initializer_list<const char*> animations) {
+    std::string names;
+    for (const char* name : animations)
+        names += std::string(names.empty() ? "" : ", ") + '"' + name + '"';
+    disc.describe(R"(
+        local body = disc.resources("characters/holder.res")
+        body:body{name = "characters/holder", lods = {}, bones = {{"root", size = 0.5}},
+                  markers = {{"m_anchor", translate = {0, 0, -1}}, {"m_gun", translate = {0.3, 0.5, 1}}}}
+        local anims = disc.resources("characters/holder_anims.res")
+        for _, name in ipairs{)" +
+                  names + R"(} do
+            anims:anim{name = "characters/holder/" .. name, duration = 1}
+        end)");
+}
+
 game::Critter& CritterWorld::spawn(const char* species, const kesh::Vec3f& position, const kesh::Quat4f& orientation) {
     game::CritterInit init;
     init.species = game::findSpecies(species);

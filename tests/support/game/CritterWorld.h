@@ -5,6 +5,7 @@
 #include "support/TestDisc.h"
 #include "support/World.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -45,6 +46,11 @@ public:
 
     /// Runs the chunk, which sets `species`, and makes the species of it.
     void defineSpecies(std::string_view lua);
+    /// Defines the three children, Tobrek and Maren as "hench" bodies of radius 0.5 that walk at 2 and run at 5.
+    void defineOlderChildren();
+    /// Puts the body "holder" on the disc: a single bone "root", the markers m_anchor (1 below the origin) and m_gun,
+    /// and the named animations, 1 s each.
+    void describeHolder(std::initializer_list<const char*> animations);
     /// A critter of the species, which the world owns. The test fails when none is made.
     game::Critter& spawn(const char* species, const kesh::Vec3f& position = {},
                          const kesh::Quat4f& orientation = {0, 0, 0, 1});

@@ -101,4 +101,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, {}, lowerCase, lowerCase);
 }
 
+std::string_view cutUtf8(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && isUtf8Continuation(text[end]))
+        --end;
+    return text.substr(0, end);
+}
+
 }  // namespace kesh

@@ -34,6 +34,13 @@ std::string toupper(std::string_view text);
 /// Whether the texts differ at most in the case of their ASCII letters.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+/// Whether the byte continues a UTF-8 sequence, rather than starting a character.
+constexpr bool isUtf8Continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+/// The longest start of UTF-8 `text` that has at most `limit` bytes and does not end inside a character.
+std::string_view cutUtf8(std::string_view text, std::size_t limit);
+
 /// Calls `visit` with each run of characters between separators; there are no empty words.
 template <class Visit>
 void forEachWord(std::string_view text, char separator, Visit visit) {

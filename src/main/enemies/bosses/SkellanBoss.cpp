@@ -245,9 +245,8 @@ public:
         playAnimMission(dispatch, critteranim::findOrAdd("idle_3"), table.getFloat("bossTargetLeadDelay", 4));
         startAnimMission(dispatch, "gloating", false, true, false, 1, -1, false);
         dispatch->push(new SkellanOneshotAttackMission(false));
-        dispatch->push(
-            new SkellanLeadTargetAndCountdownMission(table.getFloat("bossTargetLeadAngle", 15) * (kesh::kPi / 180),
-                                                     table.getFloat("bossTargetLeadCountdown", 3)));
+        dispatch->push(new SkellanLeadTargetAndCountdownMission(
+            kesh::degToRad(table.getFloat("bossTargetLeadAngle", 15)), table.getFloat("bossTargetLeadCountdown", 3)));
         return FrameResult::RunAgain;
     }
     bool handleException(const char*) override { return true; }

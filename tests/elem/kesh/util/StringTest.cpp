@@ -57,5 +57,19 @@ TEST(StringUtil, CaseChangesOnlyAsciiLetters) {
     EXPECT_FALSE(equalsIgnoringCase("yard", "yards"));
 }
 
+TEST(StringUtil, AUtf8CutEndsBeforeACharacterThatWouldNotFit) {
+    // "Grüße": G r \xC3\xBC \xC3\x9F e, seven bytes.
+    const std::string_view text = "Gr\xC3\xBC\xC3\x9F"
+                                  "e";
+    const struct {
+        std::size_t limit;
+        std::string_view kept;
+    } cases[] = {
+        {7, text}, {9, text}, {6, "Gr\xC3\xBC\xC3\x9F"}, {5, "Gr\xC3\xBC"}, {3, "Gr"}, {2, "Gr"}, {0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cutUtf8(text, c.limit), c.kept) << c.limit;
+}
+
 }  // namespace
 }  // namespace kesh
