@@ -43,8 +43,9 @@ void Critter::setAnimEffect(const plim::NodeGraphResource* effect) {
     if (!effect)
         return;
     const kesh::Mat4f matrix = getWorldMatrix();
-    animEffect.init(effect, nullptr, plim::CellSet::of(getCellId()), vorn::EffectFlag::StopOnRelease, this, &matrix,
-                    getScheduler(), getPriority());
+    animEffect.init(effect, nullptr, plim::CellSet::of(getCellId()),
+                    vorn::EffectFlag::StopOnRelease | vorn::EffectFlag::StopWithDriver, this, &matrix, getScheduler(),
+                    getPriority());
 }
 
 void Critter::updateAnimSound() {

@@ -80,7 +80,7 @@ void Critter::startTargetEffect() {
     targetEffect.stop(true);
     const kesh::Mat4f matrix = getWorldMatrix();
     targetEffect.init(species->targetEffectName.c_str(), plim::CellSet::of(getCellId()),
-                      vorn::EffectFlag::StopOnRelease, this, &matrix);
+                      vorn::EffectFlag::StopOnRelease | vorn::EffectFlag::StopWithDriver, this, &matrix);
 }
 
 void Critter::stopTargetEffect() {

@@ -11,6 +11,11 @@ namespace {
 constexpr nav::TypeMask kPlayerTypes = nav::maskOf(nav::CellType::PlayerOnly) | nav::maskOf(nav::CellType::Vertical) |
                                        nav::maskOf(nav::CellType::Unsafe) | nav::maskOf(nav::CellType::PlayerReach);
 
+/// A path ends on the floor, or in an unsafe cell when the caller admits those, whatever else it may cross.
+nav::TypeMask goalTypes(nav::TypeMask extraTypes) {
+    return nav::maskOf(nav::CellType::Floor) | (extraTypes & nav::maskOf(nav::CellType::Unsafe));
+}
+
 }  // namespace
 
 void Critter::enableNavigation(nav::TypeMask attributes) {
@@ -48,8 +53,8 @@ void Critter::setCurrentNavCell(const nav::CellSearch& search) {
 bool Critter::buildNavPath(nav::Cell* goalCell, const kesh::Vec3f& goal, nav::TypeMask extraTypes) {
     if (!navPath || !navCell || !goalCell)
         return false;
-    const nav::TypeMask mask = extraTypes | navAttributes;
-    return nav::Mesh::buildPath(navPath.get(), navCell, getPosition(), goalCell, goal, mask, mask);
+    return nav::Mesh::buildPath(navPath.get(), navCell, getPosition(), goalCell, goal, extraTypes | navAttributes,
+                                goalTypes(extraTypes));
 }
 
 bool Critter::buildNavPath(const Critter* goal) {

@@ -1,5 +1,6 @@
 #include "main/critter/HitzoneInterface.h"
 
+#include "elem/gorel/DebugLines.h"
 #include "elem/vorn/graph/GenericTransform.h"
 #include "elem/vorn/world/Sim.h"
 #include "elem/vorn/world/SimCollision.h"
@@ -107,8 +108,13 @@ void HitzoneInterface::clearHistory(int zone) {
     });
 }
 
-void HitzoneInterface::debugRenderHitzone(int /*zone*/) const {
-    // Nothing in the game draws the zones.
+void HitzoneInterface::debugRenderHitzone(int zone) const {
+    forZones(zone, [this](int each) {
+        const ZoneInfo info = calcZoneInfo(each);
+        if (info.radius > 0)
+            gorel::queueDebugSphere(info.position, info.radius, kesh::Color4f::RED);
+        return false;
+    });
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 #include "elem/kesh/math/Euler.h"
 #include "elem/vorn/world/Coords.h"
+#include "main/ai/AIBase.h"
 #include "main/ai/AIDispatch.h"
 #include "main/ai/HenchmenAttack.h"
 #include "main/ai/HenchmenReactions.h"
 #include "main/ai/ThrowerAttackMission.h"
 #include "main/critter/Critter.h"
+#include "main/critter/CritterAnim.h"
 #include "main/items/Invention.h"
 #include "main/items/Projectile.h"
 #include "main/items/ProjectileData.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace game {
 namespace {
@@ -101,6 +105,58 @@ TEST_F(AttackTest, TheSmartPursuitReplansOnlyWhenTheChildEntersAnotherCell) {
     child.warp({6.3f, 1.7f, 1}, child.getOrient(), nullptr);
     tick(40);
     EXPECT_EQ(path.goal, Vec3f(6.3f, 1.7f, 1));
+}
+
+TEST_F(AttackTest, AHenchmanRunningIntoAWallStopsAndIdlesFacingTheChild) {
+    // East of the small level's wall (x from 0.25 to 1.75), the child west of it, no mesh to plan a way round.
+    loadSmallLevel();
+    Critter& henchman = spawnWith("guard", nullptr, {3, 0, 1}, vorn::coords::orient(0.5f, 0, 0));
+    spawnChild({-1, 0, 1});
+    start(henchman, new SmartHenchmenAttackMission(&henchman));
+    std::vector<int> anims;
+    for (int i = 0; i < 90; ++i) {
+        tick();
+        if (anims.empty() || anims.back() != henchman.getAnimId())
+            anims.push_back(henchman.getAnimId());
+    }
+    EXPECT_GT(henchman.getPosition().x, 1.75f);
+    ASSERT_GE(anims.size(), 2u);
+    EXPECT_EQ(anims[0], critteranim::Run);
+    // Blocked, it plays an idle while it turns to the child, and each new try is blocked at once.
+    for (std::size_t i = 1; i < anims.size(); ++i)
+        EXPECT_TRUE(AIBase::isGroupedAnim(anims[i], static_cast<unsigned>(AnimKind::Idle))) << anims[i];
+    EXPECT_LT(henchman.getOrient().transform({0, 1, 0}).x, -0.99f) << "facing west, at the child";
+    EXPECT_TRUE(childDamage().empty());
+}
+
+TEST_F(AttackTest, TheSwingSparesAnInvulnerableChildAndTheChaseNeverSwings) {
+    // The child stands within the attack distance, right where the weapon marker swings.
+    const Vec3f childAt{0, 1.2f, 1};
+    for (const bool chase : {false, true}) {
+        SCOPED_TRACE(chase ? "chase" : "attack");
+        Critter& henchman = spawnWith("guard", nullptr, {0, 0, 1});
+        Critter& child = spawnChild(childAt);
+        child.invulnerable = true;
+        if (chase)
+            start(henchman, new HenchmenChaseMission(&henchman));
+        else
+            start(henchman, new HenchmenAttackMission(&henchman));
+        std::set<int> anims;
+        for (int i = 0; i < 200; ++i) {
+            tick();
+            anims.insert(henchman.getAnimId());
+        }
+        EXPECT_TRUE(childDamage().empty());
+        EXPECT_EQ(anims.contains(critteranim::Attack), !chase);
+        EXPECT_EQ(anims.contains(critteranim::Idle2), chase);
+        EXPECT_EQ(anims.contains(critteranim::Detect), chase);
+
+        // Once it can be hurt, the attack hits it and the chase still does not.
+        child.invulnerable = false;
+        tick(60);
+        EXPECT_EQ(childDamage().empty(), chase);
+        removeCritters();
+    }
 }
 
 TEST_F(AttackTest, TheThrowerIsAlertForItsLifeAndAimsOnlyWithinItsAngle) {

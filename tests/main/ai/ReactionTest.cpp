@@ -1,4 +1,5 @@
 #include "main/ai/AIDispatch.h"
+#include "main/ai/AnimMissions.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/WendleDamageMessage.h"
@@ -64,6 +65,31 @@ TEST_F(ReactionTest, TheDefaultHandlerHurtsHealsAndDefeats) {
     hit(guard, 1);
     EXPECT_EQ(guard.getHealth(), 0) << "invulnerable once defeated";
     EXPECT_LT(ticksToGo(guard, 300), 300);
+}
+
+TEST_F(ReactionTest, TheFallbackReactionFlinchesWhileHurtAndDestroysACritterWithNoHealth) {
+    Critter& guard = spawnWith("guard", nullptr, {0, 0, 1});
+    AIDispatch& dispatch = dispatchOf(guard);
+    const WendleDamageMessage blow(nullptr, guard.getPosition(), 1, DamageType::Melee, {0, 1, 0});
+    defaultCritterMessageHandler(&dispatch, vorn::Message(vorn::MessageType::Alert));
+    tick();
+    EXPECT_EQ(threadCount(guard), 0) << "only damage makes it react";
+
+    defaultCritterMessageHandler(&dispatch, blow);
+    tick();
+    EXPECT_EQ(guard.getAnimId(), Ouch);
+    EXPECT_TRUE(guard.invulnerable);
+    EXPECT_FALSE(guard.targetable);
+    defaultCritterMessageHandler(&dispatch, blow);  // ignored while it flinches
+    tick(30);
+    EXPECT_FALSE(guard.invulnerable);
+    EXPECT_TRUE(guard.targetable);
+    EXPECT_EQ(guard.getHealth(), 3) << "the reaction leaves the health to the message's receiver";
+    EXPECT_EQ(threadCount(guard), 0);
+
+    guard.setHealth(0);
+    defaultCritterMessageHandler(&dispatch, blow);
+    EXPECT_LT(ticksToGo(guard, 5), 5);
 }
 
 TEST_F(ReactionTest, TheHenchmanHandlerTakesABlowOnceAndABlowWithoutIdEveryTime) {

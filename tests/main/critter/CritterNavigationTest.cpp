@@ -3,6 +3,7 @@
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
 #include "support/game/CritterWorld.h"
+#include "support/game/GuardWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,38 @@ TEST_F(CritterNavigationTest, AnUnfinishedSearchLeavesTheCellAlone) {
 
     critter.navUnsafe = 1;
     EXPECT_EQ(critter.getNavAttributes(), kFloor | nav::maskOf(nav::CellType::Unsafe));
+}
+
+TEST(CritterPathTest, APathEndsOnTheFloorOrInAnUnsafeCellWhenThoseAreAdmitted) {
+    GuardWorld world;
+    world.defineSpecies(R"(species = {guard = {resourceName = "guard", baseCollisionRadius = 0.5}})");
+    // Two squares of floor, one that only the children reach, and one unsafe, from west to east.
+    world.setupGrid({"0053"});
+    Critter& critter = world.spawnWith("guard", nullptr, {1, 1, 1});
+    critter.enableNavigation(kFloor | nav::maskOf(nav::CellType::PlayerReach));
+    critter.findCurrentNavCell();
+    ASSERT_NE(critter.navCell, nullptr);
+
+    const struct {
+        float x;
+        nav::CellType type;
+        nav::TypeMask extra;
+        bool built;
+    } cases[] = {
+        {3, nav::CellType::Floor, 0, true},
+        {5, nav::CellType::PlayerReach, 0, false},
+        {7, nav::CellType::Unsafe, 0, false},
+        {7, nav::CellType::Unsafe, nav::maskOf(nav::CellType::Unsafe), true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.x);
+        nav::Cell* goal = nav::Mesh::findNearestCell({each.x, 1, 0}, nav::maskOf(each.type));
+        ASSERT_NE(goal, nullptr);
+        EXPECT_EQ(critter.buildNavPath(goal, {each.x, 1, 0}, each.extra), each.built);
+        if (each.built) {
+            EXPECT_EQ(critter.getNavPath()->getCell(critter.getNavPath()->last), goal);
+        }
+    }
 }
 
 }  // namespace
