@@ -191,7 +191,7 @@ void GroundControlBase::playWalkSound(const kesh::Vec3f& position) {
         return;
     const float before = player->previousAnimProgress;
     const float now = player->animProgress;
-    const char* speciesName = child->getSpecies().resourceName.c_str();
+    const char* speciesName = child->getSpecies().name.c_str();
     for (int foot = 0; foot < 2; ++foot) {
         if (!footFell(before, now, foot == 0 ? kLeftFootPhase : kRightFootPhase))
             continue;

@@ -147,7 +147,16 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
             subControl->onMessage(CSDamageMessage(self, *damage));
             return;
         }
-        playerOuchMode(this, static_cast<int>(damage->amount), damage->direction);
+        // A blow that says nothing of its way throws her away from where it landed.
+        kesh::Vec3f direction = damage->direction;
+        if (direction == kesh::Vec3f::zero) {
+            const kesh::Vec3f away = self->getPosition() - damage->point;
+            if (away != kesh::Vec3f::zero)
+                direction = away.normalized();
+        }
+        const kesh::Dispatcher::ScopedSpawn scope(&getDispatcher());
+        getDispatcher().suspendAllThreads();
+        playerOuchMode(this, static_cast<int>(damage->amount), direction);
         return;
     }
     case vorn::MessageType::InLightField:

@@ -11,6 +11,7 @@
 #include "main/player/PimJetPack.h"
 #include "main/player/PimSlideControl.h"
 #include "main/player/PlayerDispatch.h"
+#include "support/Speakers.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,20 @@ TEST_F(PimControlTest, TheStickRunsHerAlongThePathAndHoldsHerOnItsLine) {
     EXPECT_NEAR(pim->getPosition().y, 0.5f, 1e-3f);
     EXPECT_GT(pim->getPosition().x, rest.x + 1);
     EXPECT_NEAR(kesh::wrapAngle(facing() - kFacingX), 0, 1e-3f);
+}
+
+TEST_F(PimControlTest, HerFootstepsAreTheSoundsOfHerSpeciesNameNotOfItsFiles) {
+    // Her species draws on the files of another; her steps are her own.
+    disc.load(R"(file:sound{name = "characters/pim/sounds/walkl", seconds = 0.1}
+                 file:sound{name = "characters/pim/sounds/walkr", seconds = 0.1})");
+    ASSERT_STRNE(pim->getSpecies().resourceName.c_str(), "pim");
+    support::Speakers speakers;
+    pad().mainStick = {1, 0};
+    for (int each = 0; each < 60; ++each) {
+        tick();
+        speakers.tick();
+    }
+    EXPECT_GE(speakers.heard().left.onset(), 0) << "no footstep was heard";
 }
 
 TEST_F(PimControlTest, WithoutTheJetPackTheJumpButtonOnlyHops) {

@@ -169,5 +169,26 @@ TEST_F(PlayerActionStatesTest, AFirstPersonViewEndedFromOutsideShowsTheChildAgai
     EXPECT_FALSE(globals.firstPersonCameraActive);
 }
 
+TEST_F(PlayerActionStatesTest, InFirstPersonTobreksShootPressIsUsedUpUnlessShootingIsOff) {
+    start(kSlotTobrek);
+    BUTTON_SHOOT = kesh::Button::B;
+    struct Case {
+        float disableShooting;
+        bool acknowledged;
+    };
+    // He holds no ocular: nothing fires, but the press is taken all the same.
+    for (const Case& c : {Case{1, false}, Case{0, true}}) {
+        control().handleTransition(TransitionType::Replace, kCSFirstPerson, nullptr);
+        vorn::SharedValue::findOrCreate("disableShooting")->value = c.disableShooting;
+        release(BUTTON_SHOOT);
+        press(BUTTON_SHOOT);
+        tick();
+        EXPECT_EQ(pad().acknowledged[BUTTON_SHOOT], c.acknowledged) << c.disableShooting;
+    }
+    release(BUTTON_SHOOT);
+    vorn::SharedValue::findOrCreate("disableShooting")->value = 0;
+    BUTTON_SHOOT = kesh::Button{};
+}
+
 }  // namespace
 }  // namespace game
