@@ -14,11 +14,10 @@
 #include "main/enemies/BossMeter.h"
 #include "main/enemies/HookThrower.h"
 #include "main/enemies/bosses/BossKit.h"
+#include "main/enemies/bosses/TKBBossMissions.h"
 #include "main/framework/GameFeatures.h"
 #include "main/framework/Globals.h"
 #include "main/items/Item.h"
-
-#include <cstdio>
 
 namespace game {
 
@@ -32,9 +31,6 @@ vorn::GameStateVar sLastState("tkb_saved boss_state", 0);
 MissionRegistration bossName("tkb_boss", setupHookBoss);
 MessageHandlerRegistration bossMessageName("tkb_boss_message", tkbBossMessageHandler);
 
-/// The input of a falling-barrel effect node that lets one barrel fall.
-constexpr int kDropTrigger = 4;
-constexpr float kDoorOpenSeconds = 0.4f;
 constexpr float kTooNearSq = 20.0f;
 constexpr float kThrowHeight = 1.5f;
 constexpr float kBarrelRise = 10.0f;
@@ -42,152 +38,6 @@ constexpr float kBarrelGravity = 40.0f;
 constexpr float kHealthThrowSpeed = 7.5f;
 constexpr float kRiseSeconds = 0.5f;
 constexpr float kAfterThrowSeconds = 0.1f;
-constexpr float kFarAwaySq = 1000000.0f;
-
-Vec3f nodePosition(vorn::Node* node) {
-    const vorn::LocatorNode* locator = node ? node->isLocatorNode() : nullptr;
-    return locator ? locator->getWorldPosition() : Vec3f{};
-}
-
-void setTrapDoor(int index, float value) {
-    char name[24];
-    std::snprintf(name, sizeof name, "trap_doors%d", index + 1);
-    vorn::GameStateVar::set(name, value);
-}
-
-/// Lets barrels fall from a grid of effect nodes, each next to the last one and nearest where the target will be.
-class TKBBossBarrelDropper : public AIMission {
-public:
-    TKBBossBarrelDropper(Critter* target, std::vector<vorn::Node*> nodes, int rows, int columns, int drops, float delay,
-                         float leadTime)
-        : target(target), nodes(std::move(nodes)), rows(rows), columns(columns), dropsToDo(drops), delay(delay),
-          leadTime(leadTime) {
-        float best = kFarAwaySq;
-        for (int cell = 0; cell < rows * columns; ++cell) {
-            vorn::Node* node = this->nodes[static_cast<std::size_t>(cell)];
-            const float distance = node ? (nodePosition(node) - target->getPosition()).lengthSquared() : kFarAwaySq;
-            if (distance < best) {
-                best = distance;
-                row = cell / columns;
-                column = cell % columns;
-            }
-        }
-    }
-
-    FrameResult update() override {
-        timer -= tickSeconds();
-        if (timer > 0) {
-            if (vorn::Node* node = current(); node && node->attr(kDropTrigger) > 0)
-                node->setInputAttr(kDropTrigger, 0);
-            return FrameResult::Yield;
-        }
-        const Critter* aim = target.get();
-        if (dropsDone >= dropsToDo || !aim)
-            return FrameResult::Pop;
-        dropNext(aim->getPosition() + aim->getVelocity() * leadTime);
-        ++dropsDone;
-        timer = delay;
-        return FrameResult::Yield;
-    }
-
-private:
-    vorn::Node* current() const {
-        if (row < 0 || column < 0)
-            return nullptr;
-        return nodes[static_cast<std::size_t>(row * columns + column)];
-    }
-
-    void dropNext(const Vec3f& predicted) {
-        const int fromRow = row, fromColumn = column;
-        float best = kFarAwaySq;
-        for (int r = std::max(fromRow - 1, 0); r <= std::min(fromRow + 1, rows - 1); ++r)
-            for (int c = std::max(fromColumn - 1, 0); c <= std::min(fromColumn + 1, columns - 1); ++c) {
-                vorn::Node* node = nodes[static_cast<std::size_t>(r * columns + c)];
-                if ((r == fromRow && c == fromColumn) || !node)
-                    continue;
-                const float distance = (nodePosition(node) - predicted).lengthSquared();
-                if (distance < best) {
-                    best = distance;
-                    row = r;
-                    column = c;
-                }
-            }
-        if (vorn::Node* node = current(); node && !(row == fromRow && column == fromColumn))
-            node->setInputAttr(kDropTrigger, 1);
-    }
-
-    kesh::WeakPtr<Critter> target;
-    std::vector<vorn::Node*> nodes;
-    int rows;
-    int columns;
-    int dropsToDo;
-    int dropsDone = 0;
-    int row = -1;
-    int column = -1;
-    float delay;
-    float timer = 0.0f;
-    float leadTime;
-};
-
-/// Opens one trap door for a moment and, with `closeAll`, shuts every door after it.
-class TKBTrapdoorMission : public AIMission {
-public:
-    TKBTrapdoorMission(int door, bool closeAll, int doors) : door(door), closeAll(closeAll), doors(doors) {}
-
-    FrameResult update() override {
-        if (step == 0) {
-            setTrapDoor(door, 1);
-            timer = kDoorOpenSeconds;
-            step = 1;
-            return FrameResult::Yield;
-        }
-        timer -= tickSeconds();
-        if (timer > 0)
-            return FrameResult::Yield;
-        if (closeAll)
-            for (int i = 0; i < doors; ++i)
-                setTrapDoor(i, 0);
-        return FrameResult::Pop;
-    }
-
-private:
-    int step = 0;
-    float timer = 0.0f;
-    int door;
-    bool closeAll;
-    int doors;
-};
-
-/// Drops the boss back through his door, with the defeat animation when he was hit.
-class TKBBossPopdownMission : public AIMission {
-public:
-    TKBBossPopdownMission(bool defeat, int doors) : defeat(defeat), doors(doors) {}
-
-    FrameResult update() override {
-        Critter& self = *critter();
-        if (step == 0) {
-            if (defeat) {
-                self.targetable = false;
-                self.invulnerable = true;
-                self.flashEnabled = true;
-                startAnimMission(dispatch, "defeat", false, true, false, 1, -1, false);
-            }
-            step = 1;
-            return FrameResult::RunAgain;
-        }
-        self.targetable = true;
-        self.invulnerable = false;
-        for (int i = 0; i < doors; ++i)
-            setTrapDoor(i, 0);
-        dispatch->setAnim("crouch", kPlayLoop);
-        return FrameResult::Pop;
-    }
-
-private:
-    int step = 0;
-    bool defeat;
-    int doors;
-};
 
 }  // namespace
 
@@ -261,7 +111,7 @@ int TKBBossMission::doorCount() const {
 
 void TKBBossMission::setAllTrapDoors(float value) const {
     for (int i = 0; i < numTrapDoors; ++i)
-        setTrapDoor(i, value);
+        tkb::setTrapDoor(i, value);
 }
 
 void TKBBossMission::firstInit() {
@@ -444,7 +294,7 @@ FrameResult TKBBossMission::runBody() {
 
 void TKBBossMission::handleRetreat(bool defeated) {
     dispatch->getDispatcher().killNewerThreads(getThread());
-    dispatch->push(new TKBBossPopdownMission(defeated, numTrapDoors));
+    tkb::pushPopdown(dispatch, defeated, numTrapDoors);
     dispatch->setAnim(defeated ? "defeat" : "trapdoor_down", kPlayOnce);
     timer = popdownDelay;
     requestedState = kHide;
@@ -454,12 +304,12 @@ void TKBBossMission::startDropAttack() {
     Critter* player = controlledChild();
     if (!player || dropNodes.empty())
         return;
-    dispatch->push(
-        new TKBBossBarrelDropper(player, dropNodes, dropRows, dropColumns, dropCount, barrelDropDelay, dropLeadTime));
+    tkb::pushBarrelDropper(dispatch, player, dropNodes, dropRows, dropColumns, dropCount, barrelDropDelay,
+                           dropLeadTime);
 }
 
 void TKBBossMission::pushTrapdoor(bool closeAll) {
-    dispatch->push(new TKBTrapdoorMission(trapDoorIndex, closeAll, numTrapDoors));
+    tkb::pushTrapdoor(dispatch, trapDoorIndex, closeAll, numTrapDoors);
 }
 
 int TKBBossMission::findSafeTeleportSpot() const {
