@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace platform::gx {
@@ -96,6 +97,52 @@ std::span<const StreamVertex> gatherVertices(Context& context, const Shader& sha
     return {out, std::size_t(selection.count)};
 }
 
+/// When every array that the shader reads takes the same index at each vertex of a display-list draw, the elements
+/// between the lowest and highest index are converted once each and drawn through `remap`, the index of each vertex
+/// among them; a triangle list names most of its elements several times. Nothing when an array goes in list order,
+/// the indices differ, or the elements would outnumber the vertices.
+std::optional<Selection> sharedElements(const Shader& shader, const VertexArrays& arrays, const Selection& selection,
+                                        std::vector<std::uint32_t>& remap) {
+    if (!selection.indices)
+        return std::nullopt;
+    const std::pair<const Attribute*, AttributeLocation> read[] = {{&arrays.position, kPosition},
+                                                                   {&arrays.normal, kNormal},
+                                                                   {&arrays.color, kColor},
+                                                                   {&arrays.uv0, kUv0},
+                                                                   {&arrays.uv1, kUv1}};
+    std::int8_t columns[std::size(read)];
+    std::size_t columnCount = 0;
+    for (const auto& [array, location] : read) {
+        if (!array->data || (location != kPosition && !shader.reads(location)))
+            continue;
+        if (array->listColumn == Attribute::kInListOrder)
+            return std::nullopt;
+        if (std::find(columns, columns + columnCount, array->listColumn) == columns + columnCount)
+            columns[columnCount++] = array->listColumn;
+    }
+    if (columnCount == 0)
+        return std::nullopt;
+
+    // Equal indices are equal in either byte order, so only the first column's is turned.
+    remap.resize(selection.count);
+    for (int i = 0; i < selection.count; ++i) {
+        const Be<std::uint16_t>* const vertex = selection.indices + i * selection.stride;
+        const Be<std::uint16_t> index = vertex[columns[0]];
+        for (std::size_t c = 1; c < columnCount; ++c)
+            if (std::memcmp(&vertex[columns[c]], &index, sizeof index) != 0)
+                return std::nullopt;
+        remap[i] = index.get();
+    }
+    const auto [lowest, highest] = std::ranges::minmax(remap);
+    const int elementCount = int(highest - lowest) + 1;
+    if (elementCount > selection.count)
+        return std::nullopt;
+    if (lowest > 0)
+        for (std::uint32_t& index : remap)
+            index -= lowest;
+    return Selection{.count = elementCount, .firstOrdinal = int(lowest)};
+}
+
 /// Fills `out` with what OpenGL needs to draw `count` vertices; it stays empty when they simply go in order.
 void gatherIndices(Primitive primitive, const Indices& indices, int count, std::vector<std::uint32_t>& out) {
     const auto indexAt = [&](int i) -> std::uint32_t {
@@ -143,7 +190,18 @@ void submit(Primitive primitive, const VertexArrays& arrays, const Selection& se
     gatherIndices(primitive, indices, count, context->indices);
     if (std::ranges::any_of(context->indices, [&](int index) { return index >= selection.count; }))
         return;
-    const auto vertices = gatherVertices(*context, applyState(*context), arrays, selection);
+    const Shader& shader = applyState(*context);
+    std::span<const StreamVertex> vertices;
+    if (const auto elements = sharedElements(shader, arrays, selection, context->elements)) {
+        if (context->indices.empty())
+            context->indices.swap(context->elements);
+        else
+            for (std::uint32_t& index : context->indices)
+                index = context->elements[index];
+        vertices = gatherVertices(*context, shader, arrays, *elements);
+    } else {
+        vertices = gatherVertices(*context, shader, arrays, selection);
+    }
 
     const DriverScope scope;
     context->stream.draw(primitive, vertices, context->indices);
