@@ -25,13 +25,16 @@ template <typename Convert>
 void forEachElement(const Attribute& array, const Selection& selection, StreamVertex* out, Convert convert) {
     const auto* base = static_cast<const std::byte*>(array.data);
     const std::ptrdiff_t stride = array.stride;
+    const int count = selection.count;
     if (selection.indices && array.listColumn != Attribute::kInListOrder) {
         const Be<std::uint16_t>* column = selection.indices + array.listColumn;
-        for (int i = 0; i < selection.count; ++i)
-            convert(base + column[i * selection.stride].get() * stride, out[i]);
+        const int indexStride = selection.stride;
+        for (int i = 0; i < count; ++i)
+            convert(base + column[i * indexStride].get() * stride, out[i]);
     } else {
-        for (int i = 0; i < selection.count; ++i)
-            convert(base + (selection.firstOrdinal + i) * stride, out[i]);
+        base += selection.firstOrdinal * stride;
+        for (int i = 0; i < count; ++i)
+            convert(base + i * stride, out[i]);
     }
 }
 
@@ -49,8 +52,12 @@ void gatherAs(const Attribute& array, const Selection& selection, StreamVertex* 
               float (StreamVertex::*field)[Count]) {
     const float scale = std::is_integral_v<T> ? std::ldexp(1.0f, -array.fractionBits) : 1.0f;
     forEachElement(array, selection, out, [=](const std::byte* element, StreamVertex& vertex) {
+        // All loads before any store, which could otherwise alias the source.
+        float values[Count];
+#pragma GCC unroll 3
         for (int i = 0; i < Count; ++i)
-            (vertex.*field)[i] = load<T>(element + i * sizeof(T), Order) * scale;
+            values[i] = load<T>(element + i * sizeof(T), Order) * scale;
+        std::ranges::copy(values, vertex.*field);
     });
 }
 
