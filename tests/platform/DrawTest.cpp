@@ -85,6 +85,14 @@ TEST_F(DrawTest, ADisplayListWhoseArraysShareEachIndexDrawsTheElementsItNames) {
                     points, sizeof points, 2);
     EXPECT_EQ(takePicture(), "0034 5000 0000 0000");
 
+    // Four indices a vertex, of which the middle two are read by no array: alike or not, they change nothing.
+    const std::uint8_t fourColumns[] = {0xb8, 0, 3, 0, 6, 0, 6, 0, 6, 0, 6, 0, 5, 0,
+                                        1,    0, 2, 0, 5, 0, 6, 0, 6, 0, 6, 0, 6};
+    drawDisplayList({.position = {.data = centers, .stride = 12, .listColumn = 0},
+                     .color = {.data = colors, .stride = 4, .listColumn = 3}},
+                    fourColumns, sizeof fourColumns, 4);
+    EXPECT_EQ(takePicture(), "0000 0670 0000 0000");
+
     // Quads are drawn through the corners' elements, which start past the first.
     const float corners[] = {1, -1, 0, -1, 0, 0, 0.5f, 0, 0, 0.5f, 1, 0, -1, 1, 0};
     const Rgba8 red{1};

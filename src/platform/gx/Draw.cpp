@@ -104,6 +104,15 @@ std::span<const StreamVertex> gatherVertices(Context& context, const Shader& sha
     return {out, std::size_t(selection.count)};
 }
 
+/// Whether the four indices of a vertex are one, in a single comparison: the common vertex of a skinned mesh's list.
+bool fourIndicesAlike(const Be<std::uint16_t>* vertex) {
+    std::uint64_t indices;
+    std::uint16_t first;
+    std::memcpy(&indices, vertex, sizeof indices);
+    std::memcpy(&first, vertex, sizeof first);
+    return indices == first * 0x0001'0001'0001'0001ull;
+}
+
 /// When every array that the shader reads takes the same index at each vertex of a display-list draw, the elements
 /// between the lowest and highest index are converted once each and drawn through `remap`, the index of each vertex
 /// among them; a triangle list names most of its elements several times. Nothing when an array goes in list order,
@@ -132,12 +141,14 @@ std::optional<Selection> sharedElements(const Shader& shader, const VertexArrays
 
     // Equal indices are equal in either byte order, so only the first column's is turned.
     remap.resize(selection.count);
+    const bool fourIndices = selection.stride == 4;
     for (int i = 0; i < selection.count; ++i) {
         const Be<std::uint16_t>* const vertex = selection.indices + i * selection.stride;
         const Be<std::uint16_t> index = vertex[columns[0]];
-        for (std::size_t c = 1; c < columnCount; ++c)
-            if (std::memcmp(&vertex[columns[c]], &index, sizeof index) != 0)
-                return std::nullopt;
+        if (!fourIndices || !fourIndicesAlike(vertex))
+            for (std::size_t c = 1; c < columnCount; ++c)
+                if (std::memcmp(&vertex[columns[c]], &index, sizeof index) != 0)
+                    return std::nullopt;
         remap[i] = index.get();
     }
     const auto [lowest, highest] = std::ranges::minmax(remap);
