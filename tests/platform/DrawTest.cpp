@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace platform::gx;
@@ -67,6 +69,38 @@ TEST_F(DrawTest, ADisplayListIndexesEachArrayApartAndEndsWhereItIsCut) {
     arrays.color.listColumn = Attribute::kInListOrder;
     drawDisplayList(arrays, list, sizeof list, 2);
     EXPECT_EQ(takePicture(), "2000 0300 0000 0001");
+}
+
+TEST_F(DrawTest, ADisplayListWhoseArraysShareEachIndexDrawsTheElementsItNames) {
+    // Element i lies at the centre of pixel i (rows from the top) and has red i + 1.
+    std::array<float, 3> centers[8];
+    Rgba8 colors[8];
+    for (int i = 0; i < 8; ++i) {
+        centers[i] = {-0.75f + 0.5f * (i % 4), 0.75f - 0.5f * (i / 4), 0};
+        colors[i] = {std::uint8_t(i + 1)};
+    }
+    const std::uint8_t points[] = {0xb8, 0, 4, 0, 3, 0, 3, 0, 2, 0, 2, 0, 3, 0, 3, 0, 4, 0, 4};
+    drawDisplayList({.position = {.data = centers, .stride = 12, .listColumn = 0},
+                     .color = {.data = colors, .stride = 4, .listColumn = 1}},
+                    points, sizeof points, 2);
+    EXPECT_EQ(takePicture(), "0034 5000 0000 0000");
+
+    // Four indices a vertex, of which the middle two are read by no array: alike or not, they change nothing.
+    const std::uint8_t fourColumns[] = {0xb8, 0, 3, 0, 6, 0, 6, 0, 6, 0, 6, 0, 5, 0,
+                                        1,    0, 2, 0, 5, 0, 6, 0, 6, 0, 6, 0, 6};
+    drawDisplayList({.position = {.data = centers, .stride = 12, .listColumn = 0},
+                     .color = {.data = colors, .stride = 4, .listColumn = 3}},
+                    fourColumns, sizeof fourColumns, 4);
+    EXPECT_EQ(takePicture(), "0000 0670 0000 0000");
+
+    // Quads are drawn through the corners' elements, which start past the first.
+    const float corners[] = {1, -1, 0, -1, 0, 0, 0.5f, 0, 0, 0.5f, 1, 0, -1, 1, 0};
+    const Rgba8 red{1};
+    const std::uint8_t quad[] = {0x80, 0, 4, 0, 1, 0, 2, 0, 3, 0, 4};
+    drawDisplayList(
+        {.position = {.data = corners, .stride = 12, .listColumn = 0}, .color = {.data = &red, .listColumn = 0}}, quad,
+        sizeof quad, 1);
+    EXPECT_EQ(takePicture(), "1110 1110 0000 0000");
 }
 
 TEST_F(DrawTest, ABatchLargerThanTheStreamIsDrawnWhole) {

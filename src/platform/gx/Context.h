@@ -20,6 +20,7 @@ struct Context {
     /// Where a batch is put together.
     std::vector<StreamVertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> elements;  ///< of a display-list draw, see `sharedElements`
 };
 
 /// Null before `init`, and while draws are withheld.

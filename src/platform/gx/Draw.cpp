@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace platform::gx {
@@ -24,13 +25,16 @@ template <typename Convert>
 void forEachElement(const Attribute& array, const Selection& selection, StreamVertex* out, Convert convert) {
     const auto* base = static_cast<const std::byte*>(array.data);
     const std::ptrdiff_t stride = array.stride;
+    const int count = selection.count;
     if (selection.indices && array.listColumn != Attribute::kInListOrder) {
         const Be<std::uint16_t>* column = selection.indices + array.listColumn;
-        for (int i = 0; i < selection.count; ++i)
-            convert(base + column[i * selection.stride].get() * stride, out[i]);
+        const int indexStride = selection.stride;
+        for (int i = 0; i < count; ++i)
+            convert(base + column[i * indexStride].get() * stride, out[i]);
     } else {
-        for (int i = 0; i < selection.count; ++i)
-            convert(base + (selection.firstOrdinal + i) * stride, out[i]);
+        base += selection.firstOrdinal * stride;
+        for (int i = 0; i < count; ++i)
+            convert(base + i * stride, out[i]);
     }
 }
 
@@ -48,8 +52,12 @@ void gatherAs(const Attribute& array, const Selection& selection, StreamVertex* 
               float (StreamVertex::*field)[Count]) {
     const float scale = std::is_integral_v<T> ? std::ldexp(1.0f, -array.fractionBits) : 1.0f;
     forEachElement(array, selection, out, [=](const std::byte* element, StreamVertex& vertex) {
+        // All loads before any store, which could otherwise alias the source.
+        float values[Count];
+#pragma GCC unroll 3
         for (int i = 0; i < Count; ++i)
-            (vertex.*field)[i] = load<T>(element + i * sizeof(T), Order) * scale;
+            values[i] = load<T>(element + i * sizeof(T), Order) * scale;
+        std::ranges::copy(values, vertex.*field);
     });
 }
 
@@ -94,6 +102,63 @@ std::span<const StreamVertex> gatherVertices(Context& context, const Shader& sha
     if (shader.reads(kUv1))
         gather(arrays.uv1, selection, out, &StreamVertex::uv1);
     return {out, std::size_t(selection.count)};
+}
+
+/// Whether the four indices of a vertex are one, in a single comparison: the common vertex of a skinned mesh's list.
+bool fourIndicesAlike(const Be<std::uint16_t>* vertex) {
+    std::uint64_t indices;
+    std::uint16_t first;
+    std::memcpy(&indices, vertex, sizeof indices);
+    std::memcpy(&first, vertex, sizeof first);
+    return indices == first * 0x0001'0001'0001'0001ull;
+}
+
+/// When every array that the shader reads takes the same index at each vertex of a display-list draw, the elements
+/// between the lowest and highest index are converted once each and drawn through `remap`, the index of each vertex
+/// among them; a triangle list names most of its elements several times. Nothing when an array goes in list order,
+/// the indices differ, or the elements would outnumber the vertices.
+std::optional<Selection> sharedElements(const Shader& shader, const VertexArrays& arrays, const Selection& selection,
+                                        std::vector<std::uint32_t>& remap) {
+    if (!selection.indices)
+        return std::nullopt;
+    const std::pair<const Attribute*, AttributeLocation> read[] = {{&arrays.position, kPosition},
+                                                                   {&arrays.normal, kNormal},
+                                                                   {&arrays.color, kColor},
+                                                                   {&arrays.uv0, kUv0},
+                                                                   {&arrays.uv1, kUv1}};
+    std::int8_t columns[std::size(read)];
+    std::size_t columnCount = 0;
+    for (const auto& [array, location] : read) {
+        if (!array->data || (location != kPosition && !shader.reads(location)))
+            continue;
+        if (array->listColumn == Attribute::kInListOrder)
+            return std::nullopt;
+        if (std::find(columns, columns + columnCount, array->listColumn) == columns + columnCount)
+            columns[columnCount++] = array->listColumn;
+    }
+    if (columnCount == 0)
+        return std::nullopt;
+
+    // Equal indices are equal in either byte order, so only the first column's is turned.
+    remap.resize(selection.count);
+    const bool fourIndices = selection.stride == 4;
+    for (int i = 0; i < selection.count; ++i) {
+        const Be<std::uint16_t>* const vertex = selection.indices + i * selection.stride;
+        const Be<std::uint16_t> index = vertex[columns[0]];
+        if (!fourIndices || !fourIndicesAlike(vertex))
+            for (std::size_t c = 1; c < columnCount; ++c)
+                if (std::memcmp(&vertex[columns[c]], &index, sizeof index) != 0)
+                    return std::nullopt;
+        remap[i] = index.get();
+    }
+    const auto [lowest, highest] = std::ranges::minmax(remap);
+    const int elementCount = int(highest - lowest) + 1;
+    if (elementCount > selection.count)
+        return std::nullopt;
+    if (lowest > 0)
+        for (std::uint32_t& index : remap)
+            index -= lowest;
+    return Selection{.count = elementCount, .firstOrdinal = int(lowest)};
 }
 
 /// Fills `out` with what OpenGL needs to draw `count` vertices; it stays empty when they simply go in order.
@@ -143,7 +208,18 @@ void submit(Primitive primitive, const VertexArrays& arrays, const Selection& se
     gatherIndices(primitive, indices, count, context->indices);
     if (std::ranges::any_of(context->indices, [&](int index) { return index >= selection.count; }))
         return;
-    const auto vertices = gatherVertices(*context, applyState(*context), arrays, selection);
+    const Shader& shader = applyState(*context);
+    std::span<const StreamVertex> vertices;
+    if (const auto elements = sharedElements(shader, arrays, selection, context->elements)) {
+        if (context->indices.empty())
+            context->indices.swap(context->elements);
+        else
+            for (std::uint32_t& index : context->indices)
+                index = context->elements[index];
+        vertices = gatherVertices(*context, shader, arrays, *elements);
+    } else {
+        vertices = gatherVertices(*context, shader, arrays, selection);
+    }
 
     const DriverScope scope;
     context->stream.draw(primitive, vertices, context->indices);
