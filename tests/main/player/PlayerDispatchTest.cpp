@@ -18,14 +18,7 @@ namespace {
 class PlayerDispatchTest : public support::CritterWorldTest {
 protected:
     PlayerDispatchTest() {
-        defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim", pimpack = "pimpack"}
-            species = {
-                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5},
-                pim = {resourceName = "hench", baseCollisionRadius = 0.4},
-                pimpack = {resourceName = "hench", baseCollisionRadius = 0.3, solid = false},
-            })");
+        defineWholeParty();
         addFloor();
         globals.maxGroupHealth = 200;
     }

@@ -16,14 +16,7 @@ namespace {
 class SquadControllerTest : public support::CritterWorldTest {
 protected:
     SquadControllerTest() {
-        defineSpecies(R"(
-            playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim", pimpack = "pimpack"}
-            species = {
-                tobrek = {resourceName = "hench", baseCollisionRadius = 0.5},
-                maren = {resourceName = "hench", baseCollisionRadius = 0.5},
-                pim = {resourceName = "hench", baseCollisionRadius = 0.4},
-                pimpack = {resourceName = "hench", baseCollisionRadius = 0.3, solid = false},
-            })");
+        defineWholeParty();
         addFloor();
     }
     ~SquadControllerTest() override { party.uninit(); }

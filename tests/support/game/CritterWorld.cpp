@@ -88,6 +88,17 @@ void CritterWorld::defineOlderChildren() {
         })");
 }
 
+void CritterWorld::defineWholeParty() {
+    defineSpecies(R"(
+        playerspecies = {tobrek = "tobrek", maren = "maren", pim = "pim", pimpack = "pimpack"}
+        species = {
+            tobrek = {resourceName = "hench", baseCollisionRadius = 0.5},
+            maren = {resourceName = "hench", baseCollisionRadius = 0.5},
+            pim = {resourceName = "hench", baseCollisionRadius = 0.4},
+            pimpack = {resourceName = "hench", baseCollisionRadius = 0.3, solid = false},
+        })");
+}
+
 void CritterWorld::describeHolder(std::initializer_list<const char*> animations) {
     std::string names;
     for (const char* name : animations)

@@ -48,6 +48,8 @@ public:
     void defineSpecies(std::string_view lua);
     /// Defines the three children, Tobrek and Maren as "hench" bodies of radius 0.5 that walk at 2 and run at 5.
     void defineOlderChildren();
+    /// Defines the whole party as "hench" bodies: Tobrek and Maren of radius 0.5, Pim 0.4 and her pack 0.3, not solid.
+    void defineWholeParty();
     /// Puts the body "holder" on the disc: a single bone "root", the markers m_anchor (1 below the origin) and m_gun,
     /// and the named animations, 1 s each.
     void describeHolder(std::initializer_list<const char*> animations);
