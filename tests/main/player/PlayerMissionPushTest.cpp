@@ -70,6 +70,9 @@ protected:
         maren().warp({0, -3, floorZ + 0.5f}, {0, 0, 0, 1}, nullptr);
         tick(60);
     }
+    /// Gives the child a player dispatch with a `ProbingMode` alone, and a second to settle; her previous control is
+    /// kept until the test ends.
+    void startProbing(Critter& child);
     void loadGraph(const std::string& more, float floorZ) {
         disc.load(R"(
             file:collision{name = "cube", surfaces = {{boxes = {{{-0.6, -0.6, 0}, {0.6, 0.6, 1.2}}}}}}
@@ -123,6 +126,7 @@ protected:
 
     SquadController party;
     Listener listener;
+    std::unique_ptr<CritterControl> previousControl;
 };
 
 constexpr int kPushing = 3, kHolding = 5, kDeciding = 7, kFinishing = 8;
@@ -295,10 +299,8 @@ struct ProbingMode : GroundControlMode {
     kesh::FrameResult update() override { return handleTransitions().value_or(kesh::FrameResult::Yield); }
 };
 
-TEST_F(PlayerMissionPushTest, AGroundModeStartsThePushOnAFreshActionPress) {
-    loadGraph("", 0);
-    Critter& child = spawnPlayer("maren", {0, -3, 0.5f});
-    std::unique_ptr<CritterControl> previous(child.getControl());
+void PlayerMissionPushTest::startProbing(Critter& child) {
+    previousControl.reset(child.getControl());
     auto* control = new PlayerDispatch(nullptr);
     child.setControl(control);
     CritterInit init;
@@ -309,6 +311,12 @@ TEST_F(PlayerMissionPushTest, AGroundModeStartsThePushOnAFreshActionPress) {
         control->push(new ProbingMode);
     }
     tick(30);
+}
+
+TEST_F(PlayerMissionPushTest, AGroundModeStartsThePushOnAFreshActionPress) {
+    loadGraph("", 0);
+    Critter& child = spawnPlayer("maren", {0, -3, 0.5f});
+    startProbing(child);
     Targeter& targeter = *Targeter::getGlobalTargeter();
     targeter.actionTarget = &block();
     targeter.actionCode = static_cast<int>(ActionCode::Pushable);
@@ -329,17 +337,7 @@ TEST_F(PlayerMissionPushTest, AGroundModeMountsAClimbableLadderAheadOnAFreshActi
     ASSERT_NE(node, nullptr);
     vorn::Platform& ladder = *node->getPlatform();
     Critter& child = spawnPlayer("maren", {0.1f, 2.2f, 0.5f});
-    std::unique_ptr<CritterControl> previous(child.getControl());
-    auto* control = new PlayerDispatch(nullptr);
-    child.setControl(control);
-    CritterInit init;
-    init.missions = "none";
-    control->initCritter(&child, init);
-    {
-        const kesh::Dispatcher::ScopedSpawn scope(&control->getDispatcher());
-        control->push(new ProbingMode);
-    }
-    tick(30);
+    startProbing(child);
     // Turned a little away: the probe still finds the ladder within its reach, and the mount squares her up.
     child.warp(child.getPosition(), vorn::coords::orient(0.3f, 0, 0), nullptr);
     Targeter& targeter = *Targeter::getGlobalTargeter();
