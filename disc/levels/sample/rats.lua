@@ -57,7 +57,8 @@ local graph = { name = level .. "/graph", sourceName = level,
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
     { "transform", "lamp_place", translate = { 0, 0, HEIGHT - 0.4 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { KITCHEN } } },
-    { "playerLocation", "startspot", localPosition = { 0, -4.5, 0 }, cells = { KITCHEN } },
+    -- With room behind the party for the player camera, so that a jump stays in view.
+    { "playerLocation", "startspot", localPosition = { 0, 0.5, 0 }, cells = { KITCHEN } },
 
     runPath(1, X0, 3, { { -3, 4 }, { 2, 1 } }, X1, -3),
     runPath(2, X1, -3, { { 3, -4 }, { -2, -1 } }, X0, 3),

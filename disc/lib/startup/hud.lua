@@ -258,11 +258,13 @@ for _, place in ipairs { { "locatorYes", 0, -0.72 }, { "locatorNo", 0, -1.08 },
                          { "backButtonLocator", -0.75, -1.45 } } do
     pauseParts[#pauseParts + 1] = locator(place[1], place[2], place[3])
 end
+-- The Mission page (input 7) shows the level's own sheet, which its file carries (lib/mission.lua), above the paper.
+pauseParts[#pauseParts + 1] = { "effect", "mission", effect = "menus/pause/mission", localPosition = { 0, 0.2, 0 } }
 -- The pause menu also opens over the pickup cards and the assembly game, so it lies above every other menu's layers,
 -- the turning kite's included; the option bars, put at its locators, come along.
 local overMenus = { "transform", "over_menus", translate = { 0, 1.6, 0 } }
 for _, part in ipairs(pauseParts) do overMenus[#overMenus + 1] = part end
-panel("menus/pause/fx_pause_menu", "above", { overMenus })
+panel("menus/pause/fx_pause_menu", "above", { overMenus }, { { "control.fxIn[7]", "mission.loadEffect" } })
 
 -- The option bars: four steps, or off and on, filled from the left on input 6 (0 to 100).
 local function optionBar(name, fill)
