@@ -8,7 +8,8 @@ local file = disc.resources("levels/sample/menagerie_german.res")
 local level = "levels/sample/menagerie"
 local fx = disc.resources("characters/menagerie_fx.res")
 
-local PEN_WIDTH, PEN_DEPTH, CORRIDOR = 8, 8, 6
+-- The rooms are high enough for the player camera to look down on a jumping child from above and behind her.
+local PEN_WIDTH, PEN_DEPTH, CORRIDOR, HEIGHT = 8, 8, 6, 6
 
 -- Effects ------------------------------------------------------------------------------------------------------------
 
@@ -123,7 +124,7 @@ local pens = {
     { name = "assault_crab", species = "assault_crab", script = "assault_crab", at = { 0, 2 } },
 }
 
-local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, 4 }, lights = { 0, 1 },
+local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, HEIGHT }, lights = { 0, 1 },
                   floor = { 0.5, 0.45, 0.4 }, walls = { 0.6, 0.62, 0.55 } } }
 local doors, navigation = {}, {}
 local graph = { name = level .. "/graph", sourceName = level,
@@ -149,7 +150,7 @@ for i, pen in ipairs(pens) do
     local x0 = (i - 1) * PEN_WIDTH
     local middle = { x0 + PEN_WIDTH / 2, CORRIDOR + PEN_DEPTH / 2 }
     local function place(offset) return { middle[1] + offset[1], middle[2] + offset[2], offset[3] or 0 } end
-    rooms[#rooms + 1] = { name = "pen_" .. pen.name, min = { x0, CORRIDOR }, size = { PEN_WIDTH, PEN_DEPTH, 4 },
+    rooms[#rooms + 1] = { name = "pen_" .. pen.name, min = { x0, CORRIDOR }, size = { PEN_WIDTH, PEN_DEPTH, HEIGHT },
                           lights = { 0, 1 }, floor = { 0.45, 0.38, 0.25 }, walls = { 0.55 + 0.03 * (i % 3), 0.5, 0.45 } }
     doors[#doors + 1] = { 1, i + 1, width = 3, height = 3.4 }
     navigation[#navigation + 1] = { { x0, 0.5, 0 }, { x0 + PEN_WIDTH, 0.5, 0 }, { x0 + PEN_WIDTH, CORRIDOR, 0 },
