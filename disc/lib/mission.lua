@@ -6,7 +6,7 @@ local mission = {}
 
 local INK = { 0.25, 0.15, 0.08 }
 local WIDTH, HEIGHT = 256, 192
-local LINE = 34  -- characters in a line of the text
+local LINE = 30  -- characters in a line of the text
 
 --- The text broken into lines at spaces, none longer than `LINE` characters unless one word is.
 local function wrap(text)
@@ -26,12 +26,12 @@ end
 function mission.write(file, level, title, text)
     local prefix = "menus/pause/mission/" .. level
     file:texture{ name = prefix .. ".tif", width = WIDTH, height = HEIGHT, screen = true, paint = {
-        { "text", text = title, size = 22, face = "serif_bold", at = { WIDTH / 2, 18 }, color = INK },
+        { "text", text = title, size = 20, face = "serif_bold", at = { WIDTH / 2, 18 }, color = INK },
         { "rect", box = { 48, 36, WIDTH - 96, 2 }, color = INK },
         { "text", text = wrap(text), size = 14, face = "serif", at = { WIDTH / 2, 110 }, color = INK },
     } }
-    file:material{ name = prefix .. "/material", texture = prefix .. ".tif", lit = false, doubleSided = true, blend = "alpha",
-                   depthWrite = "never" }
+    file:material{ name = prefix .. "/material", texture = prefix .. ".tif", lit = false, doubleSided = true,
+                   blend = "alpha", depthWrite = "never" }
     -- On the HUD's plane, in the middle of the pause menu's paper, above it; x runs to the left.
     local left, top, right, bottom = 1.6, 1.75, -1.6, -0.65
     file:mesh{ name = prefix .. "/mesh", material = prefix .. "/material", vertices = {

@@ -11,7 +11,7 @@ scripts:script{ name = "lua/menus", source = "startup/scripts/menus.lua", compre
 scripts:script{ name = "lua/minigames", source = "startup/scripts/minigames.lua", compress = true }
 
 local strings = disc.resources("lua_german.res")
-strings:script{ name = "lua/strings", text = "-- the game's texts are in the help-text tables", compress = true }
+strings:script{ name = "lua/strings", source = "startup/scripts/strings.lua", compress = true }
 
 local chatter = disc.resources("chatter/german.res")
 chatter:raw{ name = "chatter/none", data = "" }

@@ -50,3 +50,7 @@ file:graph(graph)
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "shed", min = { -5, -4 }, size = { 10, 6, 6 }, lights = { 0, 1 },
                 floor = { 0.5, 0.4, 0.3 }, walls = { 0.55, 0.5, 0.45 } } } })
+
+require "mission".write(file, "kite_shed", "The Kite Shed",
+    "Take the string, the paper and the stick of the kite from their stands with Y, then put the kite " ..
+    "together.")

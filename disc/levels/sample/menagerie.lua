@@ -179,3 +179,7 @@ end
 
 file:graph(graph)
 room.level(file, { name = level, graph = level .. "/graph", rooms = rooms, doors = doors, navigation = navigation })
+
+require "mission".write(file, "menagerie", "The Menagerie",
+    "Every kind of creature waits in a pen along this corridor. Watch what each one does, and keep out of" ..
+    " reach.")

@@ -86,3 +86,6 @@ room.level(file, { name = level, graph = level .. "/graph", meshes = meshes,
                 floor = { 0.5, 0.42, 0.32 }, walls = { 0.75, 0.7, 0.6 } } },
     navigation = { { { X0 + 0.2, Y0 + 0.2, 0 }, { X1 - 0.2, Y0 + 0.2, 0 }, { X1 - 0.2, Y0 + DEPTH - 0.2, 0 },
                      { X0 + 0.2, Y0 + DEPTH - 0.2, 0 } } } })
+
+require "mission".write(file, "rats", "The Kitchen",
+    "Chase the rats back into their holes, and mind the cellar rat: it bites.")

@@ -43,6 +43,7 @@ gamestate["* camera/player offset/z"] = 3.5
 playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim = "pim" }
 
 doresource("lua/species")
+doresource("lua/strings")
 doresource("lua/menus")
 
 -- The waves of water surfaces: a surface names its waves, and one that names none has the default.
@@ -169,21 +170,6 @@ helptext.levelName = ""
 function helptext.loadLevel(group)
     helptext.levelName = group
 end
-
--- The texts of the boot chain: the movie's two subtitles and the page after it, which waits to be closed.
-helptext.generic = helptext.generic or {}
-local subtitlePos = { left = 0.1, top = 0.82, right = 0.9, bottom = 0.95 }
-helptext.generic.dawn_line_1 = {
-    text = "Long ago, the sun rose over Ostravel.", textPos = subtitlePos, justification = 2,
-}
-helptext.generic.dawn_line_2 = {
-    text = "And the children woke.", textPos = subtitlePos, justification = 2,
-}
-helptext.generic.first_page = {
-    text = "Chapter One<br>The House on the Hill<br><br>Press B to go on.",
-    textPos = { left = 0.15, top = 0.3, right = 0.85, bottom = 0.8 },
-    justification = 2, blocking = true, mustClickThrough = false,
-}
 
 -- The kinds of scene object that break under blows. A platform node of type "luabreakable" or "healthbreakable"
 -- names its kind in "wendleBreakable".
