@@ -342,8 +342,9 @@ local filmPlaces = {}
 for film = 1, 9 do
     local x, z = TILE_X[(film - 1) % 3 + 1], TILE_Z[math.floor((film - 1) / 3) + 1]
     picture(textures .. "film" .. film .. ".tif", 64, 64, {
-        { "rect", box = { 4, 8, 56, 48 }, radius = 4, color = { 0.2, 0.2, 0.25 } },
-        { "rect", box = { 10, 14, 44, 36 }, color = { 0.55, 0.65, 0.8 } },
+        { "rect", box = { 4, 8, 56, 48 }, radius = 4, color = { 0.55, 0.55, 0.6 } },
+        -- A dark screen in a grey frame, so that the film's number reads.
+        { "rect", box = { 10, 14, 44, 36 }, color = { 0.2, 0.27, 0.45 } },
         { "text", text = tostring(film), size = 22, face = "sans_bold", at = { 32, 32 }, color = LIGHT },
     })
     films[#films + 1] = platform("film" .. film, textures .. "film" .. film .. ".tif", x + 0.4, z + 0.4, 0.8, 0.8,
