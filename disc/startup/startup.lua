@@ -18,8 +18,10 @@ chatter:raw{ name = "chatter/none", data = "" }
 
 disc.movie{ name = "loc/movies/german/dawn", seconds = 5, sound = { notes = "C4 E4 G4:4 C5:2" },
     paint = function(frame)
+        -- The sun rises from behind a dark hill, on which the subtitles stand.
         return { { "fill", color = {0.05, 0.05, 0.2} },
-                 { "circle", at = {160, 220 - 1.4 * frame}, radius = 36, color = {1, 0.8, 0.3} } }
+                 { "circle", at = {160, 220 - 1.4 * frame}, radius = 36, color = {1, 0.8, 0.3} },
+                 { "rect", box = {0, 188, 320, 52}, color = {0.04, 0.1, 0.06} } }
     end }
 
 -- The loading screen's eye.
