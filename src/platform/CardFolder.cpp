@@ -68,7 +68,7 @@ bool readWhole(const fs::path& path, void* data, std::size_t size) {
     return file && (size == 0 || std::fread(data, size, 1, file.get()) == 1);
 }
 
-// The calls that change the folder. A test can make them fail, one after a count or all from then on.
+// The host calls that change the folder, which a test can make fail (`failFolderWrites`).
 constinit std::atomic<int> s_callsBeforeFault = -1;
 constinit std::atomic<bool> s_faultPersists = false;
 
@@ -211,9 +211,9 @@ bool CardFolder::store(const CardFile& file) const {
     // the card holds the new save, so any failure before it leaves the old one.
     std::error_code error;
     fs::create_directories(path, error);
-    const bool stored = !error && writeAside(asideOf(infoPath), {reinterpret_cast<const std::uint8_t*>(&info), sizeof info}) &&
-                        writeAside(asideOf(imagePath), file.image) &&
-                        host::rename(asideOf(infoPath), infoPath) == 0 &&
+    const bool stored = !error &&
+                        writeAside(asideOf(infoPath), {reinterpret_cast<const std::uint8_t*>(&info), sizeof info}) &&
+                        writeAside(asideOf(imagePath), file.image) && host::rename(asideOf(infoPath), infoPath) == 0 &&
                         host::rename(asideOf(imagePath), imagePath) == 0;
     unlink(asideOf(infoPath).c_str());
     unlink(asideOf(imagePath).c_str());

@@ -25,8 +25,8 @@ struct ProjectileData;
 
 /// A task on the game scheduler that moves itself every tick under a constant acceleration, drawn by the effect
 /// named after its kind. It is not a world thing. It hits anything but its owner, damages what is around the impact
-/// and deletes itself, as it does when its effect ends by itself; level unload deletes whatever is left (`cleanup`). Positions are in world space, velocities
-/// in units a second.
+/// and deletes itself, as it does when its effect ends by itself; level unload deletes whatever is left (`cleanup`).
+/// Positions are in world space, velocities in units a second.
 class Projectile : public vorn::EffectDriver, public kesh::Task {
 public:
     static constexpr int kPriority = 5;

@@ -14,9 +14,6 @@
 #include "elem/vorn/resource/SynchronousLoad.h"
 
 #include <algorithm>
-#include <cctype>
-#include <set>
-#include <string>
 #include <utility>
 
 namespace vorn {
@@ -24,15 +21,6 @@ namespace {
 
 constexpr int kSectorSize = 2048;
 constexpr int kAudioChunkSize = 65536;
-
-/// The game goes on without a file that the disc lacks; one line says which, the first time it is asked for.
-void warnOfMissingFile(const char* name) {
-    static std::set<std::string> s_missing;
-    std::string key = name;
-    std::ranges::transform(key, key.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (s_missing.insert(std::move(key)).second)
-        kesh::dbg_dprintf("Warning: the disc has no file \"%s\".\n", name);
-}
 
 /// A load is a chain of steps, each called with the result of the disc operation that the one before it started.
 class ResourceFileImp final : public ResourceFile, public kesh::Circular, private kesh::disk::Callback {
@@ -136,7 +124,7 @@ void ResourceFileImp::onOpened(int file) {
         readSection(0, &loader().header, sizeof loader().header, &ResourceFileImp::onHeaderRead);
         return;
     }
-    warnOfMissingFile(name.c_str());
+    kesh::disk::warnOfMissingFile(name.c_str());
     status = Status::Failed;
     withdrawData();
     startNextLoad();
