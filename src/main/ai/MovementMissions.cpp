@@ -234,7 +234,7 @@ public:
         kesh::Vec3f from = self.getPosition();
         kesh::Vec3f to = from - kesh::Vec3f{0, 0, self.bodyZRadius() + 0.25f};
         vorn::SimCollisionResult hit;
-        if (self.zProbe(from, to, 0x2010, &hit))
+        if (self.zProbe(from, to, plim::collision::kSolidWorld, &hit))
             return FrameResult::Yield;
         jumpToPointMission(dispatch, target);
         return FrameResult::Pop;

@@ -24,7 +24,8 @@ int AUTO_RESET_TIME = 0;
 namespace {
 
 constexpr float kDegrees = 0.0174533f;
-constexpr std::uint32_t kSightMask = 0x2050;
+constexpr std::uint32_t kSightMask =
+    plim::collision::kSolid | plim::collision::kBlocksCamera | plim::collision::kSkipCritters;
 constexpr std::uint32_t kCameraQueryBit = 0x200;
 constexpr std::uint32_t kCameraSurface = 0x8011;
 constexpr float kStickRestRadius = 0.15f;

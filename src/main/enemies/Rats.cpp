@@ -20,13 +20,11 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr std::uint32_t kPatrolRatTouchMask = 0x10;
-
 // The patrol rat's touch test, beside its patrol: it never ends.
 class RatDetectCollisionMission : public AIMission {
 public:
     FrameResult update() override {
-        pimTouchTest(*critter(), kPatrolRatTouchMask);
+        pimTouchTest(*critter(), plim::collision::kSolid);
         return FrameResult::Yield;
     }
 };

@@ -28,8 +28,6 @@ namespace {
 constexpr char kWebEffect[] = "characters/spider/fx_web";
 constexpr int kWebPriority = 9;
 constexpr float kWebReach = 20;
-constexpr std::uint32_t kSurfaceMask = 0x2010;
-constexpr std::uint32_t kWebMask = 0x10;
 constexpr float kSurfaceHalfSize = 0.25f;
 // Within this squared distance of a point the spider has reached it.
 constexpr float kPointReachedSq = 0.3f;
@@ -111,7 +109,8 @@ private:
     kesh::Vec3f checkNewUpVector(const Critter& self) const {
         const kesh::BoundingBox box = kesh::BoundingBox::around(control->getCurrentPos(), kSurfaceHalfSize);
         vorn::SimCollisionResult hit;
-        if (vorn::g_sim && vorn::g_sim->thingTree && vorn::g_sim->thingTree->collideBox(&self, box, kSurfaceMask, &hit))
+        if (vorn::g_sim && vorn::g_sim->thingTree &&
+            vorn::g_sim->thingTree->collideBox(&self, box, plim::collision::kSolidWorld, &hit))
             return hit.normal;
         return self.getOrient().transformZAxis();
     }
@@ -296,7 +295,8 @@ void SpiderAIControl::getEffectIOArrayInput(vorn::EffectIOArray* inputs) const {
         return;
     const kesh::Vec3f from = gun.translation();
     vorn::SimCollisionResult hit;
-    if (!vorn::g_sim->thingTree->collideSegment(self, from, from + kesh::Vec3f(0, 0, kWebReach), kWebMask, &hit))
+    if (!vorn::g_sim->thingTree->collideSegment(self, from, from + kesh::Vec3f(0, 0, kWebReach),
+                                                plim::collision::kSolid, &hit))
         return;
     if (hit.hitThing && hit.hitThing->isCritter())
         return;

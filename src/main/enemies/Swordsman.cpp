@@ -37,7 +37,6 @@ namespace {
 
 constexpr std::size_t kMaxArgs = 259;
 constexpr nav::TypeMask kSwordCells = 1;
-constexpr std::uint32_t kWorldMask = 0x2010;
 constexpr float kWallTurnRate = 3000;
 constexpr float kHomeDistanceSq = 3;
 constexpr char kStarsEffect[] = "characters/rat/fx_ratstars";
@@ -265,7 +264,8 @@ protected:
             return false;
         vorn::SimCollisionResult hit;
         const Vec3f from = self.getPosition();
-        return vorn::g_sim->thingTree->collideSegment(&self, from, from + direction * wallReach, kWorldMask, &hit);
+        return vorn::g_sim->thingTree->collideSegment(&self, from, from + direction * wallReach,
+                                                      plim::collision::kSolidWorld, &hit);
     }
 
     int step = 0;

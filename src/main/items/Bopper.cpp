@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kSweepMask = 0x10;
 constexpr int kHitEffectPriority = 9;
 constexpr float kHitRollRange = 360.0f;  ///< data was tuned for this taken as radians
 constexpr char kGloveBone[] = "glove_2";
@@ -112,7 +111,7 @@ void Bopper::updateTask() {
     for (vorn::Thing* thing : found) {
         if (thing == owner || std::find(thingsHit.begin(), thingsHit.end(), thing) != thingsHit.end())
             continue;
-        if (!thing->collideBox(box, kSweepMask, &result))
+        if (!thing->collideBox(box, plim::collision::kSolid, &result))
             continue;
         hit(*thing, glove, result.normal);
     }

@@ -179,7 +179,7 @@ void AmmoInhalable::onExhale() {
         inhaler->findMuzzle(&muzzle);
         const kesh::Vec3f velocity = muzzle.row(1).normalized() * InventionData::getInventionData().inhaler.exhaleSpeed;
         Projectile* shot = Projectile::make(muzzle.translation(), owner->getCellId(), velocity, {}, owner);
-        shot->initWithEffectHandle(nullptr, projectile, 3, 0);
+        shot->initWithEffectHandle(nullptr, projectile, kProjectileEffectFlags, 0);
     }
     setAmmoCount(shotsLeft);
 }

@@ -104,8 +104,7 @@ FrameResult Leech_Aunt_Mission::leap(Critter& self) {
 FrameResult Leech_Aunt_Mission::land(Critter&) {
     startEffect(kind.landEffect);
     leechState = kind.settles ? State::Settle : State::Cruise;
-    animDeltaXYZMission(dispatch, jumpBounceAnim(), kPlayOnce | static_cast<unsigned>(vorn::AnimFlag::Immediate), true,
-                        kJumpBlend, 1.0f);
+    animDeltaXYZMission(dispatch, jumpBounceAnim(), kPlayOnceAtOnce, true, kJumpBlend, 1.0f);
     return FrameResult::RunAgain;
 }
 

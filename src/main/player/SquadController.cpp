@@ -42,7 +42,6 @@ constexpr vorn::FeatureMask kChildFeatures =
 constexpr std::uint32_t kChildNavTypes = 33;
 /// A mission name that no dispatch knows, so that a new dispatch starts with none.
 constexpr const char* kNoMission = "nonexistent mission";
-constexpr std::uint32_t kGroundMask = 16;
 
 /// The orientation of the controlled child after a teleport, for the camera to turn behind.
 vorn::TeleportSignal& cameraTeleport() {
@@ -404,7 +403,7 @@ void SquadController::teleportPlayer(int slot, vorn::TeleportSignal signal) {
     hit.asker = child;
     const kesh::Vec3f from = signal.position + kesh::Vec3f{0, 0, h};
     const kesh::Vec3f to = signal.position - kesh::Vec3f{0, 0, 3 * h};
-    const kesh::Vec3f ground = child->zProbe(from, to, kGroundMask, &hit) ? hit.point : signal.position;
+    const kesh::Vec3f ground = child->zProbe(from, to, plim::collision::kSolid, &hit) ? hit.point : signal.position;
     child->warp(ground + kesh::Vec3f{0, 0, h}, nullptr, ground, signal.orientation, vorn::g_sim->getCell(signal.cell),
                 navCell);
 
