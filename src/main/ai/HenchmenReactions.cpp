@@ -46,7 +46,7 @@ void setRecovered(Critter& self) {
 }
 
 void playOnce(AIDispatch* dispatch, int anim, bool ignoreCritters = false) {
-    startAnimMission(dispatch, anim, false, true, false, 1.0f, -1.0f, ignoreCritters);
+    startAnimMission(dispatch, anim, {.ignoreCritters = ignoreCritters});
 }
 
 void startEffectOnCritter(vorn::EffectHandle& effect, const char* name, Critter& self,
@@ -194,7 +194,7 @@ protected:
         kesh::Mat4f origin = self.getOrient().toMatrix4(feet);
         vorn::EffectHandle oneShot;
         oneShot.init(squash.c_str(), cells, vorn::EffectFlags(), nullptr, &origin);
-        startAnimMission(dispatch, "defeat_squash", false, true, false, 1.0f, -1.0f, true);
+        startAnimMission(dispatch, "defeat_squash", {.ignoreCritters = true});
     }
 };
 

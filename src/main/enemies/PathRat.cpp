@@ -90,7 +90,7 @@ std::optional<FrameResult> Rat_KitchenMission::step() {
     Critter& self = *critter();
     switch (getState()) {
     case State::Noticed:
-        startAnimMission(dispatch, critteranim::Idle1, false, true, false, 1.0f, -1.0f, false);
+        startAnimMission(dispatch, critteranim::Idle1);
         setState(State::PickHole);
         return FrameResult::RunAgain;
     case State::PickHole:
@@ -105,7 +105,7 @@ std::optional<FrameResult> Rat_KitchenMission::step() {
         return FrameResult::RunAgain;
     case State::RunToHole:
         navigateToPointMission(dispatch, hole, nullptr, species.runSpeed, species.runAnimSpeed, kHoleArrivalRadius,
-                               true, kHoleTurnSpeed, false);
+                               {.ignoreCritters = true, .turnRate = kHoleTurnSpeed});
         setState(State::PathDone);
         return FrameResult::RunAgain;
     default: return FrameResult::Yield;

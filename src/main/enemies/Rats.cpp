@@ -99,7 +99,7 @@ void ratMessageHandler(AIDispatch* dispatch, const vorn::Message& message) {
         return;
     }
     defeatMission(dispatch);
-    startAnimMission(dispatch, "defeat_squash", false, true, false, 1.0f, -1.0f, false);
+    startAnimMission(dispatch, "defeat_squash");
 }
 
 // In this order, the debug options among them as the menu lists them.

@@ -100,7 +100,7 @@ public:
         const Vec3f home = control->home();
         if ((self.getPosition() - home).lengthSquared() > kHomeDistanceSq) {
             dispatch->setAnim(anim("sword_walk"), kPlayOnce);
-            walkToPointMission(dispatch, home, self.getSpecies().walkSpeed, 0.4f, 0, false, false, -1);
+            walkToPointMission(dispatch, home, self.getSpecies().walkSpeed, 0.4f, 0);
             return FrameResult::RunAgain;
         }
         if (!AIBase::isGroupedAnim(self.getAnimId(), kIdleGroup))

@@ -199,8 +199,8 @@ kesh::FrameResult PlayerMissionPush::setup() {
     const SpeciesSettings& species = child.getSpecies();
     const float facing = vorn::coords::heading(centre - standPoint);
     walkToPointAndOrientMission(dispatch, standPoint, species.walkSpeed, species.walkAnimSpeed, kArrivalRadius, facing,
-                                true, true, -1, true);
-    startAnimMission(dispatch, critteranim::Walk, true, false, false, 1.0f, -1.0f, false);
+                                {.stopIfStuck = true, .ignoreCritters = true, .orientAtEnd = true});
+    startAnimMission(dispatch, critteranim::Walk, {.loop = true, .wait = false});
     if (PlayerCamera* camera = playerCamera())
         camera->lockOnThing(platform.get());
     state = Arrival;

@@ -430,7 +430,7 @@ void SquadController::signalWalkToPoint(vorn::FeatureMask featureMask, const kes
         dispatch.getDispatcher().suspendAllThreads();
         dispatch.setAnim(critteranim::Walk, kPlayLoop);
         const Species& species = walker->getSpecies();
-        walkToPointMission(&dispatch, point, species.walkSpeed, species.walkAnimSpeed, 0.1f, true, false, -1.0f);
+        walkToPointMission(&dispatch, point, species.walkSpeed, species.walkAnimSpeed, 0.1f, {.stopIfStuck = true});
     };
     if (AIDispatch* follower = getFollowerControl())
         walk(*follower);

@@ -244,31 +244,32 @@ void MoveCritterFn::pushMove(AIDispatch& dispatch, const Speeds& chosen) const {
     const float heading = vorn::coords::heading(locator->getWorldOrientation());
     if (!navigate) {
         if (orient)
-            walkToPointAndOrientMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival, heading, true,
-                                        true, kSpeciesTurnRate, true);
+            walkToPointAndOrientMission(
+                &dispatch, target, chosen.speed, chosen.animSpeed, kArrival, heading,
+                {.stopIfStuck = true, .ignoreCritters = true, .turnRate = kSpeciesTurnRate, .orientAtEnd = true});
         else
-            walkToPointMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival, true, true,
-                               kSpeciesTurnRate);
+            walkToPointMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival,
+                               {.stopIfStuck = true, .ignoreCritters = true, .turnRate = kSpeciesTurnRate});
         return;
     }
     nav::Cell* goal = nav::Mesh::findNearestCell(target, critter->getNavAttributes() | kNavUnsafeTypes);
     if (orient)
         navigateToPointAndOrientMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival, heading,
-                                        true, kSpeciesTurnRate, false);
+                                        {.ignoreCritters = true, .turnRate = kSpeciesTurnRate});
     else
-        navigateToPointMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival, true,
-                               kSpeciesTurnRate, false);
+        navigateToPointMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival,
+                               {.ignoreCritters = true, .turnRate = kSpeciesTurnRate});
 }
 
 void MoveCritterFn::pushCrawl(AIDispatch& dispatch) const {
     const Popsicle& standing = critter->getSpecies().popsicle;
     resizePopsicleMission(&dispatch, standing, false);
     if (crawlOut)
-        startAnimMission(&dispatch, "cutscenes/cs_crawltoidle", false, true, false, 1, -1, false);
+        startAnimMission(&dispatch, "cutscenes/cs_crawltoidle");
     pushMove(dispatch, speeds(critteranim::None));
-    startAnimMission(&dispatch, "cutscenes/cs_crawl", true, false, false, 1, -1, false);
+    startAnimMission(&dispatch, "cutscenes/cs_crawl", {.loop = true, .wait = false});
     if (crawlIn)
-        startAnimMission(&dispatch, "cutscenes/cs_idletocrawl", false, true, false, 1, -1, false);
+        startAnimMission(&dispatch, "cutscenes/cs_idletocrawl");
     resizePopsicleMission(&dispatch, crawlPopsicle(standing), false);
 }
 
@@ -279,11 +280,10 @@ void MoveCritterFn::executeMissions(AIDispatch& dispatch) {
         return;
     }
     constexpr unsigned kIdleGroup = 2;
-    startAnimMission(&dispatch, dispatch.pickAnim(kIdleGroup, critteranim::Idle, false, true), false, false, false, 1,
-                     -1, false);
+    startAnimMission(&dispatch, dispatch.pickAnim(kIdleGroup, critteranim::Idle, false, true), {.wait = false});
     const int moveAnimation = moveAnim();
     pushMove(dispatch, speeds(moveAnimation));
-    startAnimMission(&dispatch, moveAnimation, true, false, false, 1, -1, false);
+    startAnimMission(&dispatch, moveAnimation, {.loop = true, .wait = false});
 }
 
 void OrientCritterFn::executeMissions(AIDispatch& dispatch) {

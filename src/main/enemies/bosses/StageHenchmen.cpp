@@ -44,7 +44,7 @@ constexpr float kFlashTween = 0.25f;
 constexpr float kMeanderUrgency = 0.5f;
 
 void playOuchPose(AIDispatch* dispatch) {
-    startAnimMission(dispatch, "wed_ouch_pose", false, true, false, 1.0f, 0, false);
+    startAnimMission(dispatch, "wed_ouch_pose", {.tween = 0});
 }
 
 }  // namespace
