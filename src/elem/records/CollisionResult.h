@@ -33,6 +33,8 @@ inline constexpr std::uint32_t kAny = 0x8000;            ///< on every ground ty
 inline constexpr std::uint32_t kSolidWorld = kSolid | kSkipCritters;
 /// What is solid but the static level: platforms and characters.
 inline constexpr std::uint32_t kSolidThings = kSolid | kSkipLevel;
+/// The ground type that a character gives, in its touch, the thing it stands on.
+inline constexpr std::uint32_t kStandingTouch = kAny | kSkipCritters | kSolid;
 
 }  // namespace collision
 

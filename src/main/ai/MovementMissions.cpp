@@ -31,7 +31,6 @@ using namespace critteranim;
 namespace {
 
 // Cells that a character may cross only when it asks to keep clear of danger.
-constexpr nav::TypeMask kAvoidUnsafe = 8;
 constexpr float kJumpFallAcceleration = 40.0f;
 
 kesh::DebugOption showJumpPath("navigation/show jump-to-point path", 0, 0, 2);
@@ -92,7 +91,7 @@ public:
     FrameResult update() override {
         Critter& self = *critter();
         if (state == 0) {
-            if (!self.buildNavPath(goalCell, target, avoidUnsafe ? kAvoidUnsafe : 0))
+            if (!self.buildNavPath(goalCell, target, avoidUnsafe ? nav::maskOf(nav::CellType::Unsafe) : 0))
                 return FrameResult::Pop;
             state = 1;
         }
@@ -448,7 +447,8 @@ namespace {
 nav::Cell* goalCellFor(AIDispatch* dispatch, const kesh::Vec3f& target, nav::Cell* goalCell, bool avoidUnsafe) {
     if (goalCell)
         return goalCell;
-    nav::TypeMask mask = dispatch->getCritter()->getNavAttributes() | (avoidUnsafe ? kAvoidUnsafe : 0);
+    nav::TypeMask mask =
+        dispatch->getCritter()->getNavAttributes() | (avoidUnsafe ? nav::maskOf(nav::CellType::Unsafe) : 0);
     return nav::Mesh::findNearestCell(target, mask);
 }
 

@@ -12,6 +12,7 @@
 #include "main/enemies/EnemyArgs.h"
 #include "main/enemies/Rats.h"
 #include "main/minigames/RatLevel.h"
+#include "main/nav/Cell.h"
 
 #include <cfloat>
 #include <cstring>
@@ -22,7 +23,7 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr nav::TypeMask kPathRatNavAttributes = 1;
+constexpr nav::TypeMask kPathRatNavAttributes = nav::maskOf(nav::CellType::Floor);
 // Within 0.4 of a point the rat heads for the next.
 constexpr float kPointReachedSq = 0.16f;
 constexpr float kHoleArrivalRadius = 0.4f;

@@ -26,7 +26,6 @@ using kesh::FrameResult;
 namespace {
 
 constexpr char kWebEffect[] = "characters/spider/fx_web";
-constexpr int kWebPriority = 9;
 constexpr float kWebReach = 20;
 constexpr float kSurfaceHalfSize = 0.25f;
 // Within this squared distance of a point the spider has reached it.
@@ -36,7 +35,7 @@ void startWeb(vorn::EffectHandle& web, SpiderAIControl& control, Critter& spider
     if (!web.empty() || !vorn::g_sim)
         return;
     web.init(kWebEffect, plim::CellSet::of(spider.getCellId()), {}, &control, &kesh::Mat4f::identity,
-             vorn::g_sim->menuScheduler, kWebPriority);
+             vorn::g_sim->menuScheduler, vorn::EffectHandle::kEffectPriority);
 }
 
 void endWeb(vorn::EffectHandle& web) {

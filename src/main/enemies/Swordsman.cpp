@@ -23,6 +23,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/items/Invention.h"
+#include "main/nav/Cell.h"
 
 #include <optional>
 #include <string>
@@ -36,7 +37,7 @@ using kesh::Vec3f;
 namespace {
 
 constexpr std::size_t kMaxArgs = 259;
-constexpr nav::TypeMask kSwordCells = 1;
+constexpr nav::TypeMask kSwordCells = nav::maskOf(nav::CellType::Floor);
 constexpr float kWallTurnRate = 3000;
 constexpr float kHomeDistanceSq = 3;
 constexpr char kStarsEffect[] = "characters/rat/fx_ratstars";

@@ -17,6 +17,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/enemies/bosses/SkellanBoss.h"
+#include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
 
@@ -28,7 +29,7 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr nav::TypeMask kToadNavAttributes = 0x11;
+constexpr nav::TypeMask kToadNavAttributes = nav::maskOf(nav::CellType::Floor) | nav::maskOf(nav::CellType::Restricted);
 constexpr float kDegrees = 0.0174533f;
 constexpr char kSprayEffect[] = "characters/frog/fx/fx_tounge_spray";
 constexpr char kHitEffect[] = "characters/frog/fx_frog_hit";

@@ -13,9 +13,6 @@ namespace game {
 namespace {
 
 constexpr float kGroundProbeReach = 0.2f;
-/// The ground type of what a critter stands on, as it tells that thing.
-constexpr std::uint32_t kStandingTouch =
-    plim::collision::kAny | plim::collision::kSkipCritters | plim::collision::kSolid;
 
 kesh::Quat4f normalizedPositive(const kesh::Quat4f& q) {
     kesh::Quat4f n = q.normalized();
@@ -239,7 +236,7 @@ void CritterStateControl::tryMoveP(TryMoveInfo& probe, const kesh::Vec3f& veloci
 
     if (vorn::Thing* standing = ground.get()) {
         plim::GroundType touch;
-        touch.flags = kStandingTouch;
+        touch.flags = plim::collision::kStandingTouch;
         standing->onMessage(vorn::TouchMessage(&self, standing->localToWorld(groundLocal), &touch));
     }
 

@@ -35,7 +35,6 @@ constexpr float kStickDeadZone = 0.2f;
 constexpr float kStickRunZone = 0.5f;
 constexpr float kStopSpeedSquared = 1.0f;
 constexpr float kGroundReach = 0.2f;
-constexpr std::uint32_t kPlatformTouch = 0xA010;
 constexpr int kMaxNoGroundTicks = 5;
 constexpr float kLeftFootPhase = 0.1f;
 constexpr float kRightFootPhase = 0.6f;
@@ -156,7 +155,7 @@ void GroundControlBase::handlePlatform() {
     if (!child || !ground)
         return;
     plim::GroundType contact;
-    contact.flags = kPlatformTouch;
+    contact.flags = plim::collision::kStandingTouch;
     ground->onMessage(vorn::TouchMessage(child, ground->localToWorld(owner().getGroundLocal()), &contact));
 }
 

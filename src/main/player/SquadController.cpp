@@ -39,7 +39,7 @@ namespace {
 constexpr vorn::FeatureMask kChildFeatures =
     feature::kPlayer | feature::kEveryone | feature::kFollowers | feature::kCritter;
 /// The navigation cells that the older children walk: floor and type 5.
-constexpr std::uint32_t kChildNavTypes = 33;
+constexpr nav::TypeMask kChildNavTypes = nav::maskOf(nav::CellType::Floor) | nav::maskOf(nav::CellType::PlayerReach);
 /// A mission name that no dispatch knows, so that a new dispatch starts with none.
 constexpr const char* kNoMission = "nonexistent mission";
 

@@ -10,6 +10,7 @@
 #include "main/critter/CritterAnim.h"
 #include "main/critter/Species.h"
 #include "main/items/Invention.h"
+#include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
@@ -24,7 +25,6 @@ namespace game {
 namespace {
 
 /// Added to a character's navigation attributes, it opens the cells that are otherwise closed to it.
-constexpr nav::TypeMask kNavUnsafeTypes = 8;
 
 /// The species' capsule with its sizes halved and lowered to stay on the ground.
 Popsicle crawlPopsicle(const Popsicle& standing) {
@@ -252,7 +252,8 @@ void MoveCritterFn::pushMove(AIDispatch& dispatch, const Speeds& chosen) const {
                                {.stopIfStuck = true, .ignoreCritters = true, .turnRate = kSpeciesTurnRate});
         return;
     }
-    nav::Cell* goal = nav::Mesh::findNearestCell(target, critter->getNavAttributes() | kNavUnsafeTypes);
+    nav::Cell* goal =
+        nav::Mesh::findNearestCell(target, critter->getNavAttributes() | nav::maskOf(nav::CellType::Unsafe));
     if (orient)
         navigateToPointAndOrientMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival, heading,
                                         {.ignoreCritters = true, .turnRate = kSpeciesTurnRate});
