@@ -237,7 +237,7 @@ TEST_F(ProjectileTest, SpitWithNoEffectLeftToEndItIsFreedOnceItsTimeIsUp) {
     support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
     auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
     weak = goo;
-    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_bare_goo"), 3, 0);
+    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_bare_goo"), kProjectileEffectFlags, 0);
     tick(2);
     ASSERT_TRUE(goo->landed);
     EXPECT_TRUE(goo->wallStickEffect.empty()) << "its kind has no wall effect";
