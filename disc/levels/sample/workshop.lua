@@ -129,7 +129,7 @@ file:graph{name = level .. "/graph", sourceName = level,
     {"playerLocation", "backfromboard", localPosition = {4, 3.5, 0}, cells = {ROOM}},
     {"playerLocation", "bytacks", localPosition = {4, -5.5, 0}, cells = {ROOM}},
     {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {1.2, 0, 0},
-     {"camera", "workshop_camera", enable = true, fov = 1.1, cells = {ROOM}}},
+     {"camera", "workshop_camera", enable = true, freezePlayer = false, fov = 1.1, cells = {ROOM}}},
 
     placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
@@ -143,7 +143,12 @@ file:graph{name = level .. "/graph", sourceName = level,
     -- Tacks spilt by the door: they prick whoever walks on them.
     placed("tacks", {4, -4, 0}, tacksMeshes, tacksField, {type = "damagegeometry 4"}),
     {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot"},
+    -- The way back: a step inside the door in the south wall, which the party walks into.
+    {"transform", "door_yard_step_place", translate = {0, -y + 0.3, 0},
+     {"platform", "door_yard_step", gameSolid = false, collision = file:collision{name = "workshop/door_yard_step",
+         surfaces = {{boxes = {{{-0.8, -0.3, 0}, {0.8, 0.3, 2}}}, flags = {"field", "any"}, inward = true}}}}},
     connections = {
+        {"door_yard_step.touch", "door_yard.activate"},
         {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},
         {"target_right.whack", "target_hits.run"}, {"dummy.whack", "dummy_hits.run"},
     },
