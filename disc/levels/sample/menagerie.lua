@@ -39,8 +39,8 @@ local egg = figures.biped{ height = 1.8, head = 0.16, build = 1.1, top = { 0.15,
                            trousers = { 0.1, 0.1, 0.1 }, hat = "cap", hatColor = { 0.6, 0.15, 0.1 } }
 egg:marker("m_gun", egg.hand, "R_forearm", 0.1)
 egg:marker("m_eggcarton", leftHand(egg), "L_forearm", 0.1)
-bead(figures.character("egg_thrower", egg, figures.ENEMY), "characters/egg_thrower/fx_egg", { 0.97, 0.95, 0.88 },
-     0.1)
+local eggFile = figures.character("egg_thrower", egg, figures.ENEMY)
+bead(eggFile, "characters/egg_thrower/fx_egg", { 0.97, 0.95, 0.88 }, 0.1)
 
 local cannon = figures.crawler{ length = 1.2, legs = 0, width = 0.6, height = 0.6, color = { 0.2, 0.2, 0.22 } }
 cannon:marker("m_gun", { 0, 0.8, 0.5 }, nil, 0.2)
@@ -50,8 +50,8 @@ bead(cannonFile, "characters/cannon/fx/fx_muzzle", { 1, 0.8, 0.3 }, 0.25)
 
 local stagehand = figures.biped{ height = 1.8, build = 1.15, top = { 0.1, 0.1, 0.12 }, trousers = { 0.1, 0.1, 0.12 },
                                  hat = "cap", hatColor = { 0.1, 0.1, 0.12 } }
-bead(figures.character("stagehand", stagehand, figures.ENEMY, "turn caught idle_4"), "characters/stagehand/fx_eggcarton",
-     { 0.75, 0.65, 0.45 }, 0.15)
+local stagehandFile = figures.character("stagehand", stagehand, figures.ENEMY, "turn caught idle_4")
+bead(stagehandFile, "characters/stagehand/fx_eggcarton", { 0.75, 0.65, 0.45 }, 0.15)
 
 local seamstress = figures.biped{ height = 1.7, build = 1.2, top = { 0.55, 0.3, 0.45 }, skirt = { 0.4, 0.2, 0.35 },
                                   hair = { 0.5, 0.5, 0.52 }, hat = "bonnet", hatColor = { 0.9, 0.9, 0.85 } }
@@ -131,9 +131,11 @@ local graph = { name = level .. "/graph", sourceName = level,
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.85 }, intensity = 0.35 } },
     { "playerLocation", "startspot", localPosition = { PEN_WIDTH / 2, 2, 0 }, cells = { 0 } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
+    -- The way back: a step across the corridor's west end, which the party walks into.
     { "transform", "door_yard_step_place", translate = { 0.3, CORRIDOR / 2, 0 },
-      { "platform", "door_yard_step", collision = file:collision{ name = "menagerie/door_yard_step",
-          surfaces = { { boxes = { { { -0.3, -0.8, 0 }, { 0.3, 0.8, 2 } } }, flags = { "field", "any" } } } } } },
+      { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "menagerie/door_yard_step",
+          surfaces = { { boxes = { { { -0.3, -2, 0 }, { 0.3, 2, 2 } } }, flags = { "field", "any" },
+                         inward = true } } } } },
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.menagerie_starts = gamestate.menagerie_starts + 1
