@@ -104,9 +104,9 @@ local function placed(name, at, meshes, collision, extra)
     return {"transform", name .. "_place", translate = at, platform}
 end
 
---- Adds one to the game-state value `name` each time it runs.
-local function counter(name)
-    return {"luaScript", name, script = string.format([[
+--- Adds one to the game-state value `workshop_<name>` each time it runs, or once when the level starts with `atStart`.
+local function counter(name, atStart)
+    return {"luaScript", name, run = atStart, script = string.format([[
 return function(node)
     gamestate.workshop_%s = gamestate.workshop_%s + 1
 end
@@ -135,7 +135,7 @@ file:graph{name = level .. "/graph", sourceName = level,
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
-    counter("target_hits"), counter("dummy_hits"),
+    counter("target_hits"), counter("dummy_hits"), counter("starts", true),
     drop("heart", "health", {0, -3, 0.4}), drop("piece_1", "puzzle_01", {0, -1.5, 0.4}),
     drop("piece_2", "puzzle_02", {0, 0, 0.4}),
     placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),

@@ -453,9 +453,9 @@ end
     doorstep("door_boss_dnq_pair", 7, -9.7, 1.4, 0.6), doorstep("door_boss_dnq1_minion", 9, -9.7, 1.4, 0.6),
     doorstep("door_boss_dnq2_minion", 11, -9.7, 1.4, 0.6), doorstep("door_boss_grusk_wedding", -2.3, -9.7, 1.4, 0.6),
     doorstep("door_boss_finale_stage", 8.5, 9.7, 1.4, 0.6),
-    -- The machine hall, behind a step on the north wall between the hall's gap and the finale's step.
+    -- The machine hall, behind a step at the south end of the east wall.
     { "levelSwitch", "door_machine_hall", level = "levels/sample/machine_hall", location = "startspot" },
-    doorstep("door_machine_hall", 4.5, 9.7, 1.4, 0.6),
+    doorstep("door_machine_hall", 11.7, -8.6, 0.6, 1.4),
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
