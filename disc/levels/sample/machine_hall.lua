@@ -116,5 +116,4 @@ arena.level(file, {name = name, mission = mission,
         {"belt_clock.currentTime", "belt_scroll.translateY"},
         {"near_coil.output[1]", "far_kept.input"},
         {"jitter.output", "settle.goal"}, {"settle.output", "tremble.littleRumble"},
-    },
-    start = [[gamestate.machine_hall_starts = (gamestate.machine_hall_starts or 0) + 1]]})
+    }})

@@ -120,6 +120,16 @@ levels = {
         levelType = LevelType.GameLevel,
         puzzlepiecetype = 1,
     },
+    -- Pim's levels and the music room are for one child: started by name, she is the one who starts there.
+    ["levels/sample/pim_path"] = {
+        defaultPlayerLocator = "startspot_pim",
+    },
+    ["levels/sample/pim_slide"] = {
+        defaultPlayerLocator = "startspot_pimslider",
+    },
+    ["levels/sample/music_room"] = {
+        defaultPlayerLocator = "startspot_maren",
+    },
     ["levels/sample/rats"] = {
         levelType = LevelType.RatLevel,
     },
