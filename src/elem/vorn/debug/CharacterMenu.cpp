@@ -25,7 +25,7 @@ constexpr std::uint32_t kGroundMask = 0x2010;
 /// model".
 constexpr std::size_t kFirstAnimChild = 3;
 // An effect of the sample disc, which only a developer's call starts.
-constexpr const char* kTestEffectFiles[] = {"startup.res", "inventions.res"};
+constexpr const char* kTestEffectFiles[] = {"startup.res"};
 constexpr char kTestEffect[] = "inventions/flashlight/fx_flashlight_beam";
 
 const plim::MetaInfoResource* loadAnimList() {
