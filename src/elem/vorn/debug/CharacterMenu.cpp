@@ -25,7 +25,7 @@ constexpr std::uint32_t kGroundMask = 0x2010;
 /// model".
 constexpr std::size_t kFirstAnimChild = 3;
 // An effect of the sample disc, which only a developer's call starts.
-constexpr const char* kTestEffectFiles[] = {"startup.res"};
+constexpr char kTestEffectFile[] = "startup.res";
 constexpr char kTestEffect[] = "inventions/flashlight/fx_flashlight_beam";
 
 const plim::MetaInfoResource* loadAnimList() {
@@ -252,8 +252,7 @@ void CharacterMenu::doDebugThing() {
     PreviewThing* thing = previewThing.get();
     if (!thing)
         return;
-    for (const char* file : kTestEffectFiles)
-        dbgLoadResourceFile(file);
+    dbgLoadResourceFile(kTestEffectFile);
     thing->addEffect(kTestEffect, 0);
 }
 
