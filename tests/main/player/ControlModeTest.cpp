@@ -2,8 +2,8 @@
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/records/CollisionSectionResource.h"
 #include "elem/vorn/resource/FindResource.h"
-#include "elem/vorn/world/Platform.h"
 #include "elem/vorn/world/Coords.h"
+#include "elem/vorn/world/Platform.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
@@ -141,8 +141,8 @@ TEST_F(ControlModeTest, AClimbStartsAtTheHangPointFacingTheCentreOfTheLaddersBox
     // The ladder stands at (0, 4) turned a quarter left, so its local y runs along world -x. Its box lies off to one
     // side of its origin: local (1, -0.5, 0) to (3, 0.5, 3), whose centre (2, 0, 1.5) is at world (0, 6, 1.5).
     disc.load(R"(file:collision{name = "ladder", surfaces = {{boxes = {{{1, -0.5, 0}, {3, 0.5, 3}}}}}})");
-    vorn::Platform ladder(vorn::PlatformInit{
-        .collision = vorn::findResource<plim::CollisionSectionResource>("ladder"), .allocator = sim.highPriAllocator});
+    vorn::Platform ladder(vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("ladder"),
+                                             .allocator = sim.highPriAllocator});
     ladder.setMatrix(kesh::Mat4f::fromAxes(kesh::Vec3f::unitY, -kesh::Vec3f::unitX, kesh::Vec3f::unitZ, {0, 4, 0}));
     Targeter::getGlobalTargeter()->actionTarget = &ladder;
     const float height = maren().getPosition().z;
