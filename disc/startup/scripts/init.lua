@@ -39,6 +39,7 @@ playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim =
 
 doresource("lua/species")
 doresource("lua/menus")
+doresource("lua/items")
 
 -- The waves of water surfaces: a surface names its waves, and one that names none has the default.
 waterMesh = {
