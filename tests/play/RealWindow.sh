@@ -109,7 +109,9 @@ game=
 ((status == 0)) || fail "Asked to quit, the game ended with $status: $(cat game.err)"
 
 # A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 passes, before
-# the question of a save file comes. The question's first button is blue where the check shows the brown floor.
+# the question of a save file comes. The check's title has a dark box where the front page and the question show the
+# wall, and the question's first button is blue where the check shows the brown floor.
+isChecking() { at 747 321 | awk '{ exit !($1 + $2 + $3 < 180) }'; }
 isQuestion() { at 450 360 | awk '{ exit !($1 > 120 && $1 > $3 + 50) }'; }
 rm -f stats.csv
 mkdir -p blank
@@ -119,15 +121,17 @@ game=$!
 window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
 [[ -n $window ]] || fail "The third run opened no window: $(cat game.err)"
 within 30 hasFrames 90 || fail "The front end drew no frames: $(cat game.err)"
-isQuestion && fail "The front page shows blue where only the question should."
+isChecking || isQuestion && fail "The front page shows what only the card pages should."
 xdotool windowfocus --sync "$window" key --delay 150 Up Up space
-pressed=$(frames)
-askedFrom=$(now)
+within 10 isChecking || fail "New game did not check the card."
+checkedFrom=$(frames)
+shownAt=$(now)
 within 20 isQuestion || fail "The question of a save file did not come."
-passes=$(($(frames) - pressed))
-echo "The card check showed for $passes passes, $(since "$askedFrom") s."
-# The count starts once the keys have gone, which may be a pass or two after the game took the last one.
-((passes >= 175)) || fail "The card check showed for only $passes passes: its six seconds are 180."
+passes=$(($(frames) - checkedFrom))
+echo "The card check showed for $passes passes, $(since "$shownAt") s."
+# The screen is looked at every 50 ms and more on a busy machine, so a few passes go uncounted at either end; a timer
+# that ran at twice its pace would take the page away after 90.
+((passes >= 165)) || fail "The card check showed for only $passes passes: its six seconds are 180."
 kill -TERM "$game"
 ended
 game=

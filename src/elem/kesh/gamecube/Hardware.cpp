@@ -18,11 +18,7 @@ void initHardware(int* /*argc*/, char*** /*argv*/) {
 
 void waitForNextFrame() {
     platform::VIWaitForRetrace();
-    // A frame of the system scheduler lasts a tick of two retraces, and each pass of the main loop runs one. A retrace
-    // waited for before the pass's tick is over is within the frame that the pass ran; only once the wait outlasts the
-    // tick do the services need frames of their own, or their timers (a page shown for six seconds) would run fast.
-    if (platform::isMainLoopPassDue())
-        getSystemScheduler().runFrame();
+    getSystemScheduler().runFrame();
 }
 
 }  // namespace kesh

@@ -8,8 +8,7 @@ namespace kesh {
 void initHardware(int* argc, char*** argv);
 
 /// Waits for the next video retrace and runs one frame of the system scheduler, so that the service tasks keep working
-/// while the caller waits for something; but a retrace that comes before the tick of the main loop's current pass is
-/// over runs no frame, since the pass has run that tick's. From inside a system task it only waits.
+/// while the caller waits for something. From inside a system task it only waits.
 void waitForNextFrame();
 
 }  // namespace kesh

@@ -170,20 +170,5 @@ TEST(FrameWait, RunsOneSystemFrameButFromASystemTaskOnlyWaits) {
     EXPECT_EQ(platform::getRetraceCount(), retrace + 2);
 }
 
-TEST(FrameWait, WithinAPassOfTheMainLoopGivesTheServicesNoFrameBeforeThePassesTickIsOver) {
-    Scheduler& system = getSystemScheduler();
-    platform::paceMainLoopPass();
-    system.runFrame();  // as the pass does
-    const std::uint32_t frame = system.getCurrentFrame();
-    // A blocking call made in the pass waits one retrace: that is within the tick the pass ran.
-    waitForNextFrame();
-    EXPECT_EQ(system.getCurrentFrame(), frame);
-    // A wait that outlasts the tick keeps the services going, a frame for each retrace.
-    waitForNextFrame();
-    EXPECT_EQ(system.getCurrentFrame(), frame + 1);
-    waitForNextFrame();
-    EXPECT_EQ(system.getCurrentFrame(), frame + 2);
-}
-
 }  // namespace
 }  // namespace kesh
