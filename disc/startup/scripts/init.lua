@@ -45,6 +45,7 @@ playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim =
 doresource("lua/species")
 doresource("lua/strings")
 doresource("lua/menus")
+doresource("lua/items")
 
 -- The waves of water surfaces: a surface names its waves, and one that names none has the default.
 waterMesh = {
