@@ -191,9 +191,6 @@ int main(int argc, char** argv) {
     game::checkReset();
     if (game::globals.startLocator)
         game::trimStartLocator(const_cast<char*>(game::globals.startLocator));
-    game::gameInit();
-    if (const char* level = game::globals.startLevel; level && *level && !game::isKnownLevel(level))
-        game::refuseStartLevel(level);
     game::gameStartPlaying(game::globals.startLevel, game::globals.startLocator);
 
     game::FrameClock frameClock;
