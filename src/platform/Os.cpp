@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -178,8 +178,8 @@ void setResetButton(bool down) {
 }
 
 void OSResetSystem(ResetKind kind, std::uint32_t, bool toSystemMenu) {
-    s_restartAtExit = kind == ResetKind::Restart && !toSystemMenu && !window::closeRequested() &&
-                      !hostSettings().isUnattended();
+    s_restartAtExit =
+        kind == ResetKind::Restart && !toSystemMenu && !window::closeRequested() && !hostSettings().isUnattended();
     std::exit(EXIT_SUCCESS);
 }
 
