@@ -73,7 +73,8 @@ echo "A level that the disc lacks was refused after $(since "$started") s."
 cp -r "$disc" broken_disc
 printf '\x09' | dd of=broken_disc/levels/sample/yard_german.res bs=1 seek=4 conv=notrunc status=none
 disc=$work/broken_disc play levels/sample/yard
-within 30 grep -q 'Mismatched resource file version' game.err || fail "The broken level was not reported: $(cat game.err)"
+within 30 grep -q 'Mismatched resource file version' game.err ||
+    fail "The broken level was not reported: $(cat game.err)"
 sleep 1
 kill -0 "$game" 2> /dev/null || fail "The fatal error did not wait in its box."
 kill -TERM "$game"

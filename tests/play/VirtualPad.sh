@@ -59,7 +59,8 @@ pad plug 0
 within 5 logged "plugged 0" || fail "The first pad could not be plugged in again."
 never 1 eval '! isPulledScreen' || fail "The pulled-controller screen went before Start was pressed."
 press 0 start
-within 5 eval '! isPulledScreen' || fail "Start on the pad plugged in again did not take the pulled-controller screen away."
+within 5 eval '! isPulledScreen' ||
+    fail "Start on the pad plugged in again did not take the pulled-controller screen away."
 within 5 eval '! isPaused' || fail "The Start that took the pulled-controller screen away paused the game as well."
 
 # The keyboard is port 0 as well: with the pad pulled, its Escape takes the screen away, and then pauses.

@@ -2,7 +2,10 @@
 # Sourced by a test after `set -euo pipefail`, with $work an empty folder to work in.
 
 for tool in Xvfb xdotool od awk; do
-    command -v "$tool" > /dev/null || { echo "$tool is missing: install the packages in packages.txt, as ./check does."; exit 1; }
+    if ! command -v "$tool" > /dev/null; then
+        echo "$tool is missing: install the packages in packages.txt, as ./check does."
+        exit 1
+    fi
 done
 
 fail() {
@@ -67,8 +70,8 @@ hasFrames() { [[ -s $work/stats.csv ]] && (($(frames) >= $1)); }
 # the library $preload, if any, loaded into it.
 play() {
     rm -f "$work/stats.csv"
-    OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/card OSTRAVEL_STATS=$work/stats.csv LD_PRELOAD=${preload:-} "$program" "$@" \
-        > "$work/game.out" 2> "$work/game.err" &
+    OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/card OSTRAVEL_STATS=$work/stats.csv LD_PRELOAD=${preload:-} \
+        "$program" "$@" > "$work/game.out" 2> "$work/game.err" &
     game=$!
 }
 
