@@ -33,7 +33,7 @@ never() {
     ! within "$@"
 }
 
-# The server keeps its own fonts, which the fatal error's box writes with.
+# The server keeps its own font path: the fatal error's box writes with its Type 1 fonts (fonts-urw-base35).
 Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
 game=
