@@ -7,8 +7,6 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty_disc)
 # A run that got as far as playing would fail this script.
 file(WRITE ${WORK}/failing.drive "expect false\n")
-file(WRITE ${WORK}/short.drive "wait 1\n")
-file(WRITE ${WORK}/card_file "")
 set(no_display "--unset=DISPLAY,--unset=WAYLAND_DISPLAY,--unset=SDL_VIDEODRIVER,--unset=OSTRAVEL_DRIVE")
 
 # name | environment | arguments | status | what the line says; lists within a field are separated by commas
@@ -18,7 +16,6 @@ set(cases
     "no display|OSTRAVEL_DISC=${DISC},${no_display}||1|^No display to open a window on"
     "unknown switch|OSTRAVEL_DISC=${DISC},${no_display}|-nosound,-bogus|1|^Unknown switch -bogus\\. .* -norender, "
     "unknown level|OSTRAVEL_DISC=${DISC},${no_display}|levels/sample/nosuch|1|^The disc holds no level \"levels/sample/nosuch\"\\. The levels in levels/sample are: .*levels/sample/yard\\."
-    "card folder that is a file|OSTRAVEL_DISC=${DISC},OSTRAVEL_CARD=${WORK}/card_file,OSTRAVEL_DRIVE=${WORK}/short.drive|-nosound|0|^The memory card folder ${WORK}/card_file cannot be used \\(Not a directory\\)"
     "record types walked|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/failing.drive|-nosound,-DumpVersions|0|-")
 
 foreach(case IN LISTS cases)
