@@ -137,6 +137,7 @@ LeechMiniGame = {
 }
 
 doresource("lua/minigames")
+doresource("lua/music")
 
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
 cutscene_text = {
