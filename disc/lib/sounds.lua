@@ -1,33 +1,27 @@
 -- The sample disc's sound palette: soft thumps, breathy whooshes, rounded voices and bells, so that every sound of
--- every level sounds like one game. Each builder writes one sound into a file and returns its name. Effects stay well
--- below full scale, because many of them sound at once over the music.
+-- every level sounds like one game. Each builder writes one sound into a file and returns its name; a `volume` is the
+-- loudest layer's share of full scale. Effects stay well below full scale, because many of them sound at once over
+-- the music.
 
 local sounds = {}
-
---- Copies `base`, then lays `changes` over it.
-local function with(base, changes)
-    local result = {}
-    for key, value in pairs(base) do result[key] = value end
-    for key, value in pairs(changes or {}) do result[key] = value end
-    return result
-end
-sounds.with = with
 
 --- A footfall: a muffled tap over a low thump. `size` is the walker's height in metres; `foot` 0 left, 1 right.
 function sounds.step(file, name, size, foot)
     local weight = math.min(math.max(size, 0.15), 2.4)
     local thump = 150 / math.sqrt(weight) * (foot == 0 and 1 or 0.94)
-    return file:sound{ name = name, seconds = 0.09, volume = 0.16 + 0.05 * weight, decay = 0.025, release = 0.03,
-        { wave = "noise", pitch = 900 / math.sqrt(weight) * (foot == 0 and 1 or 1.1), volume = 0.5 },
-        { wave = "sine", pitch = thump, slide = 0.6 } }
+    local volume = 0.1 + 0.04 * weight
+    return file:sound{ name = name, seconds = 0.09, decay = 0.025, release = 0.03,
+        { wave = "noise", pitch = 900 / math.sqrt(weight) * (foot == 0 and 1 or 1.1), volume = 0.6 * volume },
+        { wave = "sine", pitch = thump, slide = 0.6, volume = volume } }
 end
 
 --- Something heavy meeting the ground: a landing, a fall, a door that shuts.
 function sounds.thud(file, name, size, volume)
     local weight = math.min(math.max(size or 1, 0.15), 2.4)
-    return file:sound{ name = name, seconds = 0.22, volume = volume or (0.22 + 0.06 * weight), decay = 0.06,
-        { wave = "noise", pitch = 500 / math.sqrt(weight), volume = 0.45 },
-        { wave = "sine", pitch = 110 / math.sqrt(weight), slide = 0.55 } }
+    volume = volume or (0.16 + 0.05 * weight)
+    return file:sound{ name = name, seconds = 0.22, decay = 0.06,
+        { wave = "noise", pitch = 500 / math.sqrt(weight), volume = 0.6 * volume },
+        { wave = "sine", pitch = 110 / math.sqrt(weight), slide = 0.55, volume = volume } }
 end
 
 --- Air cut by a swing or a throw.
@@ -46,11 +40,12 @@ local VOICES = {
 }
 function sounds.voice(file, name, pitch, kind, volume)
     local shape = VOICES[kind]
-    return file:sound{ name = name, seconds = shape.seconds, attack = 0.02, release = 0.06, volume = volume or 0.22,
+    volume = volume or 0.2
+    return file:sound{ name = name, seconds = shape.seconds, attack = 0.02, release = 0.06,
         vibrato = shape.vibrato, wobble = shape.wobble or 6,
-        { wave = "triangle", pitch = pitch, slide = shape.slide },
-        { wave = "sine", pitch = pitch * 2, slide = shape.slide, volume = 0.35 },
-        { wave = "noise", pitch = 1800, volume = 0.08, seconds = 0.05 } }
+        { wave = "triangle", pitch = pitch, slide = shape.slide, volume = volume },
+        { wave = "sine", pitch = pitch * 2, slide = shape.slide, volume = 0.35 * volume },
+        { wave = "noise", pitch = 1800, volume = 0.15 * volume, seconds = 0.05 } }
 end
 
 --- A little bell figure, for what is gained: a pickup, a part fitted, a target hit.
@@ -67,30 +62,26 @@ end
 
 --- A wooden click, for latches, switches and levers.
 function sounds.click(file, name, pitch, volume)
-    return file:sound{ name = name, seconds = 0.05, decay = 0.012, volume = volume or 0.2,
-        { wave = "noise", pitch = 3000 },
-        { wave = "square", pitch = pitch or 700, slide = 0.5, volume = 0.25 } }
+    volume = volume or 0.16
+    return file:sound{ name = name, seconds = 0.05, decay = 0.012,
+        { wave = "noise", pitch = 3000, volume = volume },
+        { wave = "triangle", pitch = pitch or 700, slide = 0.5, volume = 0.6 * volume } }
 end
 
 --- A cork's pop, for shots and things that burst.
 function sounds.pop(file, name, pitch, volume)
-    return file:sound{ name = name, seconds = 0.09, decay = 0.025, volume = volume or 0.22,
-        { wave = "sine", pitch = pitch or 500, slide = 2.2 },
-        { wave = "noise", pitch = 1500, volume = 0.4, seconds = 0.04 } }
+    volume = volume or 0.2
+    return file:sound{ name = name, seconds = 0.09, decay = 0.025,
+        { wave = "sine", pitch = pitch or 500, slide = 2.2, volume = volume },
+        { wave = "noise", pitch = 1500, volume = 0.5 * volume, seconds = 0.04 } }
 end
 
 --- Something wet that lands and spreads.
 function sounds.splat(file, name, volume)
-    return file:sound{ name = name, seconds = 0.25, decay = 0.07, volume = volume or 0.22,
-        { wave = "noise", pitch = 1200, slide = 0.4 },
-        { wave = "sine", pitch = 180, slide = 0.5, volume = 0.5, seconds = 0.12 } }
-end
-
---- A long hum or rumble that loops without a seam, for machines and wind.
-function sounds.loop(file, name, pitch, volume, wave)
-    return file:sound{ name = name, seconds = 2, loop = true, volume = volume or 0.12, tremolo = 0.2, wobble = 0.5,
-        { wave = wave or "triangle", pitch = pitch },
-        { wave = "noise", pitch = pitch * 3, volume = 0.3 } }
+    volume = volume or 0.18
+    return file:sound{ name = name, seconds = 0.25, decay = 0.07,
+        { wave = "noise", pitch = 1200, slide = 0.4, volume = volume },
+        { wave = "sine", pitch = 180, slide = 0.5, volume = 0.6 * volume, seconds = 0.12 } }
 end
 
 --- A line of dialog, "loc/dialog/english/NAME", mumbled at the speaker's `pitch`, with its loudness read for the jaw.

@@ -79,3 +79,7 @@ for _, arrow in ipairs{ { "up", 880 }, { "right", 784 }, { "down", 659 }, { "lef
     file:sound{ name = "menus/lockpick_minigame/fx_arrow" .. arrow[1] .. "_sfx", wave = "bell", pitch = arrow[2],
                 seconds = 0.3, decay = 0.1, volume = 0.18 }
 end
+
+-- The debug menu's test sound.
+file:sound{ name = "special/scottish", wave = "bell", notes = "D5 F#5 A5 F#5 | G5 E5 C#5 A4 | D5:2", tempo = 240,
+            decay = 0.15, volume = 0.25 }
