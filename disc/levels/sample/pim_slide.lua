@@ -49,8 +49,13 @@ file:collision{ name = "pim_slide/bottom/collision",
 -- The rush of air that grows with her speed, and the bump of a landing on the track.
 file:sound{ name = "characters/pim_extinguisher/slide_wind_loop", wave = "noise", pitch = 900, seconds = 2, loop = true,
             volume = 0.3, tremolo = 0.2, wobble = 1.5 }
-file:sound{ name = "characters/pim_extinguisher/slide_landing", wave = "noise", pitch = 250, seconds = 0.25, volume = 0.5,
+file:sound{ name = "characters/pim_extinguisher/slide_landing", wave = "noise", pitch = 250, seconds = 0.25, volume = 0.3,
             decay = 0.06 }
+
+-- What she calls out as she jumps, lands and bumps on the way down.
+for number, text in ipairs{ "Wheee!", "Hop!", "Oof!", "Boing!", "Ow!", "Ouchie!" } do
+    require("sounds").line(file, "pim_slide_" .. number, 330, text)
+end
 
 --- Points along the track, `step` apart, `x` across and `rise` above it.
 local function trackLine(step, x, rise)
