@@ -18,7 +18,7 @@ end
 --- Something heavy meeting the ground: a landing, a fall, a door that shuts.
 function sounds.thud(file, name, size, volume)
     local weight = math.min(math.max(size or 1, 0.15), 2.4)
-    volume = volume or (0.16 + 0.05 * weight)
+    volume = volume or (0.2 + 0.05 * weight)
     return file:sound{ name = name, seconds = 0.22, decay = 0.06,
         { wave = "noise", pitch = 500 / math.sqrt(weight), volume = 0.6 * volume },
         { wave = "sine", pitch = 110 / math.sqrt(weight), slide = 0.55, volume = volume } }
@@ -28,7 +28,7 @@ end
 function sounds.whoosh(file, name, size, volume)
     local weight = math.min(math.max(size or 1, 0.15), 2.4)
     return file:sound{ name = name, wave = "noise", pitch = 2200 / math.sqrt(weight), slide = 0.35, seconds = 0.2,
-        attack = 0.06, release = 0.08, volume = volume or 0.2 }
+        attack = 0.06, release = 0.08, volume = volume or 0.26 }
 end
 
 --- A short voiced sound around `pitch`: "hup" rises, "ouch" falls, "oh" sinks long, "hey" asks.
@@ -40,7 +40,7 @@ local VOICES = {
 }
 function sounds.voice(file, name, pitch, kind, volume)
     local shape = VOICES[kind]
-    volume = volume or 0.2
+    volume = volume or 0.26
     return file:sound{ name = name, seconds = shape.seconds, attack = 0.02, release = 0.06,
         vibrato = shape.vibrato, wobble = shape.wobble or 6,
         { wave = "triangle", pitch = pitch, slide = shape.slide, volume = volume },
@@ -113,12 +113,12 @@ function sounds.character(file, name, size)
     sounds.step(file, dir .. "walkr", size, 1)
     sounds.step(file, dir .. "stiltsl", size * 1.6, 0)
     sounds.step(file, dir .. "stiltsr", size * 1.6, 1)
-    for _, anim in ipairs(JUMP) do sounds.voice(file, dir .. anim, pitch, "hup", 0.16) end
+    for _, anim in ipairs(JUMP) do sounds.voice(file, dir .. anim, pitch, "hup", 0.22) end
     for _, anim in ipairs(LAND) do sounds.thud(file, dir .. anim, size) end
     for _, anim in ipairs(SWING) do sounds.whoosh(file, dir .. anim, size) end
     for _, anim in ipairs(HURT) do sounds.voice(file, dir .. anim, pitch, "ouch") end
     for _, anim in ipairs(FALL) do sounds.voice(file, dir .. anim, pitch * 0.9, "oh") end
-    for _, anim in ipairs(NOTICE) do sounds.voice(file, dir .. anim, pitch * 1.1, "hey", 0.18) end
+    for _, anim in ipairs(NOTICE) do sounds.voice(file, dir .. anim, pitch * 1.1, "hey", 0.22) end
     for _, anim in ipairs(BUMP) do sounds.thud(file, dir .. anim, size * 1.3) end
     sounds.pop(file, dir .. "shoot", 420)
     sounds.click(file, dir .. "use", 600)

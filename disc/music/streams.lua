@@ -13,7 +13,7 @@ end
 -- The instruments: one small band for the whole game.
 local bell = { wave = "bell", decay = 0.4, volume = 0.3, pan = 0.3 }
 local pad = { wave = "triangle", volume = 0.25, pan = -0.3, attack = 0.2, release = 0.3 }
-local lead = { wave = "saw", volume = 0.12, pan = 0.2, release = 0.05 }
+local lead = { wave = "triangle", volume = 0.24, pan = 0.2, attack = 0.01, release = 0.05, decay = 0.5 }
 local flute = { wave = "triangle", volume = 0.28, pan = 0.25, attack = 0.03, release = 0.08, vibrato = 0.15, wobble = 5 }
 local bass = { wave = "triangle", volume = 0.35, pan = -0.1, release = 0.05 }
 local pluck = { wave = "triangle", volume = 0.3, pan = -0.2, decay = 0.12, release = 0.05 }
