@@ -13,7 +13,5 @@ local TAUNTS = {
 
 for number, text in pairs(TAUNTS) do
     local name = ("wdl_wdingame_%d"):format(number)
-    disc.resources(("taunts/german/%s.res"):format(name)):sound{ name = "loc/dialog/english/" .. name,
-        wave = "triangle", pitch = 150, speech = text, volume = 0.4, attack = 0.02, release = 0.05, vibrato = 0.3,
-        wobble = 4 }
+    require("sounds").line(disc.resources(("taunts/german/%s.res"):format(name)), name, 150, text)
 end
