@@ -48,8 +48,8 @@ track("house_c", 96, { with(bell, "C6 - G5 - | A5 - E5 - | F5 - C5 - | D5:2 G5:2
                        with(pad, "C3+E3+G3:4 | A2+C3+E3:4 | F2+A2+C3:4 | G2+B2+D3:4") })
 
 -- The youngest child's paths and slide: a skipping tune in F major.
-track("slide_intro", 132, { with(bell, "C5 F5 A5 C6 | - - - -"), with(bass, "F2 - C2 - | F2 - C2 -"),
-                            with(brush, "A7 A7 A7 A7 | A7 A7 A7 A7") })
+track("slide_intro", 132, { with(bell, "C5 F5 A5 C6 | A5:2 G5:2"), with(bass, "F2 C3 F2 C3 | C2 G2 C2 G2"),
+                            with(pad, "F2+C3:4 | C2+G2:4"), with(brush, "A7 A7 A7 A7 | A7 A7 A7 A7") })
 track("slide_a", 132, { with(flute, "F5 A5 C6 A5 | G5 E5 C5:2 | D5 F5 A5 F5 | E5 G5 F5:2"),
                         with(bass, "F2 C3 F2 C3 | C2 G2 C2 G2 | D2 A2 D2 A2 | C2 G2 F2 C3"),
                         with(brush, "A7 A7 A7 A7 | A7 A7 A7 A7 | A7 A7 A7 A7 | A7 A7 A7 A7") })
@@ -71,7 +71,8 @@ track("boss_b", 140, { with(lead, "A4:2 G4 F4 | E4:2 D4 E4 | F4 E4 D4 C4 | D4:2 
 track("boss_coda", 140, { with(lead, "D4 A3 F3 D3 | D3:4"), with(pad, "D2+A2:4 | D2+F2+A2:4") })
 
 -- The mini-games: a quick, cheerful tune in G major.
-track("game_intro", 150, { with(bell, "G4 B4 D5 G5 | - D5 G5 -"), with(pluck, "G2 D3 G2 D3 | G2 D3 G2 -") })
+track("game_intro", 150, { with(bell, "G4 B4 D5 G5 | F#5 D5 A4:2"), with(pluck, "G2 D3 G2 D3 | D2 A2 D2 A2"),
+                           with(pad, "G2+D3:4 | D2+A2:4") })
 track("game_a", 150, { with(bell, "G5 D5 B4 D5 | E5 C5 A4 C5 | D5 B4 G4 B4 | A4 F#4 D4:2"),
                        with(pluck, "G2 D3 G2 D3 | C2 G2 C2 G2 | G2 D3 G2 D3 | D2 A2 D2 A2"),
                        with(brush, "A7 - A7 A7 | A7 - A7 A7 | A7 - A7 A7 | A7 - A7 A7") })

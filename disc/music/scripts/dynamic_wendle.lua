@@ -1,5 +1,5 @@
--- The themes of the dynamic music player, and which theme each level plays. Their tracks are in streams.res, which
--- music/streams.lua makes.
+-- The themes of the dynamic music player; level_music.lua gives each level its theme. Their tracks are in
+-- streams.res, which music/streams.lua makes.
 
 --- A theme of segments `names` (the first is where the theme starts), each of them the track "music/THEME_NAME".
 --- Every segment but the coda may be followed by any of the theme's `loop` segments.
@@ -35,23 +35,7 @@ dynamic_wendle = {
     },
     theme3 = theme("house", { "intro", "a", "b", "c" }, { "a", "b", "c" }),
     theme4 = theme("slide", { "intro", "a", "b" }, { "a", "b" }),
-    theme5 = theme("boss", { "intro", "a", "b", "coda" }, { "a", "b" }, { fade_transition = 1, fade_out = 1, fade_in = 0.5 }),
+    theme5 = theme("boss", { "intro", "a", "b", "coda" }, { "a", "b" },
+                   { fade_transition = 1, fade_out = 1, fade_in = 0.5 }),
     theme6 = theme("game", { "intro", "a", "b" }, { "a", "b" }),
 }
-
--- The levels' own themes. The front end plays its own loop, and the boot chain's movies their sound tracks.
-local levelThemes = {
-    house = { "workshop", "machine_hall", "kite_shed", "menagerie", "crowd" },
-    slide = { "pim_path", "pim_slide" },
-    boss = { "boss_dnq1_minion", "boss_dnq2_minion", "boss_dnq_pair", "boss_finale_stage", "boss_grusk_wedding",
-             "boss_mommy_spider", "boss_skellan", "boss_skellan_minion", "boss_skellan_pirate", "boss_tkb",
-             "boss_tkb_hallway" },
-    game = { "music_room", "bopper_range", "rats", "gallery", "boat" },
-}
-for themeName, names in pairs(levelThemes) do
-    for _, name in ipairs(names) do
-        local level = "levels/sample/" .. name
-        levels[level] = levels[level] or {}
-        levels[level].defaultMusicTheme = themeName
-    end
-end
