@@ -11,7 +11,7 @@ function sounds.step(file, name, size, foot)
     local thump = 150 / math.sqrt(weight) * (foot == 0 and 1 or 0.94)
     local volume = 0.1 + 0.04 * weight
     return file:sound{ name = name, seconds = 0.09, decay = 0.025, release = 0.03,
-        { wave = "noise", pitch = 900 / math.sqrt(weight) * (foot == 0 and 1 or 1.1), volume = 0.6 * volume },
+        { wave = "noise", pitch = 600 / math.sqrt(weight) * (foot == 0 and 1 or 1.1), volume = 0.35 * volume },
         { wave = "sine", pitch = thump, slide = 0.6, volume = volume } }
 end
 
@@ -24,11 +24,13 @@ function sounds.thud(file, name, size, volume)
         { wave = "sine", pitch = 110 / math.sqrt(weight), slide = 0.55, volume = volume } }
 end
 
---- Air cut by a swing or a throw.
-function sounds.whoosh(file, name, size, volume)
+--- Air cut by a swing or a throw. With `gap`, the sound lasts that many seconds in all, so that a swing played over
+--- and over (as a spin is) whooshes once a turn.
+function sounds.whoosh(file, name, size, volume, gap)
     local weight = math.min(math.max(size or 1, 0.15), 2.4)
-    return file:sound{ name = name, wave = "noise", pitch = 2200 / math.sqrt(weight), slide = 0.35, seconds = 0.2,
-        attack = 0.06, release = 0.08, volume = volume or 0.26 }
+    return file:sound{ name = name, attack = 0.06, release = 0.08,
+        { wave = "noise", pitch = 2200 / math.sqrt(weight), slide = 0.35, seconds = 0.2, volume = volume or 0.26 },
+        gap and { wave = "sine", volume = 0, seconds = gap } or nil }
 end
 
 --- A short voiced sound around `pitch`: "hup" rises, "ouch" falls, "oh" sinks long, "hey" asks.
@@ -91,8 +93,8 @@ function sounds.line(file, name, pitch, text)
         volume = 0.4, attack = 0.02, release = 0.05, vibrato = 0.25, wobble = 4.5, lipSync = true }
 end
 
--- What each animation of a character says, by the animation's name. A walk's or a run's loop has no sound of its
--- own: its footfalls come from the surface walked on.
+-- What each animation of a character says, by the animation's name. An animation played in a loop repeats its sound,
+-- so a walk, a run or a gloat has none: footfalls come from the surface walked on.
 local JUMP = { "jump_begin", "jump", "stuck_jump", "hide_jump_l_attack" }
 local LAND = { "jump_land", "jump_land_running", "jumpland", "jumpland_standing", "jump_land_holding",
                "jump_land_running_holding", "slide_jumpland" }
@@ -100,7 +102,7 @@ local SWING = { "attack", "attack_1", "attack_2", "attack_3", "attack_4", "attac
                 "hide_surprise_r_attack", "throw_left", "throw_right" }
 local HURT = { "ouch", "ouch_2", "ouch_holding", "ouch_2_holding", "stilt_ouch", "sidle_ouch", "fall_ouch", "ouch_pop" }
 local FALL = { "defeat", "die" }
-local NOTICE = { "detect", "gloat", "gloating" }
+local NOTICE = { "detect" }
 local BUMP = { "hit_wall", "fall_big" }
 
 --- The sounds of a character made by `figures.character`: its footfalls ("walkl", "walkr", and "stiltsl", "stiltsr"
@@ -115,7 +117,7 @@ function sounds.character(file, name, size)
     sounds.step(file, dir .. "stiltsr", size * 1.6, 1)
     for _, anim in ipairs(JUMP) do sounds.voice(file, dir .. anim, pitch, "hup", 0.22) end
     for _, anim in ipairs(LAND) do sounds.thud(file, dir .. anim, size) end
-    for _, anim in ipairs(SWING) do sounds.whoosh(file, dir .. anim, size) end
+    for _, anim in ipairs(SWING) do sounds.whoosh(file, dir .. anim, size, nil, 0.5) end
     for _, anim in ipairs(HURT) do sounds.voice(file, dir .. anim, pitch, "ouch") end
     for _, anim in ipairs(FALL) do sounds.voice(file, dir .. anim, pitch * 0.9, "oh") end
     for _, anim in ipairs(NOTICE) do sounds.voice(file, dir .. anim, pitch * 1.1, "hey", 0.22) end
