@@ -93,6 +93,32 @@ function sounds.line(file, name, pitch, text)
         volume = 0.4, attack = 0.02, release = 0.05, vibrato = 0.25, wobble = 4.5, lipSync = true }
 end
 
+--- Gives each door of a graph its sound: where a step's touch sets off a level switch, "doors/open" (from the start-up
+--- file, so that it outlives the level) sounds as the step is touched. Takes the graph's description and returns it.
+function sounds.doors(graph)
+    local switches, steps = {}, {}
+    local function walk(entry)
+        if entry[1] == "levelSwitch" then switches[entry[2]] = true end
+        for _, link in ipairs(entry.connections or {}) do
+            local step, door = link[1]:match("^(.+)%.touch$"), link[2]:match("^(.+)%.activate$")
+            if step and door then steps[#steps + 1] = { step, door } end
+        end
+        for _, child in ipairs(entry) do
+            if type(child) == "table" then walk(child) end
+        end
+    end
+    walk(graph)
+    graph.connections = graph.connections or {}
+    for _, link in ipairs(steps) do
+        local step, door = link[1], link[2]
+        if switches[door] then
+            graph[#graph + 1] = { "sndfx", door .. "_sound", sound = "doors/open", shared = true, oneShot = true }
+            graph.connections[#graph.connections + 1] = { step .. ".touch", door .. "_sound.enable" }
+        end
+    end
+    return graph
+end
+
 -- What each animation of a character says, by the animation's name. An animation played in a loop repeats its sound,
 -- so a walk, a run or a gloat has none: footfalls come from the surface walked on.
 local JUMP = { "jump_begin", "jump", "stuck_jump", "hide_jump_l_attack" }

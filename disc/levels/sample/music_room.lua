@@ -147,7 +147,7 @@ end
 ]], request, result)
 end
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
     { "transform", "lamp_place", translate = { 0, 0, HEIGHT - 0.5 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { ROOM } } },
@@ -173,7 +173,7 @@ file:graph{ name = level .. "/graph", sourceName = level,
         { "piano_rug.touch", "open_piano.run" }, { "lock_rug.touch", "open_lock.run" },
         { "door_step.touch", "door_yard.activate" },
     },
-}
+})
 
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "music_room", min = { -WIDTH / 2, -DEPTH / 2 }, size = { WIDTH, DEPTH, HEIGHT }, lights = { 0, 1 },

@@ -64,7 +64,7 @@ local function trackLine(step, x, rise)
     return points
 end
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.6 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.92, 0.75 }, intensity = 0.5 } },
@@ -95,7 +95,7 @@ end
 ]] },
 
     connections = { { "door_step.touch", "door_yard.activate" } },
-}
+})
 
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "hall", min = { -5, SOUTH }, size = { 10, NORTH - SOUTH, 16 }, lights = { 0, 1 },

@@ -352,7 +352,7 @@ local gloveStand = { connections = gloveConnections, unpack(gloveNodes) }
 
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.45, 0.5, 0.6 }, intensity = 0.45 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.92, 0.75 }, intensity = 0.3 } },
@@ -504,7 +504,7 @@ end
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
         { "crate1.whack", "crate_blows.run" },
     },
-}
+})
 
 file:level{
     name = level,

@@ -16,6 +16,12 @@ file:sound{ name = "menus/sounds/error", wave = "triangle", notes = "C4 C4", tem
 file:sound{ name = "system/general_negative", wave = "triangle", notes = "E4 C4", tempo = 400, decay = 0.06,
             volume = 0.2 }
 
+-- A door's latch and hinge, which every level's doors play (see sounds.doors).
+file:sound{ name = "doors/open", seconds = 0.45, release = 0.1,
+            { wave = "noise", pitch = 2500, seconds = 0.05, decay = 0.015, volume = 0.2 },
+            { wave = "triangle", pitch = 180, slide = 1.35, start = 0.06, seconds = 0.35, vibrato = 0.8, wobble = 14,
+              attack = 0.05, volume = 0.12 } }
+
 -- The children's lines when the player switches between them.
 sounds.line(file, "tbk_tobrekingame_186", 200, "My turn!")
 sounds.line(file, "mrn_mareningame_199", 250, "Leave it to me.")
