@@ -1,6 +1,7 @@
--- Which of the themes in dynamic_wendle.lua each level plays: the boss arenas and the mini-games have their own. The
--- front end plays its own loop, and the boot chain's movies their sound tracks.
+-- Which of the themes in dynamic_wendle.lua each level plays (the yard's entry names its own): the boss arenas and the
+-- mini-games have their own. The front end plays its own loop, and the boot chain's movies their sound tracks.
 local levelThemes = {
+    wander = { "title", "yard_intro" },
     house = { "workshop", "machine_hall", "kite_shed", "menagerie", "crowd" },
     slide = { "pim_path", "pim_slide" },
     boss = { "boss_dnq1_minion", "boss_dnq2_minion", "boss_dnq_pair", "boss_finale_stage", "boss_grusk_wedding",
