@@ -10,7 +10,6 @@ sounds.blip(file, "menus/sounds/down", 660, 0.94)
 sounds.blip(file, "menus/sounds/left", 740, 0.97)
 sounds.blip(file, "menus/sounds/right", 784, 1.03)
 sounds.chime(file, "menus/sounds/select_fe", "G5 D6", 0.2)
-sounds.chime(file, "menus/sounds/accept", "G5 D6", 0.2)
 file:sound{ name = "menus/sounds/cancel", wave = "triangle", notes = "D5 G4", tempo = 480, decay = 0.08, volume = 0.18 }
 file:sound{ name = "menus/sounds/error", wave = "triangle", notes = "C4 C4", tempo = 400, decay = 0.06, volume = 0.2 }
 file:sound{ name = "system/general_negative", wave = "triangle", notes = "E4 C4", tempo = 400, decay = 0.06,
