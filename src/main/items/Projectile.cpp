@@ -138,10 +138,13 @@ void Projectile::initWithEffectHandle(vorn::EffectHandle* handle, ProjectileData
 }
 
 void Projectile::updateTask() {
-    if (!effect || effect->empty())
-        stopped = true;
     if (stopped)
         return;
+    // Nothing is left to show or to fly once the flight effect has ended by itself.
+    if (!effect || effect->empty()) {
+        destroy();
+        return;
+    }
     if (hasLifetime && getScheduler()->getCurrentFrame() >= expiryTick) {
         onTimeOut();
         return;
@@ -355,8 +358,8 @@ void Projectile_Goo::updateTask() {
         delete this;
         return;
     }
-    if (effectDone) {
-        stop();
+    if (effectDone || (ending && nothingRuns())) {
+        destroy();
         return;
     }
     if (stuckToChild) {
@@ -374,6 +377,10 @@ void Projectile_Goo::updateTask() {
         Projectile::updateTask();
     else
         lieOnTheGround();
+}
+
+bool Projectile_Goo::nothingRuns() const {
+    return (!effect || effect->empty()) && wallStickEffect.empty() && childStickEffect.empty();
 }
 
 void Projectile_Goo::lieOnTheGround() {

@@ -25,8 +25,8 @@ struct ProjectileData;
 
 /// A task on the game scheduler that moves itself every tick under a constant acceleration, drawn by the effect
 /// named after its kind. It is not a world thing. It hits anything but its owner, damages what is around the impact
-/// and deletes itself; level unload deletes whatever is left (`cleanup`). Positions are in world space, velocities
-/// in units a second.
+/// and deletes itself, as it does when its effect ends by itself; level unload deletes whatever is left (`cleanup`).
+/// Positions are in world space, velocities in units a second.
 class Projectile : public vorn::EffectDriver, public kesh::Task {
 public:
     static constexpr int kPriority = 5;
@@ -104,7 +104,8 @@ protected:
 };
 
 /// The sticky spit: it slides down walls, and lies on the floor or sticks to the youngest child until its effect,
-/// told by input 0 that the time is up, answers with output 0 = 1. Its stick effects are driven by it.
+/// told by input 0 that the time is up, answers with output 0 = 1, and then deletes itself. Its stick effects are
+/// driven by it.
 class Projectile_Goo : public Projectile {
 public:
     using Projectile::Projectile;
@@ -136,6 +137,8 @@ public:
     static constexpr float kSlideNormalZ = 0.6f;  ///< surfaces no steeper than this are walls or ceilings
 
 private:
+    /// No effect of the spit is left to say that it has ended.
+    bool nothingRuns() const;
     void slide(const kesh::Vec3f& normal);
     void stickTo(Critter& child);
     void land();

@@ -29,12 +29,15 @@ protected:
         addGraph("shots/fx_pea", R"({"transform", "root"})");
         addGraph("shots/fx_heavy", R"({"transform", "root"})");
         addGraph("shots/fx_goo", R"({"transform", "root"})");
+        addGraph("shots/fx_bare_goo", R"({"transform", "root"})");
+        addGraph("shots/fx_late", R"({"transform", "root"})");
         addGraph("shots/fx_whack", R"({"effectControl", "control", fxOut = {1}})");
         lua.run(R"(projectiles = {
             ["shots/fx_pea"] = {damage = 5, size = 0, wallhit = "shots/fx_pea"},
             ["shots/fx_heavy"] = {damage = 2, mass = 2},
             ["shots/fx_late"] = {ignoreCollisionTicks = 3},
             ["shots/fx_goo"] = {size = 1, stickduration = 5, wallhit = "shots/fx_pea"},
+            ["shots/fx_bare_goo"] = {size = 1, stickduration = 5},
             ["shots/fx_massless"] = {mass = 0},
             ["shots/fx_whack"] = {damage = 1},
             [7] = {damage = 9},
@@ -155,16 +158,13 @@ TEST_F(ProjectileTest, WithoutAKindItStaysInertAndUnloadDeletesIt) {
     tick();
 }
 
-TEST_F(ProjectileTest, OneWhoseEffectEndsStopsWhereItIs) {
-    Projectile* shot = launch("shots/fx_pea", {30, 0, 0});
-    tick(2);
-    shot->effect->stop(true);
+TEST_F(ProjectileTest, OneWhoseEffectEndsIsFreedAtItsNextStep) {
+    launch("shots/fx_pea", {30, 0, 0});
+    launch("shots/fx_pea", {30, 0, 0})->effect->stop(true);
     tick();  // the world deletes the ended effect at the end of this tick
-    const Vec3f stoppedAt = shot->position;
-    tick(3);
-    EXPECT_TRUE(weak);
-    EXPECT_TRUE(shot->stopped);
-    EXPECT_EQ(shot->position, stoppedAt);
+    tick();
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(Projectile::liveCount(), 1) << "the other one flies on";
 }
 
 TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterwards) {
@@ -229,9 +229,23 @@ TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
     outputs[0] = 1.0f;
     goo->onEffectOutputChanged(outputs);
     tick(2);
-    EXPECT_TRUE(goo->stopped);
-    EXPECT_FALSE(goo->isScheduled());
-    EXPECT_TRUE(weak);  // inert until the level goes
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(Projectile::liveCount(), 0);
+}
+
+TEST_F(ProjectileTest, SpitWithNoEffectLeftToEndItIsFreedOnceItsTimeIsUp) {
+    support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
+    auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
+    weak = goo;
+    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_bare_goo"), 3, 0);
+    tick(2);
+    ASSERT_TRUE(goo->landed);
+    EXPECT_TRUE(goo->wallStickEffect.empty()) << "its kind has no wall effect";
+    floor.setBooBounds({});
+    tick(4);
+    EXPECT_TRUE(weak) << "it lies for its stick duration";
+    tick(4);
+    EXPECT_FALSE(weak);
 }
 
 }  // namespace

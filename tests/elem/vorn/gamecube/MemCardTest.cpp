@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace vorn::mc {
@@ -196,6 +197,25 @@ TEST_F(MemCardTest, AFileKeepsTheSizeThatItWasMadeWith) {
         getResultBlocking();
         EXPECT_EQ(enough, fits);
     }
+}
+
+TEST_F(MemCardTest, AFileThatLostItsPaddingIsReadAndThenRewrittenWhole) {
+    const std::string first(136264, 'a'), second(16, 'b');
+    ASSERT_EQ(write("save", describe(first, second)), Result::Success);
+    // The digest ends at 137,248; the file's 17 blocks end at 139,264.
+    std::filesystem::resize_file(card.imagePath("save"), 137248);
+    std::string copy(first.size(), ' ');
+    EXPECT_EQ(read(copy), Result::Success);
+    EXPECT_EQ(write("save", describe(first, second)), Result::Success);
+    EXPECT_EQ(image().size(), 139264u);
+}
+
+TEST_F(MemCardTest, TheGamesFileIsFoundAmongMoreFilesThanTheCardHasEntries) {
+    ASSERT_EQ(write("game", describe("data")), Result::Success);
+    for (int i = 0; i < 200; ++i)
+        std::ofstream(card.imagePath("a" + std::to_string(1000 + i)));
+    EXPECT_THAT(list("game"), ElementsAre("game"));
+    EXPECT_EQ(list("a1*").size(), 200u);
 }
 
 TEST_F(MemCardTest, NamesAreMatchedByPatternAndCannotLeaveTheCard) {
