@@ -173,7 +173,7 @@ HenchmenAttackMission::Step SmartHenchmenAttackMission::handlePursuit() {
 
 FrameResult HenchmenChaseMission::update() {
     if (started == 0) {
-        startAnimMission(dispatch, Detect, false, true, false, 1, -1, false);
+        startAnimMission(dispatch, Detect);
         ++started;
         return FrameResult::RunAgain;
     }
@@ -181,7 +181,7 @@ FrameResult HenchmenChaseMission::update() {
 }
 
 HenchmenAttackMission::Step HenchmenChaseMission::handleSwing() {
-    startAnimMission(dispatch, Idle2, false, true, false, 1, -1, false);
+    startAnimMission(dispatch, Idle2);
     attackState = AttackState::Pursuit;
     return std::nullopt;
 }

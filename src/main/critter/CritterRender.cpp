@@ -33,7 +33,6 @@ constexpr float kGroundSnapBelow = 0.001f;
 constexpr float kGroundSnapAbove = 2.0f;
 constexpr float kGroundEase = 0.125f;
 constexpr float kGroundProbeReach = 0.25f;
-constexpr std::uint32_t kGroundProbeMask = 0x2010;
 
 kesh::NeverDestroyed<vorn::GameStateVar> s_nearClipDistance("* critter/near clip distance", 0.15f);
 kesh::NeverDestroyed<vorn::GameStateVar> s_nearClipFadeCoeff("* critter/near clip fade coeff", 0.1f);
@@ -151,7 +150,7 @@ void Critter::updateGroundHeight() const {
     vorn::SimCollisionResult hit;
     hit.asker = this;
     const kesh::Vec3f reach{0, 0, kGroundProbeReach};
-    if (zProbe(bottom + reach, bottom - reach, kGroundProbeMask, &hit)) {
+    if (zProbe(bottom + reach, bottom - reach, plim::collision::kSolidWorld, &hit)) {
         const float ground = hit.point.z;
         const float gap = std::abs(ground - groundZ);
         if (gap < kGroundSnapBelow || gap > kGroundSnapAbove)
@@ -169,7 +168,7 @@ std::optional<float> Critter::findGroundBelow(float reach) const {
     const kesh::Vec3f to = from - kesh::Vec3f{0, 0, bodyZRadius() + reach};
     vorn::SimCollisionResult hit;
     hit.asker = this;
-    if (!zProbe(from, to, kGroundProbeMask, &hit))
+    if (!zProbe(from, to, plim::collision::kSolidWorld, &hit))
         return std::nullopt;
     return from.z - bodyZRadius() - hit.point.z;
 }

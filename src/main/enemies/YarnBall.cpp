@@ -30,7 +30,7 @@ YarnBall::YarnBall(const kesh::Vec3f& position, const plim::CellID& cell, const 
                    const kesh::Vec3f& acceleration, vorn::Thing* owner)
     : Projectile(position, cell, velocity, acceleration, owner) {}
 
-void YarnBall::init(ProjectileData* ballKind, int effectFlags, int lifetime) {
+void YarnBall::init(ProjectileData* ballKind, vorn::EffectFlags effectFlags, int lifetime) {
     initWithEffectHandle(nullptr, ballKind, effectFlags, lifetime);
     if (ballKind) {
         const vorn::ConfigTable& config = ballKind->config;

@@ -23,6 +23,10 @@ namespace game {
 class Critter;
 struct ProjectileData;
 
+/// How most projectiles and their hits hold an effect: letting go of the handle stops it and unbinds its driver.
+inline constexpr vorn::EffectFlags kProjectileEffectFlags =
+    vorn::EffectFlag::StopOnRelease | vorn::EffectFlag::DetachOnRelease;
+
 /// A task on the game scheduler that moves itself every tick under a constant acceleration, drawn by the effect
 /// named after its kind. It is not a world thing. It hits anything but its owner, damages what is around the impact
 /// and deletes itself, as it does when its effect ends by itself; level unload deletes whatever is left (`cleanup`).
@@ -53,7 +57,8 @@ public:
     /// Binds it to its kind and effect and starts it flying; `effect` (owned from now on) may be null, and then the
     /// projectile starts its own. `lifetime` is in ticks, 0 for none. With a null kind it stays inert, and the
     /// handle is stopped and freed.
-    virtual void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, int effectFlags, int lifetime);
+    virtual void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, vorn::EffectFlags effectFlags,
+                                      int lifetime);
     virtual void stop();
     virtual void onImpact(const vorn::SimCollisionResult& result);
     virtual void onTimeOut();

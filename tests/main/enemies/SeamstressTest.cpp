@@ -47,7 +47,7 @@ protected:
 
     YarnBall& ballAt(const Vec3f& position, const Vec3f& velocity, const char* kind = YarnBall::kKind) {
         auto* ball = new YarnBall(position, plim::CellID::INVALID, velocity, {0, 0, -20}, nullptr);
-        ball->init(ProjectileData::find(kind), 3, 0);
+        ball->init(ProjectileData::find(kind), kProjectileEffectFlags, 0);
         return *ball;
     }
 };

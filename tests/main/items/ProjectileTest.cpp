@@ -51,7 +51,7 @@ protected:
                        const Vec3f& acceleration = {}) {
         Projectile* shot = Projectile::make({}, plim::CellID::INVALID, velocity, acceleration, owner);
         weak = shot;
-        shot->initWithEffectHandle(nullptr, ProjectileData::find(kind), 3, lifetime);
+        shot->initWithEffectHandle(nullptr, ProjectileData::find(kind), kProjectileEffectFlags, lifetime);
         return shot;
     }
 
@@ -145,7 +145,7 @@ TEST_F(ProjectileTest, WithoutAKindItStaysInertAndUnloadDeletesIt) {
     auto* handle = new vorn::EffectHandle;
     handle->init("shots/fx_pea", {}, {}, nullptr, nullptr);
     Projectile* inert = Projectile::make({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
-    inert->initWithEffectHandle(handle, ProjectileData::find("no such kind"), 3, 0);
+    inert->initWithEffectHandle(handle, ProjectileData::find("no such kind"), kProjectileEffectFlags, 0);
     tick(2);
     EXPECT_FALSE(inert->isScheduled());
     EXPECT_EQ(inert->position, Vec3f());
@@ -170,7 +170,7 @@ TEST_F(ProjectileTest, OneWhoseEffectEndsIsFreedAtItsNextStep) {
 TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterwards) {
     auto* shot = new WhackableProjectile({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
     weak = shot;
-    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_pea"), 3, 0);
+    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_pea"), kProjectileEffectFlags, 0);
     vorn::EffectIOArray outputs{};
     outputs[0] = 1.0f;
     shot->onEffectOutputChanged(outputs);
@@ -183,7 +183,7 @@ TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterward
 TEST_F(ProjectileTest, AWhackableOneWhoseEffectEndsItAtOnceOutlivesItsOwnLaunch) {
     auto* shot = new WhackableProjectile({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
     weak = shot;
-    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_whack"), 3, 0);
+    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_whack"), kProjectileEffectFlags, 0);
     ASSERT_TRUE(weak);
     tick(2);
     EXPECT_FALSE(weak);
@@ -199,7 +199,7 @@ TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
         const support::Dummy slope = wall(1.5f, Vec3f{-across, 0, normalZ});
         auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
         weak = goo;
-        goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
+        goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), kProjectileEffectFlags, 0);
         tick(2);
         ASSERT_TRUE(weak);
         EXPECT_EQ(goo->landed, lands) << normalZ;
@@ -216,7 +216,7 @@ TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
     support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
     auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
     weak = goo;
-    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
+    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), kProjectileEffectFlags, 0);
     tick(2);
     ASSERT_TRUE(goo->landed);
     EXPECT_FALSE(goo->wallStickEffect.empty());
@@ -237,7 +237,7 @@ TEST_F(ProjectileTest, SpitWithNoEffectLeftToEndItIsFreedOnceItsTimeIsUp) {
     support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
     auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
     weak = goo;
-    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_bare_goo"), 3, 0);
+    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_bare_goo"), kProjectileEffectFlags, 0);
     tick(2);
     ASSERT_TRUE(goo->landed);
     EXPECT_TRUE(goo->wallStickEffect.empty()) << "its kind has no wall effect";
