@@ -88,3 +88,12 @@ end
 -- The debug menu's test sound.
 file:sound{ name = "special/scottish", wave = "bell", notes = "D5 F#5 A5 F#5 | G5 E5 C#5 A4 | D5:2", tempo = 240,
             decay = 0.15, volume = 0.25 }
+
+-- What the inventions play with their holder's moves.
+file:sound{ name = "inventions/bopper/sounds/attack_1", wave = "sine", pitch = 260, slide = 1.6, seconds = 0.18,
+            decay = 0.08, vibrato = 1, wobble = 18, volume = 0.18 }
+sounds.whoosh(file, "inventions/inhaler/sounds/attack_1", 0.5, 0.16)
+sounds.pop(file, "inventions/popper/sounds/attack_1", 650, 0.18)
+sounds.whoosh(file, "inventions/umbrella/sounds/activate", 1.4, 0.14)
+sounds.click(file, "inventions/umbrella/sounds/deactivate", 500, 0.14)
+sounds.chime(file, "inventions/inhaler/sounds/get_full_snake", "C5 G4", 0.18)

@@ -334,6 +334,8 @@ private:
     void setHeldThingOpacity(float opacity);
 
     float updateFades();
+    /// The drop shadow weakens with the camera distance unless the species always draws it.
+    void updateShadowStrength(float opacity);
     void updateLod();
     void updateGroundHeight() const;
 

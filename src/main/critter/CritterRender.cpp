@@ -52,20 +52,19 @@ float Critter::getMaxDistance() {
 }
 
 void Critter::renderSelf(vorn::RenderPass pass, const vorn::RenderableInfo& info) {
-    if (!visible && pass != RenderFlag::Persistent)
+    // A hidden critter still casts its shadow, whose silhouette the dark pass draws whatever `visible` says. The
+    // opaque pass, which every frame has, keeps that shadow's strength up to date and draws nothing of the critter.
+    if (!visible && pass != RenderFlag::Opaque)
         return;
     cameraDistance = info.extentDistance;
     if (cameraDistance > species->farClip)
         return;
     float opacity = updateFades();
+    if (!visible)
+        return updateShadowStrength(opacity);
     for (vorn::Renderable* renderable : effectRenderables)
         renderable->setLODAlpha(opacity);
-    if (castShadow) {
-        float strength = opacity;
-        if (!species->alwaysDrawShadow && cameraDistance > kShadowFadeStart)
-            strength *= std::max(0.0f, 1 - (cameraDistance - kShadowFadeStart) / (kShadowFadeEnd - kShadowFadeStart));
-        castShadow->strength = strength;
-    }
+    updateShadowStrength(opacity);
     setHeldThingOpacity(opacity);
     if (opacity <= 0)
         return;
@@ -103,6 +102,15 @@ float Critter::updateFades() {
     if (farFade > 0 && cameraDistance > species->farClip - farFade)
         opacity *= (species->farClip - cameraDistance) / farFade;
     return opacity;
+}
+
+void Critter::updateShadowStrength(float opacity) {
+    if (!castShadow)
+        return;
+    float strength = opacity;
+    if (!species->alwaysDrawShadow && cameraDistance > kShadowFadeStart)
+        strength *= std::max(0.0f, 1 - (cameraDistance - kShadowFadeStart) / (kShadowFadeEnd - kShadowFadeStart));
+    castShadow->strength = strength;
 }
 
 void Critter::updateLod() {

@@ -65,8 +65,9 @@ void YarnBall::updateTask() {
     Projectile::updateTask();
 }
 
+// The impact leaves the ball where it was before this tick's step, and the bounce measures what is left of the step
+// from there.
 void YarnBall::onImpact(const vorn::SimCollisionResult& result) {
-    position = result.point;
     vorn::Thing* hit = result.hitThing;
     if (hit && (bouncesLeft > 0 || hurtOnFade)) {
         const vorn::Thing* sender = owner.get();

@@ -24,7 +24,7 @@ constexpr float kDropFrom = 2.0f, kDropDepth = 10.0f;
 /// model".
 constexpr std::size_t kFirstAnimChild = 3;
 // An effect of the sample disc, which only a developer's call starts.
-constexpr const char* kTestEffectFiles[] = {"startup.res", "inventions.res"};
+constexpr char kTestEffectFile[] = "startup.res";
 constexpr char kTestEffect[] = "inventions/flashlight/fx_flashlight_beam";
 
 const plim::MetaInfoResource* loadAnimList() {
@@ -251,8 +251,7 @@ void CharacterMenu::doDebugThing() {
     PreviewThing* thing = previewThing.get();
     if (!thing)
         return;
-    for (const char* file : kTestEffectFiles)
-        dbgLoadResourceFile(file);
+    dbgLoadResourceFile(kTestEffectFile);
     thing->addEffect(kTestEffect, 0);
 }
 
