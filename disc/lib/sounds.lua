@@ -82,7 +82,7 @@ end
 function sounds.splat(file, name, volume)
     volume = volume or 0.18
     return file:sound{ name = name, seconds = 0.25, decay = 0.07,
-        { wave = "noise", pitch = 1200, slide = 0.4, volume = volume },
+        { wave = "noise", pitch = 800, slide = 0.4, volume = volume },
         { wave = "sine", pitch = 180, slide = 0.5, volume = 0.6 * volume, seconds = 0.12 } }
 end
 

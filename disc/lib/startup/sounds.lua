@@ -61,11 +61,9 @@ sounds.whoosh(file, "characters/min_dnq1_act3/fx_puff_sfx", 1.4, 0.14)
 sounds.whoosh(file, "characters/bellows_lady/fx_airblast_sfx", 2, 0.2)
 sounds.whoosh(file, "characters/spider/fx_web_sfx", 0.4, 0.12)
 sounds.splat(file, "characters/lizard/fx/fx_lizard_spit_sfx", 0.16)
-file:sound{ name = "characters/rat/fx_ratstars_sfx", wave = "bell", notes = "A6 E6 A6 E6", tempo = 600, decay = 0.05,
-            volume = 0.1 }
 for _, leech in ipairs{ "leech", "leech_red" } do
-    sounds.splat(file, "characters/" .. leech .. "/fx_leech_splash_up_sfx", 0.16)
-    sounds.splat(file, "characters/" .. leech .. "/fx_leech_land_sfx", 0.14)
+    sounds.splat(file, "characters/" .. leech .. "/fx_leech_splash_up_sfx", 0.1)
+    sounds.splat(file, "characters/" .. leech .. "/fx_leech_land_sfx", 0.08)
     sounds.pop(file, "characters/" .. leech .. "/fx_leech_explode_sfx", 300)
 end
 file:sound{ name = "characters/skellan/fx/fx_teleport_in_sfx", wave = "bell", pitch = 600, slide = 2, seconds = 0.5,
