@@ -121,11 +121,13 @@ end
 
 -- What each animation of a character says, by the animation's name. An animation played in a loop repeats its sound,
 -- so a walk, a run or a gloat has none: footfalls come from the surface walked on.
-local JUMP = { "jump_begin", "jump", "stuck_jump", "hide_jump_l_attack" }
+local JUMP = { "jump_begin", "jump", "hop", "slide_jump", "stuck_jump", "jump_side_l", "jump_side_r", "jump_bounce",
+               "hide_jump_l_attack" }
 local LAND = { "jump_land", "jump_land_running", "jumpland", "jumpland_standing", "jump_land_holding",
                "jump_land_running_holding", "slide_jumpland" }
-local SWING = { "attack", "attack_1", "attack_2", "attack_3", "attack_4", "attack_1_stilts", "crouch_attack",
-                "hide_surprise_r_attack", "throw_left", "throw_right" }
+local SWING = { "attack", "attack_1", "attack_2", "attack_3", "attack_4", "attack_1_stilts", "fall_attack",
+                "crouch_attack", "hide_surprise_r_attack", "throw_left", "throw_right", "fire_hit", "fire_hit_2",
+                "fire_hit_3", "fire_miss_1", "fire_miss_2", "fire_miss_3" }
 local HURT = { "ouch", "ouch_2", "ouch_holding", "ouch_2_holding", "stilt_ouch", "sidle_ouch", "fall_ouch", "ouch_pop" }
 local FALL = { "defeat", "die" }
 local NOTICE = { "detect" }
