@@ -121,7 +121,7 @@ end
 
 -- What each animation of a character says, by the animation's name. An animation played in a loop repeats its sound,
 -- so a walk, a run or a gloat has none: footfalls come from the surface walked on.
-local JUMP = { "jump_begin", "jump", "hop", "slide_jump", "stuck_jump", "jump_side_l", "jump_side_r", "jump_bounce",
+local JUMP = { "jump_begin", "jump", "hop", "slide_jump", "stuck_jump", "jump_side_l", "jump_side_r",
                "hide_jump_l_attack" }
 local LAND = { "jump_land", "jump_land_running", "jumpland", "jumpland_standing", "jump_land_holding",
                "jump_land_running_holding", "slide_jumpland" }

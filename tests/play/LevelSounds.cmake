@@ -1,5 +1,6 @@
-# Starts every level of the disc by name under level_sounds.script and fails unless each run ends with 0, leaves a
-# recording in which something sounds, and never comes within a hair of full scale (where the mix would clip).
+# Starts every level of the disc by name under level_sounds.script and fails unless each run ends with 0 with its
+# level's theme playing, leaves a recording in which something sounds, and never comes within a hair of full scale
+# (where the mix would clip).
 #   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DWORK=... -P LevelSounds.cmake
 
 cmake_minimum_required(VERSION 3.20)
@@ -10,6 +11,9 @@ set(near_full_scale "^..(7f|80)$")
 # 40 ms of stereo at 32 kHz.
 set(least_heard 2560)
 set(wav_header_bytes 44)
+# The front end plays a loop of its own rather than a theme of the music player.
+set(levels_without_theme front_end)
+file(READ ${SCRIPT} script)
 
 file(GLOB level_files RELATIVE ${DISC}/levels/sample ${DISC}/levels/sample/*_german.res)
 if(NOT level_files)
@@ -20,8 +24,13 @@ foreach(level_file IN LISTS level_files)
     set(folder ${WORK}/${level})
     file(REMOVE_RECURSE ${folder})
     file(MAKE_DIRECTORY ${folder}/card)
+    if(level IN_LIST levels_without_theme)
+        file(WRITE ${folder}/level.drive "${script}")
+    else()
+        file(WRITE ${folder}/level.drive "${script}expect is_music_playing()\n")
+    endif()
     execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card OSTRAVEL_DRIVE=${SCRIPT}
+        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card OSTRAVEL_DRIVE=${folder}/level.drive
                 OSTRAVEL_SOUND_OUT=${folder}/sound.wav ${PROGRAM} levels/sample/${level}
         WORKING_DIRECTORY ${folder}
         RESULT_VARIABLE status
