@@ -71,7 +71,7 @@ end
         graph[#graph + 1] = {"luaScript", "on_start", run = true,
                              script = "return function(node)\n" .. spec.start .. "\nend\n"}
     end
-    file:graph(graph)
+    file:graph(require("sounds").doors(graph))
 
     room.level(file, {name = level, graph = level .. "/graph",
         rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
