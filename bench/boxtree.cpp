@@ -1,6 +1,8 @@
-// The box tree at two sizes. The level grows with the leaf count, so a query finds as many leaves in either.
+// The box tree at two sizes, and a 40 m shot through it walked two ways. The level grows with the leaf count, so a query finds as many leaves in either.
 #include "elem/kesh/geometry/BooTree.h"
 #include "elem/kesh/geometry/ClipFrustum.h"
+#include "elem/kesh/geometry/Collision.h"
+#include "elem/kesh/geometry/Segment.h"
 #include "elem/kesh/math/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -16,11 +18,15 @@ constexpr float kGroundPerLeaf = 20;
 constexpr float kLevelHeight = 20;
 constexpr float kLeafRadius = 2;
 constexpr float kQueryRadius = 40;
+/// As long as a line of sight or a shot.
+constexpr float kSegmentLength = 40;
 constexpr std::size_t kQueryCount = 1024;
 
+/// The first argument is the number of leaves; a second, where given, the ground's side per leaf in metres.
 struct Level {
     explicit Level(const benchmark::State& state) : leaves(state.range(0)) {
-        const float halfWidth = kGroundPerLeaf * std::sqrt(static_cast<float>(leaves.size())) / 2;
+        const float groundPerLeaf = state.range(1) ? static_cast<float>(state.range(1)) : kGroundPerLeaf;
+        const float halfWidth = groundPerLeaf * std::sqrt(static_cast<float>(leaves.size())) / 2;
         space = BoundingBox::around({}, {halfWidth, halfWidth, kLevelHeight / 2});
         for (BooLeaf& leaf : leaves) {
             leaf.setBooBounds(BoundingBox::around(space.randomPoint(), kLeafRadius));
@@ -88,9 +94,45 @@ void frustumQuery(benchmark::State& state) {
     timeQueries(state, viewFrom, std::mem_fn(&BooTreeBase::getFrustumOverlaps));
 }
 
+struct Shot {
+    Vec3f from, to;
+};
+
+Shot shotFrom(const Vec3f& start) {
+    const Vec3f direction = Mat4f::fromRotation(Vec3f::unitZ, rrand(kTwoPi)).row(1) + Vec3f(0, 0, rrand(-0.2f, 0.2f));
+    return {start, start + direction.normalized() * kSegmentLength};
+}
+
+/// How many of the found leaves the shot enters, as a query asks each thing it finds.
+int countHits(const Shot& shot, const StackArray<BooLeaf*>& found) {
+    CollisionResult contact;
+    return static_cast<int>(std::ranges::count_if(
+        found, [&](BooLeaf* leaf) { return collideAABBSegment(shot.from, shot.to, leaf->getBooBounds(), &contact); }));
+}
+
+/// A shot that walks the tree with the segment itself.
+void segmentQuery(benchmark::State& state) {
+    timeQueries(state, shotFrom, [](const BooTreeBase& tree, const Shot& shot, auto& found) {
+        found.clear();
+        tree.forEachOverlap(Segment(shot.from, shot.to), [&found](BooLeaf* leaf) { found.add(leaf); });
+        return countHits(shot, found);
+    });
+}
+
+/// The same shot, as a query by the segment's box and then a test of every leaf in it.
+void segmentByItsBox(benchmark::State& state) {
+    timeQueries(state, shotFrom, [](const BooTreeBase& tree, const Shot& shot, auto& found) {
+        tree.getOverlaps(BoundingBox::spanning(shot.from, shot.to), found);
+        return countHits(shot, found);
+    });
+}
+
 BENCHMARK(removeAndInsert)->Arg(1'000)->Arg(16'000);
 BENCHMARK(move)->Arg(1'000)->Arg(16'000);
 BENCHMARK(boxQuery)->Arg(1'000)->Arg(16'000);
 BENCHMARK(frustumQuery)->Arg(1'000)->Arg(16'000);
+// The same two levels, and a crowd with a figure every 3 m.
+BENCHMARK(segmentQuery)->Args({1'000, 0})->Args({16'000, 0})->Args({2'000, 3});
+BENCHMARK(segmentByItsBox)->Args({1'000, 0})->Args({16'000, 0})->Args({2'000, 3});
 
 }  // namespace

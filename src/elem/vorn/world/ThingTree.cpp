@@ -1,6 +1,7 @@
 #include "elem/vorn/world/ThingTree.h"
 
 #include "elem/kesh/geometry/OrientedBoundingBox.h"
+#include "elem/kesh/geometry/Segment.h"
 #include "elem/vorn/world/Message.h"
 #include "elem/vorn/world/Thing.h"
 
@@ -20,9 +21,9 @@ int collect(const ThingTree& tree, const Shape& shape, kesh::StackArray<Thing*>&
 /// The things that a query has to ask, in the tree's order. They are listed first, as asking them may move things.
 class Candidates : public kesh::StackArray<Thing*> {
 public:
-    Candidates(const ThingTree& tree, const kesh::BoundingBox& box, const Thing* asker,
-               const ThingTree::IgnoreList* ignored) {
-        tree.forEachOverlap(box, [&](kesh::BooLeaf* leaf) {
+    template <class Shape>
+    Candidates(const ThingTree& tree, const Shape& shape, const Thing* asker, const ThingTree::IgnoreList* ignored) {
+        tree.forEachOverlap(shape, [&](kesh::BooLeaf* leaf) {
             auto* thing = static_cast<Thing*>(leaf);
             if (thing != asker && (!ignored || std::ranges::find(*ignored, thing) == ignored->end()))
                 add(thing);
@@ -67,7 +68,7 @@ bool ThingTree::collideSegment(const Thing* asker, const IgnoreList* ignored, co
                                const kesh::Vec3f& to, std::uint32_t mask, SimCollisionResult* result) const {
     SimCollisionResult nearest;
     float nearestDistance = FLT_MAX;
-    for (Thing* thing : Candidates(*this, kesh::BoundingBox::spanning(from, to), asker, ignored)) {
+    for (Thing* thing : Candidates(*this, kesh::Segment(from, to), asker, ignored)) {
         result->asker = asker;
         if (!thing->collideSegment(from, to, mask, result))
             continue;
@@ -116,7 +117,7 @@ void ThingTree::checkFields(const kesh::Vec3f& point, Thing* asker, plim::Ground
                             bool notify) const {
     *ground = {};
     float greatestDepth = kNoFieldHeight;
-    for (Thing* thing : Candidates(*this, {point, point}, asker, nullptr)) {
+    for (Thing* thing : Candidates(*this, kesh::BoundingBox(point, point), asker, nullptr)) {
         plim::PlimCollisionResult field;
         if (!thing->containsPoint(asker, point, plim::collision::kField, &field))
             continue;

@@ -28,7 +28,7 @@ public:
     /// Tests the cube around the sphere, not the distance.
     int find(const kesh::Vec3f& centre, float radius, kesh::StackArray<Thing*>& things) const;
 
-    /// Reports the contact nearest to `from`.
+    /// Reports the contact nearest to `from`. Only the things whose boxes the segment meets are asked.
     bool collideSegment(const Thing* asker, const IgnoreList* ignored, const kesh::Vec3f& from, const kesh::Vec3f& to,
                         std::uint32_t mask, SimCollisionResult* result) const;
     /// Reports the first hit in the tree's order, which need not be the nearest.

@@ -1,7 +1,9 @@
 #include "elem/kesh/geometry/BooTree.h"
 
 #include "elem/kesh/geometry/ClipFrustum.h"
+#include "elem/kesh/geometry/Collision.h"
 #include "elem/kesh/geometry/OrientedBoundingBox.h"
+#include "elem/kesh/geometry/Segment.h"
 #include "elem/kesh/math/Random.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,8 @@ protected:
         StackArray<BooLeaf*> found;
         if constexpr (requires { shape.planeCount; })
             tree.getFrustumOverlaps(shape, found);
+        else if constexpr (requires { shape.inverseDirection; })
+            tree.forEachOverlap(shape, [&found](BooLeaf* leaf) { found.add(leaf); });
         else
             tree.getOverlaps(shape, found);
         return {found.begin(), found.end()};
@@ -108,6 +112,55 @@ TEST_F(BooTreeTest, QueriesAgreeWithAScanWhileLeavesComeMoveAndGo) {
         ClipFrustum frustum;
         frustum.addPlane(Plane4f::fromTriangle(box.min, box.max, {}));
         ASSERT_EQ(query(frustum), scan(frustum));
+    }
+}
+
+TEST(SegmentTest, MeetsTheBoxesItCrossesOrTouches) {
+    const BoundingBox unit = BoundingBox::around({}, 1);
+    const struct {
+        Vec3f from, to;
+        bool meets;
+    } cases[] = {
+        {{-5, 0.5f, 0}, {5, 0.5f, 0}, true},    // straight through, along one axis
+        {{-5, 1, 0}, {5, 1, 0}, true},          // along a face
+        {{-5, 1.01f, 0}, {5, 1.01f, 0}, false},  // just beside it
+        {{-5, -4, 0}, {5, 6, 0}, true},          // diagonally through an edge's middle: y = 1 at x = 0
+        {{-5, -2.5f, 0}, {5, 7.5f, 0}, false},  // its box overlaps, but it passes the corner (-1, 1) at y = 1.5
+        {{-3, -3, -3}, {-1, -1, -1}, true},     // ends on a corner
+        {{-3, 0, 0}, {-1.001f, 0, 0}, false},   // stops short of a face
+        {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, true},  // no length, inside
+        {{2, 0, 0}, {2, 0, 0}, false},          // no length, outside
+        {{0, 0, 9}, {0, 0, -9}, true},          // top to bottom, moving along z alone
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Segment(c.from, c.to).overlaps(unit), c.meets) << testing::PrintToString(c.from) << " to " << testing::PrintToString(c.to);
+    EXPECT_FALSE(Segment({-5, 0, 0}, {5, 0, 0}).overlaps(BoundingBox()));
+}
+
+TEST_F(BooTreeTest, ASegmentFindsTheLeavesItMeetsInTreeOrder) {
+    for (int step = 0; step < 300; ++step)
+        add(randomBox());
+    for (int step = 0; step < 200; ++step) {
+        const BoundingBox ends = BoundingBox::around({}, 60);
+        const Vec3f from = ends.randomPoint();
+        const Vec3f to = step % 4 == 0 ? from + Vec3f(0, 0, -40) : ends.randomPoint();
+        const Segment segment(from, to);
+        const Leaves found = query(segment);
+        ASSERT_EQ(found, scan(segment));
+
+        // Every leaf whose box the segment enters is found; one more may be found only where it grazes the box.
+        Leaves entered;
+        CollisionResult contact;
+        for (BooLeaf* leaf : tree) {
+            const bool enters = collideAABBSegment(from, to, leaf->getBooBounds(), &contact);
+            const bool listed = std::ranges::find(found, leaf) != found.end();
+            if (enters) {
+                ASSERT_TRUE(listed) << testing::PrintToString(from) << " to " << testing::PrintToString(to);
+            } else if (listed) {
+                ASSERT_TRUE(collideAABBSegment(from, to, leaf->getBooBounds().grown(0.01f), &contact));
+            }
+        }
+        ASSERT_LE(found.size(), query(segment.bounds).size());
     }
 }
 
