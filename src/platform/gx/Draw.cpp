@@ -258,9 +258,11 @@ using FramePlacement = std::pair<ArraysDraw, VertexStream::Placement>;
 void drawKept(Context& context, Primitive primitive, const VertexArrays& arrays, const Selection& selection) {
     KeptDraws& kept = context.kept;
     const ArraysDraw key{selection, arrays};
+    // Once kept, a stored batch needs its sharing no more; a batch of the frame needs it again in the next.
     const auto putTogetherOnce = [&] {
         const auto drawn = gatherIndices(primitive, {}, selection.count, selection.count, kept.indices);
-        return putTogether(kept, arrays, selection, *drawn, Lasting::Stored, kAllAttributes);
+        const Lasting sharingLasts = arrays.lasting == Lasting::Stored ? Lasting::Call : Lasting::Stored;
+        return putTogether(kept, arrays, selection, *drawn, sharingLasts, kAllAttributes);
     };
     if (arrays.lasting == Lasting::Stored) {
         auto [place, added] = kept.batches.try_emplace(key);
