@@ -168,8 +168,8 @@ void Critter::updateGroundHeight() const {
 std::optional<float> Critter::findGroundBelow(float reach) const {
     const kesh::Vec3f& from = getPosition();
     // The world stands still between ticks, so the shadow that asks in each cell and frame is answered once a tick.
-    const std::uint32_t tick = vorn::g_sim && vorn::g_sim->gameScheduler ? vorn::g_sim->gameScheduler->getCurrentFrame()
-                                                                        : 0;
+    const std::uint32_t tick =
+        vorn::g_sim && vorn::g_sim->gameScheduler ? vorn::g_sim->gameScheduler->getCurrentFrame() : 0;
     if (groundBelow.tick == tick && groundBelow.from == from && groundBelow.reach == reach && groundBelow.known)
         return groundBelow.depth;
 

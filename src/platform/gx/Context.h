@@ -7,7 +7,6 @@
 #include "platform/gx/TextureUnits.h"
 #include "platform/gx/VertexStream.h"
 
-
 namespace platform::gx {
 
 struct Context {

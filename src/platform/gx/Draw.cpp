@@ -355,9 +355,7 @@ void forget(const void* memory, std::size_t size) {
     Context* context = currentContext();
     if (!context)
         return;
-    const auto within = [&](const void* address) {
-        return std::uintptr_t(address) - std::uintptr_t(memory) < size;
-    };
+    const auto within = [&](const void* address) { return std::uintptr_t(address) - std::uintptr_t(memory) < size; };
     const auto readsWithin = [&](const ArraysDraw& draw) {
         const VertexArrays& arrays = draw.arrays;
         return within(draw.selection.indices) || within(arrays.position.data) || within(arrays.normal.data) ||
