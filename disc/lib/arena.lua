@@ -57,6 +57,12 @@ function arena.level(file, spec)
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         {"transform", "exit_place", translate = {0, south + 0.3, 0},
          {"platform", "exit_step", gameSolid = false, collision = spec.name .. "/solid/exit"}},
+        -- Counts the arena's starts in "NAME_starts", for drive scripts.
+        {"luaScript", "count_start", run = true, script = string.format([[
+return function(node)
+    gamestate.%s_starts = gamestate.%s_starts + 1
+end
+]], spec.name, spec.name)},
         connections = {{"exit_step.touch", "door_yard.activate"}},
     }
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end

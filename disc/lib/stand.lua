@@ -47,11 +47,12 @@ end
 
 --- The nodes and connections of a stand for the component `name` at `at` (x, y on the floor) in `cell`, with its
 --- records named under `prefix`: the stand "<name>", whose ground type picks the component up, and the toggle
---- "<name>_there", which is 1 while the part is still on it.
+--- "<name>_there", which is 1 while the part is still on it. The toggle is kept with the level's saved state, and the
+--- stand offers the part only while it is there, so a part once taken stays taken.
 function stand.place(file, prefix, name, color, at, cell)
     local meshes, collision = box(file, prefix, name, color, cell)
     local nodes = {
-        { "toggle", name .. "_there", goal = 1, output = 1, state = 1 },
+        { "toggle", name .. "_there", goal = 1, output = 1, state = 1, saved = true },
         { "transform", name .. "_place", translate = { at[1], at[2], 0 },
           { "platform", name, type = "pickup " .. name, meshes = meshes, collision = collision,
             custom = { wendlePickupEnable = 1 } },
@@ -59,7 +60,8 @@ function stand.place(file, prefix, name, color, at, cell)
             { "platform", name .. "_part", meshes = part(file, prefix, name, color, cell) } } },
     }
     local connections = { { name .. ".actionButton", name .. "_there.turnOff" },
-                          { name .. "_there.output", name .. "_shown.scaleX" } }
+                          { name .. "_there.output", name .. "_shown.scaleX" },
+                          { name .. "_there.output", name .. ".wendlePickupEnable" } }
     return nodes, connections
 end
 

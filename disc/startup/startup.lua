@@ -9,6 +9,7 @@ scripts:script{ name = "lua/init", source = "startup/scripts/init.lua", compress
 scripts:script{ name = "lua/species", source = "characters/scripts/species.lua", compress = true }
 scripts:script{ name = "lua/menus", source = "startup/scripts/menus.lua", compress = true }
 scripts:script{ name = "lua/minigames", source = "startup/scripts/minigames.lua", compress = true }
+scripts:script{ name = "lua/items", source = "inventions/scripts/items.lua", compress = true }
 
 local strings = disc.resources("lua_german.res")
 strings:script{ name = "lua/strings", text = "-- the game's texts are in the help-text tables", compress = true }

@@ -18,9 +18,21 @@ constinit std::atomic<CardCondition> s_condition = CardCondition::Present;
 constinit std::atomic<int> s_callsBeforeFault = -1;
 constinit std::atomic<CardAnswer> s_faultAnswer = IoError;
 constinit bool s_mounted = false;
+/// The folder's files as the card's directory, listed once while the card is mounted and again after a change.
+std::optional<std::vector<CardFileStatus>> s_directory;
 
 CardFolder folder() {
     return CardFolder(hostSettings().cardFolder);
+}
+
+const std::vector<CardFileStatus>* directory() {
+    if (!s_directory)
+        s_directory = folder().list();
+    return s_directory ? &*s_directory : nullptr;
+}
+
+void forgetDirectory() {
+    s_directory.reset();
 }
 
 /// What the slot answers to any call at all.
@@ -74,7 +86,7 @@ bool liesWithin(const CardFile& file, int offset, std::size_t size) {
 }
 
 CardAnswer measureFreeRoom(int& freeBytes, int& freeEntries) {
-    const auto files = folder().list();
+    const auto* files = directory();
     if (!files)
         return IoError;
     int freeBlocks = s_condition == CardCondition::Full ? 0 : kCardCapacityBlocks;
@@ -93,6 +105,7 @@ CardAnswer CARDProbeEx(int slot, int& sectorSize) {
 }
 
 CardAnswer CARDMount(int slot) {
+    forgetDirectory();
     s_mounted = slot == kCardSlotA;
     const CardAnswer answer = reachFileSystem();
     s_mounted = answer == Ready || needsFormatting(answer);
@@ -101,10 +114,11 @@ CardAnswer CARDMount(int slot) {
 
 void CARDUnmount() {
     s_mounted = false;
+    forgetDirectory();
 }
 
 CardAnswer CARDCheck() {
-    return onCard([] { return folder().list() ? Ready : IoError; });
+    return onCard([] { return directory() ? Ready : IoError; });
 }
 
 CardAnswer CARDFormat() {
@@ -112,7 +126,9 @@ CardAnswer CARDFormat() {
         return answer;
     const auto files = folder().list();
     const auto erase = [](const CardFileStatus& file) { return folder().remove(file.name) == Ready; };
-    if (!files || !std::ranges::all_of(*files, erase))
+    const bool erased = files && std::ranges::all_of(*files, erase);
+    forgetDirectory();
+    if (!erased)
         return IoError;
     s_condition = CardCondition::Present;
     return Ready;
@@ -122,9 +138,14 @@ CardAnswer CARDFreeBlocks(int& freeBytes, int& freeEntries) {
     return onCard([&] { return measureFreeRoom(freeBytes, freeEntries); });
 }
 
+int CARDDirectoryEntries() {
+    const auto* files = directory();
+    return std::max(kCardDirectoryEntries, files ? static_cast<int>(files->size()) : 0);
+}
+
 CardAnswer CARDGetStatus(int entry, CardFileStatus& status) {
     return onCard([&] {
-        const auto files = folder().list();
+        const auto* files = directory();
         if (!files)
             return IoError;
         if (entry < 0 || entry >= std::ssize(*files))
@@ -135,7 +156,10 @@ CardAnswer CARDGetStatus(int entry, CardFileStatus& status) {
 }
 
 CardAnswer CARDDelete(std::string_view name) {
-    return onCard([&] { return isValidName(name) ? folder().remove(name) : NoFile; });
+    return onCard([&] {
+        forgetDirectory();
+        return isValidName(name) ? folder().remove(name) : NoFile;
+    });
 }
 
 CardAnswer CARDOpen(std::string_view name, CardFile& file) {
@@ -197,7 +221,12 @@ CardAnswer CARDClose(CardFile& file) {
     const CardFile closed = std::exchange(file, {});
     if (closed.spoiled)
         return Ready;
-    return onCard([&] { return !closed.changed || folder().store(closed) ? Ready : IoError; });
+    return onCard([&] {
+        if (!closed.changed)
+            return Ready;
+        forgetDirectory();
+        return folder().store(closed) ? Ready : IoError;
+    });
 }
 
 void setCardCondition(CardCondition condition) {

@@ -71,6 +71,8 @@ void CARDUnmount();
 CardAnswer CARDCheck();
 CardAnswer CARDFormat();
 CardAnswer CARDFreeBlocks(int& freeBytes, int& freeEntries);
+/// The entries of the directory: the card's own number, or more where the folder holds more files.
+int CARDDirectoryEntries();
 /// `NoFile` for an empty directory entry.
 CardAnswer CARDGetStatus(int entry, CardFileStatus& status);
 CardAnswer CARDDelete(std::string_view name);

@@ -3,13 +3,17 @@
 #include "platform/BigEndian.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <span>
 
 namespace platform {
 namespace {
@@ -64,25 +68,98 @@ bool readWhole(const fs::path& path, void* data, std::size_t size) {
     return file && (size == 0 || std::fread(data, size, 1, file.get()) == 1);
 }
 
-bool writeAndSync(const fs::path& path, const void* data, std::size_t size) {
-    const File file = openFile(path, "wb");
-    return file && std::fwrite(data, 1, size, file.get()) == size && std::fflush(file.get()) == 0 &&
-           fsync(fileno(file.get())) == 0;
+// The host calls that change the folder, which a test can make fail (`failFolderWrites`).
+constinit std::atomic<int> s_callsBeforeFault = -1;
+constinit std::atomic<bool> s_faultPersists = false;
+
+namespace host {
+
+bool fails() {
+    if (s_callsBeforeFault < 0)
+        return false;
+    if (s_callsBeforeFault > 0) {
+        --s_callsBeforeFault;
+        return false;
+    }
+    if (!s_faultPersists)
+        s_callsBeforeFault = -1;
+    errno = EIO;
+    return true;
 }
+
+int open(const fs::path& path, int flags, mode_t mode) {
+    return fails() ? -1 : ::open(path.c_str(), flags, mode);
+}
+
+bool writeAll(int file, std::span<const std::uint8_t> bytes) {
+    if (fails())
+        return false;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+int fsync(int file) {
+    return fails() ? -1 : ::fsync(file);
+}
+
+int close(int file) {
+    if (fails()) {
+        ::close(file);
+        return -1;
+    }
+    return ::close(file);
+}
+
+int rename(const fs::path& from, const fs::path& to) {
+    return fails() ? -1 : std::rename(from.c_str(), to.c_str());
+}
+
+}  // namespace host
 
 fs::path asideOf(const fs::path& path) {
     return fs::path(path) += ".new";
 }
 
+/// Writes a fresh file at `path` and syncs it. Whatever stood at the name is removed first and never written
+/// through: a link planted there cannot send the card's bytes elsewhere.
+bool writeAside(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    unlink(path.c_str());
+    const int file = host::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0)
+        return false;
+    const bool written = host::writeAll(file, bytes) && host::fsync(file) == 0;
+    return host::close(file) == 0 && written;
+}
+
 /// Makes the renames in a folder last. Not every file system can, and the files are whole either way.
 void syncFolder(const fs::path& path) {
-    if (const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY); folder >= 0) {
-        fsync(folder);
-        close(folder);
+    if (const int folder = host::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); folder >= 0) {
+        host::fsync(folder);
+        ::close(folder);
     }
 }
 
+std::uintmax_t toWholeBlocks(std::uintmax_t size) {
+    return (size + kCardBlockSize - 1) / kCardBlockSize * kCardBlockSize;
+}
+
 }  // namespace
+
+void failFolderWrites(int callsBefore, bool persistent) {
+    s_faultPersists = persistent;
+    s_callsBeforeFault = callsBefore;
+}
+
+bool isFolderFaultPending() {
+    return s_callsBeforeFault >= 0 && !s_faultPersists;
+}
 
 fs::path CardFolder::pathOf(std::string_view name, const char* extension) const {
     return path / (escape(name) + extension);
@@ -97,7 +174,7 @@ std::optional<std::vector<CardFileStatus>> CardFolder::list() const {
         std::error_code notAFile;
         const std::uintmax_t size = entry->file_size(notAFile);
         if (!notAFile && entry->path() == pathOf(name, kImageExtension))
-            files.push_back({name, static_cast<int>(std::min(size, kCapacityBytes))});
+            files.push_back({name, static_cast<int>(std::min(toWholeBlocks(size), kCapacityBytes))});
     }
     if (error && error != std::errc::no_such_file_or_directory)
         return std::nullopt;
@@ -113,7 +190,8 @@ CardAnswer CardFolder::load(CardFile& file) const {
         return error == std::errc::no_such_file_or_directory ? CardAnswer::NoFile : CardAnswer::IoError;
     if (size > kCapacityBytes)
         return CardAnswer::Broken;
-    file.image.resize(size);
+    // A file takes whole blocks: one that has lost the end of its last block still has all of them to write to.
+    file.image.assign(toWholeBlocks(size), 0);
     if (!readWhole(imagePath, file.image.data(), size))
         return CardAnswer::IoError;
 
@@ -129,16 +207,16 @@ bool CardFolder::store(const CardFile& file) const {
                                  display.iconSpeeds};
     const fs::path infoPath = pathOf(file.name, kInfoExtension);
     const fs::path imagePath = pathOf(file.name, kImageExtension);
-    // Both are written aside before either is replaced, so a failure on the way leaves the old pair whole. The image
-    // goes first: once it is in, the card holds the new save.
+    // Both are written aside before either is replaced. The image goes in last: its rename is the one moment at which
+    // the card holds the new save, so any failure before it leaves the old one.
     std::error_code error;
     fs::create_directories(path, error);
-    const bool stored = !error && writeAndSync(asideOf(infoPath), &info, sizeof info) &&
-                        writeAndSync(asideOf(imagePath), file.image.data(), file.image.size()) &&
-                        std::rename(asideOf(imagePath).c_str(), imagePath.c_str()) == 0 &&
-                        std::rename(asideOf(infoPath).c_str(), infoPath.c_str()) == 0;
-    fs::remove(asideOf(infoPath), error);
-    fs::remove(asideOf(imagePath), error);
+    const bool stored = !error &&
+                        writeAside(asideOf(infoPath), {reinterpret_cast<const std::uint8_t*>(&info), sizeof info}) &&
+                        writeAside(asideOf(imagePath), file.image) && host::rename(asideOf(infoPath), infoPath) == 0 &&
+                        host::rename(asideOf(imagePath), imagePath) == 0;
+    unlink(asideOf(infoPath).c_str());
+    unlink(asideOf(imagePath).c_str());
     syncFolder(path);
     return stored;
 }

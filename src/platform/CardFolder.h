@@ -27,4 +27,11 @@ private:
     std::filesystem::path path;
 };
 
+/// For tests: lets `callsBefore` of the host calls that change the folder pass (each open, write, sync and close of a
+/// file written aside, each rename, and the folder's open and sync) and fails the next one, or with `persistent` every
+/// one from then on. A negative count withdraws that.
+void failFolderWrites(int callsBefore, bool persistent = false);
+/// Whether the single failure that `failFolderWrites` chose is still to come.
+bool isFolderFaultPending();
+
 }  // namespace platform

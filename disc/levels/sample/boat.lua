@@ -1,9 +1,11 @@
 -- The leech pond: Aunt Quentha sits in her sailboat in the middle of a pond, seen from the popper on the bank. Leeches
 -- leap out of the water at the jump spots, crawl up to the boat's stern and bite her; the reticule fires peppermints
--- at them, and pushing it against a side of the screen pans the view.
+-- at them, and pushing it against a side of the screen pans the view. Once her health is gone, the children go back
+-- to the yard.
 local figures = require "figures"
 local rig = require "figures.rig"
 local room = require "room"
+local homeward = require "homeward"
 
 local file = disc.resources("levels/sample/boat_german.res")
 local level = "levels/sample/boat"
@@ -74,6 +76,7 @@ local function leeches(name, species, script, count)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
+    homeward.nodes(),
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.55, 0.6 }, intensity = 0.55 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.8 }, intensity = 0.45 } },

@@ -71,8 +71,9 @@ local graph = { name = level .. "/graph", sourceName = level,
     { "playerLocation", "startspot", localPosition = { 0, -HALF + 2.5, 0 }, cells = { HALL } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
     { "transform", "door_yard_step_place", translate = { 0, -HALF + 0.3, 0 },
-      { "platform", "door_yard_step", collision = file:collision{ name = "crowd/door_yard_step",
-          surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" } } } } } },
+      { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "crowd/door_yard_step",
+          surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" },
+                         inward = true } } } } },
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.crowd_starts = gamestate.crowd_starts + 1

@@ -1,8 +1,10 @@
 -- The shooting gallery: a stage seen from the first row through a fixed camera. Stage hands run a path across it and
--- throw eggs at the viewer, and crabs scuttle up from the wings and leap; the reticule fires peppermints back.
+-- throw eggs at the viewer, and crabs scuttle up from the wings and leap; the reticule fires peppermints back. Once the
+-- viewer's health is gone, the children go back to the yard.
 local figures = require "figures"
 local rig = require "figures.rig"
 local room = require "room"
+local homeward = require "homeward"
 
 local file = disc.resources("levels/sample/gallery_german.res")
 local level = "levels/sample/gallery"
@@ -103,6 +105,7 @@ local function hidden(name, script, at)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
+    homeward.nodes(),
     { "light", "house_light", type = "ambient", index = 0, color = { 0.45, 0.4, 0.45 }, intensity = 0.6 },
     { "transform", "spot_place", translate = { 0, 2, 5 },
       { "light", "spot", type = "point", index = 1, color = { 1, 0.9, 0.7 }, intensity = 0.9, cells = { STAGE } } },

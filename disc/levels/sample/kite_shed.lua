@@ -27,6 +27,7 @@ local nodes = {
 return function(node)
     if gamestate.kite_equipped ~= 1 then gamestate.invention_mission_launcher = 1 end
     if gamestate.mission_objective < 1 then gamestate.mission_objective = 1 end
+    gamestate.kite_shed_starts = gamestate.kite_shed_starts + 1
 end
 ]] },
     -- One view of the whole shed from the door, so that the stick always walks the same way along the stands.

@@ -111,5 +111,4 @@ arena.level(file, {name = name, size = {12, 14, 5}, floor = {0.4, 0.42, 0.45}, w
         {"belt_clock.currentTime", "belt_scroll.translateY"},
         {"near_coil.output[1]", "far_kept.input"},
         {"jitter.output", "settle.goal"}, {"settle.output", "tremble.littleRumble"},
-    },
-    start = [[gamestate.machine_hall_starts = (gamestate.machine_hall_starts or 0) + 1]]})
+    }})

@@ -6,29 +6,20 @@ local room = require "room"
 
 local file = disc.resources("levels/sample/menagerie_german.res")
 local level = "levels/sample/menagerie"
-local fx = disc.resources("characters/menagerie_fx.res")
 
 local PEN_WIDTH, PEN_DEPTH, CORRIDOR = 8, 8, 6
 
 -- Effects ------------------------------------------------------------------------------------------------------------
 
---- A graph that shows one coloured ball, for shots and puffs.
-local function bead(name, color, radius)
+--- A graph that shows one coloured ball, for shots and puffs. It goes into the file of the kind that uses it, which is
+--- loaded wherever that kind is.
+local function bead(fx, name, color, radius)
     local ball = rig.new(function() return {} end)
     ball:bone("ball", nil, { 0, 0, 0 }, radius)
     ball:ball("ball", color, { 0, 0, 0 }, { radius, radius, radius })
     ball:writeBody(fx, name .. "/ball")
     fx:graph{ name = name, { "transform", "ball", global = "ball", { "body", "ball_body", body = name .. "/ball/body" } } }
 end
-
-bead("characters/hook_thrower/fx_barrel", { 0.45, 0.28, 0.12 }, 0.35)
-bead("characters/egg_thrower/fx_egg", { 0.97, 0.95, 0.88 }, 0.1)
-bead("characters/stagehand/fx_eggcarton", { 0.75, 0.65, 0.45 }, 0.15)
-bead("characters/cannon/fx_cannonball", { 0.15, 0.15, 0.17 }, 0.2)
-bead("characters/cannon/fx/fx_muzzle", { 1, 0.8, 0.3 }, 0.25)
-bead("characters/bellows_lady/fx_airblast", { 0.85, 0.92, 1 }, 0.4)
-bead("characters/bee/fx_bee_crash", { 0.9, 0.75, 0.2 }, 0.15)
-bead("characters/bee/fx_bee_explode", { 1, 0.9, 0.3 }, 0.3)
 
 -- Figures ------------------------------------------------------------------------------------------------------------
 
@@ -40,22 +31,27 @@ hook:rod("R_forearm", { 0.6, 0.6, 0.62 }, hook.hand, { hook.hand[1], 0.15, hook.
 hook:rod("L_forearm", { 0.6, 0.6, 0.62 }, leftHand(hook), { -hook.hand[1], 0.15, hook.hand[3] - 0.1 }, 0.03)
 hook:marker("R_hook", hook.hand, "R_forearm", 0.1)
 hook:marker("L_hook", leftHand(hook), "L_forearm", 0.1)
-figures.character("hook_thrower", hook, figures.ENEMY, "idle_1 idle_2 crouch run_scared",
-                  { "throw_left", "attack" }, { "throw_right", "attack" }, { "attack_3", "attack" })
+local hookFile = figures.character("hook_thrower", hook, figures.ENEMY, "idle_1 idle_2 crouch run_scared",
+                                   { "throw_left", "attack" }, { "throw_right", "attack" }, { "attack_3", "attack" })
+bead(hookFile, "characters/hook_thrower/fx_barrel", { 0.45, 0.28, 0.12 }, 0.35)
 
 local egg = figures.biped{ height = 1.8, head = 0.16, build = 1.1, top = { 0.15, 0.15, 0.15 },
                            trousers = { 0.1, 0.1, 0.1 }, hat = "cap", hatColor = { 0.6, 0.15, 0.1 } }
 egg:marker("m_gun", egg.hand, "R_forearm", 0.1)
 egg:marker("m_eggcarton", leftHand(egg), "L_forearm", 0.1)
-figures.character("egg_thrower", egg, figures.ENEMY)
+local eggFile = figures.character("egg_thrower", egg, figures.ENEMY)
+bead(eggFile, "characters/egg_thrower/fx_egg", { 0.97, 0.95, 0.88 }, 0.1)
 
 local cannon = figures.crawler{ length = 1.2, legs = 0, width = 0.6, height = 0.6, color = { 0.2, 0.2, 0.22 } }
 cannon:marker("m_gun", { 0, 0.8, 0.5 }, nil, 0.2)
-figures.character("cannon", cannon, "idle attack")
+local cannonFile = figures.character("cannon", cannon, "idle attack")
+bead(cannonFile, "characters/cannon/fx_cannonball", { 0.15, 0.15, 0.17 }, 0.2)
+bead(cannonFile, "characters/cannon/fx/fx_muzzle", { 1, 0.8, 0.3 }, 0.25)
 
 local stagehand = figures.biped{ height = 1.8, build = 1.15, top = { 0.1, 0.1, 0.12 }, trousers = { 0.1, 0.1, 0.12 },
                                  hat = "cap", hatColor = { 0.1, 0.1, 0.12 } }
-figures.character("stagehand", stagehand, figures.ENEMY, "turn caught idle_4")
+local stagehandFile = figures.character("stagehand", stagehand, figures.ENEMY, "turn caught idle_4")
+bead(stagehandFile, "characters/stagehand/fx_eggcarton", { 0.75, 0.65, 0.45 }, 0.15)
 
 local seamstress = figures.biped{ height = 1.7, build = 1.2, top = { 0.55, 0.3, 0.45 }, skirt = { 0.4, 0.2, 0.35 },
                                   hair = { 0.5, 0.5, 0.52 }, hat = "bonnet", hatColor = { 0.9, 0.9, 0.85 } }
@@ -78,12 +74,15 @@ figures.character("swordsman", swordsman, figures.ENEMY, { "sword_walk", "walk" 
                   { "sword_hit_slump_idle", "lie" }, { "sword_hit_getup", "hit_getup" }, "gloating")
 
 local bee = figures.crawler{ length = 0.35, legs = 6, color = { 0.95, 0.75, 0.1 }, wings = { 0.9, 0.95, 1 } }
-figures.character("bee", bee, "idle detect", { "charge", "run" }, { "fly_1", "fall" })
+local beeFile = figures.character("bee", bee, "idle detect", { "charge", "run" }, { "fly_1", "fall" })
+bead(beeFile, "characters/bee/fx_bee_crash", { 0.9, 0.75, 0.2 }, 0.15)
+bead(beeFile, "characters/bee/fx_bee_explode", { 1, 0.9, 0.3 }, 0.3)
 
 local lady = figures.biped{ height = 1.75, build = 1.5, top = { 0.3, 0.45, 0.35 }, skirt = { 0.25, 0.35, 0.3 },
                             hair = { 0.55, 0.3, 0.15 } }
 lady:marker("m_fx", { 0, 0.6, 1.1 }, "spine1", 0.2)
-figures.character("bellows_lady", lady, figures.ENEMY, { "attack_1", "attack" })
+local ladyFile = figures.character("bellows_lady", lady, figures.ENEMY, { "attack_1", "attack" })
+bead(ladyFile, "characters/bellows_lady/fx_airblast", { 0.85, 0.92, 1 }, 0.4)
 
 -- Pens ---------------------------------------------------------------------------------------------------------------
 
@@ -132,9 +131,11 @@ local graph = { name = level .. "/graph", sourceName = level,
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.85 }, intensity = 0.35 } },
     { "playerLocation", "startspot", localPosition = { PEN_WIDTH / 2, 2, 0 }, cells = { 0 } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
+    -- The way back: a step across the corridor's west end, which the party walks into.
     { "transform", "door_yard_step_place", translate = { 0.3, CORRIDOR / 2, 0 },
-      { "platform", "door_yard_step", collision = file:collision{ name = "menagerie/door_yard_step",
-          surfaces = { { boxes = { { { -0.3, -0.8, 0 }, { 0.3, 0.8, 2 } } }, flags = { "field", "any" } } } } } },
+      { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "menagerie/door_yard_step",
+          surfaces = { { boxes = { { { -0.3, -2, 0 }, { 0.3, 2, 2 } } }, flags = { "field", "any" },
+                         inward = true } } } } },
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.menagerie_starts = gamestate.menagerie_starts + 1

@@ -152,6 +152,11 @@ file:graph{ name = level .. "/graph", sourceName = level,
       { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },
     { "transform", "lock_rug_place", translate = { 4, 1.5, 0 },
       { "platform", "lock_rug", type = "damagegeometry", meshes = lockRugMesh, collision = rugField("lock_rug") } },
+    { "luaScript", "on_start", run = true, script = [[
+return function(node)
+    gamestate.music_room_starts = gamestate.music_room_starts + 1
+end
+]] },
     { "luaScript", "open_piano", script = launch(1, "piano_result") },
     { "luaScript", "open_lock", script = launch(2, "lock_result") },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },

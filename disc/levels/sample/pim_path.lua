@@ -1,5 +1,6 @@
 -- Pim's path: a long hall walked from its south end to its north end along one path, seen side-on by Pim's camera.
--- A camera rail runs beside the path for the rail camera, which a script can switch on in place of Pim's.
+-- A camera rail runs beside the path for the rail camera, which a script can switch on in place of Pim's. A door at the
+-- north end leads back to the yard.
 local room = require "room"
 
 local file = disc.resources("levels/sample/pim_path_german.res")
@@ -37,6 +38,10 @@ file:graph{ name = level .. "/graph", sourceName = level,
     patch("north_end", { -4, NORTH - 2, 0 }, { 10, NORTH, 3 }),
     patch("aloft", { -4, SOUTH, 1.4 }, { 10, NORTH, 6 }),
 
+    -- The path ends at the north wall, where a door leads back into the yard's hall.
+    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "pathspot" },
+    patch("door_step", { -4, NORTH - 0.5, 0 }, { 10, NORTH, 3 }),
+
     { "camera", "pim_camera", enable = true, freezePlayer = false, fov = 1.1, cells = { HALL }, custom = { wendleCamPimCam = 1 } },
     { "camera", "rail_camera", enable = false, freezePlayer = false, followPlayer = true, fov = 1.1, cells = { HALL },
       custom = { wendleCamPath = "rail" } },
@@ -55,6 +60,7 @@ return function(node)
     gamestate.pim_path_starts = gamestate.pim_path_starts + 1
 end
 ]] },
+    connections = { { "door_step.touch", "door_yard.activate" } },
 }
 
 room.level(file, { name = level, graph = level .. "/graph",

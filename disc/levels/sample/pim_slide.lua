@@ -71,8 +71,9 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "critterGenerator", "slide", subject = "path:pim", cells = { HALL }, points = trackLine(3, 0, 0) },
     -- The camera rides a rail above the track and to its side, so that the track behind her never hides her.
     { "critterGenerator", "rail", subject = "path:camnavigation", cells = { HALL }, points = trackLine(6, 4, 4) },
+    -- It starts at the rail's top, behind her, so that the first picture already shows her at the start.
     { "camera", "slide_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.1, cells = { HALL },
-      custom = { wendleCamPath = "rail" } },
+      localPosition = { 4, SOUTH + 1, trackHeight(SOUTH + 2) + 4 }, custom = { wendleCamPath = "rail" } },
 
     { "transform", "bottom_place", translate = { 0, 24, 0 },
       { "platform", "bottom", type = "damagegeometry", collision = "pim_slide/bottom/collision" } },

@@ -1,5 +1,6 @@
 -- The rat level: a kitchen with four holes at the foot of its walls, and run paths across the floor from hole to hole.
--- Three rats run off to a hole when a child comes near; the cellar rat bites her instead.
+-- Three rats run off to a hole when a child comes near; the cellar rat bites her instead. A step at the door in the
+-- south wall leads back to the yard.
 local room = require "room"
 
 local file = disc.resources("levels/sample/rats_german.res")
@@ -70,11 +71,17 @@ local graph = { name = level .. "/graph", sourceName = level,
     rat("cellar_rat", "rat_cellar 1 4", { 6, 3, 0 }),
 
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
+    -- The way back: a step inside the door in the south wall, which the party walks into.
+    { "transform", "door_yard_step_place", translate = { 0, Y0 + 0.3, 0 },
+      { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "rats/door_yard_step",
+          surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" },
+                         inward = true } } } } },
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.rats_starts = gamestate.rats_starts + 1
 end
 ]] },
+    connections = { { "door_yard_step.touch", "door_yard.activate" } },
 }
 for _, node in ipairs(holes) do graph[#graph + 1] = node end
 file:graph(graph)

@@ -104,9 +104,9 @@ local function placed(name, at, meshes, collision, extra)
     return {"transform", name .. "_place", translate = at, platform}
 end
 
---- Adds one to the game-state value `name` each time it runs.
-local function counter(name)
-    return {"luaScript", name, script = string.format([[
+--- Adds one to the game-state value `workshop_<name>` each time it runs, or once when the level starts with `atStart`.
+local function counter(name, atStart)
+    return {"luaScript", name, run = atStart, script = string.format([[
 return function(node)
     gamestate.workshop_%s = gamestate.workshop_%s + 1
 end
@@ -128,14 +128,14 @@ file:graph{name = level .. "/graph", sourceName = level,
     {"playerLocation", "byboard", localPosition = {-4, 5.4, 0}, cells = {ROOM}},
     {"playerLocation", "backfromboard", localPosition = {4, 3.5, 0}, cells = {ROOM}},
     {"playerLocation", "bytacks", localPosition = {4, -5.5, 0}, cells = {ROOM}},
-    {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {1.2, 0, 0},
-     {"camera", "workshop_camera", enable = true, fov = 1.1, cells = {ROOM}}},
+    {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {0.95, 0, 0},
+     {"camera", "workshop_camera", enable = true, freezePlayer = false, fov = 1.45, cells = {ROOM}}},
 
     placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
-    counter("target_hits"), counter("dummy_hits"),
+    counter("target_hits"), counter("dummy_hits"), counter("starts", true),
     drop("heart", "health", {0, -3, 0.4}), drop("piece_1", "puzzle_01", {0, -1.5, 0.4}),
     drop("piece_2", "puzzle_02", {0, 0, 0.4}),
     placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
@@ -143,7 +143,12 @@ file:graph{name = level .. "/graph", sourceName = level,
     -- Tacks spilt by the door: they prick whoever walks on them.
     placed("tacks", {4, -4, 0}, tacksMeshes, tacksField, {type = "damagegeometry 4"}),
     {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot"},
+    -- The way back: a step inside the door in the south wall, which the party walks into.
+    {"transform", "door_yard_step_place", translate = {0, -y + 0.3, 0},
+     {"platform", "door_yard_step", gameSolid = false, collision = file:collision{name = "workshop/door_yard_step",
+         surfaces = {{boxes = {{{-0.8, -0.3, 0}, {0.8, 0.3, 2}}}, flags = {"field", "any"}, inward = true}}}}},
     connections = {
+        {"door_yard_step.touch", "door_yard.activate"},
         {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},
         {"target_right.whack", "target_hits.run"}, {"dummy.whack", "dummy_hits.run"},
     },

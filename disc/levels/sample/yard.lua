@@ -165,8 +165,8 @@ quad("cobbles", COURTYARD, { { -11.8, 2.6, 0.12 }, { -5.1, 2.6, 0.12 }, { -5.1, 
 quad("cobbles", COURTYARD, { { -5.5, 3, 0.12 }, { -5.1, 3, 0.12 }, { -5.1, 9.9, 0.12 }, { -5.5, 9.9, 0.12 } }, 0.5,
      { solid = false })
 
--- The nettle patch by the east wall.
-quad("nettles", COURTYARD, { { 8, -9, 0.02 }, { 11, -9, 0.02 }, { 11, -6, 0.02 }, { 8, -6, 0.02 } }, 0.5,
+-- The nettle patch by the east wall, with room between it and the doors along the south wall to walk past.
+quad("nettles", COURTYARD, { { 8, -8, 0.02 }, { 11, -8, 0.02 }, { 11, -6, 0.02 }, { 8, -6, 0.02 } }, 0.5,
      { solid = false })
 
 -- The hall: 12 by 10, north of the courtyard, with a ladder up its back wall.
@@ -285,7 +285,7 @@ local liftMeshes = boxMesh("metal", { 2, 2, 0.3 }, { 0.12, 0.12, 0.12, 1 })
 local liftCollision = boxCollision("lift", { 2, 2, 0.3 })
 local blockMeshes = boxMesh("block", { 1.2, 1.2, 1.2 }, { 0.12, 0.12, 0.12, 1 })
 local blockCollision = boxCollision("block", { 1.2, 1.2, 1.2 })
-local nettleField = boxCollision("nettles", { 3, 3, 1 }, { "field", "any" })
+local nettleField = boxCollision("nettles", { 3, 2, 1 }, { "field", "any" })
 
 local function crate(name, x, y, z)
     return { "transform", name .. "_place", translate = { x, y, z or 0 },
@@ -365,6 +365,9 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "playerLocation", "gate", localPosition = { 0, -8.5, 0 }, cells = { COURTYARD } },
     { "playerLocation", "hall_spot", localPosition = { 0, 15, 0 }, cells = { HALL } },
     { "playerLocation", "shedspot", localPosition = { 16, -2, 0 }, cells = { SHED } },
+    -- Inside the door from Pim's path, facing into the hall.
+    { "transform", "pathspot_place", translate = { 3.5, 15, 0 }, rotate = { 0, 0, 1.5707963 },
+      { "playerLocation", "pathspot", cells = { HALL } } },
     { "playerLocation", "pondcheckpoint", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
       custom = { veskLocatorCheckPointActive = 0 } },
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
@@ -410,7 +413,7 @@ end
 
     { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
 
-    { "transform", "nettles_place", translate = { 9.5, -7.5, 0 },
+    { "transform", "nettles_place", translate = { 9.5, -7, 0 },
       { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
     { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
@@ -450,6 +453,9 @@ end
     doorstep("door_boss_dnq_pair", 7, -9.7, 1.4, 0.6), doorstep("door_boss_dnq1_minion", 9, -9.7, 1.4, 0.6),
     doorstep("door_boss_dnq2_minion", 11, -9.7, 1.4, 0.6), doorstep("door_boss_grusk_wedding", -2.3, -9.7, 1.4, 0.6),
     doorstep("door_boss_finale_stage", 8.5, 9.7, 1.4, 0.6),
+    -- The machine hall, behind a step at the south end of the east wall.
+    { "levelSwitch", "door_machine_hall", level = "levels/sample/machine_hall", location = "startspot" },
+    doorstep("door_machine_hall", 11.7, -8.6, 0.6, 1.4),
     -- The menagerie of enemies, behind a step on the west wall between the music room and the bopper range.
     { "levelSwitch", "door_menagerie", level = "levels/sample/menagerie", location = "startspot" },
     doorstep("door_menagerie", -11.7, -0.25, 0.6, 1.6),
@@ -498,6 +504,7 @@ end
         { "door_boss_dnq2_minion_step.touch", "door_boss_dnq2_minion.activate" },
         { "door_boss_grusk_wedding_step.touch", "door_boss_grusk_wedding.activate" },
         { "door_boss_finale_stage_step.touch", "door_boss_finale_stage.activate" },
+        { "door_machine_hall_step.touch", "door_machine_hall.activate" },
         { "door_menagerie_step.touch", "door_menagerie.activate" },
         { "door_boat_step.touch", "door_boat.activate" },
         { "door_crowd_step.touch", "door_crowd.activate" },

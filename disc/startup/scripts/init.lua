@@ -39,6 +39,7 @@ playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim =
 
 doresource("lua/species")
 doresource("lua/menus")
+doresource("lua/items")
 
 -- The waves of water surfaces: a surface names its waves, and one that names none has the default.
 waterMesh = {
@@ -113,6 +114,16 @@ levels = {
     ["levels/sample/workshop"] = {
         levelType = LevelType.GameLevel,
         puzzlepiecetype = 1,
+    },
+    -- Pim's levels and the music room are for one child: started by name, she is the one who starts there.
+    ["levels/sample/pim_path"] = {
+        defaultPlayerLocator = "startspot_pim",
+    },
+    ["levels/sample/pim_slide"] = {
+        defaultPlayerLocator = "startspot_pimslider",
+    },
+    ["levels/sample/music_room"] = {
+        defaultPlayerLocator = "startspot_maren",
     },
     ["levels/sample/rats"] = {
         levelType = LevelType.RatLevel,

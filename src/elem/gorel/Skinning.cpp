@@ -198,6 +198,12 @@ void setSkinMatrixMirrored(int index, const kesh::Mat4f& offset, const kesh::Mat
     setSkinMatrix(index, matrix);
 }
 
+void appendSkinMatrices(const plim::SkHeader& mesh, std::vector<kesh::Mat4f>& matrices) {
+    const int count = slotsRead(mesh);
+    for (int slot = 0; slot < count; ++slot)
+        std::memcpy(matrices.emplace_back().data(), &s_skinMatrix[slot], sizeof(Bone));
+}
+
 bool SKNIt(const plim::SkHeader& mesh, std::span<SkinnedVertex> output) {
     const MeshSkinner skinner(mesh, output);
     if (!skinner.skinAll(groupsOf(mesh.singleGroups, mesh.singleGroupCount), &MeshSkinner::SKN1Vecs16Norms16) ||

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace gorel {
 
@@ -26,6 +27,10 @@ void setSkinMatrix(int index, const kesh::Mat4f& matrix);
 void setSkinMatrix(int index, const kesh::Mat4f& offset, const kesh::Mat4f& placement);
 /// The same, mirrored in the plane x = 0.
 void setSkinMatrixMirrored(int index, const kesh::Mat4f& offset, const kesh::Mat4f& placement);
+
+/// Appends the matrices in the slots that `mesh` reads, from slot 0 on. Put back with `setSkinMatrix`, they let the
+/// mesh be drawn again later as it would be drawn now.
+void appendSkinMatrices(const plim::SkHeader& mesh, std::vector<kesh::Mat4f>& matrices);
 
 /// Skins `mesh` into `output`, which has one place for each of its vertices. Values saturate.
 /// False when a group names a bone beyond the table or a vertex beyond the mesh.

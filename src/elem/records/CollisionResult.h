@@ -12,7 +12,9 @@ namespace plim {
 namespace collision {
 
 inline constexpr std::uint32_t kSlippery = 0x1;
-inline constexpr std::uint32_t kPush = 0x8;  ///< carries along what stands on it
+inline constexpr std::uint32_t kReserved2 = 0x2;  ///< on no surface; the stilts' water test asks for it all the same
+inline constexpr std::uint32_t kReserved4 = 0x4;  ///< level data may carry it, but no query asks for it
+inline constexpr std::uint32_t kPush = 0x8;       ///< carries along what stands on it
 inline constexpr std::uint32_t kSolid = 0x10;
 inline constexpr std::uint32_t kField = 0x20;  ///< a volume that is entered, not hit
 inline constexpr std::uint32_t kBlocksCamera = 0x40;
@@ -24,6 +26,15 @@ inline constexpr std::uint32_t kOnlyUniversal = 0x1000;  ///< in a mask: only pl
 inline constexpr std::uint32_t kSkipCritters = 0x2000;   ///< in a mask: passes through characters
 inline constexpr std::uint32_t kPlatformNode = 0x4000;   ///< on the surface of every platform node
 inline constexpr std::uint32_t kAny = 0x8000;            ///< on every ground type, even the empty one
+
+// The masks that many kinds of query share.
+
+/// The solid world but its characters: ground to stand on, walls, and what blocks a line of sight or a shot.
+inline constexpr std::uint32_t kSolidWorld = kSolid | kSkipCritters;
+/// What is solid but the static level: platforms and characters.
+inline constexpr std::uint32_t kSolidThings = kSolid | kSkipLevel;
+/// The ground type that a character gives, in its touch, the thing it stands on.
+inline constexpr std::uint32_t kStandingTouch = kAny | kSkipCritters | kSolid;
 
 }  // namespace collision
 

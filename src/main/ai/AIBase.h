@@ -4,8 +4,8 @@
 #include "elem/kesh/math/Quat4f.h"
 #include "elem/kesh/task/Task.h"
 #include "elem/kesh/util/WeakPtr.h"
-#include "elem/vorn/body/BodyAnimState.h"
 #include "elem/records/CollisionResult.h"
+#include "elem/vorn/body/BodyAnimState.h"
 #include "main/critter/CritterAnim.h"
 #include "main/critter/CritterControl.h"
 
@@ -16,10 +16,6 @@ class Thing;
 namespace game {
 
 class Species;
-
-/// The play flags that missions give `AIBase::setAnim`: round and round, or once from the start.
-inline constexpr unsigned kPlayLoop = static_cast<unsigned>(vorn::AnimFlag::Loop);
-inline constexpr unsigned kPlayOnce = static_cast<unsigned>(vorn::AnimFlag::Restart);
 
 /// A controller that is also a task: once `initCritter` has bound it, the derived controller's `updateTask` runs at
 /// `kUpdatePriority` on the character's scheduler. It owns neither the character nor the ground it stands on.

@@ -163,7 +163,7 @@ public:
         if (state == 0) {
             state = 1;
             self.blocking = true;
-            startAnimMission(dispatch, anim, false, true, false, 1.0f, -1.0f, false);
+            startAnimMission(dispatch, anim);
             kesh::Quat4f facing = self.getOrient();
             const vorn::Thing* player = worldPlayer();
             const kesh::Vec3f toPlayer = player ? player->getCellPosition() - self.getPosition() : kesh::Vec3f::zero;
@@ -212,7 +212,7 @@ public:
             dispatch->setAnim(Run, kPlayLoop);
             if (vorn::Thing* player = worldPlayer())
                 walkToPointMission(dispatch, player->getCellPosition(), species.runSpeed, species.runAnimSpeed, 3,
-                                   false, false, species.turnSpeed);
+                                   {.turnRate = species.turnSpeed});
             break;
         case 3:
             dispatch->setAnim(Attack1, kPlayOnce);
@@ -340,21 +340,19 @@ void playNamedAnimMission(AIDispatch* dispatch, const char* args) {
     if (anchor)
         animDeltaXYZMission(dispatch, anim, static_cast<int>(kPlayOnce), false, tween, 1);
     else
-        startAnimMission(dispatch, anim, loop, wait, false, 1, tween, false);
+        startAnimMission(dispatch, anim, {.loop = loop, .wait = wait, .tween = tween});
 }
 
-void startAnimMission(AIDispatch* dispatch, int anim, bool loop, bool wait, bool asThread, float rate, float tween,
-                      bool ignoreCritters) {
-    auto* mission = new StartAnimMission(anim, loop, wait, rate, tween, ignoreCritters);
-    if (asThread)
+void startAnimMission(AIDispatch* dispatch, int anim, const AnimPlay& play) {
+    auto* mission = new StartAnimMission(anim, play.loop, play.wait, play.rate, play.tween, play.ignoreCritters);
+    if (play.asThread)
         dispatch->spawn(mission);
     else
         dispatch->push(mission);
 }
 
-void startAnimMission(AIDispatch* dispatch, const char* animName, bool loop, bool wait, bool asThread, float rate,
-                      float tween, bool ignoreCritters) {
-    startAnimMission(dispatch, findOrAdd(animName), loop, wait, asThread, rate, tween, ignoreCritters);
+void startAnimMission(AIDispatch* dispatch, const char* animName, const AnimPlay& play) {
+    startAnimMission(dispatch, findOrAdd(animName), play);
 }
 
 StartAnimMission* startAnimThread(int anim, bool loop, bool wait, float rate, float tween, bool ignoreCritters) {
@@ -415,7 +413,7 @@ void redshirtHackMission(AIDispatch* dispatch, const char*) {
 void defaultCritterMessageHandler(AIDispatch* dispatch, const vorn::Message& message) {
     const auto* damage = message.as<vorn::DamageMessage>();
     Critter* self = dispatch->getCritter();
-    if (damage && self && !self->invulnerable)
+    if (damage && self && !self->isInvulnerable())
         dispatch->push(new DamageMessageMission(*damage));
 }
 

@@ -70,10 +70,18 @@ void idleTalkMission(AIDispatch* dispatch, const char* args);
 /// Argument text "name [loop] [nowait|wait] [anchor] [tween=SECONDS]".
 void playNamedAnimMission(AIDispatch* dispatch, const char* args);
 
-void startAnimMission(AIDispatch* dispatch, int anim, bool loop, bool wait, bool asThread, float rate, float tween,
-                      bool ignoreCritters);
-void startAnimMission(AIDispatch* dispatch, const char* animName, bool loop, bool wait, bool asThread, float rate,
-                      float tween, bool ignoreCritters);
+/// How `startAnimMission` plays its animation. By default once, at its own rate, with the mission lasting as long.
+struct AnimPlay {
+    bool loop = false;
+    bool wait = true;       ///< the mission lasts until a once-played animation ends (a loop, until it is popped)
+    bool asThread = false;  ///< spawned beside the current mission, not pushed over it
+    float rate = 1.0f;
+    float tween = -1.0f;  ///< the blend in seconds; below 0 the body's own
+    bool ignoreCritters = false;
+};
+
+void startAnimMission(AIDispatch* dispatch, int anim, const AnimPlay& play = {});
+void startAnimMission(AIDispatch* dispatch, const char* animName, const AnimPlay& play = {});
 /// Unpushed, for a caller to spawn.
 StartAnimMission* startAnimThread(int anim, bool loop, bool wait, float rate, float tween, bool ignoreCritters);
 

@@ -125,7 +125,7 @@ HenchmenAttackMission::Step HenchmenAttackMission::handleSwing() {
     }
     Critter* child = controlledChild();
     kesh::Mat4f weapon;
-    if (!child || child->invulnerable || !getAttachmentXform(&self, kWeaponMarker, &weapon))
+    if (!child || child->isInvulnerable() || !getAttachmentXform(&self, kWeaponMarker, &weapon))
         return FrameResult::Yield;
     kesh::Vec3f p = weapon.translation();
     kesh::Vec3f half{kHitBoxHalfSize, kHitBoxHalfSize, kHitBoxHalfSize};
@@ -173,7 +173,7 @@ HenchmenAttackMission::Step SmartHenchmenAttackMission::handlePursuit() {
 
 FrameResult HenchmenChaseMission::update() {
     if (started == 0) {
-        startAnimMission(dispatch, Detect, false, true, false, 1, -1, false);
+        startAnimMission(dispatch, Detect);
         ++started;
         return FrameResult::RunAgain;
     }
@@ -181,7 +181,7 @@ FrameResult HenchmenChaseMission::update() {
 }
 
 HenchmenAttackMission::Step HenchmenChaseMission::handleSwing() {
-    startAnimMission(dispatch, Idle2, false, true, false, 1, -1, false);
+    startAnimMission(dispatch, Idle2);
     attackState = AttackState::Pursuit;
     return std::nullopt;
 }

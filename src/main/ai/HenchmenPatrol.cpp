@@ -28,7 +28,7 @@ FrameResult walkStep(AIDispatch* dispatch, HenchmenControl& control) {
         dispatch->setAnim(control.walkAnim, kPlayLoop);
     control.setNextPoint();
     walkToPointMission(dispatch, control.getCurrentPos(), control.walkSpeed, control.walkAnimSpeed, kArrivalRadius,
-                       false, control.walkIgnoresCritters, control.walkTurnSpeed);
+                       {.ignoreCritters = control.walkIgnoresCritters, .turnRate = control.walkTurnSpeed});
     return FrameResult::RunAgain;
 }
 
@@ -87,7 +87,7 @@ public:
             const Species& species = dispatch->getSpecies();
             dispatch->setAnim(critteranim::Walk, kPlayLoop);
             navigateToPointMission(dispatch, control->getCurrentPos(), nullptr, species.walkSpeed,
-                                   species.walkAnimSpeed, kArrivalRadius, false, species.turnSpeed, false);
+                                   species.walkAnimSpeed, kArrivalRadius, {.turnRate = species.turnSpeed});
             return FrameResult::RunAgain;
         }
         control->startIdleMission();

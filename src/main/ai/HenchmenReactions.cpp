@@ -23,7 +23,6 @@ using namespace critteranim;
 
 namespace {
 
-constexpr std::uint32_t kWorldMask = 0x2010;
 constexpr float kKnockbackReach = 8.0f;
 /// What an enemy drops is no numbered piece of a level.
 constexpr int kNoItemNumber = -1;
@@ -47,7 +46,7 @@ void setRecovered(Critter& self) {
 }
 
 void playOnce(AIDispatch* dispatch, int anim, bool ignoreCritters = false) {
-    startAnimMission(dispatch, anim, false, true, false, 1.0f, -1.0f, ignoreCritters);
+    startAnimMission(dispatch, anim, {.ignoreCritters = ignoreCritters});
 }
 
 void startEffectOnCritter(vorn::EffectHandle& effect, const char* name, Critter& self,
@@ -195,7 +194,7 @@ protected:
         kesh::Mat4f origin = self.getOrient().toMatrix4(feet);
         vorn::EffectHandle oneShot;
         oneShot.init(squash.c_str(), cells, vorn::EffectFlags(), nullptr, &origin);
-        startAnimMission(dispatch, "defeat_squash", false, true, false, 1.0f, -1.0f, true);
+        startAnimMission(dispatch, "defeat_squash", {.ignoreCritters = true});
     }
 };
 
@@ -233,7 +232,8 @@ private:
         vorn::SimCollisionResult hit;
         kesh::Vec3f from = self.getPosition();
         if (alignToGround && vorn::g_sim && vorn::g_sim->thingTree &&
-            vorn::g_sim->thingTree->collideSegment(&self, from, from - kesh::Vec3f{0, 0, 2}, kWorldMask, &hit))
+            vorn::g_sim->thingTree->collideSegment(&self, from, from - kesh::Vec3f{0, 0, 2},
+                                                   plim::collision::kSolidWorld, &hit))
             origin = vorn::coords::orient(self.getOrient(), hit.normal).toMatrix4(hit.point);
         plim::CellSet cells;
         self.getEffectCells(&cells);
@@ -303,8 +303,8 @@ private:
         dispatch->tryMove(dt, facing, velocity, false, false, true);
         vorn::SimCollisionResult hit;
         if (vorn::g_sim && vorn::g_sim->thingTree &&
-            vorn::g_sim->thingTree->collideSegment(&self, before, self.getPosition() + velocity * dt, kWorldMask,
-                                                   &hit)) {
+            vorn::g_sim->thingTree->collideSegment(&self, before, self.getPosition() + velocity * dt,
+                                                   plim::collision::kSolidWorld, &hit)) {
             phase = 2;
             return std::nullopt;
         }
@@ -418,7 +418,7 @@ void knockbackHandler(AIDispatch* dispatch, const vorn::Message& message) {
         defaultCritterMessageHandler(dispatch, message);
         return;
     }
-    if (self->invulnerable)
+    if (self->isInvulnerable())
         return;
     int remaining = self->getHealth() - damage->amount;
     if (remaining > 0) {

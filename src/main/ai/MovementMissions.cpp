@@ -31,7 +31,6 @@ using namespace critteranim;
 namespace {
 
 // Cells that a character may cross only when it asks to keep clear of danger.
-constexpr nav::TypeMask kAvoidUnsafe = 8;
 constexpr float kJumpFallAcceleration = 40.0f;
 
 kesh::DebugOption showJumpPath("navigation/show jump-to-point path", 0, 0, 2);
@@ -60,10 +59,10 @@ public:
             state = 1;
             [[fallthrough]];
         case 1:
-            walkToPointMission(dispatch, path->getPathPoint(index % count).position,
-                               run ? species.runSpeed : species.walkSpeed,
-                               run ? species.runAnimSpeed : species.walkAnimSpeed, tolerance, stopIfStuck,
-                               ignoreCritters, species.turnSpeed);
+            walkToPointMission(
+                dispatch, path->getPathPoint(index % count).position, run ? species.runSpeed : species.walkSpeed,
+                run ? species.runAnimSpeed : species.walkAnimSpeed, tolerance,
+                {.stopIfStuck = stopIfStuck, .ignoreCritters = ignoreCritters, .turnRate = species.turnSpeed});
             state = 2;
             return FrameResult::RunAgain;
         default:
@@ -92,7 +91,7 @@ public:
     FrameResult update() override {
         Critter& self = *critter();
         if (state == 0) {
-            if (!self.buildNavPath(goalCell, target, avoidUnsafe ? kAvoidUnsafe : 0))
+            if (!self.buildNavPath(goalCell, target, avoidUnsafe ? nav::maskOf(nav::CellType::Unsafe) : 0))
                 return FrameResult::Pop;
             state = 1;
         }
@@ -110,8 +109,8 @@ public:
 
 protected:
     virtual void walkToNextPoint(const nav::Path& path) {
-        walkToPointMission(dispatch, path.getPoint(path.current), speed, animSpeed, std::sqrt(radiusSq), true,
-                           ignoreCritters, turnRate);
+        walkToPointMission(dispatch, path.getPoint(path.current), speed, animSpeed, std::sqrt(radiusSq),
+                           {.stopIfStuck = true, .ignoreCritters = ignoreCritters, .turnRate = turnRate});
     }
 
     kesh::Vec3f target;
@@ -137,8 +136,9 @@ protected:
             NavigateToPointMission::walkToNextPoint(path);
             return;
         }
-        walkToPointAndOrientMission(dispatch, path.getPoint(path.current), speed, animSpeed, std::sqrt(radiusSq),
-                                    heading, true, ignoreCritters, turnRate, true);
+        walkToPointAndOrientMission(
+            dispatch, path.getPoint(path.current), speed, animSpeed, std::sqrt(radiusSq), heading,
+            {.stopIfStuck = true, .ignoreCritters = ignoreCritters, .turnRate = turnRate, .orientAtEnd = true});
     }
 
 private:
@@ -174,7 +174,7 @@ public:
 
         if (onGround && reached) {
             int landing = dispatch->pickAnim(0x102, Jumpland, false, true);
-            startAnimMission(dispatch, landing, false, true, false, 1, -1, false);
+            startAnimMission(dispatch, landing);
             kesh::Vec3f landed = dispatch->getVelocity();
             dispatch->setVelocity({landed.x, landed.y, 0});
             return FrameResult::Pop;
@@ -234,7 +234,7 @@ public:
         kesh::Vec3f from = self.getPosition();
         kesh::Vec3f to = from - kesh::Vec3f{0, 0, self.bodyZRadius() + 0.25f};
         vorn::SimCollisionResult hit;
-        if (self.zProbe(from, to, 0x2010, &hit))
+        if (self.zProbe(from, to, plim::collision::kSolidWorld, &hit))
             return FrameResult::Yield;
         jumpToPointMission(dispatch, target);
         return FrameResult::Pop;
@@ -421,16 +421,16 @@ kesh::Quat4f WalkToPointAndOrientMission::calculateOrient(const kesh::Vec3f& vel
 }
 
 void walkToPointMission(AIDispatch* dispatch, const kesh::Vec3f& target, float speed, float animSpeed, float radius,
-                        bool stopIfStuck, bool ignoreCritters, float turnRate) {
-    dispatch->push(new WalkToPointMission(target, speed, animSpeed, radius, stopIfStuck, ignoreCritters,
-                                          speciesTurnSpeed(dispatch, turnRate)));
+                        const WalkStyle& style) {
+    dispatch->push(new WalkToPointMission(target, speed, animSpeed, radius, style.stopIfStuck, style.ignoreCritters,
+                                          speciesTurnSpeed(dispatch, style.turnRate)));
 }
 
 void walkToPointAndOrientMission(AIDispatch* dispatch, const kesh::Vec3f& target, float speed, float animSpeed,
-                                 float radius, float heading, bool stopIfStuck, bool ignoreCritters, float turnRate,
-                                 bool orientAtEnd) {
-    dispatch->push(new WalkToPointAndOrientMission(target, speed, animSpeed, radius, heading, stopIfStuck,
-                                                   ignoreCritters, speciesTurnSpeed(dispatch, turnRate), orientAtEnd));
+                                 float radius, float heading, const WalkStyle& style) {
+    dispatch->push(new WalkToPointAndOrientMission(target, speed, animSpeed, radius, heading, style.stopIfStuck,
+                                                   style.ignoreCritters, speciesTurnSpeed(dispatch, style.turnRate),
+                                                   style.orientAtEnd));
 }
 
 void simpleFollowMission(AIDispatch* dispatch, vorn::AIPath* path, float tolerance, bool stopIfStuck,
@@ -447,30 +447,31 @@ namespace {
 nav::Cell* goalCellFor(AIDispatch* dispatch, const kesh::Vec3f& target, nav::Cell* goalCell, bool avoidUnsafe) {
     if (goalCell)
         return goalCell;
-    nav::TypeMask mask = dispatch->getCritter()->getNavAttributes() | (avoidUnsafe ? kAvoidUnsafe : 0);
+    nav::TypeMask mask =
+        dispatch->getCritter()->getNavAttributes() | (avoidUnsafe ? nav::maskOf(nav::CellType::Unsafe) : 0);
     return nav::Mesh::findNearestCell(target, mask);
 }
 
 }  // namespace
 
 void navigateToPointMission(AIDispatch* dispatch, const kesh::Vec3f& target, nav::Cell* goalCell, float speed,
-                            float animSpeed, float radius, bool ignoreCritters, float turnRate, bool avoidUnsafe) {
-    dispatch->push(new NavigateToPointMission(target, goalCellFor(dispatch, target, goalCell, avoidUnsafe), speed,
-                                              speciesTurnSpeed(dispatch, turnRate), animSpeed, radius, ignoreCritters,
-                                              avoidUnsafe));
+                            float animSpeed, float radius, const WalkStyle& style) {
+    dispatch->push(new NavigateToPointMission(target, goalCellFor(dispatch, target, goalCell, style.avoidUnsafe), speed,
+                                              speciesTurnSpeed(dispatch, style.turnRate), animSpeed, radius,
+                                              style.ignoreCritters, style.avoidUnsafe));
 }
 
 void navigateToPointAndOrientMission(AIDispatch* dispatch, const kesh::Vec3f& target, nav::Cell* goalCell, float speed,
-                                     float animSpeed, float radius, float heading, bool ignoreCritters, float turnRate,
-                                     bool avoidUnsafe) {
-    dispatch->push(new NavigateToPointAndOrientMission(target, goalCellFor(dispatch, target, goalCell, avoidUnsafe),
-                                                       speed, speciesTurnSpeed(dispatch, turnRate), animSpeed, radius,
-                                                       heading, ignoreCritters, avoidUnsafe));
+                                     float animSpeed, float radius, float heading, const WalkStyle& style) {
+    dispatch->push(new NavigateToPointAndOrientMission(target,
+                                                       goalCellFor(dispatch, target, goalCell, style.avoidUnsafe),
+                                                       speed, speciesTurnSpeed(dispatch, style.turnRate), animSpeed,
+                                                       radius, heading, style.ignoreCritters, style.avoidUnsafe));
 }
 
 void jumpToPointMission(AIDispatch* dispatch, const kesh::Vec3f& target) {
     dispatch->push(new JumpToPointMission(target));
-    startAnimMission(dispatch, Jump, false, false, false, 1, -1, false);
+    startAnimMission(dispatch, Jump, {.wait = false});
     dispatch->setReferenceFrame(nullptr);
 }
 
@@ -521,10 +522,11 @@ void goToLocatorMission(AIDispatch* dispatch, const char* args) {
     kesh::Vec3f target = locator->getWorldPosition();
     if (orient)
         walkToPointAndOrientMission(dispatch, target, speed, animSpeed, 0.1f,
-                                    vorn::coords::heading(locator->getWorldOrientation()), true, true,
-                                    species.turnSpeed, false);
+                                    vorn::coords::heading(locator->getWorldOrientation()),
+                                    {.stopIfStuck = true, .ignoreCritters = true, .turnRate = species.turnSpeed});
     else
-        walkToPointMission(dispatch, target, speed, animSpeed, 0.1f, true, true, species.turnSpeed);
+        walkToPointMission(dispatch, target, speed, animSpeed, 0.1f,
+                           {.stopIfStuck = true, .ignoreCritters = true, .turnRate = species.turnSpeed});
     dispatch->setAnim(anim, kPlayLoop);
 }
 

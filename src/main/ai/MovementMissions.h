@@ -53,21 +53,27 @@ private:
     bool aligned = false;
 };
 
-/// A turn rate below 0 takes the species' "turnSpeed".
+/// How the walking and navigating missions below go; each reads the fields that it names.
+struct WalkStyle {
+    bool stopIfStuck = false;  ///< the walk ends when the critter stops getting nearer
+    bool ignoreCritters = false;
+    float turnRate = -1.0f;    ///< radians per second; below 0 the species' "turnSpeed"
+    bool avoidUnsafe = false;  ///< the route keeps out of unsafe cells
+    bool orientAtEnd = false;  ///< the orienting forms turn to their heading only once there
+};
+
 void walkToPointMission(AIDispatch* dispatch, const kesh::Vec3f& target, float speed, float animSpeed, float radius,
-                        bool stopIfStuck, bool ignoreCritters, float turnRate);
+                        const WalkStyle& style = {});
 void walkToPointAndOrientMission(AIDispatch* dispatch, const kesh::Vec3f& target, float speed, float animSpeed,
-                                 float radius, float heading, bool stopIfStuck, bool ignoreCritters, float turnRate,
-                                 bool orientAtEnd);
+                                 float radius, float heading, const WalkStyle& style = {});
 /// Walks round a marker path for ever; nothing for a null path.
 void simpleFollowMission(AIDispatch* dispatch, vorn::AIPath* path, float tolerance, bool stopIfStuck,
                          bool ignoreCritters);
 /// Builds a path over the navigation mesh and walks it; a null goal cell is the one nearest the target.
 void navigateToPointMission(AIDispatch* dispatch, const kesh::Vec3f& target, nav::Cell* goalCell, float speed,
-                            float animSpeed, float radius, bool ignoreCritters, float turnRate, bool avoidUnsafe);
+                            float animSpeed, float radius, const WalkStyle& style = {});
 void navigateToPointAndOrientMission(AIDispatch* dispatch, const kesh::Vec3f& target, nav::Cell* goalCell, float speed,
-                                     float animSpeed, float radius, float heading, bool ignoreCritters, float turnRate,
-                                     bool avoidUnsafe);
+                                     float animSpeed, float radius, float heading, const WalkStyle& style = {});
 void jumpToPointMission(AIDispatch* dispatch, const kesh::Vec3f& target);
 void walkOrJumpToPointMission(AIDispatch* dispatch, const kesh::Vec3f& target, float speed, float radius);
 /// A turn rate of exactly -1 takes the species' "turnSpeed".

@@ -25,7 +25,6 @@ constexpr float kAimTolerance = 0.1f;
 constexpr float kLaunchAimAngle = 0.2f;
 /// Missiles leave the hand 20 degrees above the horizontal.
 constexpr float kLaunchAngle = 0.3490658f;
-constexpr int kMissileEffectFlags = 3;
 
 }  // namespace
 
@@ -169,7 +168,7 @@ void ThrowerAttackMission::launchWeapon(float distance, vorn::EffectHandle* effe
     const kesh::Vec3f impulse = Projectile::calcImpulse(start, target, kLaunchAngle, missileGravity);
     Critter& self = *critter();
     Projectile* missile = Projectile::make(start, self.getCellId(), impulse, {0, 0, -missileGravity}, &self);
-    missile->initWithEffectHandle(unlaunched.release(), kind, kMissileEffectFlags, 0);
+    missile->initWithEffectHandle(unlaunched.release(), kind, kProjectileEffectFlags, 0);
 }
 
 const char* getMissileFXPath(const Species* species) {

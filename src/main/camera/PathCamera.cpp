@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-constexpr std::uint32_t kGroundMask = plim::collision::kSolid | plim::collision::kSkipCritters;
-
 kesh::Vec3f cameraTargetOf(const vorn::Thing& thing) {
     vorn::CameraTargetInfo info;
     thing.getCameraTargetInfo(&info);
@@ -40,8 +38,8 @@ bool PathCamera::updateTargetPoint(const vorn::Thing& focus, CamNavigationPath*&
     kesh::Vec3f point = cameraTargetOf(focus);
     vorn::SimCollisionResult ground;
     if (vorn::g_sim->thingTree &&
-        vorn::g_sim->thingTree->collideSegment(this, point, point - kesh::Vec3f{0, 0, kGroundProbe}, kGroundMask,
-                                               &ground))
+        vorn::g_sim->thingTree->collideSegment(this, point, point - kesh::Vec3f{0, 0, kGroundProbe},
+                                               plim::collision::kSolidWorld, &ground))
         point.z = ground.point.z;
     if (path) {
         rail = path;

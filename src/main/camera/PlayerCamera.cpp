@@ -24,8 +24,8 @@ int AUTO_RESET_TIME = 0;
 namespace {
 
 constexpr float kDegrees = 0.0174533f;
-constexpr std::uint32_t kSightMask = 0x2050;
-constexpr std::uint32_t kCameraQueryBit = 0x200;
+constexpr std::uint32_t kSightMask =
+    plim::collision::kSolid | plim::collision::kBlocksCamera | plim::collision::kSkipCritters;
 constexpr std::uint32_t kCameraSurface = 0x8011;
 constexpr float kStickRestRadius = 0.15f;
 constexpr float kLongOcclusionTicks = 10;
@@ -524,7 +524,7 @@ void PlayerCamera::updateOrientation(const kesh::Vec3f& target, float dt, bool s
 
 bool PlayerCamera::collideBox(const kesh::BoundingBox& box, std::uint32_t mask,
                               vorn::SimCollisionResult* result) const {
-    if (!(mask & kCameraQueryBit) || vorn::activeCamera() != this)
+    if (!(mask & plim::collision::kCamera) || vorn::activeCamera() != this)
         return false;
     if (!getBooBounds().overlaps(box))
         return false;
@@ -537,7 +537,7 @@ bool PlayerCamera::collideBox(const kesh::BoundingBox& box, std::uint32_t mask,
 
 bool PlayerCamera::collideSphere(const kesh::Vec3f& centre, float sphereRadius, std::uint32_t mask,
                                  vorn::SimCollisionResult* result) const {
-    if (!(mask & kCameraQueryBit) || vorn::activeCamera() != this)
+    if (!(mask & plim::collision::kCamera) || vorn::activeCamera() != this)
         return false;
     const float r = tuning().collisionRadius.get();
     const kesh::Vec3f toCentre = centre - position;

@@ -3,10 +3,25 @@
 
 #include "elem/kesh/util/FString.h"
 #include "elem/kesh/util/Flags.h"
+#include "elem/vorn/body/BodyAnimState.h"
 
 #include <cstdint>
 
 namespace game {
+
+/// The play flags that controllers, missions and states give an animation, as the bits of `vorn::AnimFlag`.
+constexpr unsigned playFlags(vorn::AnimFlags flags) {
+    return flags.bits();
+}
+/// Round and round, blended in; or once from the start, blended in.
+inline constexpr unsigned kPlayLoop = playFlags(vorn::AnimFlag::Loop);
+inline constexpr unsigned kPlayOnce = playFlags(vorn::AnimFlag::Restart);
+/// The same at full weight at once, the others stopped.
+inline constexpr unsigned kPlayLoopAtOnce = playFlags(vorn::AnimFlag::Immediate | vorn::AnimFlag::Loop);
+inline constexpr unsigned kPlayOnceAtOnce = playFlags(vorn::AnimFlag::Immediate | vorn::AnimFlag::Restart);
+/// Added to the above: starts at the fraction the current one has reached; or leaves the others playing.
+inline constexpr unsigned kPlayKeepPhase = playFlags(vorn::AnimFlag::KeepPhase);
+inline constexpr unsigned kPlayKeepOthers = playFlags(vorn::AnimFlag::KeepOthers);
 
 /// What an animation shows, for code that picks or tests animations by kind.
 enum class AnimKind : std::uint32_t {

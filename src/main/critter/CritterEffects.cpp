@@ -13,7 +13,7 @@ constexpr int kHitLocationInput = 32769;
 constexpr int kWaterSurfaceInput = 32770;
 /// Marks the ids of the body's own transforms, which take the low 16 bits, apart from the two above.
 constexpr int kBodyInput = 0x10000;
-constexpr int kBodyInputMask = 0xffff;
+constexpr int kBodyInputMask = kBodyInput - 1;
 
 vorn::GenericTransform placedAt(const kesh::Vec3f& translation, const kesh::Quat4f& rotation) {
     vorn::GenericTransform transform;

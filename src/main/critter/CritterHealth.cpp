@@ -6,16 +6,11 @@
 #include "main/critter/Critter.h"
 #include "main/critter/HitzoneInterface.h"
 #include "main/critter/Species.h"
+#include "main/framework/GameFeatures.h"
 
 #include <algorithm>
 
 namespace game {
-namespace {
-
-/// Set once a critter has been counted dead; the feature table has no name for it.
-constexpr vorn::FeatureMask kCountedDead = 0x4;
-
-}  // namespace
 
 void Critter::setHealth(int hitPoints) {
     health = hitPoints;
@@ -36,9 +31,9 @@ void Critter::setHealthPercent(float fraction) {
 }
 
 void Critter::countOwnerDead() {
-    if (hasAnyFeature(kCountedDead))
+    if (hasAnyFeature(feature::kCountedDead))
         return;
-    setFeatures(getFeatures() | kCountedDead);
+    setFeatures(getFeatures() | feature::kCountedDead);
     if (vorn::CritterOwner* counted = owner.get())
         counted->countDeadCritter(ownerSlot);
     owner = nullptr;
@@ -61,7 +56,7 @@ void Critter::handleDamageOnTouch() {
         if (thing != vorn::g_sim->activePlayer)
             continue;
         Critter* child = thing->isCritter();
-        if (!child || child->invulnerable || child->tempInvulnerable)
+        if (!child || child->isInvulnerable())
             continue;
         const WendleDamageMessage damage(this, getPosition(), species->damageTouchAmount, species->damageTouchType,
                                          child->getPosition() - getPosition());
@@ -71,7 +66,7 @@ void Critter::handleDamageOnTouch() {
 }
 
 void Critter::flashInvulnerable() {
-    if (flash.update(invulnerable, tickSeconds(), &alpha) && body)
+    if (flash.update(isInvulnerable(), tickSeconds(), &alpha) && body)
         body->resetShaderOverride();
 }
 

@@ -34,7 +34,6 @@ constexpr float kGroundSnapBelow = 0.001f;
 constexpr float kGroundSnapAbove = 2.0f;
 constexpr float kGroundEase = 0.125f;
 constexpr float kGroundProbeReach = 0.25f;
-constexpr std::uint32_t kGroundProbeMask = 0x2010;
 
 kesh::NeverDestroyed<vorn::GameStateVar> s_nearClipDistance("* critter/near clip distance", 0.15f);
 kesh::NeverDestroyed<vorn::GameStateVar> s_nearClipFadeCoeff("* critter/near clip fade coeff", 0.1f);
@@ -54,20 +53,19 @@ float Critter::getMaxDistance() {
 }
 
 void Critter::renderSelf(vorn::RenderPass pass, const vorn::RenderableInfo& info) {
-    if (!visible && pass != RenderFlag::Persistent)
+    // A hidden critter still casts its shadow, whose silhouette the dark pass draws whatever `visible` says. The
+    // opaque pass, which every frame has, keeps that shadow's strength up to date and draws nothing of the critter.
+    if (!visible && pass != RenderFlag::Opaque)
         return;
     cameraDistance = info.extentDistance;
     if (cameraDistance > species->farClip)
         return;
     float opacity = updateFades();
+    if (!visible)
+        return updateShadowStrength(opacity);
     for (vorn::Renderable* renderable : effectRenderables)
         renderable->setLODAlpha(opacity);
-    if (castShadow) {
-        float strength = opacity;
-        if (!species->alwaysDrawShadow && cameraDistance > kShadowFadeStart)
-            strength *= std::max(0.0f, 1 - (cameraDistance - kShadowFadeStart) / (kShadowFadeEnd - kShadowFadeStart));
-        castShadow->strength = strength;
-    }
+    updateShadowStrength(opacity);
     setHeldThingOpacity(opacity);
     if (opacity <= 0)
         return;
@@ -105,6 +103,15 @@ float Critter::updateFades() {
     if (farFade > 0 && cameraDistance > species->farClip - farFade)
         opacity *= (species->farClip - cameraDistance) / farFade;
     return opacity;
+}
+
+void Critter::updateShadowStrength(float opacity) {
+    if (!castShadow)
+        return;
+    float strength = opacity;
+    if (!species->alwaysDrawShadow && cameraDistance > kShadowFadeStart)
+        strength *= std::max(0.0f, 1 - (cameraDistance - kShadowFadeStart) / (kShadowFadeEnd - kShadowFadeStart));
+    castShadow->strength = strength;
 }
 
 void Critter::updateLod() {
@@ -152,7 +159,7 @@ void Critter::updateGroundHeight() const {
     vorn::SimCollisionResult hit;
     hit.asker = this;
     const kesh::Vec3f reach{0, 0, kGroundProbeReach};
-    if (zProbe(bottom + reach, bottom - reach, kGroundProbeMask, &hit)) {
+    if (zProbe(bottom + reach, bottom - reach, plim::collision::kSolidWorld, &hit)) {
         const float ground = hit.point.z;
         const float gap = std::abs(ground - groundZ);
         if (gap < kGroundSnapBelow || gap > kGroundSnapAbove)
@@ -177,7 +184,7 @@ std::optional<float> Critter::findGroundBelow(float reach) const {
     vorn::SimCollisionResult hit;
     hit.asker = this;
     std::optional<float> depth;
-    if (zProbe(from, to, kGroundProbeMask, &hit))
+    if (zProbe(from, to, plim::collision::kSolidWorld, &hit))
         depth = from.z - bodyZRadius() - hit.point.z;
     groundBelow = {tick, from, reach, depth, true};
     return depth;

@@ -18,7 +18,6 @@ constexpr float kReach = 20.0f;
 constexpr float kLift = 0.05f;
 /// At this height above the ground the blot is at full strength.
 constexpr float kFullHeight = 2.0f;
-constexpr std::uint32_t kProbeMask = 0x2010;
 constexpr int kEffectStartArgument = 9;
 
 }  // namespace
@@ -51,7 +50,7 @@ void DropShadow::findGround() {
     const kesh::Vec3f end = start - kesh::Vec3f{0, 0, critter->bodyZRadius() + kReach};
     vorn::SimCollisionResult hit;
     hit.asker = critter;
-    if (!critter->zProbe(start, end, kProbeMask, &hit))
+    if (!critter->zProbe(start, end, plim::collision::kSolidWorld, &hit))
         return;
     groundPoint = start + (end - start) * hit.time + kesh::Vec3f{0, 0, kLift};
     height = start.z - critter->bodyZRadius() - groundPoint.z;

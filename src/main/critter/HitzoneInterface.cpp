@@ -12,8 +12,6 @@
 namespace game {
 namespace {
 
-constexpr std::uint32_t kHitMask = plim::collision::kSolid;
-
 template <class Each>
 bool forZones(int zone, Each&& each) {
     if (zone != HitzoneInterface::kAllZones)
@@ -70,8 +68,8 @@ bool HitzoneInterface::probeOneZone(int zone, bool repeat) {
     vorn::SimCollisionResult result;
     result.asker = attacker;
     const vorn::ThingTree& tree = *vorn::g_sim->thingTree;
-    if (!tree.collideSphere(attacker, previous, info.radius, kHitMask, &result) &&
-        !tree.collideSegment(attacker, previous, info.position, kHitMask, &result))
+    if (!tree.collideSphere(attacker, previous, info.radius, plim::collision::kSolid, &result) &&
+        !tree.collideSegment(attacker, previous, info.position, plim::collision::kSolid, &result))
         return false;
     vorn::Thing* hit = result.hitThing;
     if (!hit || (!repeat && queryHistory(zone, hit)))

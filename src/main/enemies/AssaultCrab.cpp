@@ -9,6 +9,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/minigames/ShootingGallery.h"
+#include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
 
@@ -24,7 +25,7 @@ int acAttackCrabNum = 0;
 
 namespace {
 
-constexpr unsigned kNavAttributes = 1;
+constexpr unsigned kNavAttributes = nav::maskOf(nav::CellType::Floor);
 constexpr float kRunAnimRate = 1.4f;
 constexpr float kReplanTime = 1.5f;
 constexpr float kNextPointTime = 2.5f;

@@ -27,8 +27,6 @@ namespace {
 
 constexpr char kCrashEffect[] = "characters/bee/fx_bee_crash";
 constexpr char kExplodeEffect[] = "characters/bee/fx_bee_explode";
-constexpr std::uint32_t kChargeMask = 0x10;
-constexpr unsigned kFlyAtOnce = static_cast<unsigned>(vorn::AnimFlag::Immediate) | kPlayLoop;
 
 /// Bees pulling back, aiming, charging, or tumbling on their way to a charge.
 AttackerCount giNumBeesAttacking;
@@ -228,7 +226,7 @@ private:
         rising = true;
         hitsLeft = numHits;
         direction = unit(hoverPoint - spawnPoint);
-        dispatch->setAnim("fly_1", kFlyAtOnce);
+        dispatch->setAnim("fly_1", kPlayLoopAtOnce);
         warp(spawnPoint, bee.getOrient());
         return FrameResult::Yield;
     }
@@ -243,7 +241,7 @@ private:
         const float r = bee.getCollisionRadius(), h = bee.bodyZRadius();
         const kesh::BoundingBox box(bee.getPosition() - Vec3f{r, r, h}, bee.getPosition() + Vec3f{r, r, h});
         vorn::SimCollisionResult hit;
-        if (!vorn::g_sim->thingTree->collideBox(&bee, box, kChargeMask, &hit) || !hit.hitThing)
+        if (!vorn::g_sim->thingTree->collideBox(&bee, box, plim::collision::kSolid, &hit) || !hit.hitThing)
             return false;
         Critter* victim = hit.hitThing->isCritter();
         if (!victim) {

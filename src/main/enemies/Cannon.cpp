@@ -26,7 +26,6 @@ constexpr std::size_t kMaxTargetName = 49;
 constexpr std::size_t kMaxCannonArgs = 119;
 constexpr char kFireMarker[] = "m_attack";
 constexpr char kBarrelMarker[] = "m_gun";
-constexpr int kCannonballEffectFlags = 1;
 constexpr float kDegrees = 0.017453292f;
 
 std::string targetNameOf(std::string_view text) {
@@ -70,7 +69,7 @@ private:
         const float gravity = kind->config.getFloat("gravity", 5.0f);
         const kesh::Vec3f velocity = Projectile::calcImpulse(start, target->getWorldPosition(), angle, -gravity);
         auto* ball = new WhackableProjectile(start, cannon.getCellId(), velocity, {0, 0, -gravity}, &cannon);
-        ball->initWithEffectHandle(nullptr, kind, kCannonballEffectFlags, 0);
+        ball->initWithEffectHandle(nullptr, kind, vorn::EffectFlag::StopOnRelease, 0);
         doMuzzleEffect();
     }
 

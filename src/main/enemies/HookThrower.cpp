@@ -21,7 +21,6 @@ namespace {
 
 constexpr float kLaunchAimAngle = 0.2f;
 constexpr float kBarrelSpinRate = 20.0f;
-constexpr int kBarrelEffectFlags = 3;
 constexpr float kDegrees = 0.017453292f;
 
 void stopUnlaunched(std::unique_ptr<vorn::EffectHandle> effect) {
@@ -98,7 +97,7 @@ void HookThrowerAttackMission::launchWeapon(float, vorn::EffectHandle* effect) {
     const int lifetime = kind ? static_cast<int>(kind->config.getFloat("duration", 0)) : 0;
     BouncingBarrel* barrel = makeBouncingBarrel(marker.translation(), self.getCellId(), velocity,
                                                 {0, 0, -missileGravity}, &self, kBarrelSpinRate);
-    barrel->initWithEffectHandle(unlaunched.release(), kind, kBarrelEffectFlags, lifetime);
+    barrel->initWithEffectHandle(unlaunched.release(), kind, kProjectileEffectFlags, lifetime);
 }
 
 int HookBossThrowerAttackMission::getAttackThrowAnim() const {

@@ -21,9 +21,7 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr std::uint32_t kLizardTouchMask = 0x810;
 constexpr char kSpitKind[] = "characters/lizard/fx/fx_lizard_spit";
-constexpr int kSpitEffectFlags = 3;
 constexpr int kSpitLifetimeTicks = 50;
 // A point counts as reached within this squared distance.
 constexpr float kPointReachedSq = 0.005f;
@@ -127,7 +125,8 @@ private:
             return;
         v = v.normalized() * missileSpeed;
         auto* glob = new Projectile_Goo(mouth.translation(), self.getCellId(), v, {0, 0, -20}, nullptr);
-        glob->initWithEffectHandle(nullptr, ProjectileData::find(kSpitKind), kSpitEffectFlags, kSpitLifetimeTicks);
+        glob->initWithEffectHandle(nullptr, ProjectileData::find(kSpitKind), kProjectileEffectFlags,
+                                   kSpitLifetimeTicks);
     }
 
     float missileSpeed;
@@ -141,7 +140,7 @@ LizardPimPatrolMission::LizardPimPatrolMission(vorn::AIPath* path, Critter* crit
 FrameResult LizardPimPatrolMission::update() {
     if (biteCooldown != 0)
         --biteCooldown;
-    if (pimTouchTest(*critter(), kLizardTouchMask) == PimTouch::Bitten)
+    if (pimTouchTest(*critter(), plim::collision::kSolidThings) == PimTouch::Bitten)
         biteCooldown = kBiteCooldownTicks;
     switch (patrolState) {
     case PatrolState::Start:

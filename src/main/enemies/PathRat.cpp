@@ -12,6 +12,7 @@
 #include "main/enemies/EnemyArgs.h"
 #include "main/enemies/Rats.h"
 #include "main/minigames/RatLevel.h"
+#include "main/nav/Cell.h"
 
 #include <cfloat>
 #include <cstring>
@@ -22,7 +23,7 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr nav::TypeMask kPathRatNavAttributes = 1;
+constexpr nav::TypeMask kPathRatNavAttributes = nav::maskOf(nav::CellType::Floor);
 // Within 0.4 of a point the rat heads for the next.
 constexpr float kPointReachedSq = 0.16f;
 constexpr float kHoleArrivalRadius = 0.4f;
@@ -90,7 +91,7 @@ std::optional<FrameResult> Rat_KitchenMission::step() {
     Critter& self = *critter();
     switch (getState()) {
     case State::Noticed:
-        startAnimMission(dispatch, critteranim::Idle1, false, true, false, 1.0f, -1.0f, false);
+        startAnimMission(dispatch, critteranim::Idle1);
         setState(State::PickHole);
         return FrameResult::RunAgain;
     case State::PickHole:
@@ -105,7 +106,7 @@ std::optional<FrameResult> Rat_KitchenMission::step() {
         return FrameResult::RunAgain;
     case State::RunToHole:
         navigateToPointMission(dispatch, hole, nullptr, species.runSpeed, species.runAnimSpeed, kHoleArrivalRadius,
-                               true, kHoleTurnSpeed, false);
+                               {.ignoreCritters = true, .turnRate = kHoleTurnSpeed});
         setState(State::PathDone);
         return FrameResult::RunAgain;
     default: return FrameResult::Yield;

@@ -27,7 +27,7 @@ RatTuning s_rat;
 
 namespace {
 
-constexpr nav::TypeMask kBoidNavAttributes = 0x11;
+constexpr nav::TypeMask kBoidNavAttributes = nav::maskOf(nav::CellType::Floor) | nav::maskOf(nav::CellType::Restricted);
 
 kesh::Vec2f forwardOf(float heading) {
     return vorn::coords::forwardAxis(heading, 0).xy();

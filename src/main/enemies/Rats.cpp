@@ -20,13 +20,11 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr std::uint32_t kPatrolRatTouchMask = 0x10;
-
 // The patrol rat's touch test, beside its patrol: it never ends.
 class RatDetectCollisionMission : public AIMission {
 public:
     FrameResult update() override {
-        pimTouchTest(*critter(), kPatrolRatTouchMask);
+        pimTouchTest(*critter(), plim::collision::kSolid);
         return FrameResult::Yield;
     }
 };
@@ -101,7 +99,7 @@ void ratMessageHandler(AIDispatch* dispatch, const vorn::Message& message) {
         return;
     }
     defeatMission(dispatch);
-    startAnimMission(dispatch, "defeat_squash", false, true, false, 1.0f, -1.0f, false);
+    startAnimMission(dispatch, "defeat_squash");
 }
 
 // In this order, the debug options among them as the menu lists them.

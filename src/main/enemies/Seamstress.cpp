@@ -23,7 +23,6 @@ constexpr char kYarn[] = "yarn";
 constexpr float kBallGravity = 20;
 constexpr float kFacingTolerance = 0.1f;
 constexpr float kShortIdle = 0.4f;
-constexpr int kBallEffectFlags = 3;
 static_assert(critteranim::Attack == 100 && critteranim::Idle2 == 4 && critteranim::Idle1 == 3);
 
 class SeamstressAttackMission : public AIMission {
@@ -65,7 +64,7 @@ public:
         d.z += kBallGravity * 0.5f * d.lengthSquared() / (missileSpeed * missileSpeed);
         const Vec3f velocity = d.lengthSquared() > 0 ? d.normalized() * missileSpeed : Vec3f::zero;
         auto* ball = new YarnBall(start, self.getCellId(), velocity, {0, 0, -kBallGravity}, &self);
-        ball->init(ProjectileData::find(YarnBall::kKind), kBallEffectFlags, 0);
+        ball->init(ProjectileData::find(YarnBall::kKind), kProjectileEffectFlags, 0);
     }
 
 private:

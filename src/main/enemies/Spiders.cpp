@@ -26,10 +26,7 @@ using kesh::FrameResult;
 namespace {
 
 constexpr char kWebEffect[] = "characters/spider/fx_web";
-constexpr int kWebPriority = 9;
 constexpr float kWebReach = 20;
-constexpr std::uint32_t kSurfaceMask = 0x2010;
-constexpr std::uint32_t kWebMask = 0x10;
 constexpr float kSurfaceHalfSize = 0.25f;
 // Within this squared distance of a point the spider has reached it.
 constexpr float kPointReachedSq = 0.3f;
@@ -38,7 +35,7 @@ void startWeb(vorn::EffectHandle& web, SpiderAIControl& control, Critter& spider
     if (!web.empty() || !vorn::g_sim)
         return;
     web.init(kWebEffect, plim::CellSet::of(spider.getCellId()), {}, &control, &kesh::Mat4f::identity,
-             vorn::g_sim->menuScheduler, kWebPriority);
+             vorn::g_sim->menuScheduler, vorn::EffectHandle::kEffectPriority);
 }
 
 void endWeb(vorn::EffectHandle& web) {
@@ -111,7 +108,8 @@ private:
     kesh::Vec3f checkNewUpVector(const Critter& self) const {
         const kesh::BoundingBox box = kesh::BoundingBox::around(control->getCurrentPos(), kSurfaceHalfSize);
         vorn::SimCollisionResult hit;
-        if (vorn::g_sim && vorn::g_sim->thingTree && vorn::g_sim->thingTree->collideBox(&self, box, kSurfaceMask, &hit))
+        if (vorn::g_sim && vorn::g_sim->thingTree &&
+            vorn::g_sim->thingTree->collideBox(&self, box, plim::collision::kSolidWorld, &hit))
             return hit.normal;
         return self.getOrient().transformZAxis();
     }
@@ -296,7 +294,8 @@ void SpiderAIControl::getEffectIOArrayInput(vorn::EffectIOArray* inputs) const {
         return;
     const kesh::Vec3f from = gun.translation();
     vorn::SimCollisionResult hit;
-    if (!vorn::g_sim->thingTree->collideSegment(self, from, from + kesh::Vec3f(0, 0, kWebReach), kWebMask, &hit))
+    if (!vorn::g_sim->thingTree->collideSegment(self, from, from + kesh::Vec3f(0, 0, kWebReach),
+                                                plim::collision::kSolid, &hit))
         return;
     if (hit.hitThing && hit.hitThing->isCritter())
         return;

@@ -51,13 +51,13 @@ public:
             return FrameResult::RunAgain;
         }
         if (!idled) {
-            startAnimMission(dispatch, critteranim::Idle2, false, true, false, 1.0f, kBlend, false);
+            startAnimMission(dispatch, critteranim::Idle2, {.tween = kBlend});
             idled = true;
             return FrameResult::RunAgain;
         }
         control->flipDirection();
         control->startWalkMission();
-        startAnimMission(dispatch, critteranim::Turn, false, true, false, 1.0f, kBlend, false);
+        startAnimMission(dispatch, critteranim::Turn, {.tween = kBlend});
         return FrameResult::Pop;
     }
 

@@ -23,6 +23,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/items/Invention.h"
+#include "main/nav/Cell.h"
 
 #include <optional>
 #include <string>
@@ -36,8 +37,7 @@ using kesh::Vec3f;
 namespace {
 
 constexpr std::size_t kMaxArgs = 259;
-constexpr nav::TypeMask kSwordCells = 1;
-constexpr std::uint32_t kWorldMask = 0x2010;
+constexpr nav::TypeMask kSwordCells = nav::maskOf(nav::CellType::Floor);
 constexpr float kWallTurnRate = 3000;
 constexpr float kHomeDistanceSq = 3;
 constexpr char kStarsEffect[] = "characters/rat/fx_ratstars";
@@ -101,7 +101,7 @@ public:
         const Vec3f home = control->home();
         if ((self.getPosition() - home).lengthSquared() > kHomeDistanceSq) {
             dispatch->setAnim(anim("sword_walk"), kPlayOnce);
-            walkToPointMission(dispatch, home, self.getSpecies().walkSpeed, 0.4f, 0, false, false, -1);
+            walkToPointMission(dispatch, home, self.getSpecies().walkSpeed, 0.4f, 0);
             return FrameResult::RunAgain;
         }
         if (!AIBase::isGroupedAnim(self.getAnimId(), kIdleGroup))
@@ -265,7 +265,8 @@ protected:
             return false;
         vorn::SimCollisionResult hit;
         const Vec3f from = self.getPosition();
-        return vorn::g_sim->thingTree->collideSegment(&self, from, from + direction * wallReach, kWorldMask, &hit);
+        return vorn::g_sim->thingTree->collideSegment(&self, from, from + direction * wallReach,
+                                                      plim::collision::kSolidWorld, &hit);
     }
 
     int step = 0;

@@ -17,6 +17,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/enemies/bosses/SkellanBoss.h"
+#include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
 #include "main/nav/Path.h"
 
@@ -28,8 +29,7 @@ using kesh::FrameResult;
 
 namespace {
 
-constexpr nav::TypeMask kToadNavAttributes = 0x11;
-constexpr std::uint32_t kTouchMask = 0x10;
+constexpr nav::TypeMask kToadNavAttributes = nav::maskOf(nav::CellType::Floor) | nav::maskOf(nav::CellType::Restricted);
 constexpr float kDegrees = 0.0174533f;
 constexpr char kSprayEffect[] = "characters/frog/fx/fx_tounge_spray";
 constexpr char kHitEffect[] = "characters/frog/fx_frog_hit";
@@ -219,7 +219,7 @@ void ToadSwarmMission::testForCollision() {
     kesh::BoundingBox box;
     self.getSpecies().popsicle.getPopsicleBounds(self.getPosition(), box);
     vorn::SimCollisionResult hit;
-    if (tree.collideBox(&self, box, kTouchMask, &hit) && hit.hitThing == player) {
+    if (tree.collideBox(&self, box, plim::collision::kSolid, &hit) && hit.hitThing == player) {
         hurtSomeone(hit);
         return;
     }
@@ -231,7 +231,7 @@ void ToadSwarmMission::testForCollision() {
         return;
     const kesh::Vec3f from = self.getPosition();
     const kesh::Vec3f to = from + self.getOrient().transformYAxis() * reach;
-    if (tree.collideSegment(&self, from, to, kTouchMask, &hit) && hit.hitThing == player)
+    if (tree.collideSegment(&self, from, to, plim::collision::kSolid, &hit) && hit.hitThing == player)
         hurtSomeone(hit);
 }
 

@@ -30,7 +30,7 @@ YarnBall::YarnBall(const kesh::Vec3f& position, const plim::CellID& cell, const 
                    const kesh::Vec3f& acceleration, vorn::Thing* owner)
     : Projectile(position, cell, velocity, acceleration, owner) {}
 
-void YarnBall::init(ProjectileData* ballKind, int effectFlags, int lifetime) {
+void YarnBall::init(ProjectileData* ballKind, vorn::EffectFlags effectFlags, int lifetime) {
     initWithEffectHandle(nullptr, ballKind, effectFlags, lifetime);
     if (ballKind) {
         const vorn::ConfigTable& config = ballKind->config;
@@ -65,8 +65,9 @@ void YarnBall::updateTask() {
     Projectile::updateTask();
 }
 
+// The impact leaves the ball where it was before this tick's step, and the bounce measures what is left of the step
+// from there.
 void YarnBall::onImpact(const vorn::SimCollisionResult& result) {
-    position = result.point;
     vorn::Thing* hit = result.hitThing;
     if (hit && (bouncesLeft > 0 || hurtOnFade)) {
         const vorn::Thing* sender = owner.get();

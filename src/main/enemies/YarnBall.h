@@ -21,7 +21,7 @@ public:
 
     /// Binds the kind and reads its "fadeTime", "elasticity", "numBounces" and "hurtOnFade"; a null kind keeps the
     /// defaults and leaves the ball inert.
-    void init(ProjectileData* kind, int effectFlags, int lifetime);
+    void init(ProjectileData* kind, vorn::EffectFlags effectFlags, int lifetime);
 
     void updateTask() override;
     void onImpact(const vorn::SimCollisionResult& result) override;

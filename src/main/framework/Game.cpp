@@ -103,7 +103,6 @@ void loadStartupFiles() {
         wendle::loadResFile("startup.res", wendle::Cache::Startup);
     }
     wendle::loadResFile("lua_reloaded.res", wendle::Cache::VirtualMemory);
-    wendle::loadResFile("inventions.res", wendle::Cache::VirtualMemory);
     wendle::loadResFile(Localization::getLocalization().getLocalizedLuaResourceFile(), wendle::Cache::VirtualMemory);
     const kesh::ScopedHeap systemHeap(kesh::kSystemHeap);
     wendle::loadResFile(kesh::stringprintf("chatter/%s.res", language.c_str()).c_str(), wendle::Cache::Startup);
@@ -118,7 +117,6 @@ void startLua() {
     lua_pushstring(state, Localization::getLocalization().getLuaLanguageString());
     lua_setglobal(state, "localLanguage");
     vorn::lua_doresource(state, "lua/init");
-    vorn::lua_doresource(state, "lua/items");
 }
 
 std::string characterFile(const char* child, const char* suffix) {

@@ -9,6 +9,7 @@
 #include "elem/vorn/audio/Sound.h"
 #include "elem/vorn/world/Fader.h"
 #include "elem/vorn/world/Sim.h"
+#include "main/framework/Game.h"
 #include "main/save/SaveGame.h"
 #include "platform/Dvd.h"
 #include "platform/Os.h"
@@ -50,6 +51,8 @@ void resetCallback() {
     platform::video::setBlack(true);
     for (int i = 0; i < kBlackRetraces; ++i)
         platform::VIWaitForRetrace();
+    // The level goes as it would at the end of the program, so that nothing it held outlives it.
+    gameShutdown();
     const auto kind = platform::DVDCheckDisk() ? platform::ResetKind::Restart : platform::ResetKind::HotReset;
     platform::OSResetSystem(kind, 0, false);
 }

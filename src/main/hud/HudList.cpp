@@ -19,7 +19,6 @@ constexpr const char* kTextureNode = "Menu_texture_nodeShape";
 /// Rows that start when the list reports that it is in place.
 constexpr int kRowsStartedInPlace = 5;
 constexpr float kTickOffSeconds = 2.0f;
-constexpr int kRowPriority = 9;
 
 }  // namespace
 
@@ -64,7 +63,7 @@ void Hud_ListItem::loadItem(int row, const char* path) {
     std::snprintf(effectName, sizeof effectName, gotFlags[index] ? "%s" : "%s_gray", rowPaths[index].c_str());
     const kesh::Mat4f origin = locator->getWorldTransform();
     rowEffects[index].init(effectName, plim::CellSet::of(cell), {}, this, &origin,
-                           vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr, kRowPriority);
+                           vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr, vorn::EffectHandle::kEffectPriority);
 }
 
 void Hud_ListItem::checkbox(int row) {

@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<WeaponType>>& allWeapons() {
 
 void launch(const char* kind, kesh::Vec3f impulse, const kesh::Mat4f& transform, plim::CellID cell) {
     Projectile* shot = Projectile::make(transform.translation(), cell, impulse, {}, nullptr);
-    shot->initWithEffectHandle(nullptr, ProjectileData::find(kind), 3, 0);
+    shot->initWithEffectHandle(nullptr, ProjectileData::find(kind), kProjectileEffectFlags, 0);
 }
 
 std::string text(const vorn::ConfigTable& table, const char* key) {

@@ -21,8 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kSweepMask = 0x10;
-constexpr int kHitEffectPriority = 9;
 constexpr float kHitRollRange = 360.0f;  ///< data was tuned for this taken as radians
 constexpr char kGloveBone[] = "glove_2";
 
@@ -112,7 +110,7 @@ void Bopper::updateTask() {
     for (vorn::Thing* thing : found) {
         if (thing == owner || std::find(thingsHit.begin(), thingsHit.end(), thing) != thingsHit.end())
             continue;
-        if (!thing->collideBox(box, kSweepMask, &result))
+        if (!thing->collideBox(box, plim::collision::kSolid, &result))
             continue;
         hit(*thing, glove, result.normal);
     }
@@ -150,7 +148,7 @@ void Bopper::playHitEffect(vorn::Thing* thing, kesh::Vec3f point, kesh::Vec3f /*
     origin.setTranslation((point + eye) * 0.5f);
     vorn::EffectHandle effect;
     effect.init(name, plim::CellSet::of(owner->getCellId()), vorn::EffectFlag::StopOnRelease, nullptr, &origin,
-                vorn::g_sim->gameScheduler, kHitEffectPriority);
+                vorn::g_sim->gameScheduler, vorn::EffectHandle::kEffectPriority);
 }
 
 void Bopper::recoil(kesh::Vec3f /*direction*/, float progress) {

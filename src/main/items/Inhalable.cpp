@@ -141,7 +141,7 @@ void AmmoInhalable::onInhale(Inhaler* into) {
         // With an attack target there is no action target to face.
         if (const vorn::Platform* target = Targeter::getGlobalTargeter()->getActionTargetAsPlatform())
             turnToMission(dispatch, target->getBooBounds().center(), -1.0f);
-        startAnimMission(dispatch, anim, false, true, false, 1.0f, -1.0f, false);
+        startAnimMission(dispatch, anim);
     }
     unschedule();
     scheduleNextTick(*this);
@@ -179,7 +179,7 @@ void AmmoInhalable::onExhale() {
         inhaler->findMuzzle(&muzzle);
         const kesh::Vec3f velocity = muzzle.row(1).normalized() * InventionData::getInventionData().inhaler.exhaleSpeed;
         Projectile* shot = Projectile::make(muzzle.translation(), owner->getCellId(), velocity, {}, owner);
-        shot->initWithEffectHandle(nullptr, projectile, 3, 0);
+        shot->initWithEffectHandle(nullptr, projectile, kProjectileEffectFlags, 0);
     }
     setAmmoCount(shotsLeft);
 }
@@ -200,7 +200,7 @@ void CollectionInhalable::onInhale(Inhaler* into) {
     AIDispatch* dispatch = owner ? dispatchOf(*owner) : nullptr;
     if (dispatch && effectGraph) {
         const kesh::Dispatcher::ScopedSpawn scope(&dispatch->getDispatcher());
-        startAnimMission(dispatch, critteranim::Attack1, false, true, false, 1.0f, -1.0f, false);
+        startAnimMission(dispatch, critteranim::Attack1);
         turnToMission(dispatch, effectGraph->getEffectOrigin().translation(), -1.0f);
     }
     unschedule();

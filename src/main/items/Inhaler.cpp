@@ -28,16 +28,13 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kProbeMask = 0x10;
 constexpr float kProbeReach = 1.5f;  ///< ahead of the holder
 constexpr float kFirstPersonProbeReach = 1.0f;
 constexpr float kClassifyReach = 30.0f;
 constexpr float kShotGravity = 20.0f;
 constexpr int kPuffLifetime = 60;  ///< ticks
-constexpr int kInhalerPuffFlags = 3;
-constexpr int kPopperPuffFlags = 1;
 constexpr float kOcularRefireShare = 0.25f;
-constexpr std::uint32_t kBeamMask = 0x90;
+constexpr std::uint32_t kBeamMask = plim::collision::kSolid | plim::collision::kItem;
 constexpr float kDragScale = 0.8333333f;
 constexpr char kApple[] = "inventions/inhaler/fx_apple";
 constexpr char kPeppermint[] = "inventions/popper/fx_peppermint";
@@ -218,10 +215,11 @@ void Inhaler::exhale() {
         inhalable->onExhale();
         return;
     }
-    puff(ProjectileData::find(kApple), position, velocity, kInhalerPuffFlags);
+    puff(ProjectileData::find(kApple), position, velocity, kProjectileEffectFlags);
 }
 
-void Inhaler::puff(ProjectileData* kind, const kesh::Vec3f& position, const kesh::Vec3f& velocity, int effectFlags) {
+void Inhaler::puff(ProjectileData* kind, const kesh::Vec3f& position, const kesh::Vec3f& velocity,
+                   vorn::EffectFlags effectFlags) {
     Critter* owner = getHolder();
     if (!kind || !owner)
         return;
@@ -252,7 +250,7 @@ bool Inhaler::probeExhale(vorn::SimCollisionResult& result) const {
     }
     // Queries answer the holder by its features; for the probe it is a plain thing.
     const FeatureSwap asThing(*owner, feature::kThing);
-    return !vorn::g_sim->thingTree->collideSegment(owner, from, to, kProbeMask, &result);
+    return !vorn::g_sim->thingTree->collideSegment(owner, from, to, plim::collision::kSolid, &result);
 }
 
 kesh::Vec3f Inhaler::calcImpulse(kesh::Vec3f target, float angle, float gravity) const {
@@ -301,7 +299,8 @@ InhalerAmmo::InhalerAmmo(const kesh::Vec3f& start, const plim::CellID& cell, con
                          const kesh::Vec3f& lateAcceleration, vorn::Thing* owner)
     : Projectile(start, cell, velocity, {}, owner), startPosition(start), lateAcceleration(lateAcceleration) {}
 
-void InhalerAmmo::initWithEffectHandle(vorn::EffectHandle* handle, ProjectileData* newKind, int flags, int lifetime) {
+void InhalerAmmo::initWithEffectHandle(vorn::EffectHandle* handle, ProjectileData* newKind, vorn::EffectFlags flags,
+                                       int lifetime) {
     Projectile::initWithEffectHandle(handle, newKind, flags, lifetime);
     if (!newKind)
         return;
@@ -408,7 +407,8 @@ void Popper::exhale() {
         setAnim(critteranim::Attack1, AnimFlag::Restart);
     kesh::Vec3f position, direction;
     aim(&position, &direction, false);
-    puff(ProjectileData::find(kPeppermint), position, direction.normalized() * tuning().exhaleSpeed, kPopperPuffFlags);
+    puff(ProjectileData::find(kPeppermint), position, direction.normalized() * tuning().exhaleSpeed,
+         vorn::EffectFlag::StopOnRelease);
 }
 
 Invention* Ocular::newOcular(Critter* owner, const char* /*name*/) {

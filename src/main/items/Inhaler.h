@@ -56,7 +56,8 @@ protected:
     /// Where a shot starts and which way it goes; warns a critter that is aimed at.
     void aim(kesh::Vec3f* position, kesh::Vec3f* direction, bool warnTarget) const;
     /// A puff of `kind` that hits what stands right in front, or else flies for a while.
-    void puff(ProjectileData* kind, const kesh::Vec3f& position, const kesh::Vec3f& velocity, int effectFlags);
+    void puff(ProjectileData* kind, const kesh::Vec3f& position, const kesh::Vec3f& velocity,
+              vorn::EffectFlags effectFlags);
     void queueFromNextTick();
 
     std::unique_ptr<Inhalable> inhalable;
@@ -68,7 +69,8 @@ public:
     InhalerAmmo(const kesh::Vec3f& start, const plim::CellID& cell, const kesh::Vec3f& velocity,
                 const kesh::Vec3f& lateAcceleration, vorn::Thing* owner);
 
-    void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, int effectFlags, int lifetime) override;
+    void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, vorn::EffectFlags effectFlags,
+                              int lifetime) override;
     void updateTask() override;
 
     kesh::Vec3f startPosition;

@@ -15,7 +15,6 @@ namespace game {
 namespace {
 
 constexpr vorn::EffectFlags kHeldEffectFlags = vorn::EffectFlag::StopOnRelease | vorn::EffectFlag::StopWithDriver;
-constexpr int kHeldThingPriority = 9;
 constexpr float kGrowPerTickSecond = 4.0f;  ///< full size after a quarter second
 
 std::map<std::string, Invention::Factory>& getInventionFactoryMap() {
@@ -149,7 +148,7 @@ void HeldThing::show() {
     plim::CellSet cells;
     getEffectCells(&cells);
     effectHandle().init(resource, nullptr, cells, kHeldEffectFlags, this, &origin, vorn::g_sim->gameScheduler,
-                        kHeldThingPriority);
+                        vorn::EffectHandle::kEffectPriority);
 }
 
 void HeldThing::getEffectOrigin(kesh::Mat4f* matrix) const {

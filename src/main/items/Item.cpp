@@ -25,8 +25,7 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kPickedUpFlags = 0x8080;
-constexpr std::uint32_t kBounceMask = 0x10;
+constexpr std::uint32_t kPickedUpFlags = plim::collision::kAny | plim::collision::kItem;
 constexpr float kBounceProbeRadius = 0.25f;
 constexpr float kBounceKeep = 0.3f;
 constexpr float kHorizontalDrag = 6.0f;  ///< units a second, each second
@@ -277,8 +276,8 @@ void HealthPickup::updateTask() {
     speed = std::max(speed - kHorizontalDrag * dt, 0.0f);
     direction.z = std::max(direction.z - kFallAcceleration * dt, -kMaxFallSpeed);
     vorn::SimCollisionResult hit;
-    if (vorn::g_sim->thingTree->collideSphere(nullptr, next, kBounceProbeRadius, kBounceMask, &hit) && hit.hitThing &&
-        !hit.hitThing->isCritter()) {
+    if (vorn::g_sim->thingTree->collideSphere(nullptr, next, kBounceProbeRadius, plim::collision::kSolid, &hit) &&
+        hit.hitThing && !hit.hitThing->isCritter()) {
         direction.z = -direction.z * kBounceKeep;
         next.z += direction.z * dt;
     }

@@ -32,7 +32,7 @@ class Item : public vorn::Thing {
 public:
     static constexpr float DEFAULT_ITEM_COLLISION = 0.5f;
     /// The flag of the queries that items answer: the player's movement probe asks with it.
-    static constexpr std::uint32_t kPickupMask = 0x80;
+    static constexpr std::uint32_t kPickupMask = plim::collision::kItem;
 
     explicit Item(const char* name);
     ~Item() override;

@@ -24,10 +24,7 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kFlightCollisionMask = 0x10;
 constexpr float kReflectGravity = 20.0f;
-constexpr int kHitEffectFlags = 3;
-constexpr int kReflectEffectFlags = 1;
 constexpr vorn::FeatureMask kDeadCritter = 0x4;  ///< set on a critter once its owner has counted it dead
 
 std::vector<Projectile*>& liveProjectiles() {
@@ -42,12 +39,6 @@ vorn::GameStateVar& trackForceConstant() {
 
 kesh::DebugOption s_debugProjectile("debug projectile", 0, 0, 2);
 
-vorn::EffectFlags effectFlags(int bits) {
-    return vorn::EffectFlags::fromBits(static_cast<unsigned>(bits));
-}
-
-constexpr std::uint32_t kGroundMask = 0x810;
-constexpr std::uint32_t kFloorMask = 0x2010;
 constexpr float kSlideRebound = 1.22f;
 constexpr float kFloorProbeAbove = 2.0f;
 constexpr float kFloorProbeBelow = 8.0f;
@@ -107,7 +98,8 @@ kesh::Vec3f Projectile::calcImpulse(kesh::Vec3f from, kesh::Vec3f to, float angl
     return direction.normalized() * speed;
 }
 
-void Projectile::initWithEffectHandle(vorn::EffectHandle* handle, ProjectileData* newKind, int flags, int lifetime) {
+void Projectile::initWithEffectHandle(vorn::EffectHandle* handle, ProjectileData* newKind, vorn::EffectFlags flags,
+                                      int lifetime) {
     if (!newKind) {
         if (handle && handle != effect.get()) {
             handle->stop(true);
@@ -131,17 +123,20 @@ void Projectile::initWithEffectHandle(vorn::EffectHandle* handle, ProjectileData
     scheduleNextTick(*this);
     if (!effect) {
         effect = std::make_unique<vorn::EffectHandle>();
-        effect->init(kind->name.c_str(), plim::CellSet::of(cell), effectFlags(flags), this, &origin);
+        effect->init(kind->name.c_str(), plim::CellSet::of(cell), flags, this, &origin);
     } else {
         effect->attach(this);
     }
 }
 
 void Projectile::updateTask() {
-    if (!effect || effect->empty())
-        stopped = true;
     if (stopped)
         return;
+    // Nothing is left to show or to fly once the flight effect has ended by itself.
+    if (!effect || effect->empty()) {
+        destroy();
+        return;
+    }
     if (hasLifetime && getScheduler()->getCurrentFrame() >= expiryTick) {
         onTimeOut();
         return;
@@ -175,9 +170,10 @@ void Projectile::fly() {
         const DummyThing placeholder;
         vorn::SimCollisionResult hit;
         const vorn::ThingTree& tree = *vorn::g_sim->thingTree;
-        bool found = collisionRadius == 0.0f
-                         ? tree.collideSegment(&placeholder, position, next, kFlightCollisionMask, &hit)
-                         : tree.collideSphere(&placeholder, nullptr, next, collisionRadius, kFlightCollisionMask, &hit);
+        bool found =
+            collisionRadius == 0.0f
+                ? tree.collideSegment(&placeholder, position, next, plim::collision::kSolid, &hit)
+                : tree.collideSphere(&placeholder, nullptr, next, collisionRadius, plim::collision::kSolid, &hit);
         if (found && tracking && (hit.hitThing != target || ignoreTargetTicks != 0))
             found = false;
         if (found && hit.hitThing != owner.get()) {
@@ -263,7 +259,7 @@ void Projectile::playEffect(const std::string& name, kesh::Vec3f direction) cons
         return;
     kesh::Mat4f origin;
     calcMatrix(&origin, direction);
-    playEffectOnce(name.c_str(), origin, cell, effectFlags(kHitEffectFlags));
+    playEffectOnce(name.c_str(), origin, cell, kProjectileEffectFlags);
 }
 
 void Projectile::createWallHitEffect(kesh::Vec3f direction) const {
@@ -279,7 +275,7 @@ void Projectile::createCritterHitEffect(kesh::Vec3f direction) const {
 void Projectile::createReflectEffect(kesh::Vec3f normal, vorn::Thing* reflector) const {
     const kesh::Vec3f impulse = normal.lengthSquared() > 0.0f ? normal.normalized() * velocity.length() : normal;
     Projectile* reflected = make(position, cell, impulse, {0, 0, -kReflectGravity}, reflector);
-    reflected->initWithEffectHandle(nullptr, kind, kReflectEffectFlags, 0);
+    reflected->initWithEffectHandle(nullptr, kind, vorn::EffectFlag::StopOnRelease, 0);
 }
 
 bool Projectile::trackTarget(vorn::Thing* thing, unsigned ticks) {
@@ -355,8 +351,8 @@ void Projectile_Goo::updateTask() {
         delete this;
         return;
     }
-    if (effectDone) {
-        stop();
+    if (effectDone || (ending && nothingRuns())) {
+        destroy();
         return;
     }
     if (stuckToChild) {
@@ -376,11 +372,15 @@ void Projectile_Goo::updateTask() {
         lieOnTheGround();
 }
 
+bool Projectile_Goo::nothingRuns() const {
+    return (!effect || effect->empty()) && wallStickEffect.empty() && childStickEffect.empty();
+}
+
 void Projectile_Goo::lieOnTheGround() {
     updateEffectOrigin();
     vorn::SimCollisionResult hit;
     const float radius = kind ? kind->size * 0.5f : 0.0f;
-    if (vorn::g_sim->thingTree->collideSphere(owner.get(), position, radius, kGroundMask, &hit)) {
+    if (vorn::g_sim->thingTree->collideSphere(owner.get(), position, radius, plim::collision::kSolidThings, &hit)) {
         onImpact(hit);
         return;
     }
@@ -478,7 +478,7 @@ void Projectile_Goo::updateEffectOrigin() {
     vorn::SimCollisionResult floor;
     const kesh::Vec3f from = position + kesh::Vec3f{0, 0, kFloorProbeAbove};
     const kesh::Vec3f to = position - kesh::Vec3f{0, 0, kFloorProbeBelow};
-    if (!vorn::g_sim->thingTree->collideSegment(nullptr, from, to, kFloorMask, &floor))
+    if (!vorn::g_sim->thingTree->collideSegment(nullptr, from, to, plim::collision::kSolidWorld, &floor))
         return;
     const kesh::Mat4f origin = kesh::Mat4f::fromTranslation(floor.point);
     for (vorn::EffectHandle* stick : {&wallStickEffect, &childStickEffect})

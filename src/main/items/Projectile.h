@@ -23,10 +23,14 @@ namespace game {
 class Critter;
 struct ProjectileData;
 
+/// How most projectiles and their hits hold an effect: letting go of the handle stops it and unbinds its driver.
+inline constexpr vorn::EffectFlags kProjectileEffectFlags =
+    vorn::EffectFlag::StopOnRelease | vorn::EffectFlag::DetachOnRelease;
+
 /// A task on the game scheduler that moves itself every tick under a constant acceleration, drawn by the effect
 /// named after its kind. It is not a world thing. It hits anything but its owner, damages what is around the impact
-/// and deletes itself; level unload deletes whatever is left (`cleanup`). Positions are in world space, velocities
-/// in units a second.
+/// and deletes itself, as it does when its effect ends by itself; level unload deletes whatever is left (`cleanup`).
+/// Positions are in world space, velocities in units a second.
 class Projectile : public vorn::EffectDriver, public kesh::Task {
 public:
     static constexpr int kPriority = 5;
@@ -53,7 +57,8 @@ public:
     /// Binds it to its kind and effect and starts it flying; `effect` (owned from now on) may be null, and then the
     /// projectile starts its own. `lifetime` is in ticks, 0 for none. With a null kind it stays inert, and the
     /// handle is stopped and freed.
-    virtual void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, int effectFlags, int lifetime);
+    virtual void initWithEffectHandle(vorn::EffectHandle* effect, ProjectileData* kind, vorn::EffectFlags effectFlags,
+                                      int lifetime);
     virtual void stop();
     virtual void onImpact(const vorn::SimCollisionResult& result);
     virtual void onTimeOut();
@@ -104,7 +109,8 @@ protected:
 };
 
 /// The sticky spit: it slides down walls, and lies on the floor or sticks to the youngest child until its effect,
-/// told by input 0 that the time is up, answers with output 0 = 1. Its stick effects are driven by it.
+/// told by input 0 that the time is up, answers with output 0 = 1, and then deletes itself. Its stick effects are
+/// driven by it.
 class Projectile_Goo : public Projectile {
 public:
     using Projectile::Projectile;
@@ -136,6 +142,8 @@ public:
     static constexpr float kSlideNormalZ = 0.6f;  ///< surfaces no steeper than this are walls or ceilings
 
 private:
+    /// No effect of the spit is left to say that it has ended.
+    bool nothingRuns() const;
     void slide(const kesh::Vec3f& normal);
     void stickTo(Critter& child);
     void land();

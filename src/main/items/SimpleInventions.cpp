@@ -9,8 +9,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kBeamMask = 0x2010;
-
 template <class T>
 Invention* shown(T* invention) {
     invention->show();
@@ -75,7 +73,7 @@ void Flashlight::updateTask() {
     const kesh::Vec3f lamp = origin.translation();
     const kesh::Vec3f beam = origin.row(1).normalized() * kBeamReach;
     vorn::SimCollisionResult hit;
-    if (!vorn::g_sim->thingTree->collideSegment(getHolder(), lamp, lamp + beam, kBeamMask, &hit))
+    if (!vorn::g_sim->thingTree->collideSegment(getHolder(), lamp, lamp + beam, plim::collision::kSolidWorld, &hit))
         return;
     const kesh::Vec3f normal = hit.normal;
     const float across = normal.lengthSquared();

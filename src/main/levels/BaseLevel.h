@@ -33,6 +33,9 @@ class UIQuad;
 /// `render` every frame, and at the end `unload`. It is a task of the world's game scheduler, which it runs itself.
 class BaseLevel : public kesh::Task {
 public:
+    /// The priority of the level's own node graph on the game scheduler.
+    static constexpr int kLevelGraphPriority = 4;
+
     explicit BaseLevel(const char* name);
     ~BaseLevel() override;
 

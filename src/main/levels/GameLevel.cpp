@@ -72,7 +72,6 @@ using gamelevel::gameStates;
 const LevelType s_type("GameLevel", GameLevel::factory);
 
 constexpr std::uint32_t kSaveMarker = 0x01020304;
-constexpr int kLevelGraphPriority = 4;
 constexpr float kMiniGameDelaySeconds = 1.0f;
 constexpr float kTargeterRange = 5.0f;
 

@@ -37,7 +37,6 @@ namespace {
 constexpr unsigned kAllChildren = slotBit(kSlotPim) | slotBit(kSlotTobrek) | slotBit(kSlotMaren);
 /// The switch needs ground within this of the active child's feet, and tests what lies between the two with the mask.
 constexpr float kSwitchGroundReach = 0.25f;
-constexpr std::uint32_t kSwitchMask = 0x2010;
 
 void addChild(unsigned& mask, std::string_view token) {
     if (token == "maren")
@@ -183,7 +182,7 @@ void GameLevel::switchActiveCritter() {
     const kesh::Vec3f feet = from - kesh::Vec3f{0, 0, previous->bodyZRadius() + kSwitchGroundReach};
     vorn::SimCollisionResult ground;
     ground.asker = previous;
-    if (!previous->zProbe(from, feet, kSwitchMask, &ground))
+    if (!previous->zProbe(from, feet, plim::collision::kSolidWorld, &ground))
         return;
     squadController->switchToPlayer(target, true);
 
@@ -193,7 +192,8 @@ void GameLevel::switchActiveCritter() {
         return;
     vorn::SimCollisionResult between;
     between.asker = previous;
-    if (!vorn::g_sim->thingTree->collideSegment(previous, from, now->getPosition(), kSwitchMask, &between))
+    if (!vorn::g_sim->thingTree->collideSegment(previous, from, now->getPosition(), plim::collision::kSolidWorld,
+                                                &between))
         return;
     // Something stands between the two: the camera cuts instead of swinging through it.
     static vorn::TeleportSignal cut;

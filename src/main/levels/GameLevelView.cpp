@@ -31,7 +31,6 @@ namespace game {
 namespace {
 
 constexpr float kDefaultFovRadians = 1.0471976f;
-constexpr int kLevelGraphPriority = 4;
 /// Cameras look along +Y; the view looks along -Z.
 constexpr kesh::Quat4f kCameraToView{0.70710677f, 0.0f, 0.0f, 0.70710677f};
 

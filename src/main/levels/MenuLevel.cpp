@@ -33,7 +33,6 @@ namespace {
 
 const LevelType s_type("MenuLevel", MenuLevel::factory);
 
-constexpr int kLevelGraphPriority = 4;
 constexpr int kCellEntryPool = 4000;
 constexpr float kNewGameHealth = 90.0f;
 constexpr int kHighestPartySlot = kSlotPimSlider;

@@ -59,9 +59,8 @@ std::string SplashLogic::timeOutLevel() const {
     return entry.getString(key.c_str(), nextLevel.c_str());
 }
 
-void SplashLogic::switchWhenFaded(BaseLevel& level, const std::string& next) {
-    if (vorn::g_sim->fader->fadeComplete())
-        level.signalLevelSwitch(next.c_str(), nextStartspot.c_str());
+void SplashLogic::switchTo(BaseLevel& level, const std::string& next) const {
+    level.signalLevelSwitch(next.c_str(), nextStartspot.c_str());
 }
 
 void SplashLogic::resetOnButtons(Buttons& buttons) {
@@ -89,10 +88,14 @@ void SplashLogic::update(BaseLevel& level, Buttons buttons, float seconds, void 
     const bool timedOut = timeOut != -1.0f && timeLeft < 0.0f;
     const bool minPassed = minLeft < 0.0f;
 
+    const bool faded = vorn::g_sim->fader->fadeComplete();
     if (fadingToNext) {
-        switchWhenFaded(level, skipped ? nextLevel : timeOutLevel());
+        // The time-out level is drawn once, when the switch is made.
+        if (faded)
+            switchTo(level, skipped ? nextLevel : timeOutLevel());
     } else if (fadingToSkip) {
-        switchWhenFaded(level, entry.getString("skipLevel", nextLevel.c_str()));
+        if (faded)
+            switchTo(level, entry.getString("skipLevel", nextLevel.c_str()));
     } else if ((minPassed && buttons.skip) || timedOut) {
         vorn::g_sim->fader->fadeOut(kFadeSeconds, kesh::Color4f::BLACK);
         skipped = buttons.skip;

@@ -38,7 +38,7 @@ public:
     bool buttonReset = false;
 
 private:
-    void switchWhenFaded(BaseLevel& level, const std::string& next);
+    void switchTo(BaseLevel& level, const std::string& next) const;
     std::string timeOutLevel() const;
 
     vorn::ConfigTable entry;

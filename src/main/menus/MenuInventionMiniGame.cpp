@@ -126,7 +126,7 @@ void MenuInventionMiniGame::startEffect(vorn::EffectHandle* handle, const char* 
     origin.setTranslation(position);
     const plim::CellSet cells = cell == plim::CellID::INVALID ? plim::CellSet{} : plim::CellSet::of(cell);
     handle->init(effectName, cells, {}, driver, &origin, vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr,
-                 MenuItem::kEffectPriority);
+                 vorn::EffectHandle::kEffectPriority);
 }
 
 kesh::Vec3f MenuInventionMiniGame::frameNodePosition(const char* nodeName) const {

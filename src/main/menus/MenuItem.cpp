@@ -72,7 +72,7 @@ void MenuItem::load(MenuItemDirection direction, kesh::Vec3f position) {
     kesh::Mat4f origin;
     origin.setTranslation(position);
     effect.init(effectName.data(), plim::CellSet::of(cell), {}, this, &origin,
-                vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr, kEffectPriority);
+                vorn::g_sim ? vorn::g_sim->menuScheduler : nullptr, vorn::EffectHandle::kEffectPriority);
 }
 
 void MenuItem::unload() {

@@ -36,7 +36,6 @@ class MenuItem : public vorn::EffectDriver {
 public:
     static constexpr int kMaxNameLength = 259;
     /// Menu effects run on the world's menu scheduler at this priority, after the menus that drive them.
-    static constexpr int kEffectPriority = 9;
     static constexpr float kSelected = 0.5f;
     static constexpr float kLocked = 1.0f;
 

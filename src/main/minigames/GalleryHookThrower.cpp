@@ -15,11 +15,7 @@ namespace game {
 
 using kesh::FrameResult;
 
-namespace {
-
-constexpr int kMissileEffectFlags = 3;
-
-}  // namespace
+namespace {}  // namespace
 
 // The thrower.
 
@@ -107,7 +103,7 @@ void HookThrowerAttackSGMission::launchWeapon(float, vorn::EffectHandle* effect)
     if (impulse.lengthSquared() == 0.0f)
         impulse = (target->getPosition() - start).normalized() * missileSpeed;
     auto* shot = Projectile::make(start, self.getCellId(), impulse, {0, 0, -missileGravity}, &self);
-    shot->initWithEffectHandle(unlaunched.release(), kind, kMissileEffectFlags, 0);
+    shot->initWithEffectHandle(unlaunched.release(), kind, kProjectileEffectFlags, 0);
 }
 
 namespace {

@@ -358,7 +358,7 @@ void GalleryEggAttackMission::launchWeapon(float, vorn::EffectHandle* effect) {
     const float angle = elevation + kesh::rrand(0.2f, 0.35f);
     const kesh::Vec3f impulse = Projectile::calcImpulse(start, aim, angle, missileGravity);
     auto* egg = new WhackableProjectile(start, self.getCellId(), impulse / 3.0f, {0, 0, -missileGravity / 9.0f}, &self);
-    egg->initWithEffectHandle(unlaunched.release(), kind, 3, 0);
+    egg->initWithEffectHandle(unlaunched.release(), kind, kProjectileEffectFlags, 0);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "main/critter/Species.h"
 #include "main/critter/WendleDamageMessage.h"
 #include "main/minigames/LeechGame.h"
+#include "main/nav/Cell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ constexpr float kSlowDownSeconds = 3.0f;
 constexpr float kSwingSeconds = 2.0f;
 /// Walking leeches are pressed onto the ground.
 constexpr float kWalkFall = -1.0f;
-constexpr nav::TypeMask kNavAttributes = 1;
+constexpr nav::TypeMask kNavAttributes = nav::maskOf(nav::CellType::Floor);
 
 int jumpBounceAnim() {
     return critteranim::findOrAdd("jump_bounce");
@@ -104,8 +105,7 @@ FrameResult Leech_Aunt_Mission::leap(Critter& self) {
 FrameResult Leech_Aunt_Mission::land(Critter&) {
     startEffect(kind.landEffect);
     leechState = kind.settles ? State::Settle : State::Cruise;
-    animDeltaXYZMission(dispatch, jumpBounceAnim(), kPlayOnce | static_cast<unsigned>(vorn::AnimFlag::Immediate), true,
-                        kJumpBlend, 1.0f);
+    animDeltaXYZMission(dispatch, jumpBounceAnim(), kPlayOnceAtOnce, true, kJumpBlend, 1.0f);
     return FrameResult::RunAgain;
 }
 

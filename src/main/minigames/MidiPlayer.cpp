@@ -19,7 +19,6 @@ namespace {
 
 vorn::GameStateVar s_tolerance("* piano minigame tolerance", 0.3f);
 
-constexpr int kNoteEffectPriority = 9;
 constexpr kesh::Vec3f kNoteStart{10.0f, 0.15f, 8.0f};
 constexpr float kNoteY = 0.15f;
 constexpr float kLaneZ = 1.596f;
@@ -77,7 +76,7 @@ void MusicNote::showinit() {
     kesh::Mat4f origin;
     origin.setTranslation(kNoteStart);
     effect.init(fallingEffect(button), menuCells(), {}, nullptr, &origin, vorn::g_sim->menuScheduler,
-                kNoteEffectPriority);
+                vorn::EffectHandle::kEffectPriority);
 }
 
 void MusicNote::render(float x, float) {
@@ -100,7 +99,7 @@ void MusicNote::explode() const {
     // Released at once, which asks the graph to end when it has played.
     vorn::EffectHandle once;
     once.init(hitEffect(button), menuCells(), vorn::EffectFlag::StopOnRelease, nullptr, &origin,
-              vorn::g_sim->menuScheduler, kNoteEffectPriority);
+              vorn::g_sim->menuScheduler, vorn::EffectHandle::kEffectPriority);
 }
 
 MidiPlayer::MidiPlayer() : kesh::Task(nullptr, kPriority) {

@@ -25,8 +25,6 @@ constexpr float kDefaultFieldOfView = 60.0f;
 
 constexpr char kPeppermint[] = "inventions/popper/fx_peppermint";
 constexpr float kShotSpeed = 20.0f;
-constexpr std::uint32_t kShotMask = 0x10;
-constexpr int kShotEffectFlags = 3;
 
 }  // namespace
 
@@ -78,13 +76,14 @@ void firePeppermint(const AimedShot& shot) {
     vorn::Sim& sim = *vorn::g_sim;
     kesh::Vec3f direction = shot.ray;
     vorn::SimCollisionResult hit;
-    if (sim.thingTree && sim.thingTree->collideSegment(shot.asker, shot.start, shot.start + shot.ray, kShotMask, &hit))
+    if (sim.thingTree &&
+        sim.thingTree->collideSegment(shot.asker, shot.start, shot.start + shot.ray, plim::collision::kSolid, &hit))
         direction = hit.point - shot.origin;
     if (direction.lengthSquared() == 0.0f)
         direction = shot.ray;
     direction = direction.normalized();
     Projectile* projectile = Projectile::make(shot.origin, shot.cell, direction * kShotSpeed, {}, shot.owner);
-    projectile->initWithEffectHandle(nullptr, kind, kShotEffectFlags, shot.lifetime);
+    projectile->initWithEffectHandle(nullptr, kind, kProjectileEffectFlags, shot.lifetime);
 }
 
 }  // namespace game

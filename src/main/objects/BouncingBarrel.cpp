@@ -14,10 +14,7 @@
 namespace game {
 namespace {
 
-constexpr std::uint32_t kSolidMask = 0x10;
-constexpr std::uint32_t kFloorMask = 0x2010;
 constexpr float kFloorProbeDepth = 2.0f;
-constexpr int kHitEffectFlags = 3;
 
 /// Stands in for the barrel, which is no world thing, as the asker of its collision queries.
 class QueryThing : public vorn::Thing {};
@@ -48,8 +45,8 @@ void BouncingBarrel::updateTask() {
     vorn::SimCollisionResult hit;
     const vorn::ThingTree& tree = *vorn::g_sim->thingTree;
     const bool found = collisionRadius == 0.0f
-                           ? tree.collideSegment(&asker, position, next, kSolidMask, &hit)
-                           : tree.collideSphere(&asker, nullptr, next, collisionRadius, kSolidMask, &hit);
+                           ? tree.collideSegment(&asker, position, next, plim::collision::kSolid, &hit)
+                           : tree.collideSphere(&asker, nullptr, next, collisionRadius, plim::collision::kSolid, &hit);
     if (found && hit.hitThing != owner.get()) {
         const bool critter = hit.hitThing && hit.hitThing->isCritter();
         if (critter || hit.normal.z <= kWallNormalZ) {
@@ -88,9 +85,10 @@ void BouncingBarrel::createHitEffect(const std::string& name) const {
     const QueryThing asker;
     vorn::SimCollisionResult floor;
     const kesh::Vec3f below = position - kesh::Vec3f(0.0f, 0.0f, kFloorProbeDepth);
-    const bool onFloor = vorn::g_sim->thingTree->collideSegment(&asker, position, below, kFloorMask, &floor);
+    const bool onFloor =
+        vorn::g_sim->thingTree->collideSegment(&asker, position, below, plim::collision::kSolidWorld, &floor);
     const kesh::Mat4f origin = kesh::Mat4f::fromTranslation(onFloor ? floor.point : position);
-    playEffectOnce(name.c_str(), origin, cell, vorn::EffectFlags::fromBits(kHitEffectFlags));
+    playEffectOnce(name.c_str(), origin, cell, kProjectileEffectFlags);
 }
 
 }  // namespace game

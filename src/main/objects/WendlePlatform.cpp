@@ -21,8 +21,6 @@
 namespace game {
 namespace {
 
-constexpr int kFootfallPriority = 9;
-
 /// The loaded resource of that name; null for a null name or one that nothing holds.
 template <class T>
 const T* findOptional(const char* name) {
@@ -58,7 +56,7 @@ void WendlePlatform::playFootfall(int rightFoot, vorn::Thing* walker, kesh::Vec3
         const kesh::Mat4f at = kesh::Mat4f::fromTranslation(position);
         vorn::EffectHandle step;
         step.init(effect, sound, plim::CellSet::of(critter->getCellId()), {}, nullptr, &at, vorn::g_sim->gameScheduler,
-                  kFootfallPriority);
+                  vorn::EffectHandle::kEffectPriority);
         return;
     }
     playSound(("characters/" + species + (rightFoot ? "/sounds/walkr" : "/sounds/walkl")).c_str(),

@@ -15,9 +15,6 @@
 namespace game {
 namespace {
 
-constexpr std::uint32_t kDamageShapeMask = 0x8000;
-constexpr std::uint32_t kLineOfSightMask = 0x2010;
-
 /// The level's locator of that name, or null.
 const vorn::LocatorNode* findLevelLocator(const char* name) {
     vorn::NodeGraph* level = vorn::g_sim->levelGraph;
@@ -27,7 +24,8 @@ const vorn::LocatorNode* findLevelLocator(const char* name) {
 
 bool wallBetween(const vorn::Thing& sender, const kesh::Vec3f& point) {
     vorn::SimCollisionResult result;
-    return vorn::g_sim->thingTree->collideSegment(&sender, sender.getPos(), point, kLineOfSightMask, &result);
+    return vorn::g_sim->thingTree->collideSegment(&sender, sender.getPos(), point, plim::collision::kSolidWorld,
+                                                  &result);
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ void damageWorld(DamageShape* shape, const WendleDamageMessage& message) {
         if (thing == sender)
             continue;
         plim::PlimCollisionResult contact;
-        if (!thing->collideBox(shape->box, shape->frames, kDamageShapeMask, &contact))
+        if (!thing->collideBox(shape->box, shape->frames, plim::collision::kAny, &contact))
             continue;
         const kesh::Vec3f point = shape->frames.forward.transformPoint(contact.point);
         if (senderIsCritter && thing->isCritter() && wallBetween(*sender, point))

@@ -24,8 +24,6 @@ namespace game {
 
 namespace {
 
-constexpr unsigned kLoopOnce = 4;
-constexpr unsigned kOnceAtOnce = 5;
 constexpr float kAirGravity = 40.0f;
 constexpr float kRootMotionShare = 0.75f;
 constexpr float kTargetTurnRate = 15.0f;
@@ -33,7 +31,6 @@ constexpr float kTargetTurnRate = 15.0f;
 constexpr float kFreeTurnUntil = 0.25f;
 constexpr float kCarriedDecay = 0.8f;
 constexpr float kLedgeDepth = 4.0f;
-constexpr std::uint32_t kWorldMask = 0x10;
 constexpr float kDustFrom = 0.45f;
 constexpr float kDustTo = 0.65f;
 constexpr int kDustTickMask = 5;
@@ -106,7 +103,7 @@ void CSBopperAttack::guardLedge(CSMovementFrame* frame) const {
     const kesh::Vec3f below = ahead - self.getOrient().transformZAxis() * kLedgeDepth;
     vorn::SimCollisionResult hit;
     hit.asker = &self;
-    if (!vorn::g_sim->thingTree->collideSegment(&self, ahead, below, kWorldMask, &hit))
+    if (!vorn::g_sim->thingTree->collideSegment(&self, ahead, below, plim::collision::kSolid, &hit))
         frame->velocity = kesh::Vec3f::zero;
 }
 
@@ -116,7 +113,7 @@ void CSBopperAttack::updateAnimation(CSAnimationFrame* frame) {
     // A bopper put away before the attack starts leaves nothing to swing.
     if (Invention* bopper = player().getCritter()->getHeldThing())
         bopper->activate();
-    request(frame, critteranim::Attack1, kOnceAtOnce, 1.0f, 0.0f);
+    request(frame, critteranim::Attack1, kPlayOnceAtOnce, 1.0f, 0.0f);
     step = 1;
 }
 
@@ -162,7 +159,8 @@ void CSOuch::updateMovement(CSMovementFrame* frame) {
         const kesh::Vec3f from = self.getPosition();
         vorn::SimCollisionResult ground;
         ground.asker = &self;
-        grounded = self.zProbe(from, from - kesh::Vec3f{0, 0, self.bodyZRadius() + kGroundReach}, kWorldMask, &ground);
+        grounded = self.zProbe(from, from - kesh::Vec3f{0, 0, self.bodyZRadius() + kGroundReach},
+                               plim::collision::kSolid, &ground);
         if (!grounded)
             frame->flags = CSMovementFrame::kNoGroundSnap;
     }
@@ -172,7 +170,7 @@ void CSOuch::updateMovement(CSMovementFrame* frame) {
 
 void CSOuch::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
-        request(frame, animId, kLoopOnce);
+        request(frame, animId, kPlayOnce);
         step = 1;
     } else if (step == 1 && player().animFinished()) {
         step = 2;

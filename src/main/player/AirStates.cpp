@@ -16,9 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr unsigned kLoop = 3;
-constexpr unsigned kOnce = 4;
-constexpr unsigned kOnceAtOnce = 5;
 /// The landing gives way to a walk above this speed.
 constexpr float kWalkAwaySpeed = 0.25f;
 constexpr float kAirGravity = 40.0f;
@@ -59,24 +56,24 @@ void CSJump::updateAnimation(CSAnimationFrame* frame) {
         step = Begin;
     switch (step) {
     case Anticipate:
-        request(frame, critteranim::JumpAnt, kOnceAtOnce);
+        request(frame, critteranim::JumpAnt, kPlayOnceAtOnce);
         step = Begin;
         break;
     case Begin:
         if (running || player().animFinished()) {
-            request(frame, critteranim::JumpBegin, kOnceAtOnce);
+            request(frame, critteranim::JumpBegin, kPlayOnceAtOnce);
             step = Launch;
         }
         break;
     case Rising:
         if (player().animFinished()) {
-            request(frame, critteranim::JumpFall, kOnceAtOnce);
+            request(frame, critteranim::JumpFall, kPlayOnceAtOnce);
             step = Falling;
         }
         break;
     case Falling:
         if (player().animFinished()) {
-            request(frame, critteranim::JumpFallIdle, kLoop);
+            request(frame, critteranim::JumpFallIdle, kPlayLoopAtOnce);
             step = Landed;
         }
         break;
@@ -111,10 +108,10 @@ void CSFall::updateMovement(CSMovementFrame* frame) {
 
 void CSFall::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
-        request(frame, critteranim::JumpFall, kOnce, 1.0f, 5 * tickSeconds());
+        request(frame, critteranim::JumpFall, kPlayOnce, 1.0f, 5 * tickSeconds());
         step = 1;
     } else if (step == 1 && player().animFinished()) {
-        request(frame, critteranim::JumpFallIdle, kLoop);
+        request(frame, critteranim::JumpFallIdle, kPlayLoopAtOnce);
         step = 2;
     }
 }
@@ -132,7 +129,7 @@ void CSJumpLand::updateMovement(CSMovementFrame* frame) {
 void CSJumpLand::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
         landAnim = critteranim::JumpLand;
-        request(frame, landAnim, kOnce, 1.0f, 0.0f);
+        request(frame, landAnim, kPlayOnce, 1.0f, 0.0f);
         step = 1;
     } else if (steering.speed > kWalkAwaySpeed) {
         step = 2;
@@ -216,13 +213,13 @@ void CSJumpGlide::updateAnimation(CSAnimationFrame* frame) {
     case Open: {
         const std::string name = std::string(self.getSpecies().effectDir.c_str()) + "fx_prop_shoes";
         effect.init(name.c_str(), plim::CellSet::of(self.getCellId()), {}, &self, nullptr, kShoesEffectPriority);
-        request(frame, critteranim::PropShoesBegin, kOnce);
+        request(frame, critteranim::PropShoesBegin, kPlayOnce);
         step = Gliding;
         break;
     }
     case Gliding:
         if (player().animFinished())
-            request(frame, critteranim::PropShoesIdle, kLoop);
+            request(frame, critteranim::PropShoesIdle, kPlayLoopAtOnce);
         break;
     case Ending:
         terminate();
@@ -266,12 +263,12 @@ void CSUmbrellaGlide::updateAnimation(CSAnimationFrame* frame) {
     switch (step) {
     case Open:
         tellPim("umbrella_open");
-        request(frame, critteranim::UmbrellaBegin, kOnce);
+        request(frame, critteranim::UmbrellaBegin, kPlayOnce);
         step = Gliding;
         break;
     case Gliding:
         if (player().animFinished())
-            request(frame, critteranim::UmbrellaIdle, kLoop);
+            request(frame, critteranim::UmbrellaIdle, kPlayLoopAtOnce);
         break;
     case Closing:
         if (player().animFinished())

@@ -25,7 +25,6 @@ namespace {
 
 /// The stilts need this much room above the child's bounds.
 constexpr float kStiltHeadroom = 2.0f;
-constexpr std::uint32_t kStiltRoomMask = 0x2010;
 
 bool isSet(const char* name) {
     const vorn::SharedValue* value = vorn::SharedValue::find(name);
@@ -241,7 +240,7 @@ private:
             room.max.z += kStiltHeadroom;
             vorn::SimCollisionResult hit;
             hit.asker = &self;
-            if (vorn::g_sim->thingTree->collideBox(&self, room, kStiltRoomMask, &hit)) {
+            if (vorn::g_sim->thingTree->collideBox(&self, room, plim::collision::kSolidWorld, &hit)) {
                 if (const SquadController* party = SquadController::getController())
                     party->beepActionDenied();
                 return;

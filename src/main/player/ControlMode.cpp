@@ -18,7 +18,6 @@ namespace {
 constexpr float kTouchMargin = 0.1f;
 constexpr float kItemReach = 0.1f;
 constexpr float kGroundRayReach = 0.1f;
-constexpr std::uint32_t kGroundRayMask = plim::collision::kSolid;
 constexpr std::uint32_t kTouchGround = plim::collision::kAny | plim::collision::kSolid;
 constexpr std::uint32_t kItemGround = plim::collision::kAny | plim::collision::kItem;
 
@@ -94,8 +93,8 @@ void ControlMode::handleItems() {
     hit.hitThing->onMessage(vorn::TouchMessage(child, hit.point, &contact));
 }
 
-void ControlMode::tryMoveP(TryMoveInfo& info, const kesh::Vec3f& velocity, const kesh::Vec3f& position,
-                           float gravity, bool snapToGround) {
+void ControlMode::tryMoveP(TryMoveInfo& info, const kesh::Vec3f& velocity, const kesh::Vec3f& position, float gravity,
+                           bool snapToGround) {
     Critter* child = critter();
     if (!child) {
         info.resultPosition = position;
@@ -120,7 +119,7 @@ bool ControlMode::castRayToGround(vorn::SimCollisionResult* result) {
     const kesh::Vec3f from = child->getPosition();
     const kesh::Vec3f to = from - kesh::Vec3f{0, 0, child->bodyZRadius() + kGroundRayReach};
     result->asker = child;
-    return child->zProbe(from, to, kGroundRayMask, result);
+    return child->zProbe(from, to, plim::collision::kSolid, result);
 }
 
 void ControlMode::moveChild(const kesh::Vec3f& position, const kesh::Quat4f& orientation) const {

@@ -5,18 +5,14 @@
 #include "elem/vorn/world/Coords.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
+#include "main/framework/GameFeatures.h"
 #include "main/player/CSMessageRouter.h"
 
 namespace game {
 
 namespace {
 
-/// Set on a critter while it stands on stilts: its popsicle reaches higher.
-constexpr vorn::FeatureMask kOnStilts = 0x400000;
-constexpr std::uint32_t kGroundProbeMask = plim::collision::kSolid | plim::collision::kSkipCritters;
 constexpr float kGroundProbeReach = 0.2f;
-/// The ground type of what a critter stands on, as it tells that thing.
-constexpr std::uint32_t kStandingTouch = 0xA010;
 
 kesh::Quat4f normalizedPositive(const kesh::Quat4f& q) {
     kesh::Quat4f n = q.normalized();
@@ -226,7 +222,7 @@ void CritterStateControl::tryMoveP(TryMoveInfo& probe, const kesh::Vec3f& veloci
     vorn::SimCollisionResult hit;
     hit.asker = &self;
     const kesh::Vec3f below = position - kesh::Vec3f{0, 0, zRadius + kGroundProbeReach};
-    if (self.zProbe(position, below, kGroundProbeMask, &hit) && hit.hitThing) {
+    if (self.zProbe(position, below, plim::collision::kSolidWorld, &hit) && hit.hitThing) {
         if (hit.hitThing != ground.get()) {
             setReferenceFrame(hit.hitThing);
             groundLocal = hit.hitThing->worldToLocal(hit.point);
@@ -240,7 +236,7 @@ void CritterStateControl::tryMoveP(TryMoveInfo& probe, const kesh::Vec3f& veloci
 
     if (vorn::Thing* standing = ground.get()) {
         plim::GroundType touch;
-        touch.flags = kStandingTouch;
+        touch.flags = plim::collision::kStandingTouch;
         standing->onMessage(vorn::TouchMessage(&self, standing->localToWorld(groundLocal), &touch));
     }
 
@@ -252,7 +248,7 @@ void CritterStateControl::tryMoveP(TryMoveInfo& probe, const kesh::Vec3f& veloci
     probe.velocity = velocity - kesh::Vec3f{0, 0, gravity * dt};
     probe.snapToGround = snapToGround;
     probe.popsicle = self.getSpecies().popsicle;
-    if (self.hasAnyFeature(kOnStilts)) {
+    if (self.hasAnyFeature(feature::kMarenStilts)) {
         probe.popsicle.centre.z += 1.0f;
         probe.popsicle.size.z += 2.0f;
     }

@@ -38,8 +38,6 @@ constexpr float kNearLeader = 1.0f;
 constexpr float kGroundReach = 1.0f;
 constexpr int kStuckTicks = 60;
 constexpr float kGoalSphereRadius = 0.5f;
-constexpr std::uint32_t kWorldMask = plim::collision::kSkipCritters | plim::collision::kSolid;
-constexpr std::uint32_t kNoPassMask = plim::collision::kField;
 constexpr float kIdleFidgetDelay = 10.0f;  ///< seconds of idling before a fidget
 constexpr float kIdleResetSpread = 3.0f;
 constexpr float kFidgetSpread = 6.0f;
@@ -85,7 +83,7 @@ bool pointInNoPassField(const kesh::Vec3f& point) {
     vorn::g_sim->thingTree->find(kesh::BoundingBox(point, point), around);
     for (vorn::Thing* thing : around) {
         plim::PlimCollisionResult result;
-        if (thing->containsPoint(nullptr, point, kNoPassMask, &result) && result.groundType.name &&
+        if (thing->containsPoint(nullptr, point, plim::collision::kField, &result) && result.groundType.name &&
             std::strcmp(result.groundType.name, "noPass") == 0)
             return true;
     }
@@ -219,7 +217,8 @@ kesh::FrameResult FollowPlayerMission::updateFollowing() {
             planned = planned.normalized() * species.walkSpeed;
         vorn::SimCollisionResult hit;
         hit.asker = self;
-        if (!vorn::g_sim->thingTree->collideSegment(self, info.position, info.position + planned, kWorldMask, &hit))
+        if (!vorn::g_sim->thingTree->collideSegment(self, info.position, info.position + planned,
+                                                    plim::collision::kSolidWorld, &hit))
             stuck = false;
     } else {
         owner().tryMoveGravity(orient, velocity, true, true, true);
@@ -360,7 +359,7 @@ kesh::Vec3f FollowPlayerMission::goalPoint() {
         vorn::SimCollisionResult ground;
         ground.asker = self;
         const kesh::Vec3f below = goal - kesh::Vec3f{0, 0, self->bodyZRadius() + kGroundReach};
-        if (!self->zProbe(goal, below, kWorldMask, &ground))
+        if (!self->zProbe(goal, below, plim::collision::kSolidWorld, &ground))
             return at;
     }
     if (followed->navCell != leaderLastCell)

@@ -35,13 +35,10 @@ constexpr float kStickDeadZone = 0.2f;
 constexpr float kStickRunZone = 0.5f;
 constexpr float kStopSpeedSquared = 1.0f;
 constexpr float kGroundReach = 0.2f;
-constexpr std::uint32_t kGroundMask = plim::collision::kSkipCritters | plim::collision::kSolid;
-constexpr std::uint32_t kPlatformTouch = 0xA010;
 constexpr int kMaxNoGroundTicks = 5;
 constexpr float kLeftFootPhase = 0.1f;
 constexpr float kRightFootPhase = 0.6f;
 constexpr float kLadderReach = 1.0f;
-constexpr std::uint32_t kLadderMask = plim::collision::kSolid;
 constexpr unsigned kIdleGroup = static_cast<unsigned>(AnimKind::Idle);
 constexpr unsigned kWeaponIdleGroup = static_cast<unsigned>(AnimKind::Idle) | static_cast<unsigned>(AnimKind::Holding) |
                                       static_cast<unsigned>(AnimKind::MainIdle);
@@ -158,7 +155,7 @@ void GroundControlBase::handlePlatform() {
     if (!child || !ground)
         return;
     plim::GroundType contact;
-    contact.flags = kPlatformTouch;
+    contact.flags = plim::collision::kStandingTouch;
     ground->onMessage(vorn::TouchMessage(child, ground->localToWorld(owner().getGroundLocal()), &contact));
 }
 
@@ -169,7 +166,7 @@ bool GroundControlBase::probeGround(vorn::SimCollisionResult* result) {
     const kesh::Vec3f from = child->getPosition();
     const kesh::Vec3f to = from - kesh::Vec3f{0, 0, child->bodyZRadius() + kGroundReach};
     result->asker = child;
-    if (!child->zProbe(from, to, kGroundMask, result) || !result->hitThing) {
+    if (!child->zProbe(from, to, plim::collision::kSolidWorld, result) || !result->hitThing) {
         owner().clearGroundContact();
         return false;
     }
@@ -306,7 +303,7 @@ bool GroundControlMode::probeAction() {
     case ActionCode::Ladder: {
         const kesh::Vec3f from = child->getPosition();
         const kesh::Vec3f to = from + child->getOrient().transformYAxis() * kLadderReach;
-        if (!searchSegmentForFeature(from, to, kLadderMask, feature::kClimbable, child))
+        if (!searchSegmentForFeature(from, to, plim::collision::kSolid, feature::kClimbable, child))
             return false;
         ladderClimbMode(player);
         return true;

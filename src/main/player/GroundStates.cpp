@@ -15,12 +15,6 @@ namespace game {
 
 namespace {
 
-constexpr unsigned kLoop = 3;
-constexpr unsigned kOnce = 4;
-constexpr unsigned kLoopOn = 2;
-/// Keeps the cycle's place when the walk and the run take turns.
-constexpr unsigned kKeepPhase = 0x100;
-constexpr unsigned kSecondBlend = 8;
 constexpr float kLeftFootMark = 0.1f;
 constexpr float kRightFootMark = 0.6f;
 
@@ -40,7 +34,7 @@ bool passed(float before, float now, float mark) {
 void CSIdleReset::updateAnimation(CSAnimationFrame* frame) {
     if (step != 0)
         return;
-    request(frame, critteranim::IdleReset, kOnce);
+    request(frame, critteranim::IdleReset, kPlayOnce);
     step = 1;
 }
 
@@ -72,7 +66,7 @@ void CSIdle::updateMovement(CSMovementFrame* frame) {
 void CSIdle::updateAnimation(CSAnimationFrame* frame) {
     switch (step) {
     case Start:
-        request(frame, critteranim::Idle, kLoop);
+        request(frame, critteranim::Idle, kPlayLoopAtOnce);
         step = Waiting;
         break;
     case Waiting:
@@ -83,7 +77,7 @@ void CSIdle::updateAnimation(CSAnimationFrame* frame) {
         }
         break;
     case Reset:
-        request(frame, critteranim::IdleReset1, kOnce);
+        request(frame, critteranim::IdleReset1, kPlayOnce);
         step = Resetting;
         break;
     case Resetting:
@@ -91,7 +85,7 @@ void CSIdle::updateAnimation(CSAnimationFrame* frame) {
             step = Settle;
         break;
     case Settle:
-        request(frame, critteranim::Idle1, kLoopOn);
+        request(frame, critteranim::Idle1, kPlayLoop);
         step = Settled;
         break;
     default: break;
@@ -129,7 +123,7 @@ void CSFidget::updateAnimation(CSAnimationFrame* frame) {
     if (step != 0)
         return;
     const int anim = control->pickAnim(static_cast<unsigned>(AnimKind::Fidget), critteranim::Fidget, true, false);
-    request(frame, anim, kOnce);
+    request(frame, anim, kPlayOnce);
     step = 1;
 }
 
@@ -152,15 +146,16 @@ void CSWalk::updateMovement(CSMovementFrame* frame) {
 void CSWalk::updateAnimation(CSAnimationFrame* frame) {
     const Critter& self = *player().getCritter();
     const int current = self.getAnimId();
-    const unsigned flags = (current == critteranim::Walk || current == critteranim::Run) ? 0x102u : kLoopOn;
+    const unsigned flags =
+        (current == critteranim::Walk || current == critteranim::Run) ? kPlayLoop | kPlayKeepPhase : kPlayLoop;
     const float t = player().mainStick().throttle;
     if (t == 0) {
-        request(frame, critteranim::Walk, kLoopOn);
+        request(frame, critteranim::Walk, kPlayLoop);
     } else if (t == 1) {
-        request(frame, critteranim::Run, kLoopOn);
+        request(frame, critteranim::Run, kPlayLoop);
     } else {
         request(frame, critteranim::Walk, flags, 1 - t);
-        request(frame, critteranim::Run, flags | kSecondBlend, t);
+        request(frame, critteranim::Run, flags | kPlayKeepOthers, t);
     }
     previousProgress = progress;
     const vorn::Body* body = self.getBody();

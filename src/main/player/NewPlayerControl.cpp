@@ -45,7 +45,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kItemMask = 0x80;
 constexpr std::uint32_t kItemTouch = 0x8080;
 /// A navigation cell nearer than this (squared) needs no new search.
 constexpr float kNavKeepDistanceSquared = 9.0f;
@@ -55,7 +54,7 @@ constexpr float kAimLimit = 1.5707964f;     ///< π/2: the spine turns no furthe
 constexpr float kAimedWithin = 0.3926991f;  ///< π/8
 constexpr const char* kSpineBone = "spine0";
 /// The overlay that plays over whatever the child does while an invention fires.
-constexpr unsigned kAttackOverlayFlags = 13;
+constexpr unsigned kAttackOverlayFlags = kPlayOnceAtOnce | kPlayKeepOthers;
 
 struct Tuning {
     vorn::GameStateVar windSpeed{"windspeed"};
@@ -270,7 +269,7 @@ void NewPlayerControl::update() {
 void NewPlayerControl::processSticks() {
     Critter& self = *getCritter();
     const float dt = tickSeconds();
-    // The countdown owns the short safety after a blow; a longer invulnerability is another's to end.
+    // The countdown ends only the attack's short window; the longer safety after a blow is another's to end.
     if (self.tempInvulnerable) {
         invulnerableTime -= dt;
         if (invulnerableTime <= 0)
@@ -416,7 +415,7 @@ void NewPlayerControl::handleItems() {
     box.max += kesh::Vec3f{r, r, self.bodyZRadius()};
     vorn::SimCollisionResult hit;
     hit.asker = &self;
-    if (!vorn::g_sim->thingTree->collideBox(&self, box, kItemMask, &hit) || !hit.hitThing)
+    if (!vorn::g_sim->thingTree->collideBox(&self, box, plim::collision::kItem, &hit) || !hit.hitThing)
         return;
     plim::GroundType touch;
     touch.flags = kItemTouch;

@@ -32,7 +32,6 @@ constexpr int kStickTicksToWalk = 5;
 constexpr float kStoppedSpeedSquared = 0.0001f;
 constexpr float kFoldSpeedSquared = 1.0f;
 constexpr float kBiteTurnRate = 6.0f;
-constexpr std::uint32_t kWallMask = 0x2010;
 constexpr float kWallReach = 1.0f;
 constexpr int kBiteAmount = 1;
 /// The bite's damage kind, a number that no named kind has.
@@ -281,7 +280,7 @@ void PimGroundControlMode::calculateAllowedDirection(const kesh::Vec3f& facing) 
         vorn::SimCollisionResult hit;
         hit.asker = pim;
         const kesh::Vec3f to = from + (toRight ? right : -right) * kWallReach;
-        if (!vorn::g_sim->thingTree->collideSegment(pim, from, to, kWallMask, &hit))
+        if (!vorn::g_sim->thingTree->collideSegment(pim, from, to, plim::collision::kSolidWorld, &hit))
             continue;
         const kesh::Vec3f& n = hit.normal;
         tangent += toRight ? kesh::Vec3f{n.y, -n.x, 0} : kesh::Vec3f{-n.y, n.x, 0};

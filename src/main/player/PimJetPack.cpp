@@ -20,7 +20,6 @@ namespace {
 constexpr float kDegrees = 0.017453292f;
 /// No exhaust starts while she sinks faster than this, in units per second.
 constexpr float kExhaustSinkLimit = -1.0f;
-constexpr int kEffectPriority = 9;
 constexpr float kStuckJumpTween = 0.083f;
 constexpr const char* kLaunchSound = "characters/pim_extinguisher/fx_extinguisher_launch_sfx";
 constexpr const char* kExhaust = "characters/pim_extinguisher/fx_extinguisher_launch";
@@ -34,7 +33,7 @@ float speciesKey(const Critter& pim, const char* key, float fallback) {
 
 /// An effect on Pim that she drives.
 void startOn(vorn::EffectHandle& handle, Critter& pim, const char* name, vorn::EffectFlags flags) {
-    handle.init(name, plim::CellSet::of(pim.getCellId()), flags, &pim, nullptr, kEffectPriority);
+    handle.init(name, plim::CellSet::of(pim.getCellId()), flags, &pim, nullptr, vorn::EffectHandle::kEffectPriority);
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ kesh::FrameResult PimJetPackJump::update() {
 void PimJetPackJump::startExhaust() {
     Critter& pim = *critter();
     exhaustEffect.init(kExhaust, plim::CellSet::of(pim.getCellId()), vorn::EffectFlag::StopWithDriver, &pim, nullptr,
-                       kEffectPriority);
+                       vorn::EffectHandle::kEffectPriority);
 }
 
 void PimJetPackJump::pickAnim() {

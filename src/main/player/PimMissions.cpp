@@ -67,7 +67,7 @@ kesh::FrameResult PimWaitForBiteMission::update() {
     kesh::ControllerState& pad = getGameController();
     if (pad.acknowledge(BUTTON_ATTACK)) {
         for (int each = 0; each < 2; ++each)
-            startAnimMission(dispatch, "attack", false, true, false, 1.0f, -1.0f, false);
+            startAnimMission(dispatch, "attack");
         ++pressCount;
         return kesh::FrameResult::RunAgain;
     }
@@ -92,8 +92,8 @@ kesh::FrameResult PlayerMissionDeployPim::update() {
         dispatch->tryMoveGravity(pim->getOrient(), dispatch->getVelocity(), true, true, true);
         if (dispatch->getReferenceFrame()) {
             const Species& species = pim->getSpecies();
-            walkToPointMission(dispatch, target, species.walkSpeed, species.walkAnimSpeed, kArrivalRadius, false, true,
-                               -1.0f);
+            walkToPointMission(dispatch, target, species.walkSpeed, species.walkAnimSpeed, kArrivalRadius,
+                               {.ignoreCritters = true});
         }
         return kesh::FrameResult::Yield;
     default: return kesh::FrameResult::Yield;

@@ -27,8 +27,6 @@ namespace game {
 
 namespace {
 
-constexpr unsigned kLoopOn = 2;
-constexpr unsigned kOnce = 4;
 constexpr int kControlPriority = 8;
 constexpr int kAttachPriority = 9;
 constexpr float kIdleBlend = 0.25f;
@@ -171,7 +169,7 @@ float CSPimPackIdle::calcNextFidgetTime() {
 void CSPimPackIdle::updateAnimation(CSAnimationFrame* frame) {
     if (step != 0)
         return;
-    request(frame, critteranim::Idle, kLoopOn, kIdleBlend);
+    request(frame, critteranim::Idle, kPlayLoop, kIdleBlend);
     step = 1;
 }
 
@@ -194,7 +192,7 @@ void CSPimPackHide::updateAnimation(CSAnimationFrame* frame) {
     switch (step) {
     case Begin:
         allClearDelay = kAllClearDelay;
-        request(frame, critteranim::IdleHiddenBegin, kOnce);
+        request(frame, critteranim::IdleHiddenBegin, kPlayOnce);
         step = Entering;
         break;
     case Entering:
@@ -202,21 +200,21 @@ void CSPimPackHide::updateAnimation(CSAnimationFrame* frame) {
             break;
         fidgetClock = 0;
         nextFidgetTime = calcNextFidgetTime();
-        request(frame, critteranim::IdleHidden, kLoopOn);
+        request(frame, critteranim::IdleHidden, kPlayLoop);
         step = Hidden;
         break;
     case Hidden:
         fidgetClock += tickSeconds();
         if (fidgetClock > nextFidgetTime) {
             if (const int fidget = simplePickAnim(kFidgetHidden, kFidgetHiddenEnd); fidget >= 0)
-                request(frame, fidget, kOnce);
+                request(frame, fidget, kPlayOnce);
             step = Entering;
         }
         break;
     case AllClear:
         allClearDelay -= tickSeconds();
         if (allClearDelay < 0) {
-            request(frame, critteranim::IdleHiddenEnd, kOnce);
+            request(frame, critteranim::IdleHiddenEnd, kPlayOnce);
             step = Leaving;
         }
         break;
@@ -258,12 +256,12 @@ int CSPimPackHide::simplePickAnim(int first, int last) {
 void CSPimPackConduct::updateAnimation(CSAnimationFrame* frame) {
     switch (step) {
     case Begin:
-        request(frame, critteranim::ConductBegin, kOnce);
+        request(frame, critteranim::ConductBegin, kPlayOnce);
         step = Starting;
         break;
     case Starting:
         if (animFinished()) {
-            request(frame, critteranim::Conduct, kLoopOn);
+            request(frame, critteranim::Conduct, kPlayLoop);
             step = Conducting;
         }
         break;
@@ -271,7 +269,7 @@ void CSPimPackConduct::updateAnimation(CSAnimationFrame* frame) {
     case Loser: {
         const int anim = step == Clap ? critteranim::Fidget3 : critteranim::Fidget9;
         if (pim().getAnimId() != anim) {
-            request(frame, anim, kOnce);
+            request(frame, anim, kPlayOnce);
         } else if (animFinished()) {
             step = Starting;
             updateAnimation(frame);
@@ -324,17 +322,17 @@ void CSPimPackReach::updateAnimation(CSAnimationFrame* frame) {
         if (step == Returning) {
             const float rest = kesh::wrapAngle(vorn::coords::heading(lookDirection(*spine, false)) - spineHeading);
             if (std::fabs(rest) < kSpineSettled) {
-                request(frame, fittingFidgets[kesh::irand(static_cast<std::uint32_t>(fittingFidgetsCount))], kOnce);
+                request(frame, fittingFidgets[kesh::irand(static_cast<std::uint32_t>(fittingFidgetsCount))], kPlayOnce);
                 step = Fidgeting;
             }
         }
     } else if (step == Returning) {
-        request(frame, fittingFidgets[kesh::irand(static_cast<std::uint32_t>(fittingFidgetsCount))], kOnce);
+        request(frame, fittingFidgets[kesh::irand(static_cast<std::uint32_t>(fittingFidgetsCount))], kPlayOnce);
         step = Fidgeting;
     }
     if (step == Begin) {
         if (pim().getAnimId() != critteranim::Grab)
-            request(frame, critteranim::Grab, kLoopOn);
+            request(frame, critteranim::Grab, kPlayLoop);
         step = Grabbing;
     } else if (step == Grabbing && !sShinyThing) {
         step = Returning;
@@ -361,14 +359,14 @@ void CSUmbrellaOpen::updateAnimation(CSAnimationFrame* frame) {
             umbrella->followsHolder = 0;
             umbrella->setAnim(kUmbrellaActivate, vorn::AnimFlag::Restart);
         }
-        request(frame, critteranim::UmbrellaBegin, kOnce);
+        request(frame, critteranim::UmbrellaBegin, kPlayOnce);
         step = Open;
         break;
     case Open:
         if (animFinished()) {
             if (umbrella)
                 umbrella->setAnim(kUmbrellaIdle, vorn::AnimFlag::Loop);
-            request(frame, critteranim::UmbrellaIdle, kLoopOn);
+            request(frame, critteranim::UmbrellaIdle, kPlayLoop);
         }
         break;
     case Closing:

@@ -34,7 +34,6 @@ constexpr float kTurnRate = 10.0f;
 /// Ground steeper than this (normal z below it) holds her out along its normal.
 constexpr float kSteepNormalZ = 0.7f;
 constexpr float kSilent = -100.0f;
-constexpr int kEffectPriority = 9;
 constexpr const char* kDefaultEffect = "characters/pim_extinguisher/fx_pim_slide_hedge";
 constexpr const char* kDefaultSound = "characters/pim_extinguisher/slide_wood_loop";
 constexpr const char* kStatsFont = "interface/hud/fonts/centuryschoolbook20b";
@@ -385,7 +384,7 @@ void PimSlideControl::updateSlideEffects(float speed) {
     const char* sound = known ? surface.getString("sound", kDefaultSound) : kDefaultSound;
     if (nextEffectTime <= time) {
         slideEffect.init(effect, plim::CellSet::of(pim.getCellId()), vorn::EffectFlag::StopWithDriver, &pim, nullptr,
-                         kEffectPriority);
+                         vorn::EffectHandle::kEffectPriority);
         nextEffectTime += effectRepeat;
     }
     if (surfaceName != name)

@@ -34,7 +34,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kSolidMask = 0x10;
 constexpr float kNoHeight = -99.0f;
 constexpr float kArrivalDistanceSquared = 0.1f;
 constexpr float kArrivalRadius = 0.05f;
@@ -200,8 +199,8 @@ kesh::FrameResult PlayerMissionPush::setup() {
     const SpeciesSettings& species = child.getSpecies();
     const float facing = vorn::coords::heading(centre - standPoint);
     walkToPointAndOrientMission(dispatch, standPoint, species.walkSpeed, species.walkAnimSpeed, kArrivalRadius, facing,
-                                true, true, -1, true);
-    startAnimMission(dispatch, critteranim::Walk, true, false, false, 1.0f, -1.0f, false);
+                                {.stopIfStuck = true, .ignoreCritters = true, .orientAtEnd = true});
+    startAnimMission(dispatch, critteranim::Walk, {.loop = true, .wait = false});
     if (PlayerCamera* camera = playerCamera())
         camera->lockOnThing(platform.get());
     state = Arrival;
@@ -360,7 +359,7 @@ kesh::FrameResult PlayerMissionPush::onUpdatePushOff() {
         const kesh::Vec3f from = centre + kesh::Vec3f{0, 0, kDropProbeAbove};
         vorn::SimCollisionResult hit;
         if (!vorn::g_sim->thingTree->collideSegment(platform.get(), from, from - kesh::Vec3f{0, 0, kDropProbeLength},
-                                                    kSolidMask, &hit))
+                                                    plim::collision::kSolid, &hit))
             break;
         const float done = std::clamp(hit.time, 0.0f, 1.0f);
         const kesh::Vec3f gap{hit.point.x - centre.x, hit.point.y - centre.y, hit.point.z - bounds.min.z};
@@ -385,7 +384,7 @@ bool PlayerMissionPush::blocked(const kesh::Vec3f& step, bool anyContact) const 
     moved.min.z += kRestingSkin;
     // The block is named only to be left out: it runs into everything solid, whomever that admits.
     vorn::SimCollisionResult hit;
-    return vorn::g_sim->thingTree->collideBox(platform.get(), moved, kSolidMask, &hit) &&
+    return vorn::g_sim->thingTree->collideBox(platform.get(), moved, plim::collision::kSolid, &hit) &&
            (anyContact || kesh::dot(hit.normal, step) < 0);
 }
 
@@ -400,7 +399,7 @@ void PlayerMissionPush::moveBy(const kesh::Vec3f& step, bool blockOnly) {
 
 float PlayerMissionPush::probeDown(const kesh::Vec3f& from, const kesh::Vec3f& to) const {
     vorn::SimCollisionResult hit;
-    if (!vorn::g_sim->thingTree->collideSegment(platform.get(), from, to, kSolidMask, &hit))
+    if (!vorn::g_sim->thingTree->collideSegment(platform.get(), from, to, plim::collision::kSolid, &hit))
         return kNoHeight;
     return hit.point.z;
 }

@@ -17,8 +17,6 @@
 namespace game {
 namespace {
 
-constexpr unsigned kLoopOn = 2;
-constexpr std::uint32_t kWallMask = plim::collision::kSolid;
 /// How far behind the child a wall is looked for, and below the side points the floor.
 constexpr float kProbeReach = 4.0f;
 /// The side points lie this far to either side.
@@ -37,7 +35,8 @@ constexpr float kSameAngle = 1e-5f;
 bool probeWall(const Critter& self, vorn::SimCollisionResult& hit) {
     const kesh::Vec3f from = self.getPosition();
     const kesh::Vec3f behind = -self.getOrient().transformYAxis();
-    return vorn::g_sim->thingTree->collideSegment(&self, from, from + behind * kProbeReach, kWallMask, &hit);
+    return vorn::g_sim->thingTree->collideSegment(&self, from, from + behind * kProbeReach, plim::collision::kSolid,
+                                                  &hit);
 }
 
 /// Turns the frame to put the back to the wall, and draws the child towards it while farther than `gap`.
@@ -73,7 +72,7 @@ void registerSidleStates(CritterStateControl& control) {
 
 void CSSidleOuch::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
-        request(frame, critteranim::SidleOuch, 4);
+        request(frame, critteranim::SidleOuch, kPlayOnce);
         step = 1;
     }
 }
@@ -95,7 +94,7 @@ void CSSidleIdle::updateMovement(CSMovementFrame* frame) {
 
 void CSSidleIdle::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
-        request(frame, critteranim::SidleIdle, kLoopOn);
+        request(frame, critteranim::SidleIdle, kPlayLoop);
         step = 1;
     }
 }
@@ -129,9 +128,11 @@ void CSSidleMove::updateMovement(CSMovementFrame* frame) {
 
     vorn::ThingTree& tree = *vorn::g_sim->thingTree;
     vorn::SimCollisionResult hit;
-    if (!tree.collideSegment(self, sidePoint, sidePoint - orient.transformZAxis() * kProbeReach, kWallMask, &hit))
+    if (!tree.collideSegment(self, sidePoint, sidePoint - orient.transformZAxis() * kProbeReach,
+                             plim::collision::kSolid, &hit))
         step = left ? LedgeLeft : LedgeRight;
-    else if (!tree.collideSegment(self, sidePoint, sidePoint - orient.transformYAxis() * kProbeReach, kWallMask, &hit))
+    else if (!tree.collideSegment(self, sidePoint, sidePoint - orient.transformYAxis() * kProbeReach,
+                                  plim::collision::kSolid, &hit))
         step = left ? CornerLeft : CornerRight;
     else
         step = left ? MovingLeft : MovingRight;
@@ -154,11 +155,11 @@ void CSSidleMove::updateAnimation(CSAnimationFrame* frame) {
         frame->push({.tweenTime = 0.25f,
                      .blendWeight = 1.0f,
                      .rate = player().calcAnimRate(anim, speed),
-                     .playFlags = kLoopOn,
+                     .playFlags = kPlayLoop,
                      .animId = anim});
         return;
     }
-    request(frame, critteranim::SidleIdle, kLoopOn);
+    request(frame, critteranim::SidleIdle, kPlayLoop);
 }
 
 void CSSidleMove::updateState() {
@@ -222,7 +223,8 @@ void CSSidleOneshot::updateAnimation(CSAnimationFrame* frame) {
 void CSSidleOneshot::updateState() {
     const Critter* self = player().getCritter();
     const vorn::Body* body = self ? self->getBody() : nullptr;
-    if (block.interruptible && player().mainStick().input != 0.0f && body && body->getAnimProgress() > kInterruptProgress)
+    if (block.interruptible && player().mainStick().input != 0.0f && body &&
+        body->getAnimProgress() > kInterruptProgress)
         step = kDone;
     if (step == kDone)
         replaceWith(kCSSidleIdle);

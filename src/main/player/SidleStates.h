@@ -74,7 +74,8 @@ private:
 class CSSidleOneshot : public PlayerState<CSSidleOneshot, kCSSidleOneshot> {
 public:
     struct ParamBlock {
-        CSAnim anim{.tweenTime = 0.25f, .blendWeight = 1.0f, .rate = 1.0f, .playFlags = 4, .spare = 0, .animId = -1};
+        CSAnim anim{
+            .tweenTime = 0.25f, .blendWeight = 1.0f, .rate = 1.0f, .playFlags = kPlayOnce, .spare = 0, .animId = -1};
         int interruptible = 1;  ///< the stick ends it once it is half played
     };
     /// The step once the animation is over.

@@ -17,10 +17,9 @@ namespace game {
 
 namespace {
 
-constexpr unsigned kOnce = 4;
 constexpr float kSkidRate = 1.5f;  ///< of the factor, per second
 constexpr float kSkidStopsBelow = 0.25f;
-constexpr std::uint32_t kAimsInventions = 0x20 | 0x400000;
+constexpr vorn::FeatureMask kAimsInventions = feature::kMaren | feature::kMarenStilts;
 
 }  // namespace
 
@@ -66,7 +65,7 @@ void CSSkid::updateAnimation(CSAnimationFrame* frame) {
     if (step != 0)
         return;
     if (player().getCritter()->getAnimId() != critteranim::Skid)
-        request(frame, critteranim::Skid, kOnce, 1.0f, 2 * tickSeconds());
+        request(frame, critteranim::Skid, kPlayOnce, 1.0f, 2 * tickSeconds());
     if (block.factor < kSkidStopsBelow)
         step = kStopped;
 }

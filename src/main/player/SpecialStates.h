@@ -19,7 +19,7 @@ public:
         float blendTime = 0.25f;
         float blendWeight = 1.0f;
         float rate = 1.0f;
-        unsigned playFlags = 4;
+        unsigned playFlags = kPlayOnce;
         int spare = 0;
         int animId = critteranim::None;
         int nextState = -1;  ///< -1: the control's default state

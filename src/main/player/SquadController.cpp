@@ -39,10 +39,9 @@ namespace {
 constexpr vorn::FeatureMask kChildFeatures =
     feature::kPlayer | feature::kEveryone | feature::kFollowers | feature::kCritter;
 /// The navigation cells that the older children walk: floor and type 5.
-constexpr std::uint32_t kChildNavTypes = 33;
+constexpr nav::TypeMask kChildNavTypes = nav::maskOf(nav::CellType::Floor) | nav::maskOf(nav::CellType::PlayerReach);
 /// A mission name that no dispatch knows, so that a new dispatch starts with none.
 constexpr const char* kNoMission = "nonexistent mission";
-constexpr std::uint32_t kGroundMask = 16;
 
 /// The orientation of the controlled child after a teleport, for the camera to turn behind.
 vorn::TeleportSignal& cameraTeleport() {
@@ -170,6 +169,7 @@ void SquadController::switchToPlayer(int slot, bool chat) {
         previous->deactivateAllInventions();
         previous->targetable = true;
         previous->invulnerable = false;
+        previous->tempInvulnerable = false;
         previous->flashEnabled = true;
     }
     activeSlot = slot;
@@ -404,7 +404,7 @@ void SquadController::teleportPlayer(int slot, vorn::TeleportSignal signal) {
     hit.asker = child;
     const kesh::Vec3f from = signal.position + kesh::Vec3f{0, 0, h};
     const kesh::Vec3f to = signal.position - kesh::Vec3f{0, 0, 3 * h};
-    const kesh::Vec3f ground = child->zProbe(from, to, kGroundMask, &hit) ? hit.point : signal.position;
+    const kesh::Vec3f ground = child->zProbe(from, to, plim::collision::kSolid, &hit) ? hit.point : signal.position;
     child->warp(ground + kesh::Vec3f{0, 0, h}, nullptr, ground, signal.orientation, vorn::g_sim->getCell(signal.cell),
                 navCell);
 
@@ -431,7 +431,7 @@ void SquadController::signalWalkToPoint(vorn::FeatureMask featureMask, const kes
         dispatch.getDispatcher().suspendAllThreads();
         dispatch.setAnim(critteranim::Walk, kPlayLoop);
         const Species& species = walker->getSpecies();
-        walkToPointMission(&dispatch, point, species.walkSpeed, species.walkAnimSpeed, 0.1f, true, false, -1.0f);
+        walkToPointMission(&dispatch, point, species.walkSpeed, species.walkAnimSpeed, 0.1f, {.stopIfStuck = true});
     };
     if (AIDispatch* follower = getFollowerControl())
         walk(*follower);

@@ -23,9 +23,6 @@
 namespace game {
 namespace {
 
-constexpr unsigned kLoopOn = 2;
-constexpr unsigned kOnce = 4;
-constexpr unsigned kOnceQueued = 5;
 /// On stilts a half push does not start a step.
 constexpr float kStiltDeadZone = 0.5f;
 constexpr float kDefaultDeadZone = 0.15f;
@@ -39,8 +36,7 @@ constexpr float kLeftFootstepMark = 0.588f;
 constexpr float kRightFootstepMark = 0.64f;
 constexpr float kSlideDecay = 0.85f;
 constexpr float kSlideStop = 0.1f;
-constexpr std::uint32_t kWaterMask = 0x1A;
-constexpr std::uint32_t kGroundMask = plim::collision::kSolid;
+constexpr std::uint32_t kWaterMask = plim::collision::kSolid | plim::collision::kPush | plim::collision::kReserved2;
 /// Ticks between the ripples of a leg standing still, and of one moving at walk speed.
 constexpr float kStillRippleTicks = 30.0f;
 constexpr float kMovingRippleTicks = 4.0f;
@@ -146,7 +142,7 @@ void StiltSnapTask::updateBones(Critter& self, const char* upper, const char* lo
     if (!isFinite(from) || !isFinite(to))
         return;
     vorn::SimCollisionResult ground;
-    if (!vorn::g_sim->thingTree->collideSegment(&self, from, to, kGroundMask, &ground)) {
+    if (!vorn::g_sim->thingTree->collideSegment(&self, from, to, plim::collision::kSolid, &ground)) {
         foot.locked = false;
         return;
     }
@@ -184,9 +180,9 @@ void CSStiltsIdle::updateAnimation(CSAnimationFrame* frame) {
         const Critter* self = player().getCritter();
         const int current = self ? self->getAnimId() : critteranim::None;
         if (isOneOf(current, {critteranim::StiltStepLeft, critteranim::StiltStepBackLeft, critteranim::StiltActivate}))
-            request(frame, critteranim::StiltIdleResetLeft, kOnce);
+            request(frame, critteranim::StiltIdleResetLeft, kPlayOnce);
         else if (isOneOf(current, {critteranim::StiltStepRight, critteranim::StiltStepBackRight}))
-            request(frame, critteranim::StiltIdleResetRight, kOnce);
+            request(frame, critteranim::StiltIdleResetRight, kPlayOnce);
         else
             step = 2;
         break;
@@ -196,11 +192,10 @@ void CSStiltsIdle::updateAnimation(CSAnimationFrame* frame) {
             step = 2;
         break;
     case 2:
-        request(frame, critteranim::StiltIdle, kLoopOn);
+        request(frame, critteranim::StiltIdle, kPlayLoop);
         step = 3;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -279,7 +274,7 @@ void CSStiltsWalk::updateAnimation(CSAnimationFrame* frame) {
     const bool stop = stick.input == 0.0f || takeOffRequested;
     switch (step) {
     case 0:
-        request(frame, backwards ? critteranim::StiltStepBackLeft : critteranim::StiltStepRight, kOnce);
+        request(frame, backwards ? critteranim::StiltStepBackLeft : critteranim::StiltStepRight, kPlayOnce);
         step = 1;
         break;
     case 1:
@@ -287,7 +282,8 @@ void CSStiltsWalk::updateAnimation(CSAnimationFrame* frame) {
             if (stop) {
                 step = kDone;
             } else {
-                request(frame, backwards ? critteranim::StiltStepBackRight : critteranim::StiltStepLeft, kOnceQueued);
+                request(frame, backwards ? critteranim::StiltStepBackRight : critteranim::StiltStepLeft,
+                        kPlayOnceAtOnce);
                 step = 2;
             }
         }
@@ -297,13 +293,13 @@ void CSStiltsWalk::updateAnimation(CSAnimationFrame* frame) {
             if (stop) {
                 step = kDone;
             } else {
-                request(frame, backwards ? critteranim::StiltStepBackLeft : critteranim::StiltStepRight, kOnceQueued);
+                request(frame, backwards ? critteranim::StiltStepBackLeft : critteranim::StiltStepRight,
+                        kPlayOnceAtOnce);
                 step = 1;
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     const Critter* self = player().getCritter();
     vorn::Body* body = self ? self->getBody() : nullptr;
@@ -368,9 +364,9 @@ void CSStiltsActivate::updateAnimation(CSAnimationFrame* frame) {
     if (step == kSliding) {
         const Critter* self = player().getCritter();
         if (!self || !isOneOf(self->getAnimId(), {critteranim::Skid, critteranim::SkidHolding}))
-            request(frame, critteranim::Skid, kOnce);
+            request(frame, critteranim::Skid, kPlayOnce);
     } else if (step == 0) {
-        request(frame, critteranim::StiltActivate, kOnce);
+        request(frame, critteranim::StiltActivate, kPlayOnce);
         step = 1;
     } else if (player().animFinished()) {
         ++step;
@@ -384,7 +380,7 @@ void CSStiltsActivate::updateState() {
 
 void CSStiltsOuch::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
-        request(frame, critteranim::StiltOuch, kOnce);
+        request(frame, critteranim::StiltOuch, kPlayOnce);
         step = 1;
     } else if (player().animFinished()) {
         ++step;
@@ -398,7 +394,7 @@ void CSStiltsOuch::updateState() {
 
 void CSStiltsDeactivate::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
-        request(frame, critteranim::StiltDeactivate, kOnce);
+        request(frame, critteranim::StiltDeactivate, kPlayOnce);
         step = 1;
     } else if (player().animFinished()) {
         showActiveInvention() = 1.0f;
@@ -425,7 +421,7 @@ void CSActivateInvention::updateMovement(CSMovementFrame* frame) {
 void CSActivateInvention::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
         // The one that puts an invention away, as the data has it.
-        request(frame, critteranim::Deactivate, kOnce);
+        request(frame, critteranim::Deactivate, kPlayOnce);
         step = 1;
     } else if (player().animFinished()) {
         ++step;
@@ -439,7 +435,7 @@ void CSActivateInvention::updateState() {
 
 void CSDeactivateInvention::updateAnimation(CSAnimationFrame* frame) {
     if (step == 0) {
-        request(frame, critteranim::Deactivate, kOnce);
+        request(frame, critteranim::Deactivate, kPlayOnce);
         step = 1;
     } else if (player().animFinished()) {
         if (Critter* self = player().getCritter())

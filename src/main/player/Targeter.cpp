@@ -22,8 +22,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uint32_t kRayCollisionMask = 0x10;
-
 ActionTester s_test_default;
 FalseTester s_test_false;
 PushableTester s_test_pushable;
@@ -271,7 +269,7 @@ void Targeter::activateActionItem(float pressure) {
 
 int Targeter::classifyRayTarget(kesh::Vec3f from, kesh::Vec3f to, vorn::Thing* ignored) {
     vorn::SimCollisionResult hit;
-    if (!vorn::g_sim->thingTree->collideSegment(ignored, from, to, kRayCollisionMask, &hit) || !hit.hitThing)
+    if (!vorn::g_sim->thingTree->collideSegment(ignored, from, to, plim::collision::kSolid, &hit) || !hit.hitThing)
         return 0;
     attackTarget = hit.hitThing;
     holdTargets = true;

@@ -35,6 +35,7 @@ vorn::mc::SlotIdentifier slotId(int slot) {
 
 /// The first steps of both checks: what is in slot A, and which save files it holds. `Ok` when the card is sound.
 CardStatus findGames() {
+    settleCommit();
     availableSlots.clear();
     vorn::mc::SlotStatus status = vorn::mc::SlotStatus::Empty;
     vorn::mc::probeSlot(slotId(kCardSlotA), &status);
@@ -231,6 +232,7 @@ CardStatus pollSaveGame(bool* done) {
         return CardStatus::Busy;
     }
     g_writingToMemCard = 0;
+    settleCommit(result);
     CardStatus status = CardStatus::OtherError;
     switch (result) {
     case Result::Success: status = CardStatus::Finished; break;
@@ -264,6 +266,7 @@ bool pollDelete(bool* done) {
 }
 
 CardStatus verifySummary(int cardSlot, bool* sameCard) {
+    settleCommit();
     vorn::mc::SlotStatus status = vorn::mc::SlotStatus::Empty;
     vorn::mc::probeSlot(slotId(cardSlot), &status);
     if (vorn::mc::getResultBlocking() != Result::Success)

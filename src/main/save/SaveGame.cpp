@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ constexpr MissionName s_missionNames[] = {
     {56, "save_game_26"}, {60, "save_game_16"}, {64, "save_game_17"}, {66, "save_game_24"},   {68, "save_game_18"},
     {71, "save_game_19"}, {73, "save_game_20"}, {78, "save_game_22"}, {1000, "save_game_29"},
 };
+
+/// The stamp of the write that `commitData` queued, until its result is known.
+std::optional<std::array<std::uint8_t, 16>> s_committingStamp;
 
 vorn::GameStateVar& finalSave() {
     static vorn::GameStateVar s_finalSave("final_save");
@@ -253,6 +257,7 @@ int commitData(int cardSlot, bool* done) {
     // The worker reads the file while the game goes on changing it, so it writes a copy made now.
     static SaveGameFile s_image;
     static std::array<std::uint8_t, 16> s_stamp;
+    settleCommit();
     vorn::mc::getResultBlocking();
 
     gameSaveFile.soundEffectsVolume = g_TitleOptions.soundEffectsVolume;
@@ -262,14 +267,16 @@ int commitData(int cardSlot, bool* done) {
     const platform::Be<std::uint64_t> time = static_cast<std::uint64_t>(platform::OSGetTime());
     kesh::MD5Digest digest;
     kesh::calcMD5(&time, sizeof time, digest);
-    gLastDigest = digest.bytes;
-    std::memcpy(gameSaveFile.stamp, gLastDigest.data(), gLastDigest.size());
     s_image = gameSaveFile;
-    s_stamp = gLastDigest;
+    s_stamp = digest.bytes;
+    std::memcpy(s_image.stamp, s_stamp.data(), s_stamp.size());
+    s_committingStamp = s_stamp;
 
     vorn::mc::writeFile(static_cast<vorn::mc::SlotIdentifier>(cardSlot), GAMENAME, describeSaveFile(s_image, s_stamp));
-    switch (vorn::mc::getResult()) {
+    const vorn::mc::Result result = vorn::mc::getResult();
+    switch (result) {
     case vorn::mc::Result::Success:
+        settleCommit(result);
         if (done)
             *done = true;
         return 1;
@@ -278,8 +285,23 @@ int commitData(int cardSlot, bool* done) {
         if (done)
             *done = false;
         return 1;
-    default: return 0;
+    default: settleCommit(result); return 0;
     }
+}
+
+void settleCommit(vorn::mc::Result result) {
+    if (!s_committingStamp || result == vorn::mc::Result::Pending)
+        return;
+    if (result == vorn::mc::Result::Success) {
+        gLastDigest = *s_committingStamp;
+        std::memcpy(gameSaveFile.stamp, gLastDigest.data(), gLastDigest.size());
+    }
+    s_committingStamp.reset();
+}
+
+void settleCommit() {
+    if (s_committingStamp)
+        settleCommit(vorn::mc::getResultBlocking());
 }
 
 vorn::mc::WriteFileData saveFileDescription() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "elem/kesh/util/FString.h"
+#include "elem/vorn/gamecube/MemCard.h"
 #include "platform/BigEndian.h"
 
 #include <array>
@@ -93,8 +94,13 @@ const char* saveNameKey(float progress);
 int deleteSaveGame(int index);
 void newSaveFile();
 /// Stamps the file and queues its write to the card. 1 when the write was queued (`*done` 0) or finished (`*done`
-/// 1); 0 when it failed at once.
+/// 1); 0 when it failed at once. The new stamp becomes the one the card is known by (`gLastDigest`) only once the
+/// write has landed: a failed write leaves the card, and so the stamp, as they were.
 int commitData(int cardSlot, bool* done);
+/// Takes `result`, the end of the write that `commitData` queued, for its stamp. Nothing without such a write.
+void settleCommit(vorn::mc::Result result);
+/// The same with the card service's result, waiting for it: for code about to queue another card operation.
+void settleCommit();
 float getSavedMusicVolume();
 float getSavedSoundVolume();
 bool getSavedRumbleEnable();

@@ -10,6 +10,7 @@
 #include "main/critter/CritterAnim.h"
 #include "main/critter/Species.h"
 #include "main/items/Invention.h"
+#include "main/nav/Cell.h"
 #include "main/nav/Mesh.h"
 #include "main/script/ScriptBindings.h"
 #include "main/script/ScriptFunctions.h"
@@ -24,7 +25,6 @@ namespace game {
 namespace {
 
 /// Added to a character's navigation attributes, it opens the cells that are otherwise closed to it.
-constexpr nav::TypeMask kNavUnsafeTypes = 8;
 
 /// The species' capsule with its sizes halved and lowered to stay on the ground.
 Popsicle crawlPopsicle(const Popsicle& standing) {
@@ -244,31 +244,33 @@ void MoveCritterFn::pushMove(AIDispatch& dispatch, const Speeds& chosen) const {
     const float heading = vorn::coords::heading(locator->getWorldOrientation());
     if (!navigate) {
         if (orient)
-            walkToPointAndOrientMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival, heading, true,
-                                        true, kSpeciesTurnRate, true);
+            walkToPointAndOrientMission(
+                &dispatch, target, chosen.speed, chosen.animSpeed, kArrival, heading,
+                {.stopIfStuck = true, .ignoreCritters = true, .turnRate = kSpeciesTurnRate, .orientAtEnd = true});
         else
-            walkToPointMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival, true, true,
-                               kSpeciesTurnRate);
+            walkToPointMission(&dispatch, target, chosen.speed, chosen.animSpeed, kArrival,
+                               {.stopIfStuck = true, .ignoreCritters = true, .turnRate = kSpeciesTurnRate});
         return;
     }
-    nav::Cell* goal = nav::Mesh::findNearestCell(target, critter->getNavAttributes() | kNavUnsafeTypes);
+    nav::Cell* goal =
+        nav::Mesh::findNearestCell(target, critter->getNavAttributes() | nav::maskOf(nav::CellType::Unsafe));
     if (orient)
         navigateToPointAndOrientMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival, heading,
-                                        true, kSpeciesTurnRate, false);
+                                        {.ignoreCritters = true, .turnRate = kSpeciesTurnRate});
     else
-        navigateToPointMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival, true,
-                               kSpeciesTurnRate, false);
+        navigateToPointMission(&dispatch, target, goal, chosen.speed, chosen.animSpeed, kArrival,
+                               {.ignoreCritters = true, .turnRate = kSpeciesTurnRate});
 }
 
 void MoveCritterFn::pushCrawl(AIDispatch& dispatch) const {
     const Popsicle& standing = critter->getSpecies().popsicle;
     resizePopsicleMission(&dispatch, standing, false);
     if (crawlOut)
-        startAnimMission(&dispatch, "cutscenes/cs_crawltoidle", false, true, false, 1, -1, false);
+        startAnimMission(&dispatch, "cutscenes/cs_crawltoidle");
     pushMove(dispatch, speeds(critteranim::None));
-    startAnimMission(&dispatch, "cutscenes/cs_crawl", true, false, false, 1, -1, false);
+    startAnimMission(&dispatch, "cutscenes/cs_crawl", {.loop = true, .wait = false});
     if (crawlIn)
-        startAnimMission(&dispatch, "cutscenes/cs_idletocrawl", false, true, false, 1, -1, false);
+        startAnimMission(&dispatch, "cutscenes/cs_idletocrawl");
     resizePopsicleMission(&dispatch, crawlPopsicle(standing), false);
 }
 
@@ -279,11 +281,10 @@ void MoveCritterFn::executeMissions(AIDispatch& dispatch) {
         return;
     }
     constexpr unsigned kIdleGroup = 2;
-    startAnimMission(&dispatch, dispatch.pickAnim(kIdleGroup, critteranim::Idle, false, true), false, false, false, 1,
-                     -1, false);
+    startAnimMission(&dispatch, dispatch.pickAnim(kIdleGroup, critteranim::Idle, false, true), {.wait = false});
     const int moveAnimation = moveAnim();
     pushMove(dispatch, speeds(moveAnimation));
-    startAnimMission(&dispatch, moveAnimation, true, false, false, 1, -1, false);
+    startAnimMission(&dispatch, moveAnimation, {.loop = true, .wait = false});
 }
 
 void OrientCritterFn::executeMissions(AIDispatch& dispatch) {

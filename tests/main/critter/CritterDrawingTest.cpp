@@ -70,12 +70,22 @@ TEST_F(CritterDrawingTest, ItFadesOutOverTheLastStretchBeforeItsFarClip) {
     EXPECT_FLOAT_EQ(drawAt(critter, 26), 0.5f);
 }
 
-TEST_F(CritterDrawingTest, AHiddenCritterIsDrawnOnlyInTheShadowPass) {
+TEST_F(CritterDrawingTest, AHiddenCritterStillKeepsItsShadowUpToDateButIsNotDrawn) {
     Critter& critter = spawn("hench", {0, 0, 1});
+    ASSERT_NE(critter.shadow, nullptr);
     critter.registerEffectRenderable(&effect);
     critter.visible = false;
-    EXPECT_FLOAT_EQ(drawAt(critter, 10), -1.0f);
-    EXPECT_FLOAT_EQ(drawAt(critter, 10, RenderFlag::Persistent), 1.0f);
+    const int drawnBefore = critter.getLastRenderFrame();
+    gFrameCount = drawnBefore + 5;
+    for (RenderFlag pass : {RenderFlag::Opaque, RenderFlag::Transparent})
+        EXPECT_FLOAT_EQ(drawAt(critter, 12.5f, pass), -1.0f) << "its effects are not shown";
+    EXPECT_FLOAT_EQ(critter.shadow->strength, 0.5f) << "half way through the shadow's fade from 10 to 15";
+    EXPECT_EQ(critter.getLastRenderFrame(), drawnBefore);
+
+    critter.visible = true;
+    EXPECT_FLOAT_EQ(drawAt(critter, 5), 1.0f);
+    EXPECT_FLOAT_EQ(critter.shadow->strength, 1.0f);
+    EXPECT_EQ(critter.getLastRenderFrame(), drawnBefore + 5);
 }
 
 TEST_F(CritterDrawingTest, TheDarkPassDrawsTheCritterWithoutLights) {

@@ -117,7 +117,7 @@ TEST_F(LizardTest, SpitThatMeetsAChildSticksAtHerAnchorHurtsHerOnceAndThenEnds) 
     child.warp({3, 0, 1}, child.getOrient(), nullptr);
     auto* spit = new Projectile_Goo({0, 0, 1}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
     const kesh::WeakPtr<vorn::EffectDriver> alive(spit);
-    spit->initWithEffectHandle(nullptr, ProjectileData::find("fx/spit"), 3, 0);
+    spit->initWithEffectHandle(nullptr, ProjectileData::find("fx/spit"), kProjectileEffectFlags, 0);
     // Where her anchor is as the spit flies at her; she is knocked back once it has stuck.
     Vec3f anchor;
     for (int i = 0; i < 10 && !spit->stuckToChild; ++i) {
@@ -145,7 +145,7 @@ TEST_F(LizardTest, AShotAtABlockingCritterComesBackFromItAsItsOwnShot) {
         Critter& guard = spawnWith("lizard", "", {3, 0, 1});
         guard.blocking = blocking;
         Projectile* pea = Projectile::make({0, 0, 1}, plim::CellID::INVALID, {40, 0, 0}, {}, nullptr);
-        pea->initWithEffectHandle(nullptr, ProjectileData::find("fx/pea"), 3, 0);
+        pea->initWithEffectHandle(nullptr, ProjectileData::find("fx/pea"), kProjectileEffectFlags, 0);
         const kesh::WeakPtr<vorn::EffectDriver> first(pea);
         for (int i = 0; i < 10 && first; ++i)
             tick();

@@ -47,7 +47,7 @@ protected:
 
     YarnBall& ballAt(const Vec3f& position, const Vec3f& velocity, const char* kind = YarnBall::kKind) {
         auto* ball = new YarnBall(position, plim::CellID::INVALID, velocity, {0, 0, -20}, nullptr);
-        ball->init(ProjectileData::find(kind), 3, 0);
+        ball->init(ProjectileData::find(kind), kProjectileEffectFlags, 0);
         return *ball;
     }
 };
@@ -136,6 +136,24 @@ TEST_F(SeamstressTest, AFloorBounceHalvesTheSpeedAndTurnsTheFallUpward) {
     EXPECT_NEAR(ball.velocity.x, 1.5f, 1e-5f);
     EXPECT_NEAR(ball.velocity.z, 2.0f, 1e-5f);
     EXPECT_GE(ball.position.z, 0) << "above the floor";
+}
+
+TEST_F(SeamstressTest, AfterAnImpactTheBallSpendsWhatTheTickLeftOfItsStepFromWhereItWas) {
+    // It is 0.5 above the floor, falling along (0.6, 0, -0.8) at 50, and meets the floor 0.625 along that way. The
+    // impact leaves it where it was, so the bounce has 50 dt - 0.625 of the tick's step left, along the reflected
+    // way (0.6, 0, 0.8) at half speed while gravity pulls it back down: (0.3, 0, 0.4 - 0.4) per unit left.
+    YarnBall& ball = ballAt({0, 0, 0.5f}, {30, 0, -40});
+    vorn::SimCollisionResult floor;
+    floor.point = {0.375f, 0, 0};
+    floor.normal = {0, 0, 1};
+    ball.onImpact(floor);
+    const float rest = 50 * gameScheduler.getFrameTime() - 0.625f;
+    ASSERT_GT(rest, 0);
+    EXPECT_NEAR(ball.position.x, 0.375f + 0.3f * rest, 1e-5f);
+    EXPECT_NEAR(ball.position.z, 0, 1e-5f);
+    EXPECT_NEAR(ball.velocity.x, 15, 1e-4f);
+    EXPECT_NEAR(ball.velocity.z, 20, 1e-4f);
+    EXPECT_EQ(ball.bouncesLeft, 0);
 }
 
 }  // namespace

@@ -29,12 +29,15 @@ protected:
         addGraph("shots/fx_pea", R"({"transform", "root"})");
         addGraph("shots/fx_heavy", R"({"transform", "root"})");
         addGraph("shots/fx_goo", R"({"transform", "root"})");
+        addGraph("shots/fx_bare_goo", R"({"transform", "root"})");
+        addGraph("shots/fx_late", R"({"transform", "root"})");
         addGraph("shots/fx_whack", R"({"effectControl", "control", fxOut = {1}})");
         lua.run(R"(projectiles = {
             ["shots/fx_pea"] = {damage = 5, size = 0, wallhit = "shots/fx_pea"},
             ["shots/fx_heavy"] = {damage = 2, mass = 2},
             ["shots/fx_late"] = {ignoreCollisionTicks = 3},
             ["shots/fx_goo"] = {size = 1, stickduration = 5, wallhit = "shots/fx_pea"},
+            ["shots/fx_bare_goo"] = {size = 1, stickduration = 5},
             ["shots/fx_massless"] = {mass = 0},
             ["shots/fx_whack"] = {damage = 1},
             [7] = {damage = 9},
@@ -48,7 +51,7 @@ protected:
                        const Vec3f& acceleration = {}) {
         Projectile* shot = Projectile::make({}, plim::CellID::INVALID, velocity, acceleration, owner);
         weak = shot;
-        shot->initWithEffectHandle(nullptr, ProjectileData::find(kind), 3, lifetime);
+        shot->initWithEffectHandle(nullptr, ProjectileData::find(kind), kProjectileEffectFlags, lifetime);
         return shot;
     }
 
@@ -142,7 +145,7 @@ TEST_F(ProjectileTest, WithoutAKindItStaysInertAndUnloadDeletesIt) {
     auto* handle = new vorn::EffectHandle;
     handle->init("shots/fx_pea", {}, {}, nullptr, nullptr);
     Projectile* inert = Projectile::make({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
-    inert->initWithEffectHandle(handle, ProjectileData::find("no such kind"), 3, 0);
+    inert->initWithEffectHandle(handle, ProjectileData::find("no such kind"), kProjectileEffectFlags, 0);
     tick(2);
     EXPECT_FALSE(inert->isScheduled());
     EXPECT_EQ(inert->position, Vec3f());
@@ -155,22 +158,19 @@ TEST_F(ProjectileTest, WithoutAKindItStaysInertAndUnloadDeletesIt) {
     tick();
 }
 
-TEST_F(ProjectileTest, OneWhoseEffectEndsStopsWhereItIs) {
-    Projectile* shot = launch("shots/fx_pea", {30, 0, 0});
-    tick(2);
-    shot->effect->stop(true);
+TEST_F(ProjectileTest, OneWhoseEffectEndsIsFreedAtItsNextStep) {
+    launch("shots/fx_pea", {30, 0, 0});
+    launch("shots/fx_pea", {30, 0, 0})->effect->stop(true);
     tick();  // the world deletes the ended effect at the end of this tick
-    const Vec3f stoppedAt = shot->position;
-    tick(3);
-    EXPECT_TRUE(weak);
-    EXPECT_TRUE(shot->stopped);
-    EXPECT_EQ(shot->position, stoppedAt);
+    tick();
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(Projectile::liveCount(), 1) << "the other one flies on";
 }
 
 TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterwards) {
     auto* shot = new WhackableProjectile({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
     weak = shot;
-    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_pea"), 3, 0);
+    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_pea"), kProjectileEffectFlags, 0);
     vorn::EffectIOArray outputs{};
     outputs[0] = 1.0f;
     shot->onEffectOutputChanged(outputs);
@@ -183,7 +183,7 @@ TEST_F(ProjectileTest, AWhackableOneEndsWhenItsEffectSaysSoAndIsDeletedAfterward
 TEST_F(ProjectileTest, AWhackableOneWhoseEffectEndsItAtOnceOutlivesItsOwnLaunch) {
     auto* shot = new WhackableProjectile({}, plim::CellID::INVALID, {1, 0, 0}, {}, nullptr);
     weak = shot;
-    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_whack"), 3, 0);
+    shot->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_whack"), kProjectileEffectFlags, 0);
     ASSERT_TRUE(weak);
     tick(2);
     EXPECT_FALSE(weak);
@@ -199,7 +199,7 @@ TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
         const support::Dummy slope = wall(1.5f, Vec3f{-across, 0, normalZ});
         auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
         weak = goo;
-        goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
+        goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), kProjectileEffectFlags, 0);
         tick(2);
         ASSERT_TRUE(weak);
         EXPECT_EQ(goo->landed, lands) << normalZ;
@@ -216,7 +216,7 @@ TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
     support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
     auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
     weak = goo;
-    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), 3, 0);
+    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), kProjectileEffectFlags, 0);
     tick(2);
     ASSERT_TRUE(goo->landed);
     EXPECT_FALSE(goo->wallStickEffect.empty());
@@ -229,9 +229,23 @@ TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
     outputs[0] = 1.0f;
     goo->onEffectOutputChanged(outputs);
     tick(2);
-    EXPECT_TRUE(goo->stopped);
-    EXPECT_FALSE(goo->isScheduled());
-    EXPECT_TRUE(weak);  // inert until the level goes
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(Projectile::liveCount(), 0);
+}
+
+TEST_F(ProjectileTest, SpitWithNoEffectLeftToEndItIsFreedOnceItsTimeIsUp) {
+    support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
+    auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
+    weak = goo;
+    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_bare_goo"), kProjectileEffectFlags, 0);
+    tick(2);
+    ASSERT_TRUE(goo->landed);
+    EXPECT_TRUE(goo->wallStickEffect.empty()) << "its kind has no wall effect";
+    floor.setBooBounds({});
+    tick(4);
+    EXPECT_TRUE(weak) << "it lies for its stick duration";
+    tick(4);
+    EXPECT_FALSE(weak);
 }
 
 }  // namespace

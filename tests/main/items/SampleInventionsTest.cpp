@@ -3,13 +3,16 @@
 #include "elem/records/NodeGraphResource.h"
 #include "elem/vorn/graph/NodeRegistry.h"
 #include "elem/vorn/resource/FindResource.h"
+#include "elem/vorn/script/LuaHost.h"
 #include "main/critter/Critter.h"
+#include "main/framework/GameController.h"
 #include "main/items/Bopper.h"
 #include "main/items/Inhalable.h"
 #include "main/items/Inhaler.h"
 #include "main/items/InventionData.h"
 #include "main/items/Inventory.h"
 #include "main/items/ProjectileData.h"
+#include "main/levels/LevelType.h"
 #include "support/TestDisc.h"
 #include "support/World.h"
 #include "support/game/CritterWorld.h"
@@ -82,19 +85,25 @@ TEST_F(SampleInventionsTest, ShotsAndPickupsHaveTheirEffects) {
 namespace game {
 namespace {
 
-/// The tables of the sample disc's "lua/items", run in a fresh world.
+/// The sample disc's start-up files in a fresh world, after "lua/init" has run as the game's start-up runs it.
 class SampleItemsTest : public support::WorldTest {
 protected:
     SampleItemsTest() {
-        disc.describe(
-            R"(disc.resources("items.res"):script{name = "lua/items", source = "inventions/scripts/items.lua"})");
-        wendle::loadResFile("items.res", wendle::Cache::Level);
-        const auto* script = vorn::findResource<plim::LuaScriptResource>("lua/items");
-        lua.run(std::string(script->bytes()));
+        disc.describe(R"(assert(loadstring(disc.read("startup/startup.lua")))())");
+        wendle::loadResFile("startup.res", wendle::Cache::Startup);
+        wendle::loadResFile("lua_reloaded.res", wendle::Cache::VirtualMemory);
+        defineLuaButtons();
+        defineLuaLevelFactories();
+        vorn::lua_doresource(vorn::g_LuaState, "lua/init");
     }
 
     support::TestDisc disc;
 };
+
+TEST_F(SampleItemsTest, TheStartUpFilesHoldTheInventionsEffects) {
+    for (const char* effect : {"inventions/yarn/fx_yarn", "inventions/bopper/fx_bopper"})
+        EXPECT_NE(vorn::findResource<plim::NodeGraphResource>(effect), nullptr) << effect;
+}
 
 TEST_F(SampleItemsTest, GiveEveryKindOfShotItsDamageAndEveryItemAComponent) {
     ProjectileData::init();

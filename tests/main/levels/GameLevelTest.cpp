@@ -4,6 +4,7 @@
 #include "elem/kesh/gamecube/Controller.h"
 #include "elem/kesh/gamecube/RumbleHandle.h"
 #include "elem/kesh/math/Color.h"
+#include "elem/kesh/math/Random.h"
 #include "elem/kesh/util/BitPacker.h"
 #include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/script/GameStateVar.h"
@@ -26,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -281,6 +285,39 @@ TEST_F(GameLevelTest, ASplashTimesOutToOneOfItsTimeOutLevelsAndPauseGoesToTheSki
     request = takeSwitch();
     ASSERT_NE(request, nullptr);
     EXPECT_STREQ(request->level.c_str(), "levels/skip");
+}
+
+TEST_F(GameLevelTest, ASplashDrawsItsTimeOutLevelOnceTheFadeIsComplete) {
+    lua.run(R"(levels = {["splash/attract"] = {timeOut = 1, nextLevel = "levels/next", timeOutLevel1 = "levels/a"}})");
+    PlainLevel level("splash/attract");
+    SplashLogic timed(level.getEntry());
+    timed.update(level, {}, 1.5f, nullptr);
+    ASSERT_TRUE(timed.fadingToNext);
+
+    // A stream of our own stands in for the default one while the splash decides, so that its draws can be counted.
+    std::array<std::uint32_t, kesh::RandomStream::kWordCount> words{};
+    std::iota(words.begin(), words.end(), 7u);
+    const auto drawsWhile = [&](const std::function<void()>& decide) {
+        kesh::RandomStream counted{words}, untouched{words};
+        kesh::RandomStream* const previous = kesh::setDefaultRandomStream(&counted);
+        decide();
+        kesh::setDefaultRandomStream(previous);
+        const std::uint32_t next = counted.uniform32u();
+        for (int draws = 0; draws < 10; ++draws)
+            if (untouched.uniform32u() == next)
+                return draws;
+        return -1;
+    };
+    EXPECT_EQ(drawsWhile([&] {
+                  for (int i = 0; i < 3; ++i)
+                      timed.update(level, {}, 0.1f, nullptr);
+              }),
+              0)
+        << "nothing is drawn while the fade runs";
+    EXPECT_EQ(takeSwitch(), nullptr);
+    tick(40);
+    EXPECT_EQ(drawsWhile([&] { timed.update(level, {}, 0.1f, nullptr); }), 1);
+    EXPECT_NE(takeSwitch(), nullptr);
 }
 
 TEST_F(GameLevelTest, WithButtonResetAPressRestartsTheTimeOutAndNeverSkips) {

@@ -42,7 +42,7 @@ protected:
         BouncingBarrel* barrel =
             makeBouncingBarrel(from, plim::CellID::INVALID, velocity, {0, 0, -1000}, owner, spinRate);
         weak = barrel;
-        barrel->initWithEffectHandle(nullptr, ProjectileData::find("fx_barrel"), 3, 0);
+        barrel->initWithEffectHandle(nullptr, ProjectileData::find("fx_barrel"), kProjectileEffectFlags, 0);
         return barrel;
     }
 

@@ -1,6 +1,9 @@
 #include "main/player/ControlMode.h"
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/records/CollisionSectionResource.h"
+#include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/world/Coords.h"
+#include "elem/vorn/world/Platform.h"
 #include "elem/vorn/world/Sim.h"
 #include "main/critter/Critter.h"
 #include "main/critter/CritterAnim.h"
@@ -14,10 +17,12 @@
 #include "main/player/PlayerDispatch.h"
 #include "main/player/PlayerModes.h"
 #include "main/player/PlayerOuchMode.h"
+#include "main/player/Targeter.h"
 #include "support/game/CritterWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -130,6 +135,25 @@ TEST_F(ControlModeTest, OnTheLadderTheStickMovesNothingAndAJumpDropsHer) {
     tick(60);
     EXPECT_NEAR(maren().getPosition().z, rest.z, 2e-3f) << "the jump off ends in a fall to the floor";
     release(BUTTON_JUMP);
+}
+
+TEST_F(ControlModeTest, AClimbStartsAtTheHangPointFacingTheCentreOfTheLaddersBox) {
+    // The ladder stands at (0, 4) turned a quarter left, so its local y runs along world -x. Its box lies off to one
+    // side of its origin: local (1, -0.5, 0) to (3, 0.5, 3), whose centre (2, 0, 1.5) is at world (0, 6, 1.5).
+    disc.load(R"(file:collision{name = "ladder", surfaces = {{boxes = {{{1, -0.5, 0}, {3, 0.5, 3}}}}}})");
+    vorn::Platform ladder(vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("ladder"),
+                                             .allocator = sim.highPriAllocator});
+    ladder.setMatrix(kesh::Mat4f::fromAxes(kesh::Vec3f::unitY, -kesh::Vec3f::unitX, kesh::Vec3f::unitZ, {0, 4, 0}));
+    Targeter::getGlobalTargeter()->actionTarget = &ladder;
+    const float height = maren().getPosition().z;
+    start([this] { ladderClimbMode(control); });
+    Targeter::getGlobalTargeter()->actionTarget = nullptr;
+
+    // The hang point, local (0, 0.3, 0), is world (-0.3, 4); from there the centre lies along (0.3, 2).
+    EXPECT_NEAR(maren().getPosition().x, -0.3f, 1e-5f);
+    EXPECT_NEAR(maren().getPosition().y, 4, 1e-5f);
+    EXPECT_NEAR(maren().getPosition().z, height, 1e-5f) << "she keeps her height";
+    EXPECT_NEAR(vorn::coords::heading(maren().getOrient()), std::atan2(-0.3f, 2.0f), 1e-5f);
 }
 
 TEST_F(ControlModeTest, TheCheatFlightClimbsByJumpPressesAndEndsWhenTheButtonIsLet_go) {

@@ -5,8 +5,10 @@
 #include "main/frontend/TitleOptions.h"
 #include "main/levels/GameLevel.h"
 #include "main/save/CardChecks.h"
+#include "main/save/CardLoad.h"
 #include "main/save/SaveGame.h"
 #include "platform/Card.h"
+#include "platform/CardFolder.h"
 #include "platform/Retrace.h"
 #include "support/Card.h"
 #include "support/TestDisc.h"
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace game {
 namespace {
@@ -50,6 +53,14 @@ protected:
             level.runScheduler(1);
             tick();
         }
+    }
+    /// Runs frames until a save has ended, and answers the page that says how.
+    int settle() {
+        static const std::set<int> ends = {kSaveFinishedPage, kSaveFailedPage, kSaveBrokenCardPage, kSaveNoSpacePage,
+                                           kSaveOverwriteFailedPage};
+        for (int i = 0; i < 600 && !ends.contains(page()); ++i)
+            frame();
+        return page();
     }
     [[nodiscard]] bool reach(int wanted, int limit = 600) {
         for (int i = 0; i < limit && page() != wanted; ++i)
@@ -160,6 +171,44 @@ TEST_F(SaveGameMenuTest, AnotherConsolesGameInTheSlotIsOverwrittenOnlyOnYes) {
     EXPECT_EQ(page(), kSaveQueryPage);
     menu.trySaveNoVerify();
     EXPECT_EQ(page(), kSavingPage);
+}
+
+TEST_F(SaveGameMenuTest, AFailedSaveLeavesTheCardKnownAsTheOneSavedTo) {
+    gameOnCard("Mine");
+    platform::failFolderWrites(0, true);
+    SaveGameMenu& menu = openAndSave();
+    EXPECT_NE(settle(), kSaveFinishedPage);
+    platform::failFolderWrites(-1);
+
+    menu.resetMenu();
+    menu.trySave();
+    EXPECT_NE(page(), kSaveCardChangedPage);
+    EXPECT_EQ(settle(), kSaveFinishedPage);
+}
+
+TEST_F(SaveGameMenuTest, EachHostFailureDuringASaveLeavesTheOldOrTheNewSaveAndThePageSaysWhich) {
+    constexpr int kFolderCalls = 12;  // as the card folder's own test counts them
+    for (const bool persistent : {false, true}) {
+        for (int call = 0; call < kFolderCalls; ++call) {
+            SCOPED_TRACE(testing::Message() << (persistent ? "from call " : "call ") << call);
+            gameSaveFile = SaveGameFile();
+            gameOnCard("Old");
+            setSlotSelection(1);
+            platform::failFolderWrites(call, persistent);
+            openAndSave();
+            const int shown = settle();
+            EXPECT_FALSE(platform::isFolderFaultPending());
+            platform::failFolderWrites(-1);
+            if (SaveGameMenu::that_)
+                SaveGameMenu::that_->noSave();
+            frame();
+
+            gameSaveFile = SaveGameFile();
+            ASSERT_EQ(loadFromCard(), CardStatus::Finished);
+            EXPECT_STREQ(gameSaveFile.slots[0].name, "Old");
+            EXPECT_EQ(shown == kSaveFinishedPage, gameSaveFile.slots[1].inUse == 1) << "page " << shown;
+        }
+    }
 }
 
 TEST_F(SaveGameMenuTest, ACardPulledDuringTheRecheckLeadsToNoCards) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <list>
+#include <set>
+#include <string>
 
 bool g_FatalErrorHit = false;
 
@@ -185,6 +187,15 @@ void open(const char* path, Callback* callback) {
     file->bufferedStart = -1;
     file->bufferedLength = 0;
     report(callback, static_cast<int>(file - files.begin()));
+}
+
+void warnOfMissingFile(const char* path) {
+    // Disc names match without case, so one file is one warning however it is written.
+    static NeverDestroyed<std::set<std::string>> s_warned;
+    std::string key = path;
+    std::ranges::transform(key, key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (s_warned->insert(std::move(key)).second)
+        dbg_dprintf("Warning: the disc has no file \"%s\".\n", path);
 }
 
 void getLength(int file, Callback* callback) {

@@ -41,6 +41,9 @@ void close(int file, Callback* callback);
 
 Status getStatus();
 
+/// For a caller that goes on without a file that the disc lacks: one warning line names it, the first time only.
+void warnOfMissingFile(const char* path);
+
 }  // namespace disk
 
 /// Whether getNativePath rewrites paths with makePathISO9660.

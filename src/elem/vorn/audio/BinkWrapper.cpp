@@ -13,6 +13,7 @@
 #include "elem/vorn/gamecube/AudioMemory.h"
 #include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/ui/Screen.h"
+#include "platform/Dvd.h"
 #include "platform/movie/Movie.h"
 
 #include <algorithm>
@@ -136,9 +137,13 @@ void BinkWrapper::init() {
 
 std::unique_ptr<BinkWrapper> BinkWrapper::open(const char* name) {
     init();
-    auto movie = platform::Movie::open(kesh::getNativePath(kesh::PathString(name) + ".bik"), kFramesPerSecond);
-    if (!movie)
+    const kesh::PathString path = kesh::getNativePath(kesh::PathString(name) + ".bik");
+    auto movie = platform::Movie::open(path, kFramesPerSecond);
+    if (!movie) {
+        if (platform::DVDConvertPathToEntrynum(path) == platform::kNoDiscEntry)
+            kesh::disk::warnOfMissingFile(path);
         return nullptr;
+    }
     s_isPaused = false;
     movie->setVolume(soundLevel());
     return create(std::move(movie));

@@ -136,14 +136,15 @@ void Body::updateAnimClocks() {
 
 void Body::getMotionDelta(float seconds, kesh::Vec3f* translation, kesh::Quat4f* rotation,
                           const plim::BodyAnimResource* anim) {
-    BodyAnimState* state = &states[currentState];
+    // An animation that is asked for by name and is not playing has no motion.
+    BodyAnimState* state = anim ? nullptr : &states[currentState];
     for (BodyAnimState& candidate : states) {
         if (anim && candidate.isActive() && candidate.animation == anim)
             state = &candidate;
     }
 
     plim::Channels from, to;
-    if (state->animation) {
+    if (state && state->animation) {
         state->updateAnimClock(now(), blendTime);
         const float startTime = std::clamp(state->time - seconds * state->rate, 0.0f, state->getDuration());
         from = calcMarkerAttrs(resource->rootMotionMarker.get(), state->animation, startTime);

@@ -93,7 +93,8 @@ public:
     /// The syncs do this themselves; at one scheduler time it works only once.
     void updateAnimClocks();
     /// How the root-motion marker moved over the last `seconds` of `anim` (null: the current one), in the marker's
-    /// frame at their start. Motion before a loop's wrap is lost. Either out-pointer may be null.
+    /// frame at their start; none when `anim` is not playing. Motion before a loop's wrap is lost. Either out-pointer
+    /// may be null.
     void getMotionDelta(float seconds, kesh::Vec3f* translation, kesh::Quat4f* rotation,
                         const plim::BodyAnimResource* anim = nullptr);
 

@@ -20,12 +20,11 @@ constexpr char kAnimListFile[] = "animlist.res";
 constexpr char kAnimList[] = "animlist";
 constexpr float kDistanceInFront = 2.5f;
 constexpr float kDropFrom = 2.0f, kDropDepth = 10.0f;
-constexpr std::uint32_t kGroundMask = 0x2010;
 /// A body item stays open while its third animation or a later one is in the playlist; its first child is "Show this
 /// model".
 constexpr std::size_t kFirstAnimChild = 3;
 // An effect of the sample disc, which only a developer's call starts.
-constexpr const char* kTestEffectFiles[] = {"startup.res", "inventions.res"};
+constexpr char kTestEffectFile[] = "startup.res";
 constexpr char kTestEffect[] = "inventions/flashlight/fx_flashlight_beam";
 
 const plim::MetaInfoResource* loadAnimList() {
@@ -195,7 +194,7 @@ void CharacterMenu::resetPosition() {
     const kesh::Vec3f start = position + kesh::Vec3f{0, 0, kDropFrom};
     const kesh::Vec3f end = start - kesh::Vec3f{0, 0, kDropDepth};
     SimCollisionResult hit;
-    if (g_sim->thingTree && g_sim->thingTree->collideSegment(thing, start, end, kGroundMask, &hit))
+    if (g_sim->thingTree && g_sim->thingTree->collideSegment(thing, start, end, plim::collision::kSolidWorld, &hit))
         position = start + (end - start) * hit.time;
     thing->warp(position, coords::orient(-forward, 0), target->getCell());
 }
@@ -252,8 +251,7 @@ void CharacterMenu::doDebugThing() {
     PreviewThing* thing = previewThing.get();
     if (!thing)
         return;
-    for (const char* file : kTestEffectFiles)
-        dbgLoadResourceFile(file);
+    dbgLoadResourceFile(kTestEffectFile);
     thing->addEffect(kTestEffect, 0);
 }
 

@@ -97,7 +97,8 @@ bool matchesPattern(const char* pattern, const char* name) {
 }
 
 Result listMatches(const FileName& pattern, std::vector<FileName>& names) {
-    for (int entry = 0; entry < platform::kCardDirectoryEntries; ++entry) {
+    const int entries = platform::CARDDirectoryEntries();
+    for (int entry = 0; entry < entries; ++entry) {
         platform::CardFileStatus status;
         const CardAnswer answer = CARDGetStatus(entry, status);
         if (answer == CardAnswer::NoFile || answer == CardAnswer::NoPermission)

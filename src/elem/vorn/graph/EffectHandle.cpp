@@ -13,8 +13,6 @@
 namespace vorn {
 namespace {
 
-constexpr int kEffectPriority = 9;
-
 void playEffectSound(const plim::SoundDataResource* sound, const EffectDriver* driver, const kesh::Mat4f* origin) {
     if (!driver && !origin) {
         Sound::playAndRelease(sound);

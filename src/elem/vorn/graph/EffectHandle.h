@@ -39,7 +39,9 @@ plim::SoundDataResource* findEffectSound(const char* effectName);
 /// are harmless on an empty handle.
 class EffectHandle {
 public:
-    /// Stands for the priority that most effects run at.
+    /// The priority on its scheduler that most effects run at.
+    static constexpr int kEffectPriority = 9;
+    /// Stands for `kEffectPriority`.
     static constexpr int kDefaultPriority = -1;
 
     EffectHandle() = default;

@@ -124,6 +124,7 @@ void ResourceFileImp::onOpened(int file) {
         readSection(0, &loader().header, sizeof loader().header, &ResourceFileImp::onHeaderRead);
         return;
     }
+    kesh::disk::warnOfMissingFile(name.c_str());
     status = Status::Failed;
     withdrawData();
     startNextLoad();

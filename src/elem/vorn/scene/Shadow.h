@@ -68,8 +68,8 @@ public:
     /// Makes the slot of `stage` sample it.
     void projectInto(gorel::PixelShader::Stage& stage) const;
 
-    /// Notes a batch that is to be drawn again with this shadow. Those beyond 2048 in a frame are dropped, and so are
-    /// skinned ones, whose bone matrices do not last.
+    /// Notes a batch that is to be drawn again with this shadow, a skinned one with the bone matrices that it has now.
+    /// Those beyond 2048 in a frame are dropped.
     void registerFallBack(const gorel::RenderParams& params);
     /// Both follow an opaque pass.
     static void renderFallBacks();

@@ -1,5 +1,6 @@
 // Shadows that found no stage in a material are drawn after the opaque pass, over the batches that they fall on.
 #include "elem/gorel/Primitives.h"
+#include "elem/gorel/Skinning.h"
 #include "elem/gorel/Transforms.h"
 #include "elem/vorn/scene/RenderList.h"
 #include "elem/vorn/scene/Shadow.h"
@@ -15,12 +16,15 @@ struct FallBack {
     const Shadow* shadow;
     gorel::RenderParams params;
     kesh::Mat4f worldMatrix;
+    /// A skinned batch is drawn with the matrices that it had, which a later body has overwritten by then.
+    std::size_t firstSkinMatrix = 0, skinMatrixCount = 0;
 };
 
 struct FallBacks {
     int frame = 0;
     std::vector<const Shadow*> shadows;  ///< each once, in the order in which they first came
     std::vector<FallBack> batches;
+    std::vector<kesh::Mat4f> skinMatrices;  ///< of the skinned batches
 };
 
 FallBacks s_fallBacks;
@@ -34,7 +38,12 @@ FallBacks& thisFrame() {
     return s_fallBacks;
 }
 
-void drawOverBatches(const Shadow& shadow, const std::vector<FallBack>& batches) {
+void loadSkinMatrices(const FallBack& batch, const std::vector<kesh::Mat4f>& skinMatrices) {
+    for (std::size_t slot = 0; slot < batch.skinMatrixCount; ++slot)
+        gorel::setSkinMatrix(static_cast<int>(slot), skinMatrices[batch.firstSkinMatrix + slot]);
+}
+
+void drawOverBatches(const Shadow& shadow, const FallBacks& fallBacks) {
     gorel::PixelShader shader;
     shader.alphaFunc = gorel::AlphaFunc::Off;
     shader.flags.depthTest = gorel::DepthTest::Equal;
@@ -42,10 +51,11 @@ void drawOverBatches(const Shadow& shadow, const std::vector<FallBack>& batches)
     shader.flags.clipping = true;
     shadow.setupOwnPass(shader);
 
-    for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+    for (auto batch = fallBacks.batches.rbegin(); batch != fallBacks.batches.rend(); ++batch) {
         if (batch->shadow != &shadow)
             continue;
         gorel::setWorldMatrix(batch->worldMatrix);
+        loadSkinMatrices(*batch, fallBacks.skinMatrices);
         if (shader.setShader(!batch->params.hasVertexColor()))
             gorel::renderPrimitive(batch->params);
     }
@@ -55,23 +65,30 @@ void drawOverBatches(const Shadow& shadow, const std::vector<FallBack>& batches)
 
 void Shadow::registerFallBack(const gorel::RenderParams& params) {
     FallBacks& fallBacks = thisFrame();
-    if (fallBacks.batches.size() == kMaxFallBacks || params.kind == gorel::RenderParams::Kind::FastSkinned)
+    if (fallBacks.batches.size() == kMaxFallBacks)
         return;
     if (std::ranges::find(fallBacks.shadows, this) == fallBacks.shadows.end())
         fallBacks.shadows.push_back(this);
     const kesh::Mat4f& worldMatrix = params.worldMatrix ? *params.worldMatrix : gorel_internals::g_worldMatrix;
-    fallBacks.batches.push_back({this, params, worldMatrix});
+    FallBack& batch = fallBacks.batches.emplace_back(FallBack{this, params, worldMatrix});
+    if (params.kind == gorel::RenderParams::Kind::FastSkinned) {
+        batch.firstSkinMatrix = fallBacks.skinMatrices.size();
+        gorel::appendSkinMatrices(*static_cast<const plim::SkHeader*>(params.geometry.vertices),
+                                  fallBacks.skinMatrices);
+        batch.skinMatrixCount = fallBacks.skinMatrices.size() - batch.firstSkinMatrix;
+    }
 }
 
 void Shadow::renderFallBacks() {
     const FallBacks& fallBacks = thisFrame();
     for (auto shadow = fallBacks.shadows.rbegin(); shadow != fallBacks.shadows.rend(); ++shadow)
-        drawOverBatches(**shadow, fallBacks.batches);
+        drawOverBatches(**shadow, fallBacks);
 }
 
 void Shadow::clearFallBacks() {
     s_fallBacks.shadows.clear();
     s_fallBacks.batches.clear();
+    s_fallBacks.skinMatrices.clear();
 }
 
 }  // namespace vorn

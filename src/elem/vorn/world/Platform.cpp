@@ -22,11 +22,8 @@ constexpr int kPlatformPriority = 5;
 /// The platform decides who meets it, so its section is asked with the flag that all its meshes carry.
 constexpr std::uint32_t kSectionMask = plim::collision::kAny;
 
-/// Level data may carry it, but no query asks for it.
-constexpr std::uint32_t kUnusedFlag = 0x4;
-
 /// A platform that has only these flags is nothing to anyone.
-constexpr std::uint32_t kInertFlags = plim::collision::kSlippery | kUnusedFlag | plim::collision::kAny;
+constexpr std::uint32_t kInertFlags = plim::collision::kSlippery | plim::collision::kReserved4 | plim::collision::kAny;
 
 /// Nearer to the origin than this, a radial push has no clear direction.
 constexpr float kMinRadialDistanceSquared = 0.001f;

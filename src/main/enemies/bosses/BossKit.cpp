@@ -85,7 +85,7 @@ void turnInPlaceTowards(AIDispatch& dispatch, const kesh::Vec3f& point, float ra
 }
 
 void launchMissile(Critter& owner, const char* kind, const kesh::Vec3f& start, const kesh::Vec3f& velocity,
-                   const kesh::Vec3f& acceleration, int effectFlags) {
+                   const kesh::Vec3f& acceleration, vorn::EffectFlags effectFlags) {
     ProjectileData* data = kind ? ProjectileData::find(kind) : nullptr;
     if (!data)
         return;
@@ -98,9 +98,8 @@ void throwBarrel(Critter& owner, const char* kind, const kesh::Vec3f& start, con
     ProjectileData* data = kind ? ProjectileData::find(kind) : nullptr;
     if (!data)
         return;
-    constexpr int kBarrelEffectFlags = 3;
     BouncingBarrel* barrel = makeBouncingBarrel(start, owner.getCellId(), velocity, acceleration, &owner, spin);
-    barrel->initWithEffectHandle(nullptr, data, kBarrelEffectFlags, 0);
+    barrel->initWithEffectHandle(nullptr, data, kProjectileEffectFlags, 0);
 }
 
 bool percentChance(float percent) {

@@ -4,6 +4,7 @@
 
 #include "elem/kesh/math/Mat4f.h"
 #include "elem/kesh/math/Quat4f.h"
+#include "elem/vorn/graph/EffectHandle.h"
 
 #include <vector>
 
@@ -42,7 +43,7 @@ void turnInPlaceTowards(AIDispatch& dispatch, const kesh::Vec3f& point, float ra
 
 /// Launches the projectile kind of that name from `start`; nothing for a kind that is not in `projectiles`.
 void launchMissile(Critter& owner, const char* kind, const kesh::Vec3f& start, const kesh::Vec3f& velocity,
-                   const kesh::Vec3f& acceleration, int effectFlags);
+                   const kesh::Vec3f& acceleration, vorn::EffectFlags effectFlags);
 /// Throws a bouncing barrel of that projectile kind; nothing for an unknown kind.
 void throwBarrel(Critter& owner, const char* kind, const kesh::Vec3f& start, const kesh::Vec3f& velocity,
                  const kesh::Vec3f& acceleration, float spin);

@@ -32,7 +32,6 @@ constexpr float kSecondRunRate = 1.5f;
 constexpr float kArrivalDistance = 0.5f;
 constexpr float kAcceleration = 10.0f;
 constexpr float kMinDestinationDistance = 6.0f;
-constexpr int kEffectFlags = 1;
 constexpr char kLaunchMarker[] = "m_fx";
 
 const char* defaultMissileFX(bool second) {
@@ -195,7 +194,7 @@ void DNQMinionAttackMission::launch(Critter& self) {
         impulse = Projectile::calcImpulse(from, to, kLobAngle, kLobGravity);
         acceleration = {0, 0, -kLobGravity};
     }
-    launchMissile(self, missileFX().c_str(), from, impulse, acceleration, kEffectFlags);
+    launchMissile(self, missileFX().c_str(), from, impulse, acceleration, vorn::EffectFlag::StopOnRelease);
 }
 
 void DNQMinionAttackMission::pauseBetweenClouds() {

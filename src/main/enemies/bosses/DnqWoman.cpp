@@ -26,7 +26,6 @@ constexpr float kSpinRate = 1.3f;
 constexpr float kThrowRate = 1.5f;
 constexpr float kDefeatedTime = 1.0f;
 constexpr std::size_t kMaxMissileFX = 127;
-constexpr int kEffectFlags = 1;
 constexpr char kMuzzle[] = "characters/dunquelle1/fx_puff_muzzle";
 constexpr int kFirstWoman = 0;
 
@@ -214,7 +213,7 @@ void DNQ2BossAttackMission::launch(Critter& self) {
         self.attachThing("m_gun", nullptr);
     // Without the marker the throw leaves from the woman herself.
     const Vec3f from = markerOrWorldMatrix(self, womanType == kFirstWoman ? "m_gun" : "m_fx").translation();
-    launchMissile(self, missileFX.c_str(), from, aim * projectileSpeed, Vec3f::zero, kEffectFlags);
+    launchMissile(self, missileFX.c_str(), from, aim * projectileSpeed, Vec3f::zero, vorn::EffectFlag::StopOnRelease);
 }
 
 void DNQ2BossAttackMission::pauseBetweenThrows() {

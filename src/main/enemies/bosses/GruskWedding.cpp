@@ -36,7 +36,7 @@ std::string AIGruskBossMission::animName(const char* suffix) const {
 }
 
 void AIGruskBossMission::pushAnim(const char* suffix, bool loop, bool wait) {
-    startAnimMission(dispatch, animName(suffix).c_str(), loop, wait, false, 1.0f, -1, false);
+    startAnimMission(dispatch, animName(suffix).c_str(), {.loop = loop, .wait = wait});
 }
 
 void AIGruskBossMission::setHittable(Critter& self, bool hittable) {

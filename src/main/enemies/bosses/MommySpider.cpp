@@ -305,9 +305,8 @@ void MommySpiderAttackMission::spit() {
     Critter& self = *critter();
     const Vec3f start = markerOrWorldMatrix(self, kSpitMarker).translation();
     const Vec3f velocity = (player->getPosition() - self.getPosition()).normalized() * spitSpeed;
-    constexpr int kSpitEffectFlags = 1;
     launchMissile(self, self.getSpecies().configTable.getString("attackFX", "inventions/inhaler/fx_apple"), start,
-                  velocity, {}, kSpitEffectFlags);
+                  velocity, {}, vorn::EffectFlag::StopOnRelease);
 }
 
 void MommySpiderAttackMission::releaseBrood(const Vec3f& start) {

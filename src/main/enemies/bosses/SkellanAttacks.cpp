@@ -200,7 +200,7 @@ public:
     FrameResult update() override {
         const vorn::ConfigTable& table = tuning(dispatch);
         playAnimMission(dispatch, critteranim::findOrAdd("idle_3"), table.getFloat("bossTargetLeadDelay", 4));
-        startAnimMission(dispatch, "gloating", false, true, false, 1, -1, false);
+        startAnimMission(dispatch, "gloating");
         dispatch->push(new SkellanOneshotAttackMission(false));
         dispatch->push(new SkellanLeadTargetAndCountdownMission(
             kesh::degToRad(table.getFloat("bossTargetLeadAngle", 15)), table.getFloat("bossTargetLeadCountdown", 3)));

@@ -48,7 +48,6 @@ constexpr float kHitSafetySeconds = 3.0f;
 constexpr float kPhaseOneKeep = 0.67f;
 constexpr float kPhaseTwoKeep = 0.34f;
 constexpr float kHideDepth = 10000.0f;
-constexpr std::uint32_t kGroundMask = 0x10;
 constexpr int kDefeatDamage = 100;
 /// Where phases start and end in "boss_battle_state".
 constexpr float kPhaseOneStart = 1, kPhaseOneWon = 2, kPhaseTwoStart = 3, kPhaseTwoWon = 4, kPhaseThreeStart = 5,
@@ -69,7 +68,7 @@ void effectOnGroundBelow(const Critter& boss, const char* effect) {
     const Vec3f from = boss.getPosition();
     const Vec3f to = from - Vec3f{0, 0, 2 * boss.bodyZRadius()};
     if (vorn::g_sim && vorn::g_sim->thingTree &&
-        vorn::g_sim->thingTree->collideSegment(&boss, from, to, kGroundMask, &hit))
+        vorn::g_sim->thingTree->collideSegment(&boss, from, to, plim::collision::kSolid, &hit))
         startEffectAt(effect, hit.point, boss);
 }
 

@@ -33,7 +33,6 @@ constexpr char kPirateMeter[] = "characters/skellan_pirate/fx/fx_boss_hud";
 constexpr float kMissileAngle = 0.2617994f;
 constexpr float kMissileGravity = 20.0f;
 constexpr float kChargeMinDistance = 6.0f;
-constexpr int kMissileEffectFlags = 1;
 
 int hitsPerStage(const vorn::ConfigTable& table) {
     return static_cast<int>(table.getFloat("numHitsStage1", 2));
@@ -217,7 +216,7 @@ void SkellanMinionAttackMission::fire() {
     const Vec3f from = self.getPosition() + (player->getPosition() - self.getPosition()).normalized();
     const Vec3f impulse = Projectile::calcImpulse(from, player->getPosition(), kMissileAngle, kMissileGravity);
     launchMissile(self, table.getString("missileFX", "inventions/inhaler/fx_apple"), from, impulse,
-                  {0, 0, -kMissileGravity}, kMissileEffectFlags);
+                  {0, 0, -kMissileGravity}, vorn::EffectFlag::StopOnRelease);
     fired = true;
 }
 

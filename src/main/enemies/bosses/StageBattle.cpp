@@ -38,7 +38,6 @@ namespace {
 
 constexpr char kCertificateEffect[] = "menus/hud/fx_hud_burn_certificate";
 constexpr char kHealthEffect[] = "fx_instances/health_shootable/fx_health";
-constexpr std::uint32_t kShotMask = 0x80;
 constexpr std::uint32_t kShotSurface = 0x8080;
 constexpr float kBlinkTime = 1.0f;
 
@@ -144,7 +143,7 @@ void ShootableHealthItem::updateTask() {
 
 bool ShootableHealthItem::collideSegment(const kesh::Vec3f& from, const kesh::Vec3f& to, std::uint32_t mask,
                                          vorn::SimCollisionResult* result) const {
-    if (!(mask & kShotMask))
+    if (!(mask & plim::collision::kItem))
         return false;
     vorn::SimCollisionResult hit;
     if (!kesh::collideAABBSegment(from, to, getBooBounds(), &hit))

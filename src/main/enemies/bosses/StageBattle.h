@@ -61,7 +61,7 @@ public:
     ~ShootableHealthItem() override;
 
     void updateTask() override;
-    /// Only the shooting query (mask bit 0x80) meets it, at its bounds.
+    /// Only the shooting query (`plim::collision::kItem`) meets it, at its bounds.
     bool collideSegment(const kesh::Vec3f& from, const kesh::Vec3f& to, std::uint32_t mask,
                         vorn::SimCollisionResult* result) const override;
     /// A damage message collects it.

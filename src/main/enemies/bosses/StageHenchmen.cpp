@@ -22,6 +22,7 @@
 #include "main/enemies/bosses/StageHenchmanKit.h"
 #include "main/framework/Game.h"
 #include "main/framework/Globals.h"
+#include "main/nav/Cell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +39,13 @@ using namespace stage;
 
 namespace {
 
-constexpr unsigned kNavigationFlags = 0x11;
+constexpr unsigned kNavigationFlags = nav::maskOf(nav::CellType::Floor) | nav::maskOf(nav::CellType::Restricted);
 constexpr float kScarperArrival = 0.5f;
 constexpr float kFlashTween = 0.25f;
 constexpr float kMeanderUrgency = 0.5f;
 
 void playOuchPose(AIDispatch* dispatch) {
-    startAnimMission(dispatch, "wed_ouch_pose", false, true, false, 1.0f, 0, false);
+    startAnimMission(dispatch, "wed_ouch_pose", {.tween = 0});
 }
 
 }  // namespace

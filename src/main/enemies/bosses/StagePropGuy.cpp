@@ -205,7 +205,7 @@ FrameResult StagePropGuy::updateIdle() {
         return FrameResult::Yield;
     const int damage = numHits - hitPoints;
     const char* idle = damage <= 0 ? "idle_1" : damage == 1 ? "idle_2" : "idle_3";
-    startAnimMission(dispatch, idle, true, true, false, 1.0f, -1, false);
+    startAnimMission(dispatch, idle, {.loop = true});
     animThread = true;
     return FrameResult::Fork;
 }

@@ -142,7 +142,7 @@ public:
                 self.targetable = false;
                 self.invulnerable = true;
                 self.flashEnabled = true;
-                startAnimMission(dispatch, "defeat", false, true, false, 1, -1, false);
+                startAnimMission(dispatch, "defeat");
             }
             step = 1;
             return FrameResult::RunAgain;

@@ -128,8 +128,11 @@ TEST_F(MovieTest, WhatIsMissingForeignOrDamagedDoesNotPlayOn) {
     disc.write("empty.bik", "");
     disc.write("list.bik", "ffconcat version 1.0\nfile movies/count.bik\n");
     disc.write("raw.bik", "YUV4MPEG2 W2 H2 F25:1 C420\nFRAME\n123456");
-    for (const char* name : {"missing", "empty", "list", "raw"})
+    testing::internal::CaptureStderr();
+    for (const char* name : {"missing", "empty", "list", "raw", "missing"})
         EXPECT_FALSE(BinkWrapper::open(name)) << name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"missing.bik\".\n")
+        << "only the file that is not there is named, and once";
 
     const auto ticksPlayed = [&](BinkWrapper& movie) {
         int ticks = 0;

@@ -210,6 +210,19 @@ TEST_F(BodyTest, RootMotionIsInTheRootsOwnFrame) {
     EXPECT_THAT(body.calcMarkerPos("root", anim("walk"), 5), IsAt(-3, 0, 0));
 }
 
+TEST_F(BodyTest, AnAnimationThatIsNotPlayingGivesNoRootMotion) {
+    body.setAnim(anim("walk"), Immediate);
+    pass(250);
+    Vec3f moved{1, 1, 1};
+    kesh::Quat4f turned{0, 0, 1, 0};
+    body.getMotionDelta(0.1f, &moved, &turned, anim("turn"));
+    EXPECT_EQ(moved, Vec3f::zero);
+    EXPECT_EQ(turned, kesh::Quat4f::identity);
+    // The walk itself, asked for by name, still moves: 0.3 along the root's own frame in 0.1 s.
+    body.getMotionDelta(0.1f, &moved, &turned, anim("walk"));
+    EXPECT_THAT(moved, IsAt(0, 0.3f, 0));
+}
+
 TEST_F(BodyTest, ALockedBoneKeepsTheOwnersMatrix) {
     body.setAnim(anim("turn"), Immediate);
     body.getBone("upper")->locked = true;

@@ -1,13 +1,16 @@
 #include "elem/vorn/gamecube/MemCard.h"
 
+#include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/Md5.h"
 #include "elem/records/SurfaceResource.h"
 #include "mkdisc/RecordBuilder.h"
 #include "platform/Clock.h"
+#include "platform/Retrace.h"
 #include "support/Card.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace vorn::mc {
@@ -198,6 +201,25 @@ TEST_F(MemCardTest, AFileKeepsTheSizeThatItWasMadeWith) {
     }
 }
 
+TEST_F(MemCardTest, AFileThatLostItsPaddingIsReadAndThenRewrittenWhole) {
+    const std::string first(136264, 'a'), second(16, 'b');
+    ASSERT_EQ(write("save", describe(first, second)), Result::Success);
+    // The digest ends at 137,248; the file's 17 blocks end at 139,264.
+    std::filesystem::resize_file(card.imagePath("save"), 137248);
+    std::string copy(first.size(), ' ');
+    EXPECT_EQ(read(copy), Result::Success);
+    EXPECT_EQ(write("save", describe(first, second)), Result::Success);
+    EXPECT_EQ(image().size(), 139264u);
+}
+
+TEST_F(MemCardTest, TheGamesFileIsFoundAmongMoreFilesThanTheCardHasEntries) {
+    ASSERT_EQ(write("game", describe("data")), Result::Success);
+    for (int i = 0; i < 200; ++i)
+        std::ofstream(card.imagePath("a" + std::to_string(1000 + i)));
+    EXPECT_THAT(list("game"), ElementsAre("game"));
+    EXPECT_EQ(list("a1*").size(), 200u);
+}
+
 TEST_F(MemCardTest, NamesAreMatchedByPatternAndCannotLeaveTheCard) {
     const char* longest = "0123456789012345678901234567890";
     for (const char* name : {"../up", "game", "game2", "Game", "x", longest})
@@ -231,6 +253,22 @@ TEST_F(MemCardTest, AResultIsPendingInTheFrameThatAskedForIt) {
         getResult(&progress);
         EXPECT_EQ(progress, 1);
     }
+}
+
+TEST_F(MemCardTest, AWaitWithinAPassOfTheMainLoopGivesTheServicesNoFrameBeforeThePassesTickIsOver) {
+    kesh::Scheduler& system = kesh::getSystemScheduler();
+    platform::paceMainLoopPass();
+    system.runFrame();  // as the pass does
+    const std::uint32_t frame = system.getCurrentFrame();
+    // The card answers a retrace after it was asked, within the pass's tick of two.
+    deleteFile(kSlot, "none");
+    EXPECT_EQ(getResultBlocking(), Result::NoFile);
+    EXPECT_EQ(system.getCurrentFrame(), frame);
+    // In the next tick's first retrace the pass is due, so a wait there keeps the services going.
+    platform::VIWaitForRetrace();
+    deleteFile(kSlot, "none");
+    EXPECT_EQ(getResultBlocking(), Result::NoFile);
+    EXPECT_EQ(system.getCurrentFrame(), frame + 1);
 }
 
 }  // namespace

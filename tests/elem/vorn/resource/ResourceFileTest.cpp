@@ -73,6 +73,16 @@ TEST_F(ResourceFileTest, LoadsInTheOrderOfOpeningAndSkipsWhatWasClosed) {
     EXPECT_THAT(hook.log, ElementsAre("+c", "+b", "-b", "-c"));
 }
 
+TEST_F(ResourceFileTest, AFileThatTheDiscLacksIsNamedOnceHoweverItIsAskedFor) {
+    testing::internal::CaptureStderr();
+    for (const char* name : {"nowhere/Gone.res", "NOWHERE/gone.res", "nowhere/gone.res"}) {
+        ResourceFile* file = ResourceFile::open(name, {}, true);
+        EXPECT_EQ(file->getStatus(), Status::Failed);
+        file->close();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"nowhere/Gone.res\".\n");
+}
+
 TEST_F(ResourceFileTest, ABlockingWaitReportsItsProgressAndTheDrivesProblems) {
     const auto eventsOfOpening = [](const char* name) {
         const WaitLog log;

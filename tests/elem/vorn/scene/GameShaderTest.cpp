@@ -2,6 +2,7 @@
 
 #include "elem/gorel/Glow.h"
 #include "elem/gorel/RenderTarget.h"
+#include "elem/gorel/Skinning.h"
 #include "elem/gorel/Transforms.h"
 #include "elem/vorn/scene/RenderList.h"
 #include "elem/vorn/scene/Shadow.h"
@@ -285,16 +286,35 @@ TEST_F(Materials, AWeakShadowIsDrawnAfterwardsOverACopyOfTheBatch) {
     EXPECT_TRUE(looksLike(drawn(), {60, 30, 15}));
 }
 
-TEST_F(Materials, FallBacksAreLimitedAndLeaveOutSkins) {
+TEST_F(Materials, AWeakShadowFallsOnASkinnedBatchWithTheBonesThatItWasDrawnWith) {
+    // The triangle's corners hang on bone 0, which puts it where the plain one lies.
+    mkdisc::RecordBuilder skinRecord;
+    mkdisc::TriangleMesh mesh;
+    for (const gorel::Vertex& corner : kVertices)
+        mesh.vertices.push_back({.position = corner.position, .normal = {0, 0, 1}, .bones = {{0, 1}}});
+    mesh.indices = {0, 1, 2};
+    const auto skinned = gorel::RenderParams::skinned(&mkdisc::writeSkin(skinRecord, mesh, 100), {});
+
+    Receiver receiver;
     vorn::Shadow shadow;
-    mkdisc::RecordBuilder record;
-    const mkdisc::TriangleMesh point{{{.bones = {{0, 1}}}}, {0, 0, 0}};
-    shadow.registerFallBack(gorel::RenderParams::skinned(&mkdisc::writeSkin(record, point), {}));
+    cast(shadow, receiver);
+    shadow.strength = 0.5f;
+    GameShader shader;
+    shader.initialize(make({.textures = layers(1)}), &receiver);
+    gorel::setSkinMatrix(0, kesh::Mat4f::identity);
+    shader.renderPrimitive(skinned, true);
+    EXPECT_TRUE(looksLike(drawn(), {80, 40, 20}));
+
+    // The next body's bones take the slot before the fall-backs are drawn.
+    gorel::setSkinMatrix(0, kesh::Mat4f::fromTranslation({200, 0, 0}));
+    vorn::Shadow::renderFallBacks();
+    EXPECT_TRUE(looksLike(drawn(), {60, 30, 15}));
+}
+
+TEST_F(Materials, FallBacksBeyondTheFramesLimitAreDropped) {
+    vorn::Shadow shadow;
     platform::gx::setDrawsWithheld(true);
     platform::gx::resetCounters();
-    vorn::Shadow::renderFallBacks();
-    EXPECT_EQ(platform::gx::counters().drawCalls, 0u);
-
     for (int i = 0; i < 2049; ++i)
         shadow.registerFallBack(triangle);
     vorn::Shadow::renderFallBacks();

@@ -1,0 +1,3 @@
+-- What the children hold, throw and pick up, which every level uses.
+local file = ...
+require "inventions"(file)

@@ -1,0 +1,34 @@
+# Starts each level where the pad moves a child by its name, once left alone and once with the stick held for two
+# seconds, and fails unless the two last pictures differ: the same frames on the virtual clock differ only by the stick.
+#   cmake -DPROGRAM=... -DDISC=... -DSTILL=... -DHELD=... -DWORK=... -P StickMoves.cmake
+
+set(levels yard workshop pim_path pim_slide music_room kite_shed menagerie crowd rats machine_hall boss_skellan
+    boss_skellan_minion boss_skellan_pirate boss_tkb boss_tkb_hallway boss_mommy_spider boss_dnq_pair boss_dnq1_minion
+    boss_dnq2_minion boss_grusk_wedding boss_finale_stage)
+
+set(unmoved "")
+foreach(level IN LISTS levels)
+    foreach(script ${STILL} ${HELD})
+        get_filename_component(run ${script} NAME_WE)
+        set(folder ${WORK}/${level}/${run})
+        file(REMOVE_RECURSE ${folder})
+        file(MAKE_DIRECTORY ${folder}/card)
+        execute_process(
+            COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card OSTRAVEL_DRIVE=${script}
+                    ${PROGRAM} levels/sample/${level}
+            WORKING_DIRECTORY ${folder}
+            RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "${level} under ${script} ended with ${status}.")
+        endif()
+    endforeach()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${level}/stick_still/picture.png
+                            ${WORK}/${level}/stick_held/picture.png
+                    RESULT_VARIABLE differs)
+    if(NOT differs)
+        list(APPEND unmoved ${level})
+    endif()
+endforeach()
+if(unmoved)
+    message(FATAL_ERROR "Holding the stick left the picture as it was in: ${unmoved}.")
+endif()
