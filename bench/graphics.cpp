@@ -73,8 +73,10 @@ void runFrames(benchmark::State& state, Draw draw) {
     };
     frame();
     gx::resetCounters();
+    gx::timeDriver(true);
     for (auto _ : state)
         frame();
+    gx::timeDriver(false);
     state.counters["driver_us"] = {gx::counters().driverTime.count() / 1000.0, benchmark::Counter::kAvgIterations};
 }
 

@@ -60,8 +60,15 @@ figures.character("stage_propguy", figures.biped{height = 1.8, build = 1.1, top 
     {"ouch_run", "ouch"})
 carried(stage, "fx_instances/tobrek_theater_fxs/fx_pelicanprop",
         bead(stage, "fx_instances/tobrek_theater_fxs/pelican", {0.95, 0.95, 0.95}, 0.45))
-figures.character("grusk_wed", figures.biped{height = 2.1, build = 1.4, top = GOLD, hat = "cone", hatColor = WHITE},
+local gruskWed = figures.character("grusk_wed", figures.biped{height = 2.1, build = 1.4, top = GOLD, hat = "cone", hatColor = WHITE},
     figures.ENEMY, {"trap_door_peek_l", "left"}, {"trap_door_peek_r", "right"}, {"trap_door_peek_vulnerable", "wave"},
     {"trap_door_peek_vulnerable_2", "wave"}, {"trap_door_peek_vulnerable_3", "wave"},
     {"trap_door_peek_vulnerable_4", "wave"}, {"trap_door_peek_vulnerable_5", "wave"},
     {"trap_door_ouch_hide", "ouch"}, {"ouch_run", "ouch"}, {"wed_ouch_run", "ouch"})
+
+-- The stage's voices: the posing henchman's calls and Grusk's jeers from the trap doors.
+local sounds = require "sounds"
+for number, text in ipairs{ "Ta-da!", "Behold!" } do sounds.line(stage, "hen_pose_" .. number, 170, text) end
+for number, text in ipairs{ "Peekaboo!", "Over here!", "Missed me!", "Too slow!", "Ha! Not yet!", "Ooh, close!" } do
+    sounds.line(gruskWed, "grk_peek_" .. number, 120, text)
+end

@@ -73,7 +73,7 @@ end
         graph[#graph + 1] = {"luaScript", "on_start", run = true,
                              script = "return function(node)\n" .. spec.start .. "\nend\n"}
     end
-    file:graph(graph)
+    file:graph(require("sounds").doors(graph))
     if spec.mission then
         mission.write(file, spec.name, spec.mission[1], spec.mission[2])
     end

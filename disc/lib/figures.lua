@@ -26,11 +26,15 @@ function figures.writeAnims(file, prefix, figure, ...)
     end
 end
 
---- Writes "characters/NAME.res" and "characters/NAME_anims.res", and returns the first for sounds and effects.
+--- Writes "characters/NAME.res", with the character's body and sounds, and "characters/NAME_anims.res"; returns the
+--- first for further sounds and effects.
 function figures.character(name, figure, ...)
     local path = "characters/" .. name
     local file = disc.resources(path .. ".res")
     figure:writeBody(file, path)
+    -- A figure without a head of its own (the youngest child in her pack) sounds about her size.
+    local size = figure.headAt and figure.headAt[3] + figure.headRadius or 0.8
+    require("sounds").character(file, name, size)
     figures.writeAnims(disc.resources(path .. "_anims.res"), path, figure, ...)
     return file
 end

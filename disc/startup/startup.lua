@@ -10,6 +10,8 @@ scripts:script{ name = "lua/species", source = "characters/scripts/species.lua",
 scripts:script{ name = "lua/menus", source = "startup/scripts/menus.lua", compress = true }
 scripts:script{ name = "lua/minigames", source = "startup/scripts/minigames.lua", compress = true }
 scripts:script{ name = "lua/items", source = "inventions/scripts/items.lua", compress = true }
+scripts:script{ name = "lua/music", source = "music/scripts/dynamic_wendle.lua", compress = true }
+scripts:script{ name = "lua/levelmusic", source = "music/scripts/level_music.lua", compress = true }
 
 local strings = disc.resources("lua_german.res")
 strings:script{ name = "lua/strings", source = "startup/scripts/strings.lua", compress = true }

@@ -111,4 +111,67 @@ TEST_F(DrawTest, ABatchLargerThanTheStreamIsDrawnWhole) {
     EXPECT_EQ(takePicture(), "2000 0000 0000 0002");
 }
 
+/// Two points, at the top left and bottom right pixels, whose arrays share each index.
+struct TwoPoints {
+    std::array<float, 3> centers[2] = {{-0.75f, 0.75f, 0}, {0.75f, -0.75f, 0}};
+    Rgba8 colors[2] = {{1}, {2}};
+    std::uint8_t list[11] = {0xb8, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1};
+
+    void draw(Lasting arrays, Lasting list) const {
+        drawDisplayList({.position = {.data = centers, .stride = 12, .listColumn = 0},
+                         .color = {.data = colors, .stride = 4, .listColumn = 1},
+                         .lasting = arrays},
+                        this->list, sizeof this->list, 2, list);
+    }
+};
+
+TEST_F(DrawTest, WhatIsKeptOfALastingListIsDrawnUntilItIsForgotten) {
+    TwoPoints points;
+    points.draw(Lasting::Stored, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "1000 0000 0000 0002");
+
+    points.colors[0] = {3};
+    points.draw(Lasting::Stored, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "1000 0000 0000 0002");
+    points.draw(Lasting::Call, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "3000 0000 0000 0002");
+
+    forget(&points.colors[1], sizeof points.colors[1]);
+    points.draw(Lasting::Stored, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "1000 0000 0000 0002") << "other memory was named";
+    forget(&points.colors, sizeof points.colors);
+    points.draw(Lasting::Stored, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "3000 0000 0000 0002");
+
+    points.colors[1] = {4};
+    points.draw(Lasting::Frame, Lasting::Stored);
+    points.colors[1] = {5};
+    points.draw(Lasting::Frame, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "3000 0000 0000 0004");
+    forgetFrame();
+    points.draw(Lasting::Frame, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "3000 0000 0000 0005");
+}
+
+TEST_F(DrawTest, ADrawKeptForTheFrameOutlivesTheStreamFillingUp) {
+    TwoPoints points;
+    points.draw(Lasting::Frame, Lasting::Stored);
+    std::vector<std::array<float, 3>> filler(100'000, {0.75f, 0.75f, 0});
+    const Rgba8 white{9};
+    draw(Primitive::Points, {.position = {filler.data(), 12}, .color = {&white, 0}}, filler.size());
+    points.draw(Lasting::Frame, Lasting::Stored);
+    EXPECT_EQ(takePicture(), "1009 0000 0000 0002");
+}
+
+TEST_F(DrawTest, TheDriverIsTimedOnlyWhenAsked) {
+    const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+    resetCounters();
+    draw(Primitive::Quads, {.position = {corners, 12}}, 4);
+    EXPECT_EQ(counters().driverTime.count(), 0);
+    timeDriver(true);
+    draw(Primitive::Quads, {.position = {corners, 12}}, 4);
+    timeDriver(false);
+    EXPECT_GT(counters().driverTime.count(), 0);
+}
+
 }  // namespace

@@ -20,6 +20,9 @@ species = {
         walkSpeed = 1.2, runSpeed = 3, jumpHeight = 0.6, hitPoints = 4, canBeTargeted = false,
         -- Her settling speed on the slide by the track's slope in degrees.
         slideAngleSpeeds = { [0] = 3, [12] = 6, [25] = 10 },
+        -- What she calls out on the slide: "loc/dialog/english/pim_slide_N" for each N of a list.
+        slideEmoteName = "pim_slide_", slideJumpEmotes = { n = 2, 1, 2 }, slideLandEmotes = { n = 2, 3, 4 },
+        slideOuchEmotes = { n = 2, 5, 6 }, slideLandEmotePercentPlay = 50,
     },
     pimpack = {
         showFeatures = "critter pim_pack",
@@ -253,6 +256,8 @@ species.stage_hench = {
     showFeatures = "critter enemy", specialAI = "finale_henchman",
     baseCollisionRadius = 0.35, collisionAspectRatio = 2.3, anchorZ = -0.8, runSpeed = 3, runAnimSpeed = 3,
     danceSpeed = 2.5, hitPoints = 100, farClip = 60,
+    -- What the henchman holding the certificate calls out now and then while he poses.
+    poseIdleEmotes = { n = 2, "hen_pose_1", "hen_pose_2" }, poseIdleEmotePercentPlay = 30,
 }
 species.stage_propguy = {
     showFeatures = "critter enemy", specialAI = "finale_propguy",
@@ -262,4 +267,8 @@ species.stage_propguy = {
 species.grusk_wed = {
     showFeatures = "critter enemy", specialAI = "finale_henchman",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, hitPoints = 100, farClip = 60,
+    -- His jeers from the trap doors, in the stage's file.
+    trapdoorPeekEmotes = { n = 2, "grk_peek_1", "grk_peek_2" },
+    trapdoorVulnerable2Emotes = { n = 2, "grk_peek_3", "grk_peek_4" },
+    trapdoorVulnerable3Emotes = { n = 2, "grk_peek_5", "grk_peek_6" },
 }

@@ -58,8 +58,7 @@ for number, line in pairs{
     [20] = "Here come more of them, dear.", [22] = "Do keep an eye on the water.", [24] = "The big red ones!",
     [26] = "That's it, I'm rowing home!",
 } do
-    file:sound{ name = ("loc/dialog/english/qen_aqingame_%d"):format(number), wave = "saw", pitch = 330,
-                volume = 0.35, speech = line }
+    require("sounds").line(file, ("qen_aqingame_%d"):format(number), 330, line)
 end
 
 --- A jump spot on the water, facing the stern.

@@ -8,10 +8,14 @@ local level = "levels/sample/bopper_range"
 
 local ROOM = 0
 
-file:sound{ name = "loc/dialog/english/tbk_tobrekingame_200", wave = "saw", pitch = 180, speech = "Bullseye!" }
-file:sound{ name = "loc/dialog/english/tbk_tobrekingame_194", wave = "saw", pitch = 180, speech = "Too low." }
+-- Tobrek's lines as the bopper hits the target or misses it.
+local sounds = require "sounds"
+for number, text in pairs{ [200] = "Bullseye!", [202] = "Got him!", [204] = "Right on the nose!",
+                           [194] = "Too low.", [196] = "Missed!", [198] = "A bit more to the left." } do
+    sounds.line(file, "tbk_tobrekingame_" .. number, 200, text)
+end
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
     { "transform", "lamp_place", translate = { 0, 0, 3.5 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.9, 0.7 }, intensity = 0.8, cells = { ROOM } } },
@@ -30,7 +34,7 @@ return function(node)
     find_node("door_yard").activate = 1
 end
 ]] },
-}
+})
 
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "range", min = { -4, -6 }, size = { 8, 12, 4 }, lights = { 0, 1 },

@@ -113,7 +113,7 @@ for i, spot in ipairs(spots) do
     for _, node in ipairs(fountain("fountain" .. i, spot[1], spot[2], colors[i])) do graph[#graph + 1] = node end
 end
 
-file:graph(graph)
+file:graph(require("sounds").doors(graph))
 
 local lamps = {}
 for _, spot in ipairs{ { -HALF + 1, -HALF + 1 }, { HALF - 1, -HALF + 1 }, { -HALF + 1, HALF - 1 },

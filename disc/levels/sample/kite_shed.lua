@@ -46,7 +46,7 @@ for _, entry in ipairs(PARTS) do
 end
 local graph = { name = level .. "/graph", sourceName = level, connections = connections }
 for _, node in ipairs(nodes) do graph[#graph + 1] = node end
-file:graph(graph)
+file:graph(require("sounds").doors(graph))
 
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "shed", min = { -5, -4 }, size = { 10, 6, 6 }, lights = { 0, 1 },

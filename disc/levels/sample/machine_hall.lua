@@ -8,7 +8,8 @@ local name = "machine_hall"
 local file = arena.file(name)
 local COIL = {3, 2, 2.6}
 
-file:sound{name = "machine_hall/hum", wave = "saw", pitch = 110, seconds = 1, loop = true, volume = 0.2, tremolo = 0.3}
+file:sound{name = "machine_hall/hum", seconds = 1, loop = true, tremolo = 0.3, {wave = "triangle", pitch = 110, volume = 0.2},
+           {wave = "noise", pitch = 400, volume = 0.05}}
 
 file:texture{name = "machine_hall/tex/spark", width = 16, paint = {
     {"circle", at = {8, 8}, radius = 7, soft = 6, color = {1, 1, 1, 1}}}}

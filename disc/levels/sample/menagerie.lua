@@ -178,7 +178,7 @@ for i, pen in ipairs(pens) do
     end
 end
 
-file:graph(graph)
+file:graph(require("sounds").doors(graph))
 room.level(file, { name = level, graph = level .. "/graph", rooms = rooms, doors = doors, navigation = navigation })
 
 require "mission".write(file, "menagerie", "The Menagerie",

@@ -16,13 +16,21 @@ for key, note in pairs(NAMES) do
                 volume = 0.4 }
 end
 for i, pitch in ipairs { 110, 98, 87, 82 } do
-    file:sound{ name = "music_room/wrong_" .. (i - 1), wave = "saw", pitch = pitch, slide = 0.7, seconds = 0.2,
-                volume = 0.25 }
+    file:sound{ name = "music_room/wrong_" .. (i - 1), wave = "triangle", pitch = pitch, slide = 0.7, seconds = 0.25,
+                vibrato = 0.6, wobble = 11, volume = 0.3 }
 end
-file:sound{ name = "loc/dialog/english/mrn_mareningame_101", wave = "saw", pitch = 240,
-            speech = "Oh no, again from the start." }
-file:sound{ name = "loc/dialog/english/mrn_mareningame_103", wave = "saw", pitch = 240, speech = "Wrong, wrong, wrong!" }
-file:sound{ name = "loc/dialog/english/wdl_wdingame_49", wave = "triangle", pitch = 160, speech = "Try that again." }
+local sounds = require "sounds"
+sounds.line(file, "mrn_mareningame_101", 250, "Oh no, again from the start.")
+sounds.line(file, "mrn_mareningame_103", 250, "Wrong, wrong, wrong!")
+-- The lock-pick game's narrator, and Maren's cheers as the sequences grow long.
+sounds.line(file, "wdl_wdingame_49", 150, "Try that again.")
+sounds.line(file, "wdl_wdingame_50", 150, "Watch closely now.")
+sounds.line(file, "wdl_wdingame_52", 150, "A little longer this time.")
+sounds.line(file, "wdl_wdingame_56", 150, "Can you keep up?")
+sounds.line(file, "mrn_mareningame_131", 250, "Easy!")
+sounds.line(file, "mrn_mareningame_133", 250, "Got it!")
+sounds.line(file, "mrn_mareningame_135", 250, "Nearly open!")
+sounds.line(file, "mrn_mareningame_137", 250, "I'm good at this.")
 
 -- The piano's tune as a Standard MIDI File: one track of note-on and note-off events, 96 ticks a beat, half a
 -- second a beat.
@@ -139,7 +147,7 @@ end
 ]], request, result)
 end
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
     { "transform", "lamp_place", translate = { 0, 0, HEIGHT - 0.5 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { ROOM } } },
@@ -170,7 +178,7 @@ end
         { "piano_rug.touch", "open_piano.run" }, { "lock_rug.touch", "open_lock.run" },
         { "door_step.touch", "door_yard.activate" },
     },
-}
+})
 
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "music_room", min = { -WIDTH / 2, -DEPTH / 2 }, size = { WIDTH, DEPTH, HEIGHT }, lights = { 0, 1 },

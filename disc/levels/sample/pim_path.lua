@@ -23,7 +23,7 @@ local function patch(name, min, max)
              { "platform", name, type = "damagegeometry", collision = level .. "/" .. name } }
 end
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.6 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.92, 0.75 }, intensity = 0.5 } },
@@ -61,7 +61,7 @@ return function(node)
 end
 ]] },
     connections = { { "door_step.touch", "door_yard.activate" } },
-}
+})
 
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "hall", min = { -4, SOUTH }, size = { 14, NORTH - SOUTH, 6 }, lights = { 0, 1 },

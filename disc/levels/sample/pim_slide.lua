@@ -49,8 +49,13 @@ file:collision{ name = "pim_slide/bottom/collision",
 -- The rush of air that grows with her speed, and the bump of a landing on the track.
 file:sound{ name = "characters/pim_extinguisher/slide_wind_loop", wave = "noise", pitch = 900, seconds = 2, loop = true,
             volume = 0.3, tremolo = 0.2, wobble = 1.5 }
-file:sound{ name = "characters/pim_extinguisher/slide_landing", wave = "noise", pitch = 250, seconds = 0.25, volume = 0.5,
+file:sound{ name = "characters/pim_extinguisher/slide_landing", wave = "noise", pitch = 250, seconds = 0.25, volume = 0.3,
             decay = 0.06 }
+
+-- What she calls out as she jumps, lands and bumps on the way down.
+for number, text in ipairs{ "Wheee!", "Hop!", "Oof!", "Boing!", "Ow!", "Ouchie!" } do
+    require("sounds").line(file, "pim_slide_" .. number, 330, text)
+end
 
 --- Points along the track, `step` apart, `x` across and `rise` above it.
 local function trackLine(step, x, rise)
@@ -59,7 +64,7 @@ local function trackLine(step, x, rise)
     return points
 end
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.6 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.92, 0.75 }, intensity = 0.5 } },
@@ -91,7 +96,7 @@ end
 ]] },
 
     connections = { { "door_step.touch", "door_yard.activate" } },
-}
+})
 
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "hall", min = { -5, SOUTH }, size = { 10, NORTH - SOUTH, 16 }, lights = { 0, 1 },

@@ -86,7 +86,7 @@ end
     connections = { { "door_yard_step.touch", "door_yard.activate" } },
 }
 for _, node in ipairs(holes) do graph[#graph + 1] = node end
-file:graph(graph)
+file:graph(require("sounds").doors(graph))
 
 room.level(file, { name = level, graph = level .. "/graph", meshes = meshes,
     rooms = { { name = "kitchen", min = { X0, Y0 }, size = { WIDTH, DEPTH, HEIGHT }, lights = { 0, 1 },

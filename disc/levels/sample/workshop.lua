@@ -118,7 +118,7 @@ local function drop(name, kind, at)
     return {"critterGenerator", name, subject = "item:" .. kind, localPosition = at, cells = {ROOM}}
 end
 
-file:graph{name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.45}, intensity = 0.5},
     {"transform", "lamp_place", translate = {0, 0, HEIGHT - 0.5},
      {"light", "lamp", type = "point", index = 1, color = {1, 0.85, 0.6}, intensity = 0.8, cells = {ROOM}}},
@@ -152,7 +152,7 @@ file:graph{name = level .. "/graph", sourceName = level,
         {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},
         {"target_right.whack", "target_hits.run"}, {"dummy.whack", "dummy_hits.run"},
     },
-}
+})
 
 file:level{
     name = level,

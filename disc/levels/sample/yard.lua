@@ -351,8 +351,11 @@ local gloveNodes, gloveConnections = require "stand".place(file, "yard", "bopper
 local gloveStand = { connections = gloveConnections, unpack(gloveNodes) }
 
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
+-- The lift's motor, heard from close by as it rides up and down.
+file:sound{ name = "yard/lift_hum", seconds = 2, loop = true, tremolo = 0.15, wobble = 2,
+            { wave = "triangle", pitch = 82, volume = 0.25 }, { wave = "noise", pitch = 300, volume = 0.06 } }
 
-file:graph{ name = level .. "/graph", sourceName = level,
+file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.45, 0.5, 0.6 }, intensity = 0.45 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.92, 0.75 }, intensity = 0.3 } },
@@ -405,7 +408,9 @@ end
 
     { "timer", "lift_timer", startTime = 0, stopTime = 4, rate = 1, enable = true, ["repeat"] = true },
     { "transform", "lift", translate = { 7, 5, 0 },
-      { "platform", "lift_platform", meshes = inCell(liftMeshes, COURTYARD), collision = liftCollision } },
+      { "platform", "lift_platform", meshes = inCell(liftMeshes, COURTYARD), collision = liftCollision },
+      { "sndfx", "lift_hum", sound = "yard/lift_hum", loop = true, positioned = true, enable = true,
+        minDistance = 1.5, maxDistance = 9, volume = -6 } },
 
     { "transform", "block_place", translate = { -7, -1, 0 }, saved = true,
       { "platform", "block", meshes = inCell(blockMeshes, COURTYARD), collision = blockCollision,
@@ -511,7 +516,7 @@ end
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
         { "crate1.whack", "crate_blows.run" },
     },
-}
+})
 
 file:level{
     name = level,

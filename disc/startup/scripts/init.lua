@@ -154,6 +154,8 @@ LeechMiniGame = {
 }
 
 doresource("lua/minigames")
+doresource("lua/music")
+doresource("lua/levelmusic")
 
 -- The movie's subtitles: a time in milliseconds and a help text, ending with the time the last one goes.
 cutscene_text = {

@@ -9,9 +9,12 @@
 #include "elem/gorel/Particles.h"
 #include "elem/gorel/RenderTarget.h"
 #include "elem/gorel/Transforms.h"
+#include "elem/kesh/memory/MonitoredMemoryRange.h"
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/kesh/util/NeverDestroyed.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "platform/Retrace.h"
+#include "platform/gx/Draw.h"
 #include "platform/Window.h"
 
 #include <cmath>
@@ -73,6 +76,16 @@ gx::WriteMask s_currentColorWriteMask;
 GammaCode s_gammaCode = GammaCode::Gamma10;
 int s_frameNumber = 100;
 plim::SurfaceResource* g_savedFrame = nullptr;
+
+/// The graphics layer keeps its own form of stored geometry that it draws; this has it let go of the memory that goes.
+class GCGorelFlushingListener : public kesh::MemoryListener {
+public:
+    GCGorelFlushingListener() { addGlobalListener(this); }
+
+    void onImmediateUnload(kesh::MonitoredMemoryRange* range) override {
+        gx::forget(range->getBase(), range->getSize());
+    }
+};
 
 template <typename Enum>
 bool includes(Enum set, Enum member) {
@@ -139,6 +152,7 @@ void initializeGorel(const DisplayOptions& options, float gamma) {
     displays() = Displays(options);
     const GamecubeDisplayOptions& display = displays().render;
 
+    static kesh::NeverDestroyed<GCGorelFlushingListener> s_gcGorelListener;
     gx::init();
     gx::setFrameSize(renderArea().width, renderArea().height);
     GXShadow::invalidate();

@@ -2,6 +2,7 @@
 
 #include "elem/kesh/memory/Align.h"
 #include "elem/kesh/memory/Heaps.h"
+#include "platform/gx/Draw.h"
 
 #include <utility>
 
@@ -40,6 +41,7 @@ void uninitializeSkinning() {
 void skinningStartFrame() {
     s_geomBufferPos = 0;
     ++s_generation;
+    platform::gx::forgetFrame();
 }
 
 void* getOutBuffer(std::size_t bytes) {

@@ -144,7 +144,9 @@ void renderDisplayList(const Geometry& geometry) {
             return;
         size = sizeof(plim::DisplayList) + list.size_bytes();
     }
-    gx::drawDisplayList(*arrays, geometry.indices, size, columnAt(sizeof(plim::DisplayListVertex)));
+    arrays->lasting = reflects() ? gx::Lasting::Call : gx::Lasting::Stored;
+    gx::drawDisplayList(*arrays, geometry.indices, size, columnAt(sizeof(plim::DisplayListVertex)),
+                        gx::Lasting::Stored);
 }
 
 void renderPrimFastSkinning(const plim::SkHeader& mesh) {
@@ -159,15 +161,18 @@ void renderPrimFastSkinning(const plim::SkHeader& mesh) {
     const auto skinnedArray = [&](const void* first, std::size_t indexOffset) -> Attribute {
         return {first, sizeof *skinned, Component::Int16, mesh.fractionBits, ByteOrder::Host, columnAt(indexOffset)};
     };
+    // The skinned vertices stay as they are until the geometry buffer starts the next frame.
     gx::VertexArrays arrays{.position = skinnedArray(skinned->position, offsetof(Index, position)),
-                            .normal = skinnedArray(skinned->normal, offsetof(Index, normal))};
+                            .normal = skinnedArray(skinned->normal, offsetof(Index, normal)),
+                            .lasting = gx::Lasting::Frame};
     if (const plim::SkinTexCoords* const texCoords = mesh.texCoords.get()) {
         constexpr ArrayFormat kFormat{Component::Float, 0, sizeof *texCoords};
         arrays.uv0 = storedArray(&texCoords->uv0, kFormat, offsetof(Index, uv0));
         arrays.uv1 = storedArray(&texCoords->uv1, kFormat, offsetof(Index, uv1));
     }
     if (addReflections(arrays, count))
-        gx::drawDisplayList(arrays, mesh.displayList.get(), mesh.displayListSize, columnAt(sizeof(Index)));
+        gx::drawDisplayList(arrays, mesh.displayList.get(), mesh.displayListSize, columnAt(sizeof(Index)),
+                            gx::Lasting::Stored);
 }
 
 void renderPlain(const Geometry& geometry) {

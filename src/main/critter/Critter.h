@@ -377,6 +377,14 @@ private:
     std::unique_ptr<vorn::Shadow> castShadow;
     mutable float groundZ = 0;  ///< the smoothed height of the ground, for the camera
     mutable float anchorZ = 0;  ///< above `groundZ` while it is in the air
+    /// The last answer of `findGroundBelow`, and what it was asked in which tick of the game scheduler.
+    mutable struct {
+        std::uint32_t tick = 0;
+        kesh::Vec3f from;
+        float reach = 0;
+        std::optional<float> depth;
+        bool known = false;
+    } groundBelow;
     std::vector<vorn::Renderable*> effectRenderables;
     std::vector<kesh::WeakPtr<Critter>> attachedCritters;
     vorn::EffectHandle animEffect;

@@ -1,5 +1,6 @@
 #include "elem/gorel/Transforms.h"
 #include "elem/kesh/math/Damper.h"
+#include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/kesh/util/NeverDestroyed.h"
 #include "elem/vorn/body/Body.h"
@@ -173,12 +174,20 @@ void Critter::updateGroundHeight() const {
 
 std::optional<float> Critter::findGroundBelow(float reach) const {
     const kesh::Vec3f& from = getPosition();
+    // The world stands still between ticks, so the shadow that asks in each cell and frame is answered once a tick.
+    const std::uint32_t tick =
+        vorn::g_sim && vorn::g_sim->gameScheduler ? vorn::g_sim->gameScheduler->getCurrentFrame() : 0;
+    if (groundBelow.tick == tick && groundBelow.from == from && groundBelow.reach == reach && groundBelow.known)
+        return groundBelow.depth;
+
     const kesh::Vec3f to = from - kesh::Vec3f{0, 0, bodyZRadius() + reach};
     vorn::SimCollisionResult hit;
     hit.asker = this;
-    if (!zProbe(from, to, plim::collision::kSolidWorld, &hit))
-        return std::nullopt;
-    return from.z - bodyZRadius() - hit.point.z;
+    std::optional<float> depth;
+    if (zProbe(from, to, plim::collision::kSolidWorld, &hit))
+        depth = from.z - bodyZRadius() - hit.point.z;
+    groundBelow = {tick, from, reach, depth, true};
+    return depth;
 }
 
 kesh::Vec3f Critter::getCameraTargetPoint() const {

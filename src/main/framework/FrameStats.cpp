@@ -21,12 +21,15 @@ FrameStats::FrameStats(const std::string& path) {
     }
     // A line a frame, so that a run that is watched or cut short still has every frame it drew.
     std::setvbuf(file, nullptr, _IOLBF, 0);
+    platform::gx::timeDriver(true);
     std::fputs("frame,update_us,draw_us,driver_us,draw_calls,triangles\n", file);
 }
 
 FrameStats::~FrameStats() {
-    if (file)
-        std::fclose(file);
+    if (!file)
+        return;
+    platform::gx::timeDriver(false);
+    std::fclose(file);
 }
 
 void FrameStats::beginUpdate() {

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "platform/gx/FrameBuffer.h"
+#include "platform/gx/KeptDraws.h"
 #include "platform/gx/ShaderCache.h"
 #include "platform/gx/TextureUnits.h"
 #include "platform/gx/VertexStream.h"
-
-#include <vector>
 
 namespace platform::gx {
 
@@ -16,15 +15,13 @@ struct Context {
     FrameBuffer frameBuffer{640, 480};
     ShaderCache shaders;
     Shader* shader = nullptr;  ///< in use, unless the state says that it changed
-
-    /// Where a batch is put together.
-    std::vector<StreamVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    std::vector<std::uint32_t> elements;  ///< of a display-list draw, see `sharedElements`
+    KeptDraws kept;
 };
 
 /// Null before `init`, and while draws are withheld.
 Context* drawingContext();
+/// Null before `init`.
+Context* currentContext();
 
 /// Brings OpenGL up to date with the state that was set, and returns the shader now in use.
 const Shader& applyState(Context& context);

@@ -4,6 +4,7 @@
 #include "platform/gx/Context.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -11,14 +12,6 @@
 
 namespace platform::gx {
 namespace {
-
-/// The vertices of one draw in a display list: `stride` indices each. Without indices, elements go in order.
-struct Selection {
-    int count = 0;
-    const Be<std::uint16_t>* indices = nullptr;
-    int stride = 0;
-    int firstOrdinal = 0;
-};
 
 /// Calls `convert(element's address, vertex)` for every vertex.
 template <typename Convert>
@@ -86,20 +79,33 @@ void gatherColors(const Attribute& array, const Selection& selection, StreamVert
         [](const std::byte* element, StreamVertex& vertex) { vertex.color = load<Rgba8>(element, ByteOrder::Host); });
 }
 
-/// Converts only the attributes that the shader reads.
-std::span<const StreamVertex> gatherVertices(Context& context, const Shader& shader, const VertexArrays& arrays,
-                                             const Selection& selection) {
-    if (context.vertices.size() < std::size_t(selection.count))
-        context.vertices.resize(selection.count);
-    StreamVertex* out = context.vertices.data();
+/// A bit for each attribute location.
+using AttributeSet = unsigned;
+constexpr AttributeSet kAllAttributes = (1u << kAttributeCount) - 1;
+
+AttributeSet attributesRead(const Shader& shader) {
+    AttributeSet read = 0;
+    for (int location = 0; location < kAttributeCount; ++location)
+        read |= AttributeSet(shader.reads(AttributeLocation(location))) << location;
+    return read;
+}
+
+bool includes(AttributeSet set, AttributeLocation location) {
+    return set >> location & 1;
+}
+
+/// Converts the attributes of the set, and always the position, into scratch memory.
+std::span<const StreamVertex> gatherVertices(KeptDraws& kept, const VertexArrays& arrays, const Selection& selection,
+                                             AttributeSet converted) {
+    StreamVertex* const out = kept.vertices.take(selection.count);
     gather(arrays.position, selection, out, &StreamVertex::position);
-    if (shader.reads(kNormal))
+    if (includes(converted, kNormal))
         gather(arrays.normal, selection, out, &StreamVertex::normal);
-    if (shader.reads(kColor))
+    if (includes(converted, kColor))
         gatherColors(arrays.color, selection, out);
-    if (shader.reads(kUv0))
+    if (includes(converted, kUv0))
         gather(arrays.uv0, selection, out, &StreamVertex::uv0);
-    if (shader.reads(kUv1))
+    if (includes(converted, kUv1))
         gather(arrays.uv1, selection, out, &StreamVertex::uv1);
     return {out, std::size_t(selection.count)};
 }
@@ -113,69 +119,79 @@ bool fourIndicesAlike(const Be<std::uint16_t>* vertex) {
     return indices == first * 0x0001'0001'0001'0001ull;
 }
 
-/// When every array that the shader reads takes the same index at each vertex of a display-list draw, the elements
-/// between the lowest and highest index are converted once each and drawn through `remap`, the index of each vertex
-/// among them; a triangle list names most of its elements several times. Nothing when an array goes in list order,
-/// the indices differ, or the elements would outnumber the vertices.
-std::optional<Selection> sharedElements(const Shader& shader, const VertexArrays& arrays, const Selection& selection,
-                                        std::vector<std::uint32_t>& remap) {
-    if (!selection.indices)
-        return std::nullopt;
+/// The index columns that the converted arrays read, a bit each; none when one of them goes in list order.
+std::optional<std::uint8_t> columnsRead(const VertexArrays& arrays, AttributeSet converted) {
     const std::pair<const Attribute*, AttributeLocation> read[] = {{&arrays.position, kPosition},
                                                                    {&arrays.normal, kNormal},
                                                                    {&arrays.color, kColor},
                                                                    {&arrays.uv0, kUv0},
                                                                    {&arrays.uv1, kUv1}};
-    std::int8_t columns[std::size(read)];
-    std::size_t columnCount = 0;
+    std::uint8_t columns = 0;
     for (const auto& [array, location] : read) {
-        if (!array->data || (location != kPosition && !shader.reads(location)))
+        if (!array->data || (location != kPosition && !includes(converted, location)))
             continue;
         if (array->listColumn == Attribute::kInListOrder)
             return std::nullopt;
-        if (std::find(columns, columns + columnCount, array->listColumn) == columns + columnCount)
-            columns[columnCount++] = array->listColumn;
+        columns |= 1u << array->listColumn;
     }
-    if (columnCount == 0)
+    return columns;
+}
+
+/// When the arrays of `columns` take the same index at each vertex of a display-list draw, the elements between the
+/// lowest and highest index are converted once each and drawn through `remap`; a triangle list names most of its
+/// elements several times. Nothing when the indices differ or the elements would outnumber the vertices.
+std::optional<Selection> sharedElements(const Selection& selection, std::uint8_t columns, std::uint32_t* remap) {
+    if (!selection.indices || columns == 0)
         return std::nullopt;
+    int first = std::countr_zero(columns);
+    const std::uint8_t others = columns & (columns - 1);
 
     // Equal indices are equal in either byte order, so only the first column's is turned.
-    remap.resize(selection.count);
     const bool fourIndices = selection.stride == 4;
     for (int i = 0; i < selection.count; ++i) {
         const Be<std::uint16_t>* const vertex = selection.indices + i * selection.stride;
-        const Be<std::uint16_t> index = vertex[columns[0]];
-        if (!fourIndices || !fourIndicesAlike(vertex))
-            for (std::size_t c = 1; c < columnCount; ++c)
-                if (std::memcmp(&vertex[columns[c]], &index, sizeof index) != 0)
+        const Be<std::uint16_t> index = vertex[first];
+        if (others && (!fourIndices || !fourIndicesAlike(vertex)))
+            for (std::uint8_t rest = others; rest; rest &= rest - 1)
+                if (std::memcmp(&vertex[std::countr_zero(rest)], &index, sizeof index) != 0)
                     return std::nullopt;
         remap[i] = index.get();
     }
-    const auto [lowest, highest] = std::ranges::minmax(remap);
-    const int elementCount = int(highest - lowest) + 1;
+    const auto [lowest, highest] = std::minmax_element(remap, remap + selection.count);
+    const std::uint32_t offset = *lowest;
+    const int elementCount = int(*highest - offset) + 1;
     if (elementCount > selection.count)
         return std::nullopt;
-    if (lowest > 0)
-        for (std::uint32_t& index : remap)
-            index -= lowest;
-    return Selection{.count = elementCount, .firstOrdinal = int(lowest)};
+    if (offset > 0)
+        for (int i = 0; i < selection.count; ++i)
+            remap[i] -= offset;
+    return Selection{.count = elementCount, .firstOrdinal = int(offset)};
 }
 
-/// Fills `out` with what OpenGL needs to draw `count` vertices; it stays empty when they simply go in order.
-void gatherIndices(Primitive primitive, const Indices& indices, int count, std::vector<std::uint32_t>& out) {
+/// What OpenGL needs to draw `count` vertices, in `out`; empty when they simply go in order, and none when an index
+/// lies beyond the `vertexCount` vertices.
+std::optional<std::span<std::uint32_t>> gatherIndices(Primitive primitive, const Indices& indices, int count,
+                                                      int vertexCount, Scratch<std::uint32_t>& out) {
     const auto indexAt = [&](int i) -> std::uint32_t {
         return indices.data ? load<std::uint16_t>(static_cast<const std::byte*>(indices.data) + 2 * i, indices.order)
                             : i;
     };
-    out.clear();
+    std::span<std::uint32_t> values;
     if (primitive == Primitive::Quads) {
+        constexpr int kCorners[] = {0, 1, 2, 0, 2, 3};
+        values = {out.take(count / 4 * std::size(kCorners)), count / 4 * std::size(kCorners)};
+        std::size_t written = 0;
         for (int first = 0; first + 4 <= count; first += 4)
-            for (int corner : {0, 1, 2, 0, 2, 3})
-                out.push_back(indexAt(first + corner));
+            for (int corner : kCorners)
+                values[written++] = indexAt(first + corner);
     } else if (indices.data) {
+        values = {out.take(count), std::size_t(count)};
         for (int i = 0; i < count; ++i)
-            out.push_back(indexAt(i));
+            values[i] = indexAt(i);
     }
+    if (std::ranges::any_of(values, [&](std::uint32_t index) { return index >= std::uint32_t(vertexCount); }))
+        return std::nullopt;
+    return values;
 }
 
 int triangleCount(Primitive primitive, int count) {
@@ -194,7 +210,90 @@ bool isPrimitive(Primitive primitive) {
     return std::ranges::find(kAll, primitive) != std::end(kAll);
 }
 
-void submit(Primitive primitive, const VertexArrays& arrays, const Selection& selection, const Indices& indices = {}) {
+/// How the elements of a draw are shared, worked out once for a list that is stored.
+const SharedElements* keptSharing(KeptDraws& kept, const Selection& selection, std::uint8_t columns) {
+    auto [place, added] = kept.sharing.try_emplace({selection, columns});
+    if (added) {
+        auto shared = std::make_unique<SharedElements>();
+        shared->remap.resize(selection.count);
+        if (const auto elements = sharedElements(selection, columns, shared->remap.data())) {
+            shared->elements = *elements;
+            place->second = std::move(shared);
+        }
+    }
+    return place->second.get();
+}
+
+/// The draw's vertices, converted into the context's scratch memory, and the indices that draw them, which start as
+/// those of `gatherIndices`.
+Batch putTogether(KeptDraws& kept, const VertexArrays& arrays, const Selection& selection,
+                  std::span<std::uint32_t> drawn, Lasting listLasting, AttributeSet converted) {
+    Selection elements = selection;
+    if (const auto columns = selection.indices ? columnsRead(arrays, converted) : std::nullopt) {
+        const std::uint32_t* remap = nullptr;
+        if (listLasting == Lasting::Stored) {
+            if (const SharedElements* shared = keptSharing(kept, selection, *columns)) {
+                elements = shared->elements;
+                remap = shared->remap.data();
+            }
+        } else {
+            std::uint32_t* const scratch = kept.remap.take(selection.count);
+            if (const auto shared = sharedElements(selection, *columns, scratch)) {
+                elements = *shared;
+                remap = scratch;
+            }
+        }
+        if (remap && drawn.empty())
+            return {gatherVertices(kept, arrays, elements, converted), {remap, std::size_t(selection.count)}};
+        if (remap)
+            for (std::uint32_t& index : drawn)
+                index = remap[index];
+    }
+    return {gatherVertices(kept, arrays, elements, converted), drawn};
+}
+
+using FramePlacement = std::pair<ArraysDraw, VertexStream::Placement>;
+
+/// Draws a display-list draw whose list is stored and whose arrays last, from what was kept of it the first time.
+void drawKept(Context& context, Primitive primitive, const VertexArrays& arrays, const Selection& selection) {
+    KeptDraws& kept = context.kept;
+    const ArraysDraw key{selection, arrays};
+    // Once kept, a stored batch needs its sharing no more; a batch of the frame needs it again in the next.
+    const auto putTogetherOnce = [&] {
+        const auto drawn = gatherIndices(primitive, {}, selection.count, selection.count, kept.indices);
+        const Lasting sharingLasts = arrays.lasting == Lasting::Stored ? Lasting::Call : Lasting::Stored;
+        return putTogether(kept, arrays, selection, *drawn, sharingLasts, kAllAttributes);
+    };
+    if (arrays.lasting == Lasting::Stored) {
+        auto [place, added] = kept.batches.try_emplace(key);
+        if (added) {
+            const Batch batch = putTogetherOnce();
+            const DriverScope scope;
+            place->second = std::make_unique<KeptBatch>(batch);
+        }
+        applyState(context);
+        const DriverScope scope;
+        place->second->draw(primitive);
+        return;
+    }
+
+    auto place = std::ranges::find(kept.frameBatches, key, &FramePlacement::first);
+    if (place == kept.frameBatches.end() || !context.stream.holds(place->second)) {
+        const Batch batch = putTogetherOnce();
+        const DriverScope scope;
+        const VertexStream::Placement placement = context.stream.place(batch);
+        if (place == kept.frameBatches.end())
+            place = kept.frameBatches.insert(place, {key, placement});
+        else
+            place->second = placement;
+    }
+    applyState(context);
+    const DriverScope scope;
+    context.stream.draw(primitive, place->second);
+}
+
+void submit(Primitive primitive, const VertexArrays& arrays, const Selection& selection, const Indices& indices = {},
+            Lasting listLasting = Lasting::Call) {
     const int count = indices.data ? indices.count : selection.count;
     if (selection.count <= 0 || count < (primitive == Primitive::Quads ? 4 : 1))
         return;
@@ -205,24 +304,16 @@ void submit(Primitive primitive, const VertexArrays& arrays, const Selection& se
     Context* context = drawingContext();
     if (!context)
         return;
-    gatherIndices(primitive, indices, count, context->indices);
-    if (std::ranges::any_of(context->indices, [&](int index) { return index >= selection.count; }))
-        return;
-    const Shader& shader = applyState(*context);
-    std::span<const StreamVertex> vertices;
-    if (const auto elements = sharedElements(shader, arrays, selection, context->elements)) {
-        if (context->indices.empty())
-            context->indices.swap(context->elements);
-        else
-            for (std::uint32_t& index : context->indices)
-                index = context->elements[index];
-        vertices = gatherVertices(*context, shader, arrays, *elements);
-    } else {
-        vertices = gatherVertices(*context, shader, arrays, selection);
-    }
+    if (selection.indices && listLasting == Lasting::Stored && arrays.lasting != Lasting::Call)
+        return drawKept(*context, primitive, arrays, selection);
 
+    const auto drawn = gatherIndices(primitive, indices, count, selection.count, context->kept.indices);
+    if (!drawn)
+        return;
+    const AttributeSet converted = attributesRead(applyState(*context));
+    const Batch batch = putTogether(context->kept, arrays, selection, *drawn, listLasting, converted);
     const DriverScope scope;
-    context->stream.draw(primitive, vertices, context->indices);
+    context->stream.draw(primitive, context->stream.place(batch));
 }
 
 }  // namespace
@@ -236,7 +327,8 @@ void drawIndexed(Primitive primitive, const VertexArrays& arrays, int vertexCoun
         submit(primitive, arrays, {vertexCount}, indices);
 }
 
-void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t size, int indicesPerVertex) {
+void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t size, int indicesPerVertex,
+                     Lasting listLasting) {
     constexpr std::size_t kCommandSize = 3;
     constexpr std::uint8_t kPrimitiveBits = 0xf8;
 
@@ -253,10 +345,32 @@ void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t s
         if (!isPrimitive(primitive) || drawSize > rest.size())
             return;
         const auto* indices = reinterpret_cast<const Be<std::uint16_t>*>(rest.data() + kCommandSize);
-        submit(primitive, arrays, {count, indices, indicesPerVertex, ordinal});
+        submit(primitive, arrays, {count, indices, indicesPerVertex, ordinal}, {}, listLasting);
         ordinal += count;
         rest = rest.subspan(drawSize);
     }
+}
+
+void forget(const void* memory, std::size_t size) {
+    Context* context = currentContext();
+    if (!context)
+        return;
+    const auto within = [&](const void* address) { return std::uintptr_t(address) - std::uintptr_t(memory) < size; };
+    const auto readsWithin = [&](const ArraysDraw& draw) {
+        const VertexArrays& arrays = draw.arrays;
+        return within(draw.selection.indices) || within(arrays.position.data) || within(arrays.normal.data) ||
+               within(arrays.color.data) || within(arrays.uv0.data) || within(arrays.uv1.data);
+    };
+    KeptDraws& kept = context->kept;
+    std::erase_if(kept.sharing, [&](const auto& entry) { return within(entry.first.selection.indices); });
+    const DriverScope scope;
+    std::erase_if(kept.batches, [&](const auto& entry) { return readsWithin(entry.first); });
+    std::erase_if(kept.frameBatches, [&](const FramePlacement& entry) { return readsWithin(entry.first); });
+}
+
+void forgetFrame() {
+    if (Context* context = currentContext())
+        context->kept.frameBatches.clear();
 }
 
 }  // namespace platform::gx

@@ -1,4 +1,4 @@
-// Submitting geometry. Arrays are read during the call and never remembered.
+// Submitting geometry. Arrays are read during the call, and remembered only as long as they say they last.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +32,15 @@ struct Attribute {
     std::uint8_t fractionBits = 0;  ///< of the integer types
     ByteOrder order = ByteOrder::Host;
     std::int8_t listColumn = kInListOrder;  ///< which of a display-list vertex's indices selects the element
+
+    bool operator==(const Attribute&) const = default;
+};
+
+/// How long what a draw reads stays as it is, so that what the layer made of it can be used again.
+enum class Lasting : std::uint8_t {
+    Call,    ///< read during the call only
+    Frame,   ///< unchanged until the next `forgetFrame`
+    Stored,  ///< unchanged until `forget` names the memory that holds it
 };
 
 struct VertexArrays {
@@ -40,6 +49,9 @@ struct VertexArrays {
     Attribute color = {};
     Attribute uv0 = {};
     Attribute uv1 = {};
+    Lasting lasting = Lasting::Call;  ///< of the one that lasts least
+
+    bool operator==(const VertexArrays&) const = default;
 };
 
 /// 16-bit indices, each selecting the same element of every array.
@@ -57,6 +69,14 @@ void drawIndexed(Primitive primitive, const VertexArrays& arrays, int vertexCoun
 
 /// A display list is a run of zero bytes (padding) and draws: a `Primitive`, a 16-bit vertex count, and
 /// `indicesPerVertex` 16-bit indices for each vertex, all big-endian. It ends at an unknown or cut-off command.
-void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t size, int indicesPerVertex);
+/// What the layer works out from a list that lasts, and the vertices it converts from arrays that last with it, it
+/// keeps for as long as both do.
+void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t size, int indicesPerVertex,
+                     Lasting listLasting = Lasting::Call);
+
+/// Drops what was kept of stored lists and arrays within these bytes, before they change or are freed.
+void forget(const void* memory, std::size_t size);
+/// Drops what was kept of arrays that last a frame.
+void forgetFrame();
 
 }  // namespace platform::gx

@@ -20,6 +20,11 @@ void attachShader(GLuint program, GLenum kind, const std::string& source) {
 
 Counters g_counters;
 std::uint64_t g_frameBufferWrites = 0;
+bool g_timingDriver = false;
+
+void timeDriver(bool on) {
+    g_timingDriver = on;
+}
 
 GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource) {
     const GLuint program = glCreateProgram();

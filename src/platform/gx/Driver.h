@@ -13,16 +13,23 @@ namespace platform::gx {
 
 extern Counters g_counters;
 extern std::uint64_t g_frameBufferWrites;
+extern bool g_timingDriver;  ///< see `timeDriver`
 
-/// Adds the time it lives to the driver time. Scopes must not nest.
+/// Adds the time it lives to the driver time, while that is timed. Scopes must not nest.
 class DriverScope {
 public:
-    DriverScope() = default;
+    DriverScope() {
+        if (g_timingDriver)
+            start = std::chrono::steady_clock::now();
+    }
     DriverScope(const DriverScope&) = delete;
-    ~DriverScope() { g_counters.driverTime += std::chrono::steady_clock::now() - start; }
+    ~DriverScope() {
+        if (g_timingDriver)
+            g_counters.driverTime += std::chrono::steady_clock::now() - start;
+    }
 
 private:
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start;
 };
 
 /// The texture unit after the slots: uploads and copies use it, so that they leave the slots' bindings alone.

@@ -66,6 +66,10 @@ Context* drawingContext() {
     return s_withheld ? nullptr : s_context;
 }
 
+Context* currentContext() {
+    return s_context;
+}
+
 const Shader& applyState(Context& context) {
     const DriverScope scope;
     if (context.frameBuffer.settle())

@@ -102,5 +102,7 @@ struct Counters {
 
 const Counters& counters();
 void resetCounters();
+/// The driver time is only measured while this is on, since reading the clock around every call costs time too.
+void timeDriver(bool on);
 
 }  // namespace platform::gx

@@ -21,10 +21,49 @@ GLenum modeOf(Primitive primitive) {
     return GL_POINTS;
 }
 
+/// The vertex array object bound last, so that a run of draws from one binds it once.
+GLuint s_boundVertexArray = 0;
+
+void bindVertexArray(GLuint vertexArray) {
+    if (std::exchange(s_boundVertexArray, vertexArray) != vertexArray)
+        glBindVertexArray(vertexArray);
+}
+
+void deleteVertexArray(GLuint vertexArray) {
+    if (s_boundVertexArray == vertexArray)
+        s_boundVertexArray = 0;
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
 void describe(AttributeLocation attribute, int components, GLenum type, std::size_t offset) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, components, type, type != GL_FLOAT, sizeof(StreamVertex),
                           reinterpret_cast<const void*>(offset));
+}
+
+/// Makes a vertex array object, bound, that reads `StreamVertex` from the array buffer that `fill` binds.
+template <typename Fill>
+GLuint describeStreamVertices(Fill fill) {
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    bindVertexArray(vertexArray);
+    fill();
+    describe(kPosition, 3, GL_FLOAT, offsetof(StreamVertex, position));
+    describe(kNormal, 3, GL_FLOAT, offsetof(StreamVertex, normal));
+    describe(kColor, 4, GL_UNSIGNED_BYTE, offsetof(StreamVertex, color));
+    describe(kUv0, 2, GL_FLOAT, offsetof(StreamVertex, uv0));
+    describe(kUv1, 2, GL_FLOAT, offsetof(StreamVertex, uv1));
+    return vertexArray;
+}
+
+void drawPlaced(Primitive primitive, GLint firstVertex, GLsizei vertexCount, std::size_t firstIndex,
+                GLsizei indexCount) {
+    if (indexCount == 0) {
+        glDrawArrays(modeOf(primitive), firstVertex, vertexCount);
+        return;
+    }
+    glDrawRangeElementsBaseVertex(modeOf(primitive), 0, vertexCount - 1, indexCount, GL_UNSIGNED_INT,
+                                  reinterpret_cast<const void*>(firstIndex), firstVertex);
 }
 
 }  // namespace
@@ -35,12 +74,17 @@ void VertexStream::Buffer::create() {
     glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
 }
 
+void VertexStream::Buffer::replace(std::size_t bytes) {
+    capacity = std::max(capacity, bytes);
+    used = 0;
+    glBindBuffer(target, name);
+    glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+}
+
 std::size_t VertexStream::Buffer::append(std::span<const std::byte> bytes) {
-    if (used + bytes.size() > capacity) {
-        capacity = std::max(capacity, bytes.size());
-        used = 0;
-        glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
-    }
+    // The array buffer's binding is not the vertex array object's, and kept batches bind theirs.
+    if (target == GL_ARRAY_BUFFER)
+        glBindBuffer(target, name);
     constexpr GLbitfield kAccess = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
     if (void* memory = glMapBufferRange(target, used, bytes.size(), kAccess)) {
         std::memcpy(memory, bytes.data(), bytes.size());
@@ -51,33 +95,61 @@ std::size_t VertexStream::Buffer::append(std::span<const std::byte> bytes) {
 }
 
 VertexStream::VertexStream() {
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    vertexBuffer.create();
-    indexBuffer.create();
-    describe(kPosition, 3, GL_FLOAT, offsetof(StreamVertex, position));
-    describe(kNormal, 3, GL_FLOAT, offsetof(StreamVertex, normal));
-    describe(kColor, 4, GL_UNSIGNED_BYTE, offsetof(StreamVertex, color));
-    describe(kUv0, 2, GL_FLOAT, offsetof(StreamVertex, uv0));
-    describe(kUv1, 2, GL_FLOAT, offsetof(StreamVertex, uv1));
+    vertexArray = describeStreamVertices([&] {
+        indexBuffer.create();
+        vertexBuffer.create();
+    });
 }
 
 VertexStream::~VertexStream() {
     glDeleteBuffers(1, &vertexBuffer.name);
     glDeleteBuffers(1, &indexBuffer.name);
-    glDeleteVertexArrays(1, &vertexArray);
+    deleteVertexArray(vertexArray);
 }
 
-void VertexStream::draw(Primitive primitive, std::span<const StreamVertex> vertices,
-                        std::span<const std::uint32_t> indices) {
-    const GLint firstVertex = vertexBuffer.append(std::as_bytes(vertices)) / sizeof(StreamVertex);
-    if (indices.empty()) {
-        glDrawArrays(modeOf(primitive), firstVertex, vertices.size());
-        return;
+VertexStream::Placement VertexStream::place(const Batch& batch) {
+    const auto vertices = std::as_bytes(batch.vertices);
+    const auto indices = std::as_bytes(batch.indices);
+    bindVertexArray(vertexArray);
+    // Both are replaced together, so that a placement is in both or in neither.
+    if (!vertexBuffer.fits(vertices.size()) || !indexBuffer.fits(indices.size())) {
+        vertexBuffer.replace(vertices.size());
+        indexBuffer.replace(indices.size());
+        ++generation;
     }
-    const auto* firstIndex = reinterpret_cast<const void*>(indexBuffer.append(std::as_bytes(indices)));
-    glDrawRangeElementsBaseVertex(modeOf(primitive), 0, vertices.size() - 1, indices.size(), GL_UNSIGNED_INT,
-                                  firstIndex, firstVertex);
+    Placement placement{.vertexCount = GLsizei(batch.vertices.size()),
+                        .indexCount = GLsizei(batch.indices.size()),
+                        .generation = generation};
+    placement.firstVertex = GLint(vertexBuffer.append(vertices) / sizeof(StreamVertex));
+    if (!indices.empty())
+        placement.firstIndex = indexBuffer.append(indices);
+    return placement;
+}
+
+void VertexStream::draw(Primitive primitive, const Placement& placement) {
+    bindVertexArray(vertexArray);
+    drawPlaced(primitive, placement.firstVertex, placement.vertexCount, placement.firstIndex, placement.indexCount);
+}
+
+KeptBatch::KeptBatch(const Batch& batch)
+    : vertexCount(GLsizei(batch.vertices.size())), indexCount(GLsizei(batch.indices.size())) {
+    glGenBuffers(2, buffers);
+    vertexArray = describeStreamVertices([&] {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, batch.indices.size_bytes(), batch.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, batch.vertices.size_bytes(), batch.vertices.data(), GL_STATIC_DRAW);
+    });
+}
+
+KeptBatch::~KeptBatch() {
+    deleteVertexArray(vertexArray);
+    glDeleteBuffers(2, buffers);
+}
+
+void KeptBatch::draw(Primitive primitive) const {
+    bindVertexArray(vertexArray);
+    drawPlaced(primitive, 0, vertexCount, 0, indexCount);
 }
 
 }  // namespace platform::gx

@@ -6,6 +6,7 @@
 #include "elem/gorel/Reflection.h"
 #include "elem/gorel/Skinning.h"
 #include "elem/gorel/Transforms.h"
+#include "elem/kesh/memory/MonitoredMemoryRange.h"
 #include "mkdisc/GeometryWriter.h"
 #include "platform/gx/Graphics.h"
 #include "support/Screen.h"
@@ -123,6 +124,16 @@ TEST_F(Batches, AStoredListIndexesEachArrayApart) {
     EXPECT_TRUE(looksLike(at(220, 20), {0, 255, 255}));
     EXPECT_TRUE(looksLike(at(280, 80), kBlack));
     EXPECT_TRUE(looksLike(at(20, 20), kBlack));
+
+    // The list is kept as it was drawn, until the memory that holds it is announced gone.
+    kesh::MonitoredMemoryRange range(bytes.data(), bytes.size());
+    range.activate();
+    bytes[127] = 0;
+    draw();
+    EXPECT_TRUE(looksLike(at(220, 20), {0, 255, 255}));
+    range.unload(kesh::UnloadSpeed::Immediate);
+    draw();
+    EXPECT_TRUE(looksLike(at(220, 20), {0, 0, 255}));
 
     gx::resetCounters();
     for (const auto& [formatByte, unknown] : {std::pair{72, 3}, {73, 2}, {74, 2}}) {

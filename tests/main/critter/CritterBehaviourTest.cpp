@@ -190,6 +190,18 @@ TEST_F(CritterBehaviourTest, TheGroundBelowIsMeasuredFromTheFeetWithinReach) {
     EXPECT_FLOAT_EQ(sunk.findGroundBelow(2).value_or(-1), -0.3f);
 }
 
+TEST_F(CritterBehaviourTest, TheGroundBelowIsProbedOnceATick) {
+    addFloor(0);
+    Critter& critter = spawn("hench", {0, 0, 1.5f});
+    EXPECT_FLOAT_EQ(critter.findGroundBelow(2).value_or(-1), 1.0f);
+    addFloor(0.5f);
+    EXPECT_FLOAT_EQ(critter.findGroundBelow(2).value_or(-1), 1.0f) << "the world has not moved on";
+    EXPECT_FLOAT_EQ(critter.findGroundBelow(1).value_or(-1), 0.5f) << "another reach is another question";
+    tick();
+    const float feet = critter.getPosition().z - critter.bodyZRadius();
+    EXPECT_FLOAT_EQ(critter.findGroundBelow(2).value_or(-1), feet - 0.5f);
+}
+
 TEST_F(CritterBehaviourTest, TheDropShadowStrengthensAsItsTargetRises) {
     addFloor(0);
     Critter& critter = spawn("hench", {0, 0, 0.5f});

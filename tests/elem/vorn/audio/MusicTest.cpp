@@ -413,5 +413,19 @@ TEST_F(SampleDiscMusicTest, ThemesRunOnWithoutAGapAndChangeWhenAsked) {
     EXPECT_EQ(lua.eval("select('#', is_music_playing())"), "0");
 }
 
+TEST_F(SampleDiscMusicTest, EveryThemeStartsAtOnceAndRunsOnWithoutAGap) {
+    for (const char* theme : {"wander", "danger", "house", "slide", "boss", "game"}) {
+        SCOPED_TRACE(theme);
+        lua.run(std::string("play_music_theme('") + theme + "')");
+        const support::Signal music = speakers.listen(14).left;
+        const double onset = music.onset();
+        EXPECT_LT(onset, 0.2);
+        EXPECT_GT(quietest(music, onset + 0.6, 14), -60);
+        EXPECT_STREQ(DynamicMusic::currentTheme(), theme);
+        lua.run("stop_music(0)");
+        speakers.tick(2);
+    }
+}
+
 }  // namespace
 }  // namespace vorn
