@@ -30,8 +30,7 @@ end
 function figures.character(name, figure, ...)
     local path = "characters/" .. name
     local file = disc.resources(path .. ".res")
-    figure:writeBody(file, path)
-    figures.writeAnims(disc.resources(path .. "_anims.res"), path, figure, ...)
+    figures.writeAnims(figure:writeBody(file, path), path, figure, ...)
     return file
 end
 
