@@ -56,6 +56,10 @@ void paceMainLoopPass() {
     s_nextPassRetrace = getRetraceCount() + kRetracesPerPass;
 }
 
+bool isMainLoopPassDue() {
+    return getRetraceCount() >= s_nextPassRetrace;
+}
+
 RetraceListener::RetraceListener(std::function<void()> onRetrace) : onRetrace(std::move(onRetrace)) {
     listeners().push_back(this);
 }

@@ -25,6 +25,10 @@ void VIWaitForRetrace();
 /// call, because a game tick lasts two refresh periods. A late pass is not made up for.
 void paceMainLoopPass();
 
+/// Whether the two retraces of the current pass of the main loop have gone by, so that the next pass is due; always
+/// true before the first pass.
+bool isMainLoopPassDue();
+
 /// While it lives, its function is called after each wait for a retrace, with interrupts enabled. This is the place for
 /// host work that must go on during blocking waits too, such as reading the window's events.
 class RetraceListener {

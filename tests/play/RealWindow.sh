@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, driven by keys as a player would: the boot movie gives way to a key,
-# 300 frames take ten seconds of real time, and the reset key, like a request to quit, ends the program in order.
+# 300 frames take ten seconds of real time, the reset key, like a request to quit, ends the program in order, and the
+# card check before a new game keeps to its six seconds.
 # Usage: RealWindow.sh PROGRAM DISC WORK
 set -euo pipefail
 program=$(realpath "$1") disc=$(realpath "$2") work=$(realpath -m "$3")
@@ -50,8 +51,10 @@ screen=$work/Xvfb_screen0
 field() { od -A n -t u4 --endian=big -j $((4 * $1)) -N 4 "$screen" | tr -d ' '; }
 pixels=$(($(field 0) + 12 * $(field 19)))
 row=$(field 12)
-# Blue, green and red of the pixel near the top left corner of the picture, which the window covers.
-corner() { od -A n -t u1 -j $((pixels + 20 * row + 20 * 4)) -N 3 "$screen"; }
+# Blue, green and red of the screen's pixel at x $1, y $2; the window covers the screen.
+at() { od -A n -t u1 -j $((pixels + $2 * row + $1 * 4)) -N 3 "$screen"; }
+# Near the top left corner of the picture.
+corner() { at 20 20; }
 isMovie() { corner | awk '{ exit !($1 > 30 && $1 > $3 + 20) }'; }
 isBlack() { corner | awk '{ exit !($1 + $2 + $3 < 10) }'; }
 frames() { echo $(($(wc -l < stats.csv) - 1)); }
@@ -104,3 +107,31 @@ kill -TERM "$game"
 ended
 game=
 ((status == 0)) || fail "Asked to quit, the game ended with $status: $(cat game.err)"
+
+# A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 passes, before
+# the question of a save file comes. The check's title has a dark box where the front page and the question show the
+# wall, and the question's first button is blue where the check shows the brown floor.
+isChecking() { at 747 321 | awk '{ exit !($1 + $2 + $3 < 180) }'; }
+isQuestion() { at 450 360 | awk '{ exit !($1 > 120 && $1 > $3 + 50) }'; }
+rm -f stats.csv
+mkdir -p blank
+OSTRAVEL_DISC=$disc OSTRAVEL_CARD=$work/blank OSTRAVEL_STATS=$work/stats.csv "$program" levels/sample/front_end \
+    > game.out 2> game.err &
+game=$!
+window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
+[[ -n $window ]] || fail "The third run opened no window: $(cat game.err)"
+within 30 hasFrames 90 || fail "The front end drew no frames: $(cat game.err)"
+isChecking || isQuestion && fail "The front page shows what only the card pages should."
+xdotool windowfocus --sync "$window" key --delay 150 Up Up space
+within 10 isChecking || fail "New game did not check the card."
+checkedFrom=$(frames)
+shownAt=$(now)
+within 20 isQuestion || fail "The question of a save file did not come."
+passes=$(($(frames) - checkedFrom))
+echo "The card check showed for $passes passes, $(since "$shownAt") s."
+# The screen is looked at every 50 ms and more on a busy machine, so a few passes go uncounted at either end; a timer
+# that ran at twice its pace would take the page away after 90.
+((passes >= 165)) || fail "The card check showed for only $passes passes: its six seconds are 180."
+kill -TERM "$game"
+ended
+game=

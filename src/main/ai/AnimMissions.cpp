@@ -413,7 +413,7 @@ void redshirtHackMission(AIDispatch* dispatch, const char*) {
 void defaultCritterMessageHandler(AIDispatch* dispatch, const vorn::Message& message) {
     const auto* damage = message.as<vorn::DamageMessage>();
     Critter* self = dispatch->getCritter();
-    if (damage && self && !self->invulnerable)
+    if (damage && self && !self->isInvulnerable())
         dispatch->push(new DamageMessageMission(*damage));
 }
 

@@ -125,7 +125,7 @@ HenchmenAttackMission::Step HenchmenAttackMission::handleSwing() {
     }
     Critter* child = controlledChild();
     kesh::Mat4f weapon;
-    if (!child || child->invulnerable || !getAttachmentXform(&self, kWeaponMarker, &weapon))
+    if (!child || child->isInvulnerable() || !getAttachmentXform(&self, kWeaponMarker, &weapon))
         return FrameResult::Yield;
     kesh::Vec3f p = weapon.translation();
     kesh::Vec3f half{kHitBoxHalfSize, kHitBoxHalfSize, kHitBoxHalfSize};

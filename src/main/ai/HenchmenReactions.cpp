@@ -418,7 +418,7 @@ void knockbackHandler(AIDispatch* dispatch, const vorn::Message& message) {
         defaultCritterMessageHandler(dispatch, message);
         return;
     }
-    if (self->invulnerable)
+    if (self->isInvulnerable())
         return;
     int remaining = self->getHealth() - damage->amount;
     if (remaining > 0) {

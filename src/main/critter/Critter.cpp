@@ -270,7 +270,7 @@ void Critter::touchSurroundings() {
 bool Critter::ignoresDamage(int amount) const {
     if (hasAnyFeature(feature::kFollowers) || health <= 0)
         return true;
-    return amount <= WendleDamageMessage::kMaxResistibleAmount && (species->invulnerable || invulnerable);
+    return amount <= WendleDamageMessage::kMaxResistibleAmount && (species->invulnerable || isInvulnerable());
 }
 
 void Critter::onMessage(const vorn::Message& message) {

@@ -194,6 +194,9 @@ public:
     /// From 0 to 1; 0 without a maximum.
     float getHealthPercent() const;
     void setHealthPercent(float fraction);
+    /// Under either hold: the long one (`invulnerable`) or the short window of a player's attack (`tempInvulnerable`).
+    /// Blows, swings and the flash ask this; each hold is ended only by whoever set it.
+    bool isInvulnerable() const { return invulnerable || tempInvulnerable; }
     /// Marks it dead and tells its owner, once.
     void countOwnerDead();
     /// Either may be null.
@@ -291,7 +294,7 @@ public:
     bool blocking = false;          ///< reflects projectiles
     bool inStealthZone = false;     ///< unseen by enemies; a stealth zone sets it anew in every tick
     bool invulnerable = false;      ///< drops all but overwhelming damage
-    bool tempInvulnerable = false;  ///< safe from damage by touch
+    bool tempInvulnerable = false;  ///< the player control's short safety window; safe from touch damage too
     bool flashEnabled = true;       ///< flashes while invulnerable
     bool touchDamageEnabled = true;
     bool noTouchDamage = false;  ///< harmless, as when it is defeated; scripts take it for not alive

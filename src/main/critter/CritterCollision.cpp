@@ -14,7 +14,7 @@ namespace collision = plim::collision;
 
 /// What a critter's surface reports itself as.
 constexpr std::uint32_t kCritterSurface = collision::kAny | collision::kSolid | collision::kSlippery;
-/// A probe of ground this steep or steeper fails: the constant is a little under the cosine of 45 degrees.
+/// Ground that only a corner line of a child's probe finds fails this steep or steeper (just under cos 45 degrees).
 constexpr float kSteepestGroundZ = 0.7071f;
 /// The corner lines of a child's ground probe stand this share of its radius from the centre.
 constexpr float kCornerProbeShare = 0.8f;
@@ -141,34 +141,28 @@ bool Critter::zProbe(const kesh::Vec3f& from, const kesh::Vec3f& to, std::uint32
                      vorn::SimCollisionResult* result) const {
     const std::uint32_t probeMask = mask | collision::kSkipCritters;
     vorn::ThingTree& tree = *vorn::g_sim->thingTree;
-    bool hit = tree.collideSegment(this, from, to, probeMask, result);
-    if (!hit && isChild()) {
-        // A child standing over the edge of a ledge is held by it.
-        const float d = species->baseCollisionRadius * kCornerProbeShare;
-        vorn::SimCollisionResult best;
-        bool found = false;
-        for (const kesh::Vec3f corner : {kesh::Vec3f{d, d, 0}, {d, -d, 0}, {-d, d, 0}, {-d, -d, 0}}) {
-            vorn::SimCollisionResult probe;
-            probe.asker = this;
-            if (tree.collideSegment(this, from + corner, to + corner, probeMask, &probe) &&
-                (!found || probe.time < best.time)) {
-                best = probe;
-                found = true;
-            }
-        }
-        if (found) {
-            best.point = from + (to - from) * best.time;
-            *result = best;
-            hit = true;
-        } else {
-            *result = {};
-        }
-    } else if (!hit) {
-        *result = {};
-    }
-    if (result->normal.z <= kSteepestGroundZ)
+    // Ground struck by the centre line is ground, however steep.
+    if (tree.collideSegment(this, from, to, probeMask, result))
+        return result->hitThing != nullptr;
+    *result = {};
+    if (!isChild())
         return false;
-    return hit && result->hitThing;
+    // A child standing over the edge of a ledge is held by it, unless that edge is a slope too steep to stand on.
+    const float d = species->baseCollisionRadius * kCornerProbeShare;
+    bool found = false;
+    for (const kesh::Vec3f corner : {kesh::Vec3f{d, d, 0}, {d, -d, 0}, {-d, d, 0}, {-d, -d, 0}}) {
+        vorn::SimCollisionResult probe;
+        probe.asker = this;
+        if (tree.collideSegment(this, from + corner, to + corner, probeMask, &probe) &&
+            (!found || probe.time < result->time)) {
+            *result = probe;
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    result->point = from + (to - from) * result->time;
+    return result->normal.z > kSteepestGroundZ && result->hitThing;
 }
 
 }  // namespace game

@@ -56,7 +56,7 @@ void Critter::handleDamageOnTouch() {
         if (thing != vorn::g_sim->activePlayer)
             continue;
         Critter* child = thing->isCritter();
-        if (!child || child->invulnerable || child->tempInvulnerable)
+        if (!child || child->isInvulnerable())
             continue;
         const WendleDamageMessage damage(this, getPosition(), species->damageTouchAmount, species->damageTouchType,
                                          child->getPosition() - getPosition());
@@ -66,7 +66,7 @@ void Critter::handleDamageOnTouch() {
 }
 
 void Critter::flashInvulnerable() {
-    if (flash.update(invulnerable, tickSeconds(), &alpha) && body)
+    if (flash.update(isInvulnerable(), tickSeconds(), &alpha) && body)
         body->resetShaderOverride();
 }
 

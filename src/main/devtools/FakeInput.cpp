@@ -139,11 +139,11 @@ int fakeButtonPress(lua_State* state) {
     const int number = kesh::truncateTo<int>(vorn::ConfigTable("gameController").getFloat(action, -1.0f));
     if (number == -1)
         return 0;
-    // An entry outside the pad's buttons is no button.
-    const kesh::Button button = kesh::buttonFromNumber(number);
-    if (button == kesh::Button::Unmapped)
+    // Every one of the pad's thirteen buttons can be pressed, the last one too, though no hardware button is it; an
+    // entry outside them is no button.
+    if (number < 0 || number >= kesh::kButtonCount)
         return 0;
-    new FakeButtonTask(scheduler, button, seconds);
+    new FakeButtonTask(scheduler, static_cast<kesh::Button>(number), seconds);
     return 0;
 }
 

@@ -269,7 +269,7 @@ void NewPlayerControl::update() {
 void NewPlayerControl::processSticks() {
     Critter& self = *getCritter();
     const float dt = tickSeconds();
-    // The countdown owns the short safety after a blow; a longer invulnerability is another's to end.
+    // The countdown ends only the attack's short window; the longer safety after a blow is another's to end.
     if (self.tempInvulnerable) {
         invulnerableTime -= dt;
         if (invulnerableTime <= 0)

@@ -59,7 +59,7 @@ public:
     float getAimYaw() const { return aimYaw; }
     float getAimPitch() const { return aimPitch; }
 
-    /// Safe from touch damage for `seconds`.
+    /// Invulnerable for `seconds` (the bopper's window), beside any longer hold, which this leaves alone.
     void setTempInvulnerable(float seconds, bool unused);
 
     StickInput& mainStick() { return sticks[0]; }

@@ -141,7 +141,7 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
         BaseLevel* active = BaseLevel::activeLevel();
         if (!overwhelming && (values().letterBox.get() != 0 || (active && active->wantControllerPaused())))
             return;
-        if (!overwhelming && (self->invulnerable || damage->amount <= 0))
+        if (!overwhelming && (self->isInvulnerable() || damage->amount <= 0))
             return;
         if (subControl) {
             subControl->onMessage(CSDamageMessage(self, *damage));
@@ -160,7 +160,7 @@ void PlayerDispatch::onMessage(const vorn::Message& message) {
         return;
     }
     case vorn::MessageType::InLightField:
-        if (self && !self->invulnerable)
+        if (self && !self->isInvulnerable())
             reportSeenInLight(*self, message.sender);
         return;
     case vorn::MessageType::StuckInGoo:

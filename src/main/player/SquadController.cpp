@@ -169,6 +169,7 @@ void SquadController::switchToPlayer(int slot, bool chat) {
         previous->deactivateAllInventions();
         previous->targetable = true;
         previous->invulnerable = false;
+        previous->tempInvulnerable = false;
         previous->flashEnabled = true;
     }
     activeSlot = slot;

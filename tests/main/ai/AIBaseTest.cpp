@@ -67,6 +67,23 @@ TEST_F(AIBaseTest, ACritterThatCannotWalkStaysWhereItLandsOnAPlatform) {
     EXPECT_THAT(statue.getPosition(), support::isNear({4, 4, 1}));
 }
 
+TEST_F(AIBaseTest, ACritterStandsOnASlopeSteeperThanItCouldWalkUp) {
+    for (const float degrees : {50.0f, 60.0f}) {
+        auto slope = makePlatform(kesh::Mat4f::fromRotation({1, 0, 0}, degrees * kesh::kPi / 180));
+        slope->setGroundType({plim::collision::kSolid | plim::collision::kAny});
+        Critter& statue = spawnWith("statue", nullptr, {0, 0, 1.2f});
+        AIDispatch& dispatch = dispatchOf(statue);
+        for (int i = 0; i < 60; ++i) {
+            dispatch.sit(statue.getOrient());
+            tick();
+        }
+        EXPECT_EQ(dispatch.getReferenceFrame(), slope.get()) << degrees;
+        // Its feet, 1 below it, are on the slope where the slope crosses its vertical, at the origin.
+        EXPECT_GT(statue.getPosition().z, 0.9f) << degrees;
+        removeCritters();
+    }
+}
+
 TEST_F(AIBaseTest, ACritterTurnsWithTheGroundItStaysOnAndNotWhenItSteps) {
     Critter& critter = spawnWith("guard", nullptr);
     AIDispatch& dispatch = dispatchOf(critter);

@@ -132,11 +132,17 @@ TEST_F(AttackTest, AHenchmanRunningIntoAWallStopsAndIdlesFacingTheChild) {
 TEST_F(AttackTest, TheSwingSparesAnInvulnerableChildAndTheChaseNeverSwings) {
     // The child stands within the attack distance, right where the weapon marker swings.
     const Vec3f childAt{0, 1.2f, 1};
-    for (const bool chase : {false, true}) {
-        SCOPED_TRACE(chase ? "chase" : "attack");
+    struct Case {
+        bool chase;
+        bool shortWindow;  // the safety of the child's own attack, beside the longer one
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        const bool chase = c.chase;
+        SCOPED_TRACE(chase ? "chase" : c.shortWindow ? "attack on a child in its window" : "attack");
         Critter& henchman = spawnWith("guard", nullptr, {0, 0, 1});
         Critter& child = spawnChild(childAt);
-        child.invulnerable = true;
+        bool& hold = c.shortWindow ? child.tempInvulnerable : child.invulnerable;
+        hold = true;
         if (chase)
             start(henchman, new HenchmenChaseMission(&henchman));
         else
@@ -152,7 +158,7 @@ TEST_F(AttackTest, TheSwingSparesAnInvulnerableChildAndTheChaseNeverSwings) {
         EXPECT_EQ(anims.contains(critteranim::Detect), chase);
 
         // Once it can be hurt, the attack hits it and the chase still does not.
-        child.invulnerable = false;
+        hold = false;
         tick(60);
         EXPECT_EQ(childDamage().empty(), chase);
         removeCritters();

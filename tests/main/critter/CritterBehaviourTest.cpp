@@ -110,17 +110,20 @@ TEST_F(CritterBehaviourTest, ABroadcastReachesWhatIsNearOrOnlyTheCritters) {
 }
 
 TEST_F(CritterBehaviourTest, AnInvulnerableCritterFlashesWhileItStaysSo) {
-    Critter& critter = spawn("hench");
-    critter.invulnerable = true;
-    float lowest = 1;
-    for (int i = 0; i < 20; ++i) {
-        tick();
-        lowest = std::min(lowest, critter.alpha);
+    for (const bool shortWindow : {false, true}) {
+        Critter& critter = spawn("hench");
+        bool& hold = shortWindow ? critter.tempInvulnerable : critter.invulnerable;
+        hold = true;
+        float lowest = 1;
+        for (int i = 0; i < 20; ++i) {
+            tick();
+            lowest = std::min(lowest, critter.alpha);
+        }
+        EXPECT_FLOAT_EQ(lowest, 0.5f) << shortWindow;
+        hold = false;
+        tick(20);
+        EXPECT_FLOAT_EQ(critter.alpha, 1.0f) << shortWindow;
     }
-    EXPECT_FLOAT_EQ(lowest, 0.5f);
-    critter.invulnerable = false;
-    tick(20);
-    EXPECT_FLOAT_EQ(critter.alpha, 1.0f);
 }
 
 TEST_F(CritterBehaviourTest, TheHeadTurnsTowardsItsTargetButNeverFarFromItsPose) {

@@ -193,6 +193,18 @@ TEST_F(CritterTest, InvulnerabilityHoldsAgainstDamageUpToNinetyNine) {
     EXPECT_EQ(control->received.size(), 2u);
 }
 
+TEST_F(CritterTest, EitherHoldOfInvulnerabilityStopsDamageUpToNinetyNine) {
+    for (const bool shortWindow : {false, true}) {
+        auto* control = new RecordingControl;
+        Critter& critter = spawnWith("hench", control);
+        (shortWindow ? critter.tempInvulnerable : critter.invulnerable) = true;
+        critter.onMessage(WendleDamageMessage(nullptr, {}, 99, DamageType::Melee, {}));
+        EXPECT_TRUE(control->received.empty()) << shortWindow;
+        critter.onMessage(WendleDamageMessage(nullptr, {}, 100, DamageType::Melee, {}));
+        EXPECT_EQ(control->received.size(), 1u) << shortWindow;
+    }
+}
+
 TEST_F(CritterTest, HealthStopsAtNothing) {
     struct Case {
         int health;
@@ -283,6 +295,28 @@ TEST_F(CritterTest, AChildsGroundProbeIsHeldByALedgeUnderACorner) {
     EXPECT_FALSE(henchman.zProbe({10.3f, 3, 1}, {10.3f, 3, -1}, plim::collision::kSolid, &hit));
     EXPECT_EQ(hit.groundType.flags, plim::collision::kAny);
     EXPECT_EQ(hit.hitThing, nullptr);
+}
+
+TEST_F(CritterTest, SteepGroundStopsOnlyTheCornerLinesOfAChildsProbe) {
+    vorn::Platform slope(vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("floor"),
+                                            .allocator = sim.highPriAllocator});
+    slope.setGroundType({plim::collision::kSolid | plim::collision::kAny});
+    Critter& kid = spawn("kid", {5, 5, 2});
+    Critter& henchman = spawn("hench", {-5, 5, 2});
+    struct Case {
+        Critter* prober;
+        float degrees;
+        float bottom;  // of the probe down the z axis from 1; above 0 the centre line misses the slope there
+        bool ground;
+    };
+    // The corner lines stand 0.8 x 0.5 from the centre, where a slope through the origin is 0.4 tan(angle) high.
+    for (const Case& c : {Case{&henchman, 60, -1, true}, Case{&kid, 60, -1, true}, Case{&henchman, 50, -1, true},
+                          Case{&kid, 60, 0.2f, false}, Case{&kid, 30, 0.2f, true}}) {
+        slope.setMatrix(kesh::Mat4f::fromRotation({1, 0, 0}, c.degrees * kesh::kPi / 180));
+        vorn::SimCollisionResult hit;
+        EXPECT_EQ(c.prober->zProbe({0, 0, 1}, {0, 0, c.bottom}, plim::collision::kSolid, &hit), c.ground)
+            << (c.prober == &kid ? "kid " : "henchman ") << c.degrees << " to " << c.bottom;
+    }
 }
 
 TEST_F(CritterTest, AGroundProbePassesThroughCritters) {

@@ -157,6 +157,26 @@ TEST_F(PlayerActionStatesTest, ABlowHurtsThenIdlesAndBeingCaughtPlaysTheCatchThe
     EXPECT_TRUE(tickUntil(kCSDefeat, 120));
 }
 
+TEST_F(PlayerActionStatesTest, ABlowInTheAttacksShortWindowNeitherCostsHealthNorHurtsAndOneAfterItDoes) {
+    start(kSlotTobrek);
+    globals.setGroupHealth(10);
+    control().setTempInvulnerable(0.5f, false);  // as the swing opens it
+    const auto blow = [this] {
+        child().onMessage(WendleDamageMessage(nullptr, child().getPosition(), 1, DamageType::Melee, {0, 1, 0}));
+    };
+    blow();
+    tick();
+    EXPECT_FLOAT_EQ(globals.getGroupHealth(), 10);
+    EXPECT_NE(state(), kCSOuch);
+
+    tick(15);  // half a second is 15 ticks; the window has closed
+    ASSERT_FALSE(child().tempInvulnerable);
+    blow();
+    tick();
+    EXPECT_FLOAT_EQ(globals.getGroupHealth(), 9);
+    EXPECT_EQ(state(), kCSOuch);
+}
+
 TEST_F(PlayerActionStatesTest, AFirstPersonViewEndedFromOutsideShowsTheChildAgain) {
     start(kSlotMaren);
     control().handleTransition(TransitionType::Replace, kCSFirstPerson, nullptr);

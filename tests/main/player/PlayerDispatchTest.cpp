@@ -63,11 +63,14 @@ TEST_F(PlayerDispatchTest, OnlyOverwhelmingDamageGetsThroughSafetyAndNothingCome
     struct Case {
         int amount;
         bool invulnerable;
+        bool shortWindow;
         float health;
     };
-    for (const Case& c : {Case{0, false, 200}, Case{3, true, 200}, Case{99, true, 200}, Case{100, true, 100}}) {
+    for (const Case& c : {Case{0, false, false, 200}, Case{3, true, false, 200}, Case{99, true, false, 200},
+                          Case{100, true, false, 100}, Case{3, false, true, 200}, Case{100, false, true, 100}}) {
         globals.setGroupHealth(200);
         pim().invulnerable = c.invulnerable;
+        pim().tempInvulnerable = c.shortWindow;
         hit(rest + kesh::Vec3f{2, 0, 0}, c.amount, {-1, 0, 0});
         EXPECT_FLOAT_EQ(globals.getGroupHealth(), c.health) << c.amount;
     }

@@ -451,7 +451,7 @@ TEST_F(ScriptGlobalsTest, ACutSceneIsMarkedOnTheActiveLevel) {
 }
 
 TEST_F(ScriptGlobalsTest, AFakeButtonIsDownForItsTicksAndAFakeStickEasesInAndOut) {
-    lua.run("gameController = {jump = 0, broken = 40}");
+    lua.run("gameController = {jump = 0, last = 12, broken = 40}");
     kesh::ControllerState& pad = getGameController();
     // A script that runs between ticks queues its task for the tick after next.
     lua.run("fake_button_press(0.05, 'jump')");  // two ticks of a thirtieth
@@ -462,9 +462,16 @@ TEST_F(ScriptGlobalsTest, AFakeButtonIsDownForItsTicksAndAFakeStickEasesInAndOut
     tick();
     EXPECT_EQ(pad.buttons[kesh::Button::A], 0.0f);
     EXPECT_EQ(pad.injectedButtons[kesh::Button::A], 0.0f);
-    lua.run("fake_button_press('broken')");
+    // The thirteenth button, which no hardware button sets, is there to press; a number past it is no button.
+    const kesh::Button last = kesh::buttonFromNumber(12);
+    lua.run("fake_button_press('last')");
+    tick(2);
+    EXPECT_EQ(pad.buttons[last], 1.0f);
     tick();
-    EXPECT_EQ(pad.buttons[kesh::Button::Unmapped], 0.0f);
+    EXPECT_EQ(pad.buttons[last], 0.0f);
+    lua.run("fake_button_press('broken')");
+    tick(2);
+    EXPECT_EQ(pad.buttons[last], 0.0f);
 
     lua.run("fake_stick_press('left y=1 easeIn=1 easeOut=2')");
     tick(17);  // it sits out a tick, and then its sixteenth run is half a second in

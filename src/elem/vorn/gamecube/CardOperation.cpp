@@ -1,6 +1,6 @@
 #include "elem/vorn/gamecube/CardOperation.h"
 
-#include "elem/kesh/gamecube/Hardware.h"
+#include "elem/kesh/task/Scheduler.h"
 #include "platform/Retrace.h"
 #include "platform/Thread.h"
 
@@ -102,8 +102,14 @@ Result getResult(float* progress) {
 }
 
 Result getResultBlocking() {
-    while (s_queuedInFrame && getResult() == Result::Pending)
-        kesh::waitForNextFrame();
+    while (s_queuedInFrame && getResult() == Result::Pending) {
+        platform::VIWaitForRetrace();
+        // The worker answers, not a service, and the main loop's pass has run the services' frame for this tick: a
+        // frame more before the tick is over would run their timers, a card page's six seconds among them, at twice
+        // their pace on a page that asks the card in every tick. A wait that outlasts the tick keeps them going.
+        if (platform::isMainLoopPassDue())
+            kesh::getSystemScheduler().runFrame();
+    }
     return getResult();
 }
 

@@ -86,7 +86,8 @@ int blocksNeededFor(const WriteFileData& data);
 /// The result of the last operation. It is `Pending` before the first one, and at least until the video frame after
 /// the one that queued it. `progress` gets 0 while that is so, and then 1.
 Result getResult(float* progress = nullptr);
-/// Waits for the result frame by frame, with the system scheduler running. Call it before the program ends, too.
+/// Waits for the result retrace by retrace, with the system scheduler running a frame for each retrace after the tick
+/// of the main loop's current pass; within that tick the pass has run its frame. Call it before the program ends, too.
 Result getResultBlocking();
 
 }  // namespace vorn::mc

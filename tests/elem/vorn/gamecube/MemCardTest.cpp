@@ -1,9 +1,11 @@
 #include "elem/vorn/gamecube/MemCard.h"
 
+#include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/Md5.h"
 #include "elem/records/SurfaceResource.h"
 #include "mkdisc/RecordBuilder.h"
 #include "platform/Clock.h"
+#include "platform/Retrace.h"
 #include "support/Card.h"
 
 #include <gmock/gmock.h>
@@ -251,6 +253,22 @@ TEST_F(MemCardTest, AResultIsPendingInTheFrameThatAskedForIt) {
         getResult(&progress);
         EXPECT_EQ(progress, 1);
     }
+}
+
+TEST_F(MemCardTest, AWaitWithinAPassOfTheMainLoopGivesTheServicesNoFrameBeforeThePassesTickIsOver) {
+    kesh::Scheduler& system = kesh::getSystemScheduler();
+    platform::paceMainLoopPass();
+    system.runFrame();  // as the pass does
+    const std::uint32_t frame = system.getCurrentFrame();
+    // The card answers a retrace after it was asked, within the pass's tick of two.
+    deleteFile(kSlot, "none");
+    EXPECT_EQ(getResultBlocking(), Result::NoFile);
+    EXPECT_EQ(system.getCurrentFrame(), frame);
+    // In the next tick's first retrace the pass is due, so a wait there keeps the services going.
+    platform::VIWaitForRetrace();
+    deleteFile(kSlot, "none");
+    EXPECT_EQ(getResultBlocking(), Result::NoFile);
+    EXPECT_EQ(system.getCurrentFrame(), frame + 1);
 }
 
 }  // namespace
