@@ -32,6 +32,7 @@
 #include "main/framework/Globals.h"
 #include "main/framework/LoadingScreen.h"
 #include "main/framework/Reset.h"
+#include "main/framework/StartLevel.h"
 #include "main/levels/BaseLevel.h"
 #include "platform/Dvd.h"
 #include "platform/HostSettings.h"
@@ -76,8 +77,15 @@ bool checkDisc() {
 
 [[noreturn]] void refuseSwitch(const char* name) {
     gorel::DisplayOptions::printHandledArguments();
-    std::fprintf(stderr, "Unknown switch %s.\n", name);
+    std::fprintf(stderr, "Unknown switch %s. %s\n", name, game::kSwitchSummary);
     std::exit(1);
+}
+
+/// Whether the start level named on the command line, if any, can be judged and refused before a window opens.
+/// Without a display the game cannot run its scripts, so a level without a file of its own is refused then too.
+bool isStartLevelRefusedEarly() {
+    const char* level = game::globals.startLevel;
+    return level && *level && !platform::window::isDisplayNamed() && !game::discHoldsLevelFile(level);
 }
 
 void dumpVersions() {
@@ -117,6 +125,9 @@ int main(int argc, char** argv) {
     if (!checkDisc())
         return EXIT_FAILURE;
     const platform::HostSettings& host = platform::hostSettings();
+    if (!host.isUnattended() && isStartLevelRefusedEarly())
+        game::refuseStartLevel(game::globals.startLevel);
+    platform::reportUnusableCardFolder(host.cardFolder);
     std::unique_ptr<game::DriveScript> drive;
     if (host.isUnattended())
         drive = std::make_unique<game::DriveScript>(host.driveScript);

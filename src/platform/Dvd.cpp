@@ -111,6 +111,28 @@ std::string findDiscFile(const char* path) {
     return !error && isInside(found, root) && fs::is_regular_file(found, error) ? found.string() : std::string();
 }
 
+std::vector<std::string> listDiscFiles(const char* folder) {
+    std::error_code error;
+    const fs::path root = fs::canonical(hostSettings().discFolder, error);
+    const fs::path wanted = folder ? folder : "";
+    fs::path start = root;
+    for (const fs::path& name : wanted.relative_path()) {
+        start = name == ".." ? fs::path() : findChild(start, name);
+        if (start.empty())
+            return {};
+    }
+    std::vector<std::string> files;
+    for (fs::recursive_directory_iterator entry(start, error); !error && entry != fs::recursive_directory_iterator();
+         entry.increment(error)) {
+        std::error_code unreadable;
+        const fs::path found = fs::canonical(entry->path(), unreadable);
+        if (!unreadable && isInside(found, root) && fs::is_regular_file(found, unreadable))
+            files.push_back(entry->path().lexically_relative(root).generic_string());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
 int DVDConvertPathToEntrynum(const char* path) {
     const std::string hostPath = findDiscFile(path);
     if (hostPath.empty())

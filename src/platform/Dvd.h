@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +37,10 @@ void DVDInit();
 /// The host path of a file on the disc, or "" when there is none. Names match without regard to case. A path that is
 /// absolute, has ".." in it or leads out of the disc folder through a link names nothing.
 std::string findDiscFile(const char* path);
+
+/// The paths, relative to the disc and with "/" between names, of the files in `folder` of the disc and in the folders
+/// within it, sorted; empty when the disc has no such folder. Links that lead out of the disc are left out.
+std::vector<std::string> listDiscFiles(const char* folder);
 
 /// The number by which the file can be opened, or kNoDiscEntry.
 int DVDConvertPathToEntrynum(const char* path);

@@ -17,6 +17,7 @@ struct ButtonBinding {
     bool PadReport::*button;
     SDL_GameControllerButton controllerButton;
     SDL_Scancode key;
+    SDL_Scancode otherKey = SDL_SCANCODE_UNKNOWN;
 };
 
 constexpr ButtonBinding kButtons[] = {
@@ -25,7 +26,7 @@ constexpr ButtonBinding kButtons[] = {
     {&PadReport::x, SDL_CONTROLLER_BUTTON_X, SDL_SCANCODE_E},
     {&PadReport::y, SDL_CONTROLLER_BUTTON_Y, SDL_SCANCODE_Q},
     {&PadReport::z, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_SCANCODE_TAB},
-    {&PadReport::start, SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_RETURN},
+    {&PadReport::start, SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE},
     {&PadReport::up, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_SCANCODE_UP},
     {&PadReport::down, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_SCANCODE_DOWN},
     {&PadReport::left, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_SCANCODE_LEFT},
@@ -82,6 +83,10 @@ bool isForWindow(Uint32 modifiers) {
     return modifiers & KMOD_ALT;
 }
 
+bool isAlt(SDL_Scancode key) {
+    return key == SDL_SCANCODE_LALT || key == SDL_SCANCODE_RALT;
+}
+
 }  // namespace
 
 HostPads::HostPads() {
@@ -95,11 +100,16 @@ PadReports HostPads::read() {
     PadReports reports;
     for (int port = 0; port < kPadCount; ++port) {
         SDL_GameController*& controller = controllers[port];
-        if (controller && !SDL_GameControllerGetAttached(controller))
+        if (controller && !SDL_GameControllerGetAttached(controller)) {
             SDL_GameControllerClose(std::exchange(controller, nullptr));
+            keyboardAnswers &= port != 0;
+        }
         reports[port] = controller ? readController(controller) : PadReport{.error = PadError::NoController};
     }
-    addKeyboard(reports.front());
+    keyboardAnswers |= tapped.any() || controllers.front();
+    if (keyboardAnswers)
+        addKeyboard(reports.front());
+    tapped.reset();
     return reports;
 }
 
@@ -107,8 +117,11 @@ void HostPads::openNewControllers() {
     for (int device = 0; device < SDL_NumJoysticks(); ++device) {
         const bool isOpen = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
         const auto freePort = std::ranges::find(controllers, nullptr);
-        if (!isOpen && freePort != controllers.end() && SDL_IsGameController(device))
-            *freePort = SDL_GameControllerOpen(device);
+        if (isOpen || freePort == controllers.end() || !SDL_IsGameController(device))
+            continue;
+        *freePort = SDL_GameControllerOpen(device);
+        if (*freePort)
+            SDL_GameControllerSetPlayerIndex(*freePort, static_cast<int>(freePort - controllers.begin()));
     }
 }
 
@@ -119,19 +132,34 @@ void HostPads::setRumble(int port, bool on) {
 }
 
 int HostPads::watchEvent(void* self, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && !event->key.repeat && !isForWindow(event->key.keysym.mod))
-        static_cast<HostPads*>(self)->tapped.set(event->key.keysym.scancode);
+    auto& pads = *static_cast<HostPads*>(self);
+    if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP)
+        return 0;
+    const SDL_KeyboardEvent& key = event->key;
+    if (event->type == SDL_KEYUP) {
+        pads.heldForWindow.reset(key.keysym.scancode);
+    } else if (isForWindow(key.keysym.mod) || isAlt(key.keysym.scancode)) {
+        // A chord with Alt: whatever is down with it waits to be let go, in whichever order that happens.
+        const Uint8* held = SDL_GetKeyboardState(nullptr);
+        for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+            pads.heldForWindow[scancode] = pads.heldForWindow[scancode] || held[scancode];
+        pads.heldForWindow.set(key.keysym.scancode);
+    } else if (!key.repeat) {
+        pads.tapped.set(key.keysym.scancode);
+    }
     return 0;
 }
 
 void HostPads::addKeyboard(PadReport& report) {
     const Uint8* held = SDL_GetKeyboardState(nullptr);
     const bool heldKeysCount = !isForWindow(SDL_GetModState());
-    const auto isDown = [&](SDL_Scancode key) { return tapped[key] || (heldKeysCount && held[key]); };
+    const auto isDown = [&](SDL_Scancode key) {
+        return key != SDL_SCANCODE_UNKNOWN && !heldForWindow[key] && (tapped[key] || (heldKeysCount && held[key]));
+    };
 
     report.error = PadError::None;
     for (const ButtonBinding& binding : kButtons)
-        report.*binding.button |= isDown(binding.key);
+        report.*binding.button |= isDown(binding.key) || isDown(binding.otherKey);
     for (const StickKeys& keys : kStickKeys) {
         const int x = isDown(keys.right) - isDown(keys.left);
         const int y = isDown(keys.up) - isDown(keys.down);
@@ -142,7 +170,6 @@ void HostPads::addKeyboard(PadReport& report) {
         report.leftTrigger = PadReport::kTriggerReach;
     if (isDown(kRightTriggerKey))
         report.rightTrigger = PadReport::kTriggerReach;
-    tapped.reset();
 }
 
 }  // namespace platform

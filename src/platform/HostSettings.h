@@ -20,6 +20,10 @@ struct HostSettings {
     bool isUnattended() const { return !driveScript.empty(); }
 };
 
+/// When the card folder cannot hold saves (it is a file, lies under one, or may not be written), one line on standard
+/// error with the folder and the system's reason. The game finds out for itself, and shows its own page.
+void reportUnusableCardFolder(const std::string& folder);
+
 /// The settings in force, read from the environment on first use. Tests may change them before a device starts.
 HostSettings& hostSettings();
 

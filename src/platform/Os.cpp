@@ -1,15 +1,26 @@
 #include "platform/Os.h"
 
+#include "platform/HostSettings.h"
+#include "platform/Window.h"
+
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -45,6 +56,52 @@ ResetCallback s_resetCallback = nullptr;
 bool s_resetButtonDown = false;
 bool s_progressiveMode = false;
 
+/// Ends a fatal stop that waits in its box.
+void endFatalStop(int) {
+    std::_Exit(kFatalExitStatus);
+}
+
+/// The words of a /proc file of the process, each ended by a null character, as the kernel first gave them.
+std::vector<std::string> readNullSeparated(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\0', start), text.size());
+        words.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    return words;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+/// Runs the program again in this process. Every file of this run has been closed or flushed by then, and the files
+/// that the host libraries keep open are closed on the way.
+[[noreturn]] void startAgain() {
+    std::vector<std::string> arguments = readNullSeparated("/proc/self/cmdline");
+    std::vector<std::string> environment = readNullSeparated("/proc/self/environ");
+    std::fflush(nullptr);
+    close_range(STDERR_FILENO + 1, ~0u, CLOSE_RANGE_CLOEXEC);
+    execve("/proc/self/exe", pointersTo(arguments).data(), pointersTo(environment).data());
+    OSReport("The game could not start again (%s). Start it as before.\n", std::strerror(errno));
+    std::_Exit(EXIT_FAILURE);
+}
+
+bool s_restartAtExit = false;
+
+/// Registered before any device is made, so that it runs after the last of them has been taken down.
+[[maybe_unused]] const int s_restartHandler = std::atexit([] {
+    if (s_restartAtExit)
+        startAgain();
+});
+
 }  // namespace
 
 void OSReport(const char* format, ...) {
@@ -57,6 +114,10 @@ void OSReport(const char* format, ...) {
 void OSFatal(const char* message) {
     OSReport("%s%s", message, std::string_view(message).ends_with('\n') ? "" : "\n");
     std::fflush(nullptr);
+    // A box waits for its button; an interrupt from the terminal or a request to end stops the program as the button
+    // does.
+    std::signal(SIGINT, endFatalStop);
+    std::signal(SIGTERM, endFatalStop);
     // Taken out first, so that a failure inside the display cannot come round again.
     if (const auto show = std::exchange(s_fatalDisplay, nullptr))
         show(message);
@@ -116,7 +177,9 @@ void setResetButton(bool down) {
         s_resetCallback();
 }
 
-void OSResetSystem(ResetKind, std::uint32_t, bool) {
+void OSResetSystem(ResetKind kind, std::uint32_t, bool toSystemMenu) {
+    s_restartAtExit =
+        kind == ResetKind::Restart && !toSystemMenu && !window::closeRequested() && !hostSettings().isUnattended();
     std::exit(EXIT_SUCCESS);
 }
 

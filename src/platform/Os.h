@@ -54,13 +54,17 @@ void setResetButton(bool down);
 
 enum class ResetKind { Restart = 0, HotReset = 1 };
 
-/// Every kind of reset is an orderly exit with status 0 here.
+/// A restart ends the program as an exit does and then starts it again from power-on, as the same process, with the
+/// arguments and environment it was first given. The system menu and a hot reset, which has no disc to go back to,
+/// are an orderly exit with status 0; so is every reset once the user has asked the program to end, and every reset of
+/// a run under a drive script, whose end it is.
 [[noreturn]] void OSResetSystem(ResetKind kind, std::uint32_t resetCode, bool toSystemMenu);
 
 /// The reset code of a program that was restarted by software.
 inline constexpr std::uint32_t kResetCodeRestart = 0x8000'0000;
 
-/// Always 0: on the host every start is a cold one.
+/// Always 0: no reset code survives a restart here, and the one setting that it decides, progressive scan, is off at
+/// every start anyway.
 std::uint32_t OSGetResetCode();
 
 /// The console's progressive-scan setting; off at start.

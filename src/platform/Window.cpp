@@ -45,7 +45,7 @@ void startVideo(Mode mode) {
     }
     const bool driverChosen = isSet("SDL_VIDEODRIVER") || mode == Mode::OffScreen;
     // Without a display SDL falls back on a driver that shows nothing; asked to, it also prints its own complaints.
-    bool blind = !driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+    bool blind = !driverChosen && !isDisplayNamed();
     const bool started = !blind && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     blind |= started && !driverChosen &&
              (!std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") || !std::strcmp(SDL_GetCurrentVideoDriver(), "dummy"));
@@ -106,6 +106,10 @@ void open(Mode mode) {
     s_closeRequested = false;
     if (mode == Mode::Visible)
         setFatalDisplay(showFatalMessage);
+}
+
+bool isDisplayNamed() {
+    return isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
 void close() {

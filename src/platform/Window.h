@@ -12,6 +12,8 @@ enum class Mode {
 /// display or a capable driver the program ends with one line of advice. `gx::init` calls this too, in
 /// the mode that the host settings ask for.
 void open(Mode mode);
+/// Whether the environment names a display or a video driver for a visible window to open on.
+bool isDisplayNamed();
 /// Comes after `gx::shutdown`. A later `open` must ask for the same mode.
 void close();
 bool isOpen();

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -18,6 +20,21 @@ TEST(OsDeathTest, AFatalErrorIsPrintedThenShownAndExitsWith70) {
         OSFatal("100% lost");
     };
     EXPECT_EXIT(fail(), testing::ExitedWithCode(70), "^100% lost\nbox: 100% lost$");
+}
+
+TEST(OsDeathTest, AnInterruptOrARequestToEndClosesTheFatalBoxWith70) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        static int s_signal;
+        s_signal = signal;
+        const auto fail = [] {
+            setFatalDisplay([](const char*) {
+                std::raise(s_signal);
+                std::abort();
+            });
+            OSFatal("stuck");
+        };
+        EXPECT_EXIT(fail(), testing::ExitedWithCode(70), "^stuck\n$") << strsignal(signal);
+    }
 }
 
 TEST(OsDeathTest, APanicNamesItsPlace) {

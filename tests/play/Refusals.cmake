@@ -14,7 +14,8 @@ set(cases
     "no disc|OSTRAVEL_DISC=${WORK}/missing||1|^No disc folder at ${WORK}/missing\\."
     "no start-up file|OSTRAVEL_DISC=${WORK}/empty_disc||1|^The disc folder ${WORK}/empty_disc has no startup\\.res\\."
     "no display|OSTRAVEL_DISC=${DISC},${no_display}||1|^No display to open a window on"
-    "unknown switch|OSTRAVEL_DISC=${DISC},${no_display}|-nosound,-bogus|1|^Unknown switch -bogus\\."
+    "unknown switch|OSTRAVEL_DISC=${DISC},${no_display}|-nosound,-bogus|1|^Unknown switch -bogus\\. .* -norender, "
+    "unknown level|OSTRAVEL_DISC=${DISC},${no_display}|levels/sample/nosuch|1|^The disc holds no level \"levels/sample/nosuch\"\\. The levels in levels/sample are: .*levels/sample/yard\\."
     "record types walked|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/failing.drive|-nosound,-DumpVersions|0|-")
 
 foreach(case IN LISTS cases)

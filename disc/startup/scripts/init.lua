@@ -185,6 +185,12 @@ helptext.generic.dawn_line_1 = {
 helptext.generic.dawn_line_2 = {
     text = "And the children woke.", textPos = subtitlePos, justification = 2,
 }
+-- What the pulled-controller screen says while the game's controller is out.
+helptext.generic.pulled_controller = {
+    text = "The controller has been pulled out.<br><br>Plug it in again and press Start.",
+    textPos = { left = 0.15, top = 0.35, right = 0.85, bottom = 0.65 },
+    justification = 2,
+}
 helptext.generic.first_page = {
     text = "Chapter One<br>The House on the Hill<br><br>Press B to go on.",
     textPos = { left = 0.15, top = 0.3, right = 0.85, bottom = 0.8 },

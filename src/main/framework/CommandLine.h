@@ -20,6 +20,12 @@ struct CommandLine {
     const char* unknown = nullptr;  ///< the switch that was refused
 };
 
+/// What the game takes, for the line that refuses a switch.
+inline constexpr const char* kSwitchSummary =
+    "The game takes -nosound, -nomusic, -nocheat, -noparticles, -lock, -no-lock, -norender, -dumpversions, "
+    "-particlerunup TICKS, -player NAME, -loc LOCATOR, and -record, -playback, -no-record or -no-playback with a word "
+    "that is ignored; then a level and a start locator, as in: ostravel levels/sample/yard";
+
 /// Reads arguments 1 to argc - 1 into `options` and into `game::globals` (player, start level and locator). The first
 /// plain argument, the start level, has its backslashes turned into slashes in place.
 CommandLine::Outcome readCommandLine(int argc, char** argv, CommandLine& options);

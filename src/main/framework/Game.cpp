@@ -30,6 +30,7 @@
 #include "main/framework/LoadingScreen.h"
 #include "main/framework/Localization.h"
 #include "main/framework/PlayerResources.h"
+#include "main/framework/StartLevel.h"
 #include "main/framework/Taunt.h"
 #include "main/hud/HudMissions.h"
 #include "main/hud/LetterBox.h"
@@ -138,6 +139,9 @@ void gameInit() {
     vorn::registerSynchronousLoadingCallback(loadingLevelProgressTextOnly);
     loadStartupFiles();
     startLua();
+    // The scripts know every level now; a start level that nothing knows is refused before the long loads.
+    if (const char* level = globals.startLevel; level && *level && !isKnownLevel(level))
+        refuseStartLevel(level);
     vorn::DynamicMusic::loadThemes("dynamic_wendle");
     MenuPause::loadStrings();
     makeGameHeap();

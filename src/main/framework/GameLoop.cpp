@@ -258,6 +258,7 @@ void GameLoop::watchController() {
     kesh::ControllerState& pad = getGameController();
     if (pad.connected || !levelWatchesController())
         return;
+    controllerPulled = true;
     vorn::pauseAllSounds();
     pad.rumble = 0.0f;
     if (!std::exchange(pulledMessageShown, true) && sim->controllerRemovedText)

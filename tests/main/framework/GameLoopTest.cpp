@@ -15,6 +15,15 @@
 namespace game {
 namespace {
 
+/// A level that watches the game's controller, as the levels that are played do.
+class WatchingLevel final : public BaseLevel {
+public:
+    using BaseLevel::BaseLevel;
+    void render(float) override {}
+    bool shouldCheckControllerState() override { return true; }
+};
+const LevelType s_watchingLevel("WatchingLevel", LevelType::factory<WatchingLevel>, LevelType::Loading::NoFile);
+
 class GameLoopTest : public testing::Test {
 protected:
     GameLoopTest() {
@@ -28,10 +37,13 @@ protected:
             levels = {
                 check = { levelType = LevelType.HardwareCheckLevel, nextLevel = "second" },
                 second = { levelType = LevelType.HardwareCheckLevel, nextLevel = "check" },
+                watching = { levelType = LevelType.WatchingLevel },
             }
         )");
     }
     ~GameLoopTest() override {
+        getGameController() = {};
+        controllerPulled = false;
         loop->unloadLevel(true);
         loop.reset();
         vorn::endUpdate();
@@ -68,6 +80,35 @@ TEST_F(GameLoopTest, WhileIgnoreAllControlIsSetThePadReadsIdleAtEveryTick) {
     EXPECT_EQ(pad.mainStick, kesh::Vec2f());
     vorn::GameStateVar::set("ignoreAllControl", 0);
     pad = {};
+}
+
+TEST_F(GameLoopTest, APulledPadHoldsALevelThatWatchesItUntilStartOnAPadThatIsBack) {
+    loop->startPlaying("watching", nullptr, false);
+    kesh::ControllerState& pad = getGameController();
+    pad.connected = true;
+    loop->update(1);
+    EXPECT_FALSE(controllerPulled);
+
+    pad.connected = false;
+    loop->update(1);
+    EXPECT_TRUE(controllerPulled);
+    EXPECT_TRUE(loop->getLevel()->wantGamePaused());
+    pad.connected = true;
+    loop->update(1);
+    EXPECT_TRUE(controllerPulled) << "a pad that is back waits for Start";
+
+    pad.buttons[BUTTON_PAUSE] = 1.0f;
+    loop->update(1);
+    EXPECT_FALSE(controllerPulled);
+    EXPECT_TRUE(pad.acknowledged[BUTTON_PAUSE]) << "the press that took the screen away opens nothing else";
+    EXPECT_FALSE(loop->getLevel()->wantGamePaused());
+}
+
+TEST_F(GameLoopTest, APulledPadLeavesALevelThatDoesNotWatchItAlone) {
+    loop->startPlaying("check", nullptr, false);
+    getGameController().connected = false;
+    loop->update(1);
+    EXPECT_FALSE(controllerPulled);
 }
 
 TEST_F(GameLoopTest, TakesAPostedSwitchOnTheNextTick) {

@@ -2,11 +2,14 @@
 
 #include "elem/kesh/task/Scheduler.h"
 #include "main/save/SaveGame.h"
+#include "platform/HostSettings.h"
 #include "platform/Os.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace game {
 namespace {
@@ -26,7 +29,9 @@ protected:
     }
 };
 
-TEST_F(ResetTest, ActsOnReleaseAndEndsTheProgramOnTheEleventhFrame) {
+TEST_F(ResetTest, ActsOnReleaseAndEndsARunUnderADriveScriptOnTheEleventhFrame) {
+    // Elsewhere the console's restart starts the program again, which the real-window test sees.
+    const std::string previous = std::exchange(platform::hostSettings().driveScript, "reset.drive");
     platform::setResetButton(true);
     runSystemFrames(30);
     EXPECT_FALSE(gResetPending) << "held, the button does nothing";
@@ -41,6 +46,7 @@ TEST_F(ResetTest, ActsOnReleaseAndEndsTheProgramOnTheEleventhFrame) {
             std::exit(5);
         },
         testing::ExitedWithCode(0), "still running");
+    platform::hostSettings().driveScript = previous;
 }
 
 TEST_F(ResetTest, WaitsForTheCardWriteToEnd) {
