@@ -31,11 +31,11 @@ end
 function figures.character(name, figure, ...)
     local path = "characters/" .. name
     local file = disc.resources(path .. ".res")
-    figure:writeBody(file, path)
+    local anims = figure:writeBody(file, path)
     -- A figure without a head of its own (the youngest child in her pack) sounds about her size.
     local size = figure.headAt and figure.headAt[3] + figure.headRadius or 0.8
     require("sounds").character(file, name, size)
-    figures.writeAnims(disc.resources(path .. "_anims.res"), path, figure, ...)
+    figures.writeAnims(anims, path, figure, ...)
     return file
 end
 

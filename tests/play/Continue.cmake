@@ -2,6 +2,8 @@
 # another; fails unless both runs end with 0.
 #   cmake -DPROGRAM=... -DDISC=... -DFIRST=... -DSECOND=... -DWORK=... -P Continue.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/card)
 foreach(script ${FIRST} ${SECOND})
@@ -10,11 +12,10 @@ foreach(script ${FIRST} ${SECOND})
     if(first_line MATCHES "^#!(.*)$")
         separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
     endif()
-    execute_process(
+    run_quietly(status "${script}"
         COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${WORK}/card OSTRAVEL_DRIVE=${script}
                 ${PROGRAM} ${arguments}
-        WORKING_DIRECTORY ${WORK}
-        RESULT_VARIABLE status)
+        WORKING_DIRECTORY ${WORK})
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${script} ended with ${status}.")
     endif()

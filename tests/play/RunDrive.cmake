@@ -2,6 +2,8 @@
 # both runs end with 0 and leave the same screenshots, sound and card behind.
 #   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DWORK=... -P RunDrive.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
+
 file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
 set(arguments "")
 if(first_line MATCHES "^#!(.*)$")
@@ -12,11 +14,10 @@ foreach(run first second)
     set(folder ${WORK}/${run})
     file(REMOVE_RECURSE ${folder})
     file(MAKE_DIRECTORY ${folder}/card)
-    execute_process(
+    run_quietly(status "The ${run} run of ${SCRIPT}"
         COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card OSTRAVEL_DRIVE=${SCRIPT}
                 OSTRAVEL_SOUND_OUT=${folder}/sound.wav ${PROGRAM} ${arguments}
-        WORKING_DIRECTORY ${folder}
-        RESULT_VARIABLE status)
+        WORKING_DIRECTORY ${folder})
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "The ${run} run of ${SCRIPT} ended with ${status}.")
     endif()

@@ -2,6 +2,8 @@
 # seconds, and fails unless the two last pictures differ: the same frames on the virtual clock differ only by the stick.
 #   cmake -DPROGRAM=... -DDISC=... -DSTILL=... -DHELD=... -DWORK=... -P StickMoves.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
+
 set(levels yard workshop pim_path pim_slide music_room kite_shed menagerie crowd rats machine_hall boss_skellan
     boss_skellan_minion boss_skellan_pirate boss_tkb boss_tkb_hallway boss_mommy_spider boss_dnq_pair boss_dnq1_minion
     boss_dnq2_minion boss_grusk_wedding boss_finale_stage)
@@ -13,11 +15,10 @@ foreach(level IN LISTS levels)
         set(folder ${WORK}/${level}/${run})
         file(REMOVE_RECURSE ${folder})
         file(MAKE_DIRECTORY ${folder}/card)
-        execute_process(
+        run_quietly(status "${level} under ${script}"
             COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card OSTRAVEL_DRIVE=${script}
                     ${PROGRAM} levels/sample/${level}
-            WORKING_DIRECTORY ${folder}
-            RESULT_VARIABLE status)
+            WORKING_DIRECTORY ${folder})
         if(NOT status EQUAL 0)
             message(FATAL_ERROR "${level} under ${script} ended with ${status}.")
         endif()

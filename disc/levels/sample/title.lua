@@ -11,3 +11,8 @@ file:texture{ name = "splash/title", width = 512, height = 384, encoding = "rgb5
     { "text", text = "Ostravel", size = 64, at = { 256, 110 }, color = { 1, 0.95, 0.8 }, face = "serif_bold" },
     { "text", text = "Press A", size = 22, at = { 256, 340 }, color = { 1, 1, 1 } },
 } }
+
+-- The game loads a level file for every level it starts, the splash screens too. A splash has no world, and its
+-- picture lies in the file above, which the splash loads itself, so the splash screens' own level files hold nothing.
+disc.resources("loc/levels/english/splash_screen_german.res")
+disc.resources("levels/sample/title_german.res")

@@ -44,6 +44,9 @@ for _, shape in ipairs{"ball", "rod", "lathe"} do
     end
 end
 
+--- Writes the body `name` into `file` and starts the file "NAME_anims.res" that the game loads with every body it loads
+--- by name, and returns that file: a character's animations go there, and a prop whose few animations lie beside its
+--- body leaves it empty.
 function rig:writeBody(file, name)
     local swatches, lods = {}, {}
     for level, detail in ipairs(DETAIL) do
@@ -61,7 +64,8 @@ function rig:writeBody(file, name)
     for index, marker in ipairs(self.markers) do
         markers[index] = {marker[1], translate = marker.translate, size = marker.size}
     end
-    return file:body{name = name, bones = self.bones, markers = markers, rootMotion = ROOT_MOTION, lods = lods}
+    file:body{name = name, bones = self.bones, markers = markers, rootMotion = ROOT_MOTION, lods = lods}
+    return disc.resources(name .. "_anims.res")
 end
 
 local function turned(point, angles)

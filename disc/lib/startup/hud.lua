@@ -14,16 +14,23 @@ local function picture(name, width, height, paint)
     return file:texture{ name = name, width = width, height = height, screen = true, paint = paint }
 end
 
+-- The file that the panels below go in: the start-up file, but for a menu that loads a file of its own. The pictures
+-- stay in the start-up file, and a panel elsewhere finds them among the loaded files.
+local target = file
+
 --- The material of a picture, shared by every sheet that shows it unless `own` names one of its own: a counter swaps
 --- the texture of its icon's material, which must then change no other sheet.
 local materials = {}
 local function material(texture, own)
+    materials[target] = materials[target] or {}
+    local made = materials[target]
     local name = own or texture
-    if not materials[name] then
-        materials[name] = file:material{ name = "menus/hud/materials/" .. name, texture = texture, lit = false,
-                                         doubleSided = true, blend = "alpha", depthWrite = "never" }
+    if not made[name] then
+        made[name] = target:material{ name = "menus/hud/materials/" .. name, lit = false, doubleSided = true,
+                                      texture = target == file and texture or { texture, shared = true },
+                                      blend = "alpha", depthWrite = "never" }
     end
-    return materials[name]
+    return made[name]
 end
 
 local meshes = 0
@@ -34,7 +41,7 @@ local function sheet(texture, x, z, width, height, y, own)
     meshes = meshes + 1
     local name = "menus/hud/meshes/" .. meshes
     y = y or 0
-    file:mesh{ name = name, material = material(texture, own), vertices = {
+    target:mesh{ name = name, material = material(texture, own), vertices = {
         { x, y, z - height, uv = { 0, 0 } }, { x - width, y, z - height, uv = { 1, 0 } },
         { x - width, y, z, uv = { 1, 1 } }, { x, y, z, uv = { 0, 1 } } }, faces = { { 1, 2, 3, 4 } } }
     return { mesh = name }
@@ -73,7 +80,7 @@ local function panel(name, side, parts, connections, extra)
             { "fly.output[2]", "panel." .. slide[1] } } }
     for _, node in ipairs(extra or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(connections or {}) do graph.connections[#graph.connections + 1] = connection end
-    file:graph(graph)
+    target:graph(graph)
 end
 
 -- The pictures ---------------------------------------------------------------------------------------------------------
@@ -279,7 +286,9 @@ optionBar("fx_hud_offlomedhi", textures .. "bar_hearts.tif")
 optionBar("fx_hud_offlomedhi_off", textures .. "bar_back.tif")
 optionBar("fx_hud_offon", textures .. "bar_boss.tif")
 
--- The society's file behind the pause menu: a page, and the count of each kind of puzzle piece beside its token.
+-- The society's file behind the pause menu: a page, and the count of each kind of puzzle piece beside its token. The
+-- menu loads its own file while it is open.
+target = disc.resources("menus/menu_puzzle.res")
 local fileParts = { platform("paper", textures .. "pause_paper.tif", 2.2, 2.1, 4.4, 4.2, BACK) }
 for kind = 1, 5 do
     local z = 1.5 - 0.7 * (kind - 1)
@@ -288,6 +297,7 @@ for kind = 1, 5 do
     fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 0.6, z - 0.15)
 end
 panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts)
+target = file
 
 -- What dims the level under a menu: a dark sheet over the whole plane, below every panel. ------------------------------
 
