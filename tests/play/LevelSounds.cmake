@@ -1,9 +1,10 @@
 # Starts every level of the disc by name under level_sounds.script and fails unless each run ends with 0 with its
 # level's theme playing, leaves a recording in which something sounds, and never comes within a hair of full scale
-# (where the mix would clip).
+# (where the mix would clip), and none warns of a missing file or node.
 #   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DWORK=... -P LevelSounds.cmake
 
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 # A sample is heard when it is at least 1/128 of full scale (about -42 dB), and close to clipping from 127/128 on:
 # in 16-bit little-endian samples, whose high byte is not 00 or ff, or is 7f or 80.
 set(heard_sample "^..(0[1-9a-f]|[1-7].|[89a-e].|f[0-9a-e])$")
@@ -29,11 +30,10 @@ foreach(level_file IN LISTS level_files)
     else()
         file(WRITE ${folder}/level.drive "${script}expect is_music_playing()\n")
     endif()
-    execute_process(
+    run_quietly(status "levels/sample/${level}"
         COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card OSTRAVEL_DRIVE=${folder}/level.drive
                 OSTRAVEL_SOUND_OUT=${folder}/sound.wav ${PROGRAM} levels/sample/${level}
         WORKING_DIRECTORY ${folder}
-        RESULT_VARIABLE status
         TIMEOUT 120)
     if(NOT status EQUAL 0)
         message(SEND_ERROR "levels/sample/${level} ended with ${status}.")
