@@ -5,10 +5,11 @@
 --                 nodes = {{"critterGenerator", "boss", subject = "frog_king", script = "frog_boss", ...}},
 --                 connections = {...}, start = [[gamestate.boss_battle_state = 1]]})
 --
--- The room's floor is at z = 0 with its middle at the origin; the player starts 4 from its south wall, facing north,
+-- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall, facing north,
 -- and the camera "arena_camera" looks over the room from above that wall.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with
 -- `gamestate` at hand. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
+local mission = require "mission"
 local room = require "room"
 
 local arena = {}
@@ -51,7 +52,8 @@ function arena.level(file, spec)
         {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.55}, intensity = 0.55},
         {"transform", "lamp_place", translate = {0, 0, height - 0.5},
          {"light", "lamp", type = "point", index = 1, color = {1, 0.9, 0.75}, intensity = 0.9, cells = {ROOM}}},
-        {"playerLocation", "startspot", localPosition = {0, south + 4, 0}, cells = {ROOM}},
+        -- Far enough from the camera that the whole party stands in the picture, above the boss's meter.
+        {"playerLocation", "startspot", localPosition = {0, south + 5.5, 0}, cells = {ROOM}},
         {"transform", "view_place", translate = {0, south + 0.5, height - 0.5}, rotate = {1.0, 0, 0},
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
@@ -72,6 +74,9 @@ end
                              script = "return function(node)\n" .. spec.start .. "\nend\n"}
     end
     file:graph(require("sounds").doors(graph))
+    if spec.mission then
+        mission.write(file, spec.name, spec.mission[1], spec.mission[2])
+    end
 
     room.level(file, {name = level, graph = level .. "/graph",
         rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},

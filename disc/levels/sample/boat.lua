@@ -140,3 +140,7 @@ end
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "pond", min = { -9, -8 }, size = { 18, 18, 7 }, lights = { 0, 1 },
                 floor = { 0.2, 0.35, 0.5 }, walls = { 0.35, 0.5, 0.3 } } } })
+
+require "mission".write(file, "boat", "The Leech Pond",
+    "Keep the leeches off Aunt Quentha. Aim with the stick and fire peppermints with A; push the aim " ..
+    "against a side of the screen to look along the bank.")

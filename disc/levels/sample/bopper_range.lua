@@ -39,3 +39,7 @@ end
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "range", min = { -4, -6 }, size = { 8, 12, 4 }, lights = { 0, 1 },
                 floor = { 0.4, 0.45, 0.3 }, walls = { 0.6, 0.5, 0.45 } } } })
+
+require "mission".write(file, "bopper_range", "The Bopper Range",
+    "Hit the target with the bopper's head while it is in the red. Nine hits win the range, and it sends " ..
+    "you back to the yard.")

@@ -6,7 +6,8 @@ local ROOM = 0
 for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0.35, 0.45}},
                       {"boss_dnq2_minion", "dnq2_minion", "dnq2minion", {0.35, 0.45, 0.45}}} do
     local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor,
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = {"A Henchwoman",
+        "Beat the henchwoman. Between her stages she runs to the corners of the room; follow her."},
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {6, 4, 0}, cells = {ROOM}},

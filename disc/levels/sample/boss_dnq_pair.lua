@@ -14,4 +14,8 @@ for stop = 1, 8 do
                                                                              2 + 4 * math.sin(angle), 0},
                          cells = {ROOM}}
 end
-arena.level(arena.file(name), {name = name, size = {18, 18, 5}, floor = {0.5, 0.35, 0.4}, nodes = nodes})
+-- What the pause menu's Mission page says here.
+local mission = {"The Henchwomen",
+    "Beat the two henchwomen as they circle the middle of the room."}
+arena.level(arena.file(name), {name = name, mission = mission,
+                               size = {18, 18, 5}, floor = {0.5, 0.35, 0.4}, nodes = nodes})

@@ -29,6 +29,11 @@ for mark = 1, 7 do
     nodes[#nodes + 1] = {"locator", ("plStagePosition%02d"):format(mark), localPosition = {(mark - 4) * 1.8, 0, 0},
                          cells = {ROOM}}
 end
-arena.level(arena.file(name), {name = name, size = {20, 16, 5}, floor = {0.4, 0.25, 0.2}, nodes = nodes,
+-- What the pause menu's Mission page says here.
+local mission = {"The Stage",
+    "Stop the show: beat the dancers and the prop guy, and catch Grusk when he peeks from a trap " ..
+    "door."}
+arena.level(arena.file(name), {name = name, mission = mission,
+                               size = {20, 16, 5}, floor = {0.4, 0.25, 0.2}, nodes = nodes,
                                start = [[init_stage_battle(6)
 init_grusk_hud()]]})

@@ -13,4 +13,9 @@ for index, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
     nodes[#nodes + 1] = {"locator", place .. "1", localPosition = {x - 0.6, 4, 0}, cells = {ROOM}}
     nodes[#nodes + 1] = {"locator", place .. "2", localPosition = {x + 0.6, 6, 0}, cells = {ROOM}}
 end
-arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})
+-- What the pause menu's Mission page says here.
+local mission = {"The Wedding",
+    "Grusk hides behind the guests at the far end of the room. Find him and hit him each time he " ..
+    "shows himself."}
+arena.level(arena.file(name), {name = name, mission = mission,
+                               size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})

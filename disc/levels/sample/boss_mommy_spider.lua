@@ -5,7 +5,12 @@ local arena = require "arena"
 local ROOM = 0
 local name = "boss_mommy_spider"
 
-arena.level(arena.file(name), {name = name, size = {18, 16, 7}, floor = {0.3, 0.3, 0.28}, walls = {0.35, 0.33, 0.3},
+-- What the pause menu's Mission page says here.
+local mission = {"The Spider's Lair",
+    "Wake the mommy spider on the north wall and beat her. Watch out for the spider that drops from " ..
+    "the east wall."}
+arena.level(arena.file(name), {name = name, mission = mission,
+                               size = {18, 16, 7}, floor = {0.3, 0.3, 0.28}, walls = {0.35, 0.33, 0.3},
     nodes = {
         {"transform", "boss_place", translate = {0, 6.5, 1.4}, rotate = {0, 0, 3.1415927},
          {"critterGenerator", "boss", subject = "mommy_spider", script = "mommy_spider", cells = {ROOM}}},

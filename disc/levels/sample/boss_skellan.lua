@@ -5,7 +5,11 @@ local arena = require "arena"
 local ROOM = 0
 local name = "boss_skellan"
 
-arena.level(arena.file(name), {name = name, size = {20, 18, 6}, floor = {0.35, 0.3, 0.4}, walls = {0.4, 0.35, 0.5},
+-- What the pause menu's Mission page says here.
+local mission = {"Skellan",
+    "Beat Skellan. Between his phases he calls frogs from the pens beside his home."}
+arena.level(arena.file(name), {name = name, mission = mission,
+                               size = {20, 18, 6}, floor = {0.35, 0.3, 0.4}, walls = {0.4, 0.35, 0.5},
     nodes = {
         {"playerLocation", "teleport0", localPosition = {0, 4, 0}, cells = {ROOM}},
         {"playerLocation", "teleport1", localPosition = {-5, 2, 0}, cells = {ROOM}},

@@ -6,7 +6,8 @@ local ROOM = 0
 for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minion", {0.4, 0.45, 0.3}},
                       {"boss_skellan_pirate", "skellan_pirate", "skellan_pirate_minion", {0.3, 0.4, 0.5}}} do
     local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor,
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = {"Skellan's Charge",
+        "Skellan charges from spot to spot across the room. Step out of his way and strike when he stops."},
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 3, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {5, 0, 0}, cells = {ROOM}},

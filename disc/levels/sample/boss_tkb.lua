@@ -35,5 +35,9 @@ for row = 0, 2 do
     end
 end
 
-arena.level(file, {name = name, size = {20, 18, 6}, floor = {0.4, 0.32, 0.25}, walls = {0.45, 0.4, 0.35},
+-- What the pause menu's Mission page says here.
+local mission = {"TKB",
+    "Beat TKB. Keep off the trap doors and out from under the barrels that fall from above."}
+arena.level(file, {name = name, mission = mission,
+                   size = {20, 18, 6}, floor = {0.4, 0.32, 0.25}, walls = {0.45, 0.4, 0.35},
                    nodes = nodes, connections = connections})

@@ -126,3 +126,7 @@ room.level(file, { name = level, graph = level .. "/graph", meshes = lamps,
                 floor = { 0.45, 0.42, 0.38 }, walls = { 0.55, 0.5, 0.48 } } },
     navigation = { { { -HALF + 0.5, -HALF + 0.5, 0 }, { HALF - 0.5, -HALF + 0.5, 0 }, { HALF - 0.5, HALF - 0.5, 0 },
                      { -HALF + 0.5, HALF - 0.5, 0 } } } })
+
+require "mission".write(file, "crowd", "The Crowd",
+    "Forty of every kind of enemy fill this hall. Look around them all, and leave by the door to the " ..
+    "yard.")

@@ -143,3 +143,7 @@ end
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "stage", min = { -7, -8 }, size = { 14, 16, 5 }, lights = { 0, 1 },
                 floor = { 0.45, 0.3, 0.2 }, walls = { 0.5, 0.12, 0.15 } } } })
+
+require "mission".write(file, "gallery", "The Shooting Gallery",
+    "Shoot the eggs the stage hands throw and the crabs that leap from the wings before they reach you. " ..
+    "Aim with the stick, fire with A.")

@@ -31,7 +31,9 @@ return function(node)
 end
 ]] },
     -- One view of the whole shed from the door, so that the stick always walks the same way along the stands.
-    { "transform", "view_place", translate = { 0, -3.8, 3.3 }, rotate = { 0.85, 0, 0 },
+    -- High under the roof, so that a child jumping at the stands stays in the picture, and a little to the west, so
+    -- that the party, which comes in at the first stand, stands clear of the HUD's checklist on the left.
+    { "transform", "view_place", translate = { -1.2, -3.8, 5.5 }, rotate = { 0.85, 0, 0 },
       { "camera", "kite_shed_camera", enable = true, freezePlayer = false, fov = 1.5, cells = { SHED } } },
 }
 local connections = { { "door_yard_step.touch", "door_yard.activate" } }
@@ -47,5 +49,9 @@ for _, node in ipairs(nodes) do graph[#graph + 1] = node end
 file:graph(require("sounds").doors(graph))
 
 room.level(file, { name = level, graph = level .. "/graph",
-    rooms = { { name = "shed", min = { -5, -4 }, size = { 10, 6, 3.5 }, lights = { 0, 1 },
+    rooms = { { name = "shed", min = { -5, -4 }, size = { 10, 6, 6 }, lights = { 0, 1 },
                 floor = { 0.5, 0.4, 0.3 }, walls = { 0.55, 0.5, 0.45 } } } })
+
+require "mission".write(file, "kite_shed", "The Kite Shed",
+    "Take the string, the paper and the stick of the kite from their stands with Y, then put the kite " ..
+    "together.")

@@ -48,7 +48,12 @@ local function prop(nodeName, mesh, at)
             {"platform", nodeName, gameSolid = false, meshes = {{mesh = mesh, cells = {ROOM}, distance = 1000}}}}
 end
 
-arena.level(file, {name = name, size = {12, 14, 5}, floor = {0.4, 0.42, 0.45}, walls = {0.45, 0.42, 0.4},
+-- What the pause menu's Mission page says here.
+local mission = {"The Machine Hall",
+    "The clockwork of this hall runs on its own. Watch the coil, the arm and the belt, and keep clear" ..
+    " of the sparks."}
+arena.level(file, {name = name, mission = mission,
+                   size = {12, 14, 5}, floor = {0.4, 0.42, 0.45}, walls = {0.45, 0.42, 0.4},
     nodes = {
         prop("anvil", "machine_hall/anvil/mesh", {COIL[1], COIL[2], 0}),
         prop("post", "machine_hall/post/mesh", {-3, 2, 0}),

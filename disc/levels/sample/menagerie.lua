@@ -7,7 +7,8 @@ local room = require "room"
 local file = disc.resources("levels/sample/menagerie_german.res")
 local level = "levels/sample/menagerie"
 
-local PEN_WIDTH, PEN_DEPTH, CORRIDOR = 8, 8, 6
+-- The rooms are high enough for the player camera to look down on a jumping child from above and behind her.
+local PEN_WIDTH, PEN_DEPTH, CORRIDOR, HEIGHT = 8, 8, 6, 6
 
 -- Effects ------------------------------------------------------------------------------------------------------------
 
@@ -122,14 +123,16 @@ local pens = {
     { name = "assault_crab", species = "assault_crab", script = "assault_crab", at = { 0, 2 } },
 }
 
-local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, 4 }, lights = { 0, 1 },
+local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, HEIGHT }, lights = { 0, 1 },
                   floor = { 0.5, 0.45, 0.4 }, walls = { 0.6, 0.62, 0.55 } } }
 local doors, navigation = {}, {}
 local graph = { name = level .. "/graph", sourceName = level,
     { "light", "house_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.55 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.85 }, intensity = 0.35 } },
-    { "playerLocation", "startspot", localPosition = { PEN_WIDTH / 2, 2, 0 }, cells = { 0 } },
+    -- Facing east along the corridor, which leaves the player camera the room behind the party that a jump needs.
+    { "transform", "start_place", translate = { PEN_WIDTH * 1.5, CORRIDOR / 2, 0 }, rotate = { 0, 0, -1.5708 },
+      { "playerLocation", "startspot", cells = { 0 } } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
     -- The way back: a step across the corridor's west end, which the party walks into.
     { "transform", "door_yard_step_place", translate = { 0.3, CORRIDOR / 2, 0 },
@@ -148,7 +151,7 @@ for i, pen in ipairs(pens) do
     local x0 = (i - 1) * PEN_WIDTH
     local middle = { x0 + PEN_WIDTH / 2, CORRIDOR + PEN_DEPTH / 2 }
     local function place(offset) return { middle[1] + offset[1], middle[2] + offset[2], offset[3] or 0 } end
-    rooms[#rooms + 1] = { name = "pen_" .. pen.name, min = { x0, CORRIDOR }, size = { PEN_WIDTH, PEN_DEPTH, 4 },
+    rooms[#rooms + 1] = { name = "pen_" .. pen.name, min = { x0, CORRIDOR }, size = { PEN_WIDTH, PEN_DEPTH, HEIGHT },
                           lights = { 0, 1 }, floor = { 0.45, 0.38, 0.25 }, walls = { 0.55 + 0.03 * (i % 3), 0.5, 0.45 } }
     doors[#doors + 1] = { 1, i + 1, width = 3, height = 3.4 }
     navigation[#navigation + 1] = { { x0, 0.5, 0 }, { x0 + PEN_WIDTH, 0.5, 0 }, { x0 + PEN_WIDTH, CORRIDOR, 0 },
@@ -177,3 +180,7 @@ end
 
 file:graph(require("sounds").doors(graph))
 room.level(file, { name = level, graph = level .. "/graph", rooms = rooms, doors = doors, navigation = navigation })
+
+require "mission".write(file, "menagerie", "The Menagerie",
+    "Every kind of creature waits in a pen along this corridor. Watch what each one does, and keep out of" ..
+    " reach.")

@@ -183,3 +183,6 @@ end
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "music_room", min = { -WIDTH / 2, -DEPTH / 2 }, size = { WIDTH, DEPTH, HEIGHT }, lights = { 0, 1 },
                 floor = { 0.5, 0.35, 0.22 }, walls = { 0.55, 0.5, 0.6 } } } })
+
+require "mission".write(file, "music_room", "The Music Room",
+    "Stand on the red rug to play the piano, or on the blue rug to pick the strongbox's lock.")

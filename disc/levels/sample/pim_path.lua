@@ -66,3 +66,6 @@ end
 room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "hall", min = { -4, SOUTH }, size = { 14, NORTH - SOUTH, 6 }, lights = { 0, 1 },
                 floor = { 0.35, 0.5, 0.25 }, walls = { 0.6, 0.55, 0.5 } } } })
+
+require "mission".write(file, "pim_path", "Pim's Path",
+    "Walk Pim along the path from the south end of the hall to the north end.")

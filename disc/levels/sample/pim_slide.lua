@@ -102,3 +102,6 @@ room.level(file, { name = level, graph = level .. "/graph",
     rooms = { { name = "hall", min = { -5, SOUTH }, size = { 10, NORTH - SOUTH, 16 }, lights = { 0, 1 },
                 floor = { 0.35, 0.5, 0.25 }, walls = { 0.6, 0.55, 0.5 } } },
     meshes = trackMeshes, solids = trackSurfaces })
+
+require "mission".write(file, "pim_slide", "Pim's Slide",
+    "Ride the slide down to the foot of the track. Steer with the stick and jump with A.")

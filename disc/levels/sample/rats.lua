@@ -7,7 +7,8 @@ local file = disc.resources("levels/sample/rats_german.res")
 local level = "levels/sample/rats"
 
 local KITCHEN = 0
-local X0, Y0, WIDTH, DEPTH, HEIGHT = -8, -6, 16, 12, 3
+-- High enough for the player camera to look down on a jumping child from above and behind her.
+local X0, Y0, WIDTH, DEPTH, HEIGHT = -8, -6, 16, 12, 5
 local X1 = X0 + WIDTH
 -- Path points lie at a rat's middle, above the floor.
 local RAT_Z = 0.2
@@ -58,7 +59,8 @@ local graph = { name = level .. "/graph", sourceName = level,
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
     { "transform", "lamp_place", translate = { 0, 0, HEIGHT - 0.4 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { KITCHEN } } },
-    { "playerLocation", "startspot", localPosition = { 0, -4.5, 0 }, cells = { KITCHEN } },
+    -- With room behind the party for the player camera, so that a jump stays in view.
+    { "playerLocation", "startspot", localPosition = { 0, 0.5, 0 }, cells = { KITCHEN } },
 
     runPath(1, X0, 3, { { -3, 4 }, { 2, 1 } }, X1, -3),
     runPath(2, X1, -3, { { 3, -4 }, { -2, -1 } }, X0, 3),
@@ -91,3 +93,6 @@ room.level(file, { name = level, graph = level .. "/graph", meshes = meshes,
                 floor = { 0.5, 0.42, 0.32 }, walls = { 0.75, 0.7, 0.6 } } },
     navigation = { { { X0 + 0.2, Y0 + 0.2, 0 }, { X1 - 0.2, Y0 + 0.2, 0 }, { X1 - 0.2, Y0 + DEPTH - 0.2, 0 },
                      { X0 + 0.2, Y0 + DEPTH - 0.2, 0 } } } })
+
+require "mission".write(file, "rats", "The Kitchen",
+    "Chase the rats back into their holes, and mind the cellar rat: it bites.")

@@ -162,3 +162,7 @@ file:level{
     collision = "workshop/solid/level",
     navigation = {{{-x + 0.5, -y + 0.5, 0}, {x - 0.5, -y + 0.5, 0}, {x - 0.5, y - 0.5, 0}, {-x + 0.5, y - 0.5, 0}}},
 }
+
+require "mission".write(file, "workshop", "The Workshop",
+    "Try the inventions: hit the target boards and the dummy, inhale the apples and take what lies on the" ..
+    " way from the door.")

@@ -539,3 +539,7 @@ file:level{
     skyCell = SKY,
     skyPoint = { 0, 0, 0 },
 }
+
+require "mission".write(file, "yard", "The Yard",
+    "Every door of the yard leads somewhere. Find the parts of the children's inventions and bring them " ..
+    "home.")

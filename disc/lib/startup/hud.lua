@@ -18,27 +18,30 @@ end
 -- stay in the start-up file, and a panel elsewhere finds them among the loaded files.
 local target = file
 
+--- The material of a picture, shared by every sheet that shows it unless `own` names one of its own: a counter swaps
+--- the texture of its icon's material, which must then change no other sheet.
 local materials = {}
-local function material(texture)
+local function material(texture, own)
     materials[target] = materials[target] or {}
     local made = materials[target]
-    if not made[texture] then
-        made[texture] = target:material{ name = "menus/hud/materials/" .. texture, lit = false, doubleSided = true,
-                                         texture = target == file and texture or { texture, shared = true },
-                                         blend = "alpha", depthWrite = "never" }
+    local name = own or texture
+    if not made[name] then
+        made[name] = target:material{ name = "menus/hud/materials/" .. name, lit = false, doubleSided = true,
+                                      texture = target == file and texture or { texture, shared = true },
+                                      blend = "alpha", depthWrite = "never" }
     end
-    return made[texture]
+    return made[name]
 end
 
 local meshes = 0
 --- A picture laid on the plane: left edge `x` (towards the screen's left, so larger x), top `z`, `width` and
 --- `height` in plane units. The picture's rows are stored bottom up, so v runs up the plane. The camera looks down
 --- from y = 6.2, so a larger `y` lies over a smaller one.
-local function sheet(texture, x, z, width, height, y)
+local function sheet(texture, x, z, width, height, y, own)
     meshes = meshes + 1
     local name = "menus/hud/meshes/" .. meshes
     y = y or 0
-    target:mesh{ name = name, material = material(texture), vertices = {
+    target:mesh{ name = name, material = material(texture, own), vertices = {
         { x, y, z - height, uv = { 0, 0 } }, { x - width, y, z - height, uv = { 1, 0 } },
         { x - width, y, z, uv = { 1, 1 } }, { x, y, z, uv = { 0, 1 } } }, faces = { { 1, 2, 3, 4 } } }
     return { mesh = name }
@@ -47,8 +50,8 @@ end
 -- Layers of a panel, bottom first.
 local BACK, MIDDLE, FRONT = -0.4, 0, 0.4
 
-local function platform(name, texture, x, z, width, height, y)
-    return { "platform", name, meshes = { sheet(texture, x, z, width, height, y or FRONT) } }
+local function platform(name, texture, x, z, width, height, y, own)
+    return { "platform", name, meshes = { sheet(texture, x, z, width, height, y or FRONT, own) } }
 end
 
 -- Output 1 is 1 once the panel is in place and -1 while it leaves; output 2 scales input 2 by how far out it is.
@@ -127,6 +130,8 @@ for kind, color in ipairs(PIECES) do
           outline = 2, color = INK },
     })
 end
+-- What a count stands on: the game draws counts in light colours, which read only on a dark ground.
+picture(textures .. "count_back.tif", 64, 32, { { "rect", box = { 1, 1, 62, 30 }, radius = 10, color = INK } })
 picture(textures .. "list.tif", 64, 256, {
     { "rect", box = { 1, 1, 62, 254 }, radius = 10, color = PAPER },
     { "rect", box = { 1, 1, 62, 254 }, radius = 10, outline = 3, color = { 0.45, 0.3, 0.12 } },
@@ -174,11 +179,17 @@ panel("fx_hud_actionbutton", "left", {
 
 -- The mission panels, top right and top middle -------------------------------------------------------------------------
 
+--- The dark ground of a count whose digits stand on the locator at `x`, `z`: they rise from it and are centred on it.
+local function countBack(name, x, z)
+    return platform(name, textures .. "count_back.tif", x + 0.32, z + 0.3, 0.64, 0.38, MIDDLE)
+end
+
 --- A counter: a frame, a picture on the node "Menu_texture_nodeShape" and its number at "ammo_Locator".
 local function counter(name, z, icon)
     panel(name, "right", {
         platform("frame", textures .. "frame.tif", -1.7, z, 1.4, 0.6, BACK),
-        platform("Menu_texture_nodeShape", icon, -1.8, z - 0.05, 0.5, 0.5),
+        platform("Menu_texture_nodeShape", icon, -1.8, z - 0.05, 0.5, 0.5, FRONT, name .. "/icon"),
+        countBack("count_back", -2.65, z - 0.38),
         { "transform", "ammo_Locator", translate = { -2.65, 0, z - 0.38 } },
     })
 end
@@ -248,16 +259,19 @@ end
 for line = 1, 4 do
     pauseParts[#pauseParts + 1] = locator("locatorAreYouSure" .. line, 0, 1.1 - 0.36 * line)
 end
-for _, place in ipairs { { "locatorYes", 0.7, -0.75 }, { "locatorNo", -0.7, -0.75 },
+-- "Yes" above "No": Up and Down move between them.
+for _, place in ipairs { { "locatorYes", 0, -0.72 }, { "locatorNo", 0, -1.08 },
                          { "selectButtonOnlyLocator", 0, -1.45 }, { "selectButtonLocator", 0.75, -1.45 },
                          { "backButtonLocator", -0.75, -1.45 } } do
     pauseParts[#pauseParts + 1] = locator(place[1], place[2], place[3])
 end
+-- The Mission page (input 7) shows the level's own sheet, which its file carries (lib/mission.lua), above the paper.
+pauseParts[#pauseParts + 1] = { "effect", "mission", effect = "menus/pause/mission", localPosition = { 0, 0.2, 0 } }
 -- The pause menu also opens over the pickup cards and the assembly game, so it lies above every other menu's layers,
 -- the turning kite's included; the option bars, put at its locators, come along.
 local overMenus = { "transform", "over_menus", translate = { 0, 1.6, 0 } }
 for _, part in ipairs(pauseParts) do overMenus[#overMenus + 1] = part end
-panel("menus/pause/fx_pause_menu", "above", { overMenus })
+panel("menus/pause/fx_pause_menu", "above", { overMenus }, { { "control.fxIn[7]", "mission.loadEffect" } })
 
 -- The option bars: four steps, or off and on, filled from the left on input 6 (0 to 100).
 local function optionBar(name, fill)
@@ -279,6 +293,7 @@ local fileParts = { platform("paper", textures .. "pause_paper.tif", 2.2, 2.1, 4
 for kind = 1, 5 do
     local z = 1.5 - 0.7 * (kind - 1)
     fileParts[#fileParts + 1] = platform("token" .. kind, textures .. "puz" .. kind .. ".tif", 1.7, z + 0.25, 0.5, 0.5)
+    fileParts[#fileParts + 1] = countBack("count_back" .. kind, 0.6, z - 0.15)
     fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 0.6, z - 0.15)
 end
 panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts)
@@ -337,8 +352,9 @@ local filmPlaces = {}
 for film = 1, 9 do
     local x, z = TILE_X[(film - 1) % 3 + 1], TILE_Z[math.floor((film - 1) / 3) + 1]
     picture(textures .. "film" .. film .. ".tif", 64, 64, {
-        { "rect", box = { 4, 8, 56, 48 }, radius = 4, color = { 0.2, 0.2, 0.25 } },
-        { "rect", box = { 10, 14, 44, 36 }, color = { 0.55, 0.65, 0.8 } },
+        { "rect", box = { 4, 8, 56, 48 }, radius = 4, color = { 0.55, 0.55, 0.6 } },
+        -- A dark screen in a grey frame, so that the film's number reads.
+        { "rect", box = { 10, 14, 44, 36 }, color = { 0.2, 0.27, 0.45 } },
         { "text", text = tostring(film), size = 22, face = "sans_bold", at = { 32, 32 }, color = LIGHT },
     })
     films[#films + 1] = platform("film" .. film, textures .. "film" .. film .. ".tif", x + 0.4, z + 0.4, 0.8, 0.8,

@@ -35,9 +35,15 @@ gameController = {
     inhale = buttons.Y,
 }
 
+-- The player camera looks down on the child from high behind her, so that her whole jump, which takes her more than
+-- her height off the ground, stays in the picture. It keeps its usual distance behind her, so the pad steers as ever.
+gamestate["* camera/player offset/y"] = -3
+gamestate["* camera/player offset/z"] = 3.5
+
 playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim = "pim" }
 
 doresource("lua/species")
+doresource("lua/strings")
 doresource("lua/menus")
 doresource("lua/items")
 
@@ -177,27 +183,6 @@ helptext.levelName = ""
 function helptext.loadLevel(group)
     helptext.levelName = group
 end
-
--- The texts of the boot chain: the movie's two subtitles and the page after it, which waits to be closed.
-helptext.generic = helptext.generic or {}
-local subtitlePos = { left = 0.1, top = 0.82, right = 0.9, bottom = 0.95 }
-helptext.generic.dawn_line_1 = {
-    text = "Long ago, the sun rose over Ostravel.", textPos = subtitlePos, justification = 2,
-}
-helptext.generic.dawn_line_2 = {
-    text = "And the children woke.", textPos = subtitlePos, justification = 2,
-}
--- What the pulled-controller screen says while the game's controller is out.
-helptext.generic.pulled_controller = {
-    text = "The controller has been pulled out.<br><br>Plug it in again and press Start.",
-    textPos = { left = 0.15, top = 0.35, right = 0.85, bottom = 0.65 },
-    justification = 2,
-}
-helptext.generic.first_page = {
-    text = "Chapter One<br>The House on the Hill<br><br>Press B to go on.",
-    textPos = { left = 0.15, top = 0.3, right = 0.85, bottom = 0.8 },
-    justification = 2, blocking = true, mustClickThrough = false,
-}
 
 -- The kinds of scene object that break under blows. A platform node of type "luabreakable" or "healthbreakable"
 -- names its kind in "wendleBreakable".

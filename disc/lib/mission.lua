@@ -1,0 +1,45 @@
+-- What the pause menu's Mission page says in a level. The page's effect loads the effect "menus/pause/mission" while
+-- it shows that page, and each level's file carries its own: a sheet with the level's name and what to do there.
+--
+--     require "mission".write(file, "kite_shed", "The Kite Shed", "Take the three parts of the kite from ...")
+local mission = {}
+
+local INK = { 0.25, 0.15, 0.08 }
+local WIDTH, HEIGHT = 256, 192
+local LINE = 30  -- characters in a line of the text
+
+--- The text broken into lines at spaces, none longer than `LINE` characters unless one word is.
+local function wrap(text)
+    local lines, line = {}, ""
+    for word in text:gmatch("%S+") do
+        if line ~= "" and #line + 1 + #word > LINE then
+            lines[#lines + 1] = line
+            line = word
+        else
+            line = line == "" and word or line .. " " .. word
+        end
+    end
+    lines[#lines + 1] = line
+    return table.concat(lines, "\n")
+end
+
+function mission.write(file, level, title, text)
+    local prefix = "menus/pause/mission/" .. level
+    file:texture{ name = prefix .. ".tif", width = WIDTH, height = HEIGHT, screen = true, paint = {
+        { "text", text = title, size = 20, face = "serif_bold", at = { WIDTH / 2, 18 }, color = INK },
+        { "rect", box = { 48, 36, WIDTH - 96, 2 }, color = INK },
+        { "text", text = wrap(text), size = 14, face = "serif", at = { WIDTH / 2, 110 }, color = INK },
+    } }
+    file:material{ name = prefix .. "/material", texture = prefix .. ".tif", lit = false, doubleSided = true,
+                   blend = "alpha", depthWrite = "never" }
+    -- On the HUD's plane, in the middle of the pause menu's paper, above it; x runs to the left.
+    local left, top, right, bottom = 1.6, 1.75, -1.6, -0.65
+    file:mesh{ name = prefix .. "/mesh", material = prefix .. "/material", vertices = {
+        { left, 0, bottom, uv = { 0, 0 } }, { right, 0, bottom, uv = { 1, 0 } },
+        { right, 0, top, uv = { 1, 1 } }, { left, 0, top, uv = { 0, 1 } } }, faces = { { 1, 2, 3, 4 } } }
+    file:graph{ name = "menus/pause/mission",
+        { "effectControl", "control", autoUnload = true },
+        { "transform", "page", { "platform", "sheet", meshes = { { mesh = prefix .. "/mesh" } } } } }
+end
+
+return mission
