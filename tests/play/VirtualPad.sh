@@ -66,9 +66,11 @@ within 5 eval '! isPaused' || fail "The Start that took the pulled-controller sc
 # The keyboard is port 0 as well: with the pad pulled, its Escape takes the screen away, and then pauses.
 pad pull 0
 within 5 isPulledScreen || fail "Pulling the pad again did not bring up the pulled-controller screen."
-xdotool key Escape
+# Each press is held for a few ticks, and the second comes once the game has run on for a moment, as a player's would.
+xdotool keydown Escape sleep 0.15 keyup Escape
 within 5 eval '! isPulledScreen' || fail "Escape did not take the pulled-controller screen away."
-xdotool key Escape
+sleep 0.5
+xdotool keydown Escape sleep 0.15 keyup Escape
 within 5 isPaused || fail "Escape did not pause the game after the pad was pulled."
 
 kill -TERM "$game"
