@@ -28,6 +28,15 @@ local function with(base, notes)
     return layer
 end
 
+--- The same bar `count` times over.
+local function bars(bar, count)
+    return (string.rep(bar .. " | ", count):sub(1, -4))
+end
+-- The brushes' beats: steady, on the off-beat with a fill at the end, and skipping.
+local steady = bars("A7 A7 A7 A7", 4)
+local offbeat = bars("- A7 - A7", 3) .. " | - A7 A7 A7"
+local skipping = bars("A7 - A7 A7", 4)
+
 -- The yard: a wandering bell tune in A minor, and the alarm that interrupts it.
 track("wander_intro", 112, { with(bell, "- - E4 G4 | A4:2 G4:2"), with(pad, "A2+E3:4 | A2+E3:4") })
 track("wander_a", 112, { with(bell, "E5 G5 A5:2 | G5 - E5:2"), with(pad, "A2+E3:4 | C3+G3:4") })
@@ -49,13 +58,13 @@ track("house_c", 96, { with(bell, "C6 - G5 - | A5 - E5 - | F5 - C5 - | D5:2 G5:2
 
 -- The youngest child's paths and slide: a skipping tune in F major.
 track("slide_intro", 132, { with(bell, "C5 F5 A5 C6 | A5:2 G5:2"), with(bass, "F2 C3 F2 C3 | C2 G2 C2 G2"),
-                            with(pad, "F2+C3:4 | C2+G2:4"), with(brush, "A7 A7 A7 A7 | A7 A7 A7 A7") })
+                            with(pad, "F2+C3:4 | C2+G2:4"), with(brush, bars("A7 A7 A7 A7", 2)) })
 track("slide_a", 132, { with(flute, "F5 A5 C6 A5 | G5 E5 C5:2 | D5 F5 A5 F5 | E5 G5 F5:2"),
                         with(bass, "F2 C3 F2 C3 | C2 G2 C2 G2 | D2 A2 D2 A2 | C2 G2 F2 C3"),
-                        with(brush, "A7 A7 A7 A7 | A7 A7 A7 A7 | A7 A7 A7 A7 | A7 A7 A7 A7") })
+                        with(brush, steady) })
 track("slide_b", 132, { with(flute, "A5 Bb5 C6 A5 | G5:2 E5:2 | F5 G5 A5 C6 | F5:4"),
                         with(bass, "Bb1 F2 Bb1 F2 | C2 G2 C2 G2 | F2 C3 A2 C3 | F2 C3 F2 C2"),
-                        with(brush, "A7 A7 A7 A7 | A7 A7 A7 A7 | A7 A7 A7 A7 | A7 A7 A7 A7") })
+                        with(brush, steady) })
 
 -- The boss arenas: a driving line in D minor with a drum under it.
 track("boss_intro", 140, { with(lead, "D3 - D3 - | D3 - F3 E3"), with(drum, "D2 - D2 - | D2 - D2 D2"),
@@ -63,11 +72,11 @@ track("boss_intro", 140, { with(lead, "D3 - D3 - | D3 - F3 E3"), with(drum, "D2 
 track("boss_a", 140, { with(lead, "D4 F4 A4 F4 | C4 E4 G4 E4 | Bb3 D4 F4 D4 | A3 C#4 E4 A4"),
                        with(bass, "D2 D2 D2 D2 | C2 C2 C2 C2 | Bb1 Bb1 Bb1 Bb1 | A1 A1 A1 A1"),
                        with(drum, "D2 - D2 - | D2 - D2 - | D2 - D2 - | D2 - D2 D2"),
-                       with(brush, "- A7 - A7 | - A7 - A7 | - A7 - A7 | - A7 A7 A7") })
+                       with(brush, offbeat) })
 track("boss_b", 140, { with(lead, "A4:2 G4 F4 | E4:2 D4 E4 | F4 E4 D4 C4 | D4:2 A3:2"),
                        with(bass, "F2 F2 F2 F2 | C2 C2 C2 C2 | Bb1 Bb1 A1 A1 | D2 D2 D2 D2"),
                        with(drum, "D2 - D2 - | D2 - D2 - | D2 - D2 - | D2 D2 D2 D2"),
-                       with(brush, "- A7 - A7 | - A7 - A7 | - A7 - A7 | - A7 A7 A7") })
+                       with(brush, offbeat) })
 track("boss_coda", 140, { with(lead, "D4 A3 F3 D3 | D3:4"), with(pad, "D2+A2:4 | D2+F2+A2:4") })
 
 -- The mini-games: a quick, cheerful tune in G major.
@@ -75,7 +84,7 @@ track("game_intro", 150, { with(bell, "G4 B4 D5 G5 | F#5 D5 A4:2"), with(pluck, 
                            with(pad, "G2+D3:4 | D2+A2:4") })
 track("game_a", 150, { with(bell, "G5 D5 B4 D5 | E5 C5 A4 C5 | D5 B4 G4 B4 | A4 F#4 D4:2"),
                        with(pluck, "G2 D3 G2 D3 | C2 G2 C2 G2 | G2 D3 G2 D3 | D2 A2 D2 A2"),
-                       with(brush, "A7 - A7 A7 | A7 - A7 A7 | A7 - A7 A7 | A7 - A7 A7") })
+                       with(brush, skipping) })
 track("game_b", 150, { with(bell, "B4 C5 D5 G5 | F#5 E5 D5:2 | C5 D5 E5 A5 | G5:2 D5:2"),
                        with(pluck, "G2 D3 B2 D3 | D2 A2 F#2 A2 | C2 G2 E2 G2 | G2 D3 G2 D3"),
-                       with(brush, "A7 - A7 A7 | A7 - A7 A7 | A7 - A7 A7 | A7 - A7 A7") })
+                       with(brush, skipping) })

@@ -37,6 +37,15 @@ protected:
         platform->setFeatures(vorn::feature::kObstacle);
         return platform;
     }
+
+    /// Lets the critter's controller hold it still, on whatever it falls to, for `ticks` ticks.
+    void sitFor(Critter& critter, int ticks) {
+        AIDispatch& dispatch = dispatchOf(critter);
+        for (int i = 0; i < ticks; ++i) {
+            dispatch.sit(critter.getOrient());
+            tick();
+        }
+    }
 };
 
 TEST_F(AIBaseTest, ACritterThatCannotWalkSitsWhereItsPlatformHasGone) {
@@ -54,10 +63,7 @@ TEST_F(AIBaseTest, ACritterThatCannotWalkStaysWhereItLandsOnAPlatform) {
     platform->setGroundType({plim::collision::kSolid | plim::collision::kAny});
     Critter& statue = spawnWith("statue", nullptr, {3, 4, 1.2f});
     AIDispatch& dispatch = dispatchOf(statue);
-    for (int i = 0; i < 30; ++i) {
-        dispatch.sit(statue.getOrient());
-        tick();
-    }
+    sitFor(statue, 30);
     ASSERT_EQ(dispatch.getReferenceFrame(), platform.get());
     EXPECT_THAT(statue.getPosition(), support::isNear({3, 4, 1}));
 
@@ -73,10 +79,7 @@ TEST_F(AIBaseTest, ACritterStandsOnASlopeSteeperThanItCouldWalkUp) {
         slope->setGroundType({plim::collision::kSolid | plim::collision::kAny});
         Critter& statue = spawnWith("statue", nullptr, {0, 0, 1.2f});
         AIDispatch& dispatch = dispatchOf(statue);
-        for (int i = 0; i < 60; ++i) {
-            dispatch.sit(statue.getOrient());
-            tick();
-        }
+        sitFor(statue, 60);
         EXPECT_EQ(dispatch.getReferenceFrame(), slope.get()) << degrees;
         // Its feet, 1 below it, are on the slope where the slope crosses its vertical, at the origin.
         EXPECT_GT(statue.getPosition().z, 0.9f) << degrees;

@@ -55,6 +55,14 @@ protected:
         return shot;
     }
 
+    /// A spit of `kind` thrown at 30 a second along X; it flies, lands and lies for its stick duration.
+    Projectile_Goo* throwSpit(const char* kind) {
+        auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
+        weak = goo;
+        goo->initWithEffectHandle(nullptr, ProjectileData::find(kind), kProjectileEffectFlags, 0);
+        return goo;
+    }
+
     kesh::WeakPtr<vorn::EffectDriver> weak;
 };
 
@@ -197,9 +205,7 @@ TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
     for (const auto& [normalZ, lands] : cases) {
         const float across = std::sqrt(1 - normalZ * normalZ);
         const support::Dummy slope = wall(1.5f, Vec3f{-across, 0, normalZ});
-        auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
-        weak = goo;
-        goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), kProjectileEffectFlags, 0);
+        Projectile_Goo* goo = throwSpit("shots/fx_goo");
         tick(2);
         ASSERT_TRUE(weak);
         EXPECT_EQ(goo->landed, lands) << normalZ;
@@ -214,9 +220,7 @@ TEST_F(ProjectileTest, SpitSlidesDownWallsAndLandsOnWhatIsFlatterThanThem) {
 
 TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
     support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
-    auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
-    weak = goo;
-    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_goo"), kProjectileEffectFlags, 0);
+    Projectile_Goo* goo = throwSpit("shots/fx_goo");
     tick(2);
     ASSERT_TRUE(goo->landed);
     EXPECT_FALSE(goo->wallStickEffect.empty());
@@ -235,9 +239,7 @@ TEST_F(ProjectileTest, LandedSpitEndsWhenItsTimeIsUpAndItsEffectSaysItIsDone) {
 
 TEST_F(ProjectileTest, SpitWithNoEffectLeftToEndItIsFreedOnceItsTimeIsUp) {
     support::Dummy floor = wall(1.5f, Vec3f{0, 0, 1});
-    auto* goo = new Projectile_Goo({}, plim::CellID::INVALID, {30, 0, 0}, {}, nullptr);
-    weak = goo;
-    goo->initWithEffectHandle(nullptr, ProjectileData::find("shots/fx_bare_goo"), kProjectileEffectFlags, 0);
+    Projectile_Goo* goo = throwSpit("shots/fx_bare_goo");
     tick(2);
     ASSERT_TRUE(goo->landed);
     EXPECT_TRUE(goo->wallStickEffect.empty()) << "its kind has no wall effect";
