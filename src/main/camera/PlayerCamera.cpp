@@ -31,6 +31,11 @@ constexpr float kStickRestRadius = 0.15f;
 constexpr float kLongOcclusionTicks = 10;
 constexpr float kOcclusionResetAngle = 0.08727f;
 constexpr float kLookDamping = 0.015f;
+/// The room the eye keeps from whatever blocks the view: a little more than the reach of the near plane's corners
+/// (0.25 ahead, 80 degrees across a 4:3 picture), so that no surface beside the eye cuts into the picture.
+constexpr float kEyeClearance = 0.4f;
+/// How many surfaces the desired position slides along before it is simply drawn in: enough for a corner.
+constexpr int kMostSlides = 3;
 
 /// The camera's tunables, made with their defaults on first use and never destroyed.
 struct Tuning {
@@ -92,6 +97,19 @@ float rayCast(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Ve
     if (from == to || !vorn::g_sim->thingTree->collideSegment(camera, from, to, kSightMask, &hit))
         return 1.0f;
     return std::clamp(hit.time, 0.0f, 1.0f);
+}
+
+/// Where a ball of the eye's clearance, moved from `from` to `to`, first meets something that blocks the view.
+bool sweepEye(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to,
+              vorn::SimCollisionResult* contact) {
+    if (from == to)
+        return false;
+    vorn::MovingSphereCollisionData sweep;
+    sweep.mover = camera;
+    sweep.radius = sweep.verticalRadius = kEyeClearance;
+    sweep.mask = kSightMask;
+    sweep.setPath(from, to);
+    return vorn::g_sim->thingTree->collideMovingSphere(sweep, contact);
 }
 
 kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec3f& desired,
@@ -421,8 +439,29 @@ void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
     desiredPosition += velocity * dt;
 }
 
+// The steering would leave the desired position wherever the pull behind the target takes it, walls or not, and the
+// eye on the far side of any wall that it comes up against. So the desired position slides along what it would pass,
+// and stays the eye's clearance in front of it: no wall stands between the eye and the target, and no wall is near
+// enough to the eye to be cut by the near plane.
+void PlayerCamera::keepInView(const kesh::Vec3f& target) {
+    vorn::SimCollisionResult contact;
+    for (int slide = 0; slide < kMostSlides; ++slide) {
+        if (!sweepEye(this, target, desiredPosition, &contact))
+            return;
+        const kesh::Vec3f n = contact.normal;
+        const float depth = kEyeClearance - kesh::dot(desiredPosition - contact.point, n);
+        if (depth <= 0)
+            break;
+        desiredPosition += n * depth;
+        velocity -= n * std::min(kesh::dot(velocity, n), 0.0f);
+    }
+    if (sweepEye(this, target, desiredPosition, &contact))
+        desiredPosition = kesh::lerp(contact.time, target, desiredPosition);
+}
+
 void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     Tuning& t = tuning();
+    keepInView(target);
     const kesh::Vec3f d = (desiredPosition - target) * t.radialTestScale.get();
     float clear = rayCast(this, target, target + d);
 

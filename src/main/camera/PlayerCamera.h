@@ -71,6 +71,7 @@ private:
     void updateManualRotation(const kesh::Vec3f& target, float dt);
     void updateOrientation(const kesh::Vec3f& target, float dt, bool snap);
     void updatePosition(const kesh::Vec3f& target, float dt);
+    void keepInView(const kesh::Vec3f& target);
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
