@@ -6,6 +6,8 @@ local level = "levels/sample/yard"
 
 local COURTYARD, HALL, SHED, SKY = 0, 1, 2, 3
 local WALL = 4
+-- The courtyard's walls stand higher than the player camera's eye ever goes, so that it never looks over them.
+local COURTYARD_WALL = 5.5
 
 -- Textures and materials ---------------------------------------------------------------------------------------------
 
@@ -135,10 +137,10 @@ end
 
 -- The courtyard: 24 by 20, open to the sky, with a gap north into the hall and east into the shed.
 floor("grass", COURTYARD, -12, -10, 12, 10, 0)
-wall(COURTYARD, 12, -10, -12, -10, WALL)
-wall(COURTYARD, -12, -10, -12, 10, WALL)
-wall(COURTYARD, -12, 10, 12, 10, WALL, { 10.5, 13.5 }, 3)
-wall(COURTYARD, 12, 10, 12, -10, WALL, { 9, 12 }, 3)
+wall(COURTYARD, 12, -10, -12, -10, COURTYARD_WALL)
+wall(COURTYARD, -12, -10, -12, 10, COURTYARD_WALL)
+wall(COURTYARD, -12, 10, 12, 10, COURTYARD_WALL, { 10.5, 13.5 }, 3)
+wall(COURTYARD, 12, 10, 12, -10, COURTYARD_WALL, { 9, 12 }, 3)
 quad("cobbles", COURTYARD, { { -1.5, -10, 0.01 }, { 1.5, -10, 0.01 }, { 1.5, 10, 0.01 }, { -1.5, 10, 0.01 } }, 0.25,
      { solid = false })
 
