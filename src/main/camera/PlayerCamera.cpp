@@ -36,6 +36,11 @@ constexpr float kLookDamping = 0.015f;
 constexpr float kEyeClearance = 0.4f;
 /// How many surfaces the desired position slides along before it is simply drawn in: enough for a corner.
 constexpr int kMostSlides = 3;
+/// Against a wall that the target stands nearer to than the clearance, the eye stays this much nearer the wall than the
+/// target, and so still looks away from the wall and keeps its heading, but never nearer than the least clearance:
+/// the near plane reaches that far back towards a wall behind the eye when it looks steeply down.
+constexpr float kBehindTarget = 0.05f;
+constexpr float kLeastClearance = 0.2f;
 
 /// The camera's tunables, made with their defaults on first use and never destroyed.
 struct Tuning {
@@ -439,29 +444,29 @@ void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
     desiredPosition += velocity * dt;
 }
 
-// The steering would leave the desired position wherever the pull behind the target takes it, walls or not, and the
-// eye on the far side of any wall that it comes up against. So the desired position slides along what it would pass,
-// and stays the eye's clearance in front of it: no wall stands between the eye and the target, and no wall is near
-// enough to the eye to be cut by the near plane.
-void PlayerCamera::keepInView(const kesh::Vec3f& target) {
+// The steering leaves the desired position wherever the pull behind the target takes it, walls or not, and the clear
+// stretch of the line of sight may end right at a wall or, held to a fifth of the distance, behind it. So the eye looks
+// from the desired position moved onto the target's side of whatever it would pass, a clearance in front of it: no
+// wall stands between the eye and the target, and none is near enough to the eye to be cut by the near plane.
+kesh::Vec3f PlayerCamera::inSight(const kesh::Vec3f& target) const {
+    kesh::Vec3f view = desiredPosition;
     vorn::SimCollisionResult contact;
     for (int slide = 0; slide < kMostSlides; ++slide) {
-        if (!sweepEye(this, target, desiredPosition, &contact))
-            return;
+        if (!sweepEye(this, target, view, &contact))
+            return view;
         const kesh::Vec3f n = contact.normal;
-        const float depth = kEyeClearance - kesh::dot(desiredPosition - contact.point, n);
+        const float targetRoom = kesh::dot(target - contact.point, n) - kBehindTarget;
+        const float room = std::clamp(targetRoom, kLeastClearance, kEyeClearance);
+        const float depth = room - kesh::dot(view - contact.point, n);
         if (depth <= 0)
             break;
-        desiredPosition += n * depth;
-        velocity -= n * std::min(kesh::dot(velocity, n), 0.0f);
+        view += n * depth;
     }
-    if (sweepEye(this, target, desiredPosition, &contact))
-        desiredPosition = kesh::lerp(contact.time, target, desiredPosition);
+    return kesh::lerp(rayCast(this, target, view), target, view);
 }
 
 void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     Tuning& t = tuning();
-    keepInView(target);
     const kesh::Vec3f d = (desiredPosition - target) * t.radialTestScale.get();
     float clear = rayCast(this, target, target + d);
 
@@ -499,8 +504,11 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         s_blockedFrames = 0;
     }
 
-    const float full = (desiredPosition - target).length();
-    const float allowed = std::max(t.radialMinDist.get(), clear) * full;
+    // What is left of `clear` is the occlusion's: the eye itself looks along the line to the view point, which only
+    // the view point's own test can shorten.
+    const kesh::Vec3f view = inSight(target);
+    const float full = (view - target).length();
+    const float allowed = std::max(t.radialMinDist.get(), rayCast(this, target, view)) * full;
     if (radius >= allowed) {
         radius = allowed;
         radialSpeed = 0;
@@ -515,11 +523,11 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
             radius = grown;
         }
     }
-    placeEye(target);
+    placeEye(target, view);
 }
 
-void PlayerCamera::placeEye(const kesh::Vec3f& target) {
-    const kesh::Vec3f offset = desiredPosition - target;
+void PlayerCamera::placeEye(const kesh::Vec3f& target, const kesh::Vec3f& view) {
+    const kesh::Vec3f offset = view - target;
     const float full = offset.length();
     const kesh::Vec3f eye = full > 0 ? target + offset * (radius / full) : target;
     if (const vorn::Thing* thing = focus.get())

@@ -60,10 +60,11 @@ TEST_F(PlayerCameraTest, AWallInTheWayBringsTheEyeToTheTargetsSideOfItAtOnce) {
 }
 
 TEST_F(PlayerCameraTest, TheEyeStaysInFrontOfTheWallHoweverCloseTheTargetIsToIt) {
-    // The target 0.25 from the wall: the eye still stands 0.4 in front of it, above the target and 0.522 from it.
+    // The target 0.25 from the wall: the eye stands 0.05 nearer the wall than the target, so that it still looks away
+    // from the wall, at (1.95, 0, 1.5), 0.5025 from the target.
     placeFocus({2, 0, 1}, -kHalfPi);
-    EXPECT_NEAR(camera.getRadius(), 0.5220f, 1e-3f);
-    EXPECT_THAT(camera.getEyePos(), support::isNear({2.15f, 0, 1.5f}));
+    EXPECT_NEAR(camera.getRadius(), 0.5025f, 1e-3f);
+    EXPECT_THAT(camera.getEyePos(), support::isNear({1.95f, 0, 1.5f}));
 }
 
 TEST_F(PlayerCameraTest, AFocusInNoCellLeavesTheCameraWhereItIs) {
