@@ -34,7 +34,7 @@ constexpr float kLookDamping = 0.015f;
 /// The room the eye keeps from whatever blocks the view: a little more than the reach of the near plane's corners
 /// (0.25 ahead, 80 degrees across a 4:3 picture), so that no surface beside the eye cuts into the picture.
 constexpr float kEyeClearance = 0.4f;
-/// How many surfaces the desired position slides along before it is simply drawn in: enough for a corner.
+/// How many surfaces the view slides along before it is simply drawn in: enough for a corner.
 constexpr int kMostSlides = 3;
 /// Against a wall that the target stands nearer to than the clearance, the eye stays this much nearer the wall than the
 /// target, and so still looks away from the wall and keeps its heading, but never nearer than the least clearance:
@@ -95,26 +95,23 @@ float signOf(float value) {
     return value >= 0 ? 1.0f : -1.0f;
 }
 
+/// Whether something blocks the camera's view on the way from `from` to `to`, and where it first does.
+bool sightHit(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to, vorn::SimCollisionResult* hit) {
+    hit->asker = camera;
+    return from != to && vorn::g_sim->thingTree->collideSegment(camera, from, to, kSightMask, hit);
+}
+
 /// The fraction of the way from `from` to `to` that is clear for the camera to see along.
 float rayCast(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to) {
     vorn::SimCollisionResult hit;
-    hit.asker = camera;
-    if (from == to || !vorn::g_sim->thingTree->collideSegment(camera, from, to, kSightMask, &hit))
-        return 1.0f;
-    return std::clamp(hit.time, 0.0f, 1.0f);
+    return sightHit(camera, from, to, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
 }
 
-/// Where a ball of the eye's clearance, moved from `from` to `to`, first meets something that blocks the view.
-bool sweepEye(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to,
-              vorn::SimCollisionResult* contact) {
-    if (from == to)
-        return false;
-    vorn::MovingSphereCollisionData sweep;
-    sweep.mover = camera;
-    sweep.radius = sweep.verticalRadius = kEyeClearance;
-    sweep.mask = kSightMask;
-    sweep.setPath(from, to);
-    return vorn::g_sim->thingTree->collideMovingSphere(sweep, contact);
+/// How far in front of the surface that `hit` found the eye keeps: its clearance, or against a surface that the target
+/// stands nearer to, a little less than the target's own distance.
+float roomBefore(const vorn::SimCollisionResult& hit, const kesh::Vec3f& target) {
+    const float targetRoom = kesh::dot(target - hit.point, hit.normal) - kBehindTarget;
+    return std::clamp(targetRoom, kLeastClearance, kEyeClearance);
 }
 
 kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec3f& desired,
@@ -450,17 +447,14 @@ void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
 // wall stands between the eye and the target, and none is near enough to the eye to be cut by the near plane.
 kesh::Vec3f PlayerCamera::inSight(const kesh::Vec3f& target) const {
     kesh::Vec3f view = desiredPosition;
-    vorn::SimCollisionResult contact;
-    for (int slide = 0; slide < kMostSlides; ++slide) {
-        if (!sweepEye(this, target, view, &contact))
-            return view;
-        const kesh::Vec3f n = contact.normal;
-        const float targetRoom = kesh::dot(target - contact.point, n) - kBehindTarget;
-        const float room = std::clamp(targetRoom, kLeastClearance, kEyeClearance);
-        const float depth = room - kesh::dot(view - contact.point, n);
-        if (depth <= 0)
-            break;
-        view += n * depth;
+    vorn::SimCollisionResult hit;
+    for (int slide = 0; slide < kMostSlides && sightHit(this, target, view, &hit); ++slide)
+        view += hit.normal * (roomBefore(hit, target) - kesh::dot(view - hit.point, hit.normal));
+    // Surfaces that face the eye from the side, below or above, within its clearance, push it away.
+    for (const kesh::Vec3f& way : {kesh::Vec3f::unitX, -kesh::Vec3f::unitX, kesh::Vec3f::unitY, -kesh::Vec3f::unitY,
+                                   kesh::Vec3f::unitZ, -kesh::Vec3f::unitZ}) {
+        if (sightHit(this, view, view + way * kEyeClearance, &hit))
+            view += hit.normal * std::max(roomBefore(hit, target) - kesh::dot(view - hit.point, hit.normal), 0.0f);
     }
     return kesh::lerp(rayCast(this, target, view), target, view);
 }

@@ -95,23 +95,6 @@ bool ThingTree::collideSphere(const Thing* asker, const IgnoreList* ignored, con
                         [&](const Thing& thing) { return thing.collideSphere(centre, radius, mask, result); });
 }
 
-bool ThingTree::collideMovingSphere(const MovingSphereCollisionData& sweep, SimCollisionResult* result) const {
-    const kesh::BoundingBox swept = kesh::BoundingBox::spanning(sweep.worldStart, sweep.worldEnd)
-                                        .grown(std::max(sweep.radius, sweep.verticalRadius));
-    SimCollisionResult earliest;
-    for (Thing* thing : Candidates(*this, swept, sweep.mover, nullptr)) {
-        SimCollisionResult contact;
-        contact.asker = sweep.mover;
-        if (thing->collideMovingSphere(sweep, &contact) && (!earliest.hitThing || contact.time < earliest.time)) {
-            earliest = contact;
-            earliest.hitThing = thing;
-        }
-    }
-    if (earliest.hitThing)
-        *result = earliest;
-    return earliest.hitThing != nullptr;
-}
-
 bool ThingTree::collideBoxMultiple(const Thing* asker, const IgnoreList* ignored, const kesh::BoundingBox& box,
                                    std::uint32_t mask, SimCollisionResult* result) const {
     kesh::Vec3f normalSum;

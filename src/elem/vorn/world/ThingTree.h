@@ -40,8 +40,6 @@ public:
     /// Reports the last thing hit and the normalised sum of the normals of all hits.
     bool collideBoxMultiple(const Thing* asker, const IgnoreList* ignored, const kesh::BoundingBox& box,
                             std::uint32_t mask, SimCollisionResult* result) const;
-    /// Reports the earliest contact of the sweep, which every thing but its mover is asked about.
-    bool collideMovingSphere(const MovingSphereCollisionData& sweep, SimCollisionResult* result) const;
 
     bool collideSegment(const Thing* asker, const kesh::Vec3f& from, const kesh::Vec3f& to, std::uint32_t mask,
                         SimCollisionResult* result) const {
