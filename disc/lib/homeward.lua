@@ -9,6 +9,7 @@ homeward.SECONDS = 5
 --- The nodes to add to the graph of the level `level` (its short name, such as "boat"), as one entry of it. A game
 --- that cannot be lost (`lost` false) counts its progress in "mini_mission_score" instead, and only 11 ends it.
 function homeward.nodes(level, lost)
+    assert(type(level) == "string", "homeward.nodes takes the level's short name, for its texts and its record")
     local over = lost == false and "gamestate.mini_mission_score ~= 11"
                  or "gamestate.mini_mission_score ~= 5 and gamestate.mini_mission_score ~= 11"
     return { { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
