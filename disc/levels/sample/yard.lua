@@ -299,7 +299,11 @@ end)(), faces = (function()
         faces[i] = { base + 1, base + 2, base + 3, base + 4 }
     end
     return faces
-end)() } } }
+end)() },
+    -- Over the courtyard, at the top of its walls, a lid that only the camera meets, so that its eye stays inside them
+    -- also when the child stands high, on stilts or on the lift.
+    { vertices = { { -12, 10, COURTYARD_WALL }, { 12, 10, COURTYARD_WALL }, { 12, -10, COURTYARD_WALL },
+                   { -12, -10, COURTYARD_WALL } }, faces = { { 1, 2, 3, 4 } }, flags = { "camera" } } } }
 
 -- Things that move, break and hurt --------------------------------------------------------------------------------------
 
