@@ -15,7 +15,9 @@ for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minio
             -- Where a drive puts a child before him, at the start and at the first spot he charges to.
             {"playerLocation", "duel_start", localPosition = {0, 2.7, 0}, cells = {ROOM}},
             {"playerLocation", "duel_charge", localPosition = {-6, 1.7, 0}, cells = {ROOM}},
+            -- The level lets him in once it has started, so that his meter finds the HUD there.
             {"transform", "boss_place", translate = {0, 4, 1},
-             {"critterGenerator", "boss", subject = species, script = mission, cells = {ROOM}}},
-        }})
+             {"critterGenerator", "boss", subject = species, script = mission, enable = false, cells = {ROOM}}},
+        },
+        start = [[    find_node("boss").enable = 1]]})
 end
