@@ -202,6 +202,8 @@ species.tkb_boss = {
     showFeatures = "critter enemy", specialAI = "tkb_boss",
     baseCollisionRadius = 0.5, collisionAspectRatio = 2.2, anchorZ = -1.1, attackSpinRate = 240, hitPoints = 3,
     detectDistance = 40, farClip = 80, numTeleports = 4, barrelDropRows = 3, barrelDropCols = 3, barrelDropCount = 6,
+    -- Up out of a door long enough for a child in the middle of the room to reach him.
+    vulnerableTime = 3,
 }
 species.tkb_hallway = {
     showFeatures = "critter enemy", resourceName = "tkb_boss", specialAI = "hook",
