@@ -386,8 +386,11 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "transform", "cutscene_place", translate = { -3, 6, 1.6 }, rotate = { 1.45, 0, -0.6 },
       { "camera", "cutscene_camera", enable = false, fov = 0.95, cells = { COURTYARD } } },
     { "luaScript", "cutscene", script = cutscene },
+    -- A game saved here is named after the yard, as the slot's name follows "mission_objective"; a game named after
+    -- the very start would load as a new one and lose what was done here.
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
+    gamestate.mission_objective = 1
     gamestate.yard_starts = gamestate.yard_starts + 1
     gamestate.AllowFirstPersonCamera = 1
     gamestate.bopper_allowed = 1
