@@ -77,7 +77,7 @@ local function quad(material, cell, corners, tiles, options)
         placements[#placements + 1] = { mesh = name, cells = { cell } }
     end
     if options.solid ~= false and cell then
-        solid[#solid + 1] = corners
+        solid[#solid + 1] = options.collision or corners
     end
     return name
 end
@@ -91,14 +91,21 @@ local function ceiling(material, cell, x0, y0, x1, y1, z)
 end
 
 --- A wall from (x0, y0) to (x1, y1), seen from its left; a gap of `door` = {from, to} along it (in units from the
---- start) is left open up to `doorHeight`.
+--- start) is left open up to `doorHeight`. Its collision stands a little in front of it, so that where two rooms'
+--- walls stand back to back, as the shed's and the courtyard's do, a child pressed against one is never pushed out
+--- through the other into the next room.
+local WALL_INSET = 0.1
 local function wall(cell, x0, y0, x1, y1, height, door, doorHeight)
     local length = math.sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2)
     local function at(t) return x0 + (x1 - x0) * t / length, y0 + (y1 - y0) * t / length end
+    local nx, ny = (y1 - y0) / length * WALL_INSET, -(x1 - x0) / length * WALL_INSET
     local function piece(t0, t1, z0, z1)
         local ax, ay = at(t0)
         local bx, by = at(t1)
-        quad("wall", cell, { { ax, ay, z0 }, { bx, by, z0 }, { bx, by, z1 }, { ax, ay, z1 } }, 0.5)
+        local front = { { ax + nx, ay + ny, z0 }, { bx + nx, by + ny, z0 }, { bx + nx, by + ny, z1 },
+                        { ax + nx, ay + ny, z1 } }
+        quad("wall", cell, { { ax, ay, z0 }, { bx, by, z0 }, { bx, by, z1 }, { ax, ay, z1 } }, 0.5,
+             { collision = front })
     end
     if not door then
         piece(0, length, 0, height)
@@ -536,8 +543,19 @@ file:level{
     meshes = placements,
     graph = level .. "/graph",
     collision = "yard/solid/level",
+    -- The courtyard, the hall and the shed, joined through their doors and cut where the rooms meet, so that a child
+    -- placed or following in the hall or the shed stays there and is not pushed through a wall into the courtyard.
     navigation = {
-        { { -11.5, -9.5, 0 }, { 11.5, -9.5, 0 }, { 11.5, 9.5, 0 }, { -11.5, 9.5, 0 } },
+        { { -11.5, -9.5, 0 }, { 11.5, -9.5, 0 }, { 11.5, -1.7, 0 }, { 11.5, 0.7, 0 }, { 11.5, 9.5, 0 },
+          { 1.2, 9.5, 0 }, { -1.2, 9.5, 0 }, { -11.5, 9.5, 0 } },
+        { { 11.5, -1.7, 0 }, { 12, -1.7, 0 }, { 12, 0.7, 0 }, { 11.5, 0.7, 0 } },
+        { { 12, -1.7, 0 }, { 12.5, -1.7, 0 }, { 12.5, 0.7, 0 }, { 12, 0.7, 0 } },
+        { { 19.5, 1.5, 0 }, { 12.5, 1.5, 0 }, { 12.5, 0.7, 0 }, { 12.5, -1.7, 0 }, { 12.5, -5.5, 0 },
+          { 19.5, -5.5, 0 } },
+        { { -1.2, 9.5, 0 }, { 1.2, 9.5, 0 }, { 1.2, 10, 0 }, { -1.2, 10, 0 } },
+        { { -1.2, 10, 0 }, { 1.2, 10, 0 }, { 1.2, 10.5, 0 }, { -1.2, 10.5, 0 } },
+        { { -5.5, 19.5, 0 }, { -5.5, 10.5, 0 }, { -1.2, 10.5, 0 }, { 1.2, 10.5, 0 }, { 5.5, 10.5, 0 },
+          { 5.5, 19.5, 0 } },
     },
     skyCell = SKY,
     skyPoint = { 0, 0, 0 },
