@@ -131,6 +131,9 @@ local function rugField(name)
 end
 
 -- Standing on a rug asks for its game; the outcome is kept for the level's script, "piano_result" or "lock_result".
+-- The piano game stops the room's music as it opens and fades out what plays as it closes, and nothing starts it
+-- again, so the script plays the room's theme once the game has closed and its fade has run (a theme asked for
+-- while the music stops is dropped); the lock-pick game leaves the music playing, and asking again changes nothing.
 local function launch(request, result)
     return string.format([[
 return function(node)
@@ -143,8 +146,10 @@ return function(node)
     while gamestate.mini_mission_score >= 0 do yield_seconds(0.1) end
     gamestate.%s = gamestate.mini_mission_score
     gamestate.music_room_games = gamestate.music_room_games + 1
+    yield_seconds(1.5)
+    play_music_theme(levels["%s"].defaultMusicTheme)
 end
-]], request, result)
+]], request, result, level)
 end
 
 file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
