@@ -1,17 +1,18 @@
 # Plays a drive script as RunDrive.cmake does, and fails unless every picture of the first run shows the scene: a
-# child whose cell the renderer has lost leaves half the picture or more unfilled, as dark as nothing drawn, while a
-# drawn room leaves next to none. An eye that pokes out through a wall darkens less, and has a test of its own.
-#   cmake -DPROGRAM=... -DDISC=... -DDARK=... -DSCRIPT=... -DWORK=... -P Drawn.cmake
+# child whose cell the renderer has lost leaves half the picture or more undrawn, in one patch, while a drawn room
+# leaves next to none. An eye that pokes out through a wall leaves less, and the walls' test looks for that.
+#   cmake -DPROGRAM=... -DDISC=... -DVOIDAREA=... -DSCRIPT=... -DWORK=... -P Drawn.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/RunDrive.cmake)
 
-set(most_dark 0.25)
+# A quarter of the 640 x 480 picture.
+set(most_undrawn 76800)
 file(GLOB pictures ${WORK}/first/*.png)
 if(NOT pictures)
     message(FATAL_ERROR "${SCRIPT} took no pictures.")
 endif()
-execute_process(COMMAND ${DARK} ${most_dark} ${pictures} RESULT_VARIABLE dark OUTPUT_VARIABLE shares)
-message(STATUS "${shares}")
-if(NOT dark EQUAL 0)
-    message(FATAL_ERROR "Some pictures of ${SCRIPT} are unfilled:\n${shares}")
+execute_process(COMMAND ${VOIDAREA} --most ${most_undrawn} ${pictures} RESULT_VARIABLE undrawn OUTPUT_VARIABLE patches)
+message(STATUS "${patches}")
+if(NOT undrawn EQUAL 0)
+    message(FATAL_ERROR "Pictures of ${SCRIPT} show nothing drawn over a quarter of them:\n${patches}")
 endif()

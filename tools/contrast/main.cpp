@@ -7,7 +7,7 @@
 //
 // prints both colours and the ratio, and ends with 1 when the ratio is below LEAST (4.5 unless given).
 
-#include "screenshot/Screenshot.h"
+#include "screenshot/Picture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +18,6 @@
 
 namespace {
 
-using screenshot::Picture;
 using screenshot::Rgb;
 
 /// Pixels a colour must cover to count as the text: an edge blends text and background into colours of its own.
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: contrast PICTURE.png X Y WIDTH HEIGHT [LEAST]\n");
         return 2;
     }
-    Picture picture;
+    screenshot::Picture picture;
     if (!screenshot::load("contrast", argv[1], picture))
         return 2;
     const unsigned x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]);
