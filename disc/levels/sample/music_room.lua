@@ -131,10 +131,11 @@ local function rugField(name)
 end
 
 -- Standing on a rug asks for its game; the outcome is kept for the level's script, "piano_result" or "lock_result".
--- The piano game stops the room's music as it opens and fades out what plays as it closes, and nothing starts it
--- again, so the script plays the room's theme once the game has closed and its fade has run (a theme asked for
--- while the music stops is dropped); the lock-pick game leaves the music playing, and asking again changes nothing.
-local function launch(request, result)
+-- A win is said on the screen for a few seconds, and "piano_won" or "lock_won" stays 1 from then on. The piano game
+-- stops the room's music as it opens and fades out what plays as it closes, and nothing starts it again, so the
+-- script plays the room's theme once the game has closed and its fade has run (a theme asked for while the music
+-- stops is dropped); the lock-pick game leaves the music playing, and asking again changes nothing.
+local function launch(request, game)
     return string.format([[
 return function(node)
     if gamestate.minigame_mission_launcher ~= 0 then return end
@@ -144,12 +145,21 @@ return function(node)
     gamestate.minigame_mission_launcher = 0
     yield_seconds(1)
     while gamestate.mini_mission_score >= 0 do yield_seconds(0.1) end
-    gamestate.%s = gamestate.mini_mission_score
+    gamestate.%s_result = gamestate.mini_mission_score
     gamestate.music_room_games = gamestate.music_room_games + 1
+    local won = gamestate.mini_mission_score == -1
+    if won then
+        gamestate.%s_won = 1
+        find_node("%s_result").activate = 1
+    end
     yield_seconds(1.5)
     play_music_theme(levels["%s"].defaultMusicTheme)
+    if won then
+        yield_seconds(2.5)
+        find_node("%s_result").activate = 0
+    end
 end
-]], request, result, level)
+]], request, game, game, game, level, game)
 end
 
 file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
@@ -170,8 +180,10 @@ return function(node)
     gamestate.music_room_starts = gamestate.music_room_starts + 1
 end
 ]] },
-    { "luaScript", "open_piano", script = launch(1, "piano_result") },
-    { "luaScript", "open_lock", script = launch(2, "lock_result") },
+    { "luaScript", "open_piano", script = launch(1, "piano") },
+    { "luaScript", "open_lock", script = launch(2, "lock") },
+    { "helpnode", "piano_result", help = "piano_won" },
+    { "helpnode", "lock_result", help = "lock_won" },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
     { "transform", "door_step_place", translate = { 0, -DEPTH / 2 + 0.3, 0 },
       { "platform", "door_step", type = "damagegeometry", collision = (function()
