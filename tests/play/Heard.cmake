@@ -1,8 +1,8 @@
-# Plays a drive script once with its sound written out, and fails unless the run ends with 0 and every second of the
-# last SECONDS of the recording has sound in it.
+# Plays a drive script as RunDrive.cmake does, and fails unless every second of the last SECONDS of the first run's
+# recording has sound in it.
 #   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DSECONDS=... -DWORK=... -P Heard.cmake
 
-include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/RunDrive.cmake)
 # A sample is heard when it is at least 1/128 of full scale (about -42 dB): in 16-bit little-endian samples, one whose
 # high byte is not 00 or ff. A second is heard when 40 ms of it are.
 set(heard_sample "^..(0[1-9a-f]|[1-7].|[89a-e].|f[0-9a-e])$")
@@ -11,22 +11,8 @@ set(least_heard 2560)
 set(second_bytes 128000)
 set(wav_header_bytes 44)
 
-file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
-set(arguments "")
-if(first_line MATCHES "^#!(.*)$")
-    separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
-endif()
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/card)
-run_quietly(status "${SCRIPT}"
-    COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${WORK}/card OSTRAVEL_DRIVE=${SCRIPT}
-            OSTRAVEL_SOUND_OUT=${WORK}/sound.wav ${PROGRAM} ${arguments}
-    WORKING_DIRECTORY ${WORK})
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${SCRIPT} ended with ${status}.")
-endif()
-
-file(SIZE ${WORK}/sound.wav size)
+set(recording ${WORK}/first/sound.wav)
+file(SIZE ${recording} size)
 math(EXPR seconds_recorded "(${size} - ${wav_header_bytes}) / ${second_bytes}")
 if(seconds_recorded LESS SECONDS)
     message(FATAL_ERROR "${SCRIPT} recorded ${seconds_recorded} s, less than the ${SECONDS} s to listen to.")
@@ -34,7 +20,7 @@ endif()
 set(silent "")
 foreach(back RANGE 1 ${SECONDS})
     math(EXPR offset "${size} - ${back} * ${second_bytes}")
-    file(READ ${WORK}/sound.wav samples OFFSET ${offset} LIMIT ${second_bytes} HEX)
+    file(READ ${recording} samples OFFSET ${offset} LIMIT ${second_bytes} HEX)
     string(REGEX MATCHALL "...." samples "${samples}")
     list(FILTER samples INCLUDE REGEX "${heard_sample}")
     list(LENGTH samples heard)
