@@ -537,11 +537,12 @@ file:level{
     graph = level .. "/graph",
     collision = "yard/solid/level",
     -- The hall and the shed have floors of their own, so that a child placed or following in either stays there and
-    -- is not put through a wall into the courtyard, whose cell it would not have.
+    -- is not put through a wall into the courtyard, whose cell it would not have. They keep clear of the doorsteps in
+    -- the hall's side walls and the shed's south and east walls, so that a follower never stands on one.
     navigation = {
         { { -11.5, -9.5, 0 }, { 11.5, -9.5, 0 }, { 11.5, 9.5, 0 }, { -11.5, 9.5, 0 } },
-        { { -5.5, 10.5, 0 }, { 5.5, 10.5, 0 }, { 5.5, 19.5, 0 }, { -5.5, 19.5, 0 } },
-        { { 12.5, -5.5, 0 }, { 19.5, -5.5, 0 }, { 19.5, 1.5, 0 }, { 12.5, 1.5, 0 } },
+        { { -5, 10.5, 0 }, { 5, 10.5, 0 }, { 5, 19.5, 0 }, { -5, 19.5, 0 } },
+        { { 12.5, -5, 0 }, { 19, -5, 0 }, { 19, 1.5, 0 }, { 12.5, 1.5, 0 } },
     },
     skyCell = SKY,
     skyPoint = { 0, 0, 0 },
