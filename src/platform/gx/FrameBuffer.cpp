@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace platform::gx {
 namespace {
@@ -60,6 +61,8 @@ std::optional<std::array<GLint, 4>> swizzleOf(CopyChannels channels) {
     return std::nullopt;
 }
 
+constexpr std::array<GLint, 4> kAsDrawn{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+
 void setSwizzle(GLuint texture, const std::array<GLint, 4>& swizzle) {
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -104,6 +107,36 @@ void FrameBuffer::Target::allocate(int newWidth, int newHeight, bool withDepth) 
     clearToBlack(withDepth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 }
 
+void FrameBuffer::Layers::allocate(int newWidth, int newHeight, int newCount) {
+    if (!framebuffer) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &color);
+        glGenTextures(1, &depth);
+    }
+    width = newWidth;
+    height = newHeight;
+    count = newCount;
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, color);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, count, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, depth);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, width, height, count, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color, 0);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth, 0);
+    clearToBlack(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    owedBlack = false;
+}
+
+void FrameBuffer::Layers::free() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &color);
+    glDeleteTextures(1, &depth);
+}
+
 void FrameBuffer::Target::free() {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &color);
@@ -122,6 +155,8 @@ FrameBuffer::~FrameBuffer() {
     frame.free();
     corner.free();
     display.free();
+    for (Layers& stack : stacks)
+        stack.free();
     glDeleteFramebuffers(1, &texture.framebuffer);
     glDeleteFramebuffers(1, &copyFramebuffer);
     glDeleteProgram(copyProgram);
@@ -137,6 +172,7 @@ void FrameBuffer::resize(int width, int height) {
 
 void FrameBuffer::bind(Target& target) {
     drawing = &target;
+    drawingLayers = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 }
 
@@ -159,6 +195,20 @@ void FrameBuffer::drawIntoTexture(GLuint name, int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, corner.depth);
 }
 
+void FrameBuffer::drawIntoLayers(int width, int height, int count) {
+    oweFrame(width, height);
+    const auto sameSize = [&](const Layers& layers) { return layers.width == width && layers.height == height; };
+    const auto found = std::ranges::find_if(stacks, sameSize);
+    // A deque keeps `drawing` valid as it grows.
+    Layers& stack = found != stacks.end() ? *found : stacks.emplace_back();
+    if (stack.count < count)
+        stack.allocate(width, height, std::max(count, 2 * stack.count));
+    bind(stack);
+    drawingLayers = &stack;
+    if (std::exchange(stack.owedBlack, false))
+        clearBound({0, 0, width, height}, kCopyClear);
+}
+
 void FrameBuffer::drawIntoFrame() {
     bind(frame);
 }
@@ -166,6 +216,10 @@ void FrameBuffer::drawIntoFrame() {
 void FrameBuffer::growCorner(int width, int height) {
     if (width > corner.width || height > corner.height)
         corner.allocate(std::max(width, corner.width), std::max(height, corner.height), true);
+    oweFrame(width, height);
+}
+
+void FrameBuffer::oweFrame(int width, int height) {
     frameOwed.width = std::max(frameOwed.width, width);
     frameOwed.height = std::max(frameOwed.height, height);
 }
@@ -217,7 +271,6 @@ void FrameBuffer::clearBound(const Rect& rect, const Clear& what) {
 
 void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler) {
     settle();
-    constexpr std::array<GLint, 4> kAsDrawn{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     if (drawing != &texture || target != texture.color) {
         setSwizzle(target, kAsDrawn);
         copyPixels(*drawing, target, source, factor, channels, sampler);
@@ -236,6 +289,25 @@ void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChan
     }
     passCopied = true;
     oweCorner({0, 0, texture.width, texture.height});
+}
+
+void FrameBuffer::copyLayerTo(GLuint target, int layer, CopyChannels channels, GLuint sampler) {
+    Layers& stack = *drawingLayers;
+    stack.owedBlack = true;
+    const auto copyInto = [&](GLuint name) {
+        glCopyImageSubData(stack.color, GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, name, GL_TEXTURE_2D, 0, 0, 0, 0,
+                           stack.width, stack.height, 1);
+    };
+    if (const std::optional swizzle = swizzleOf(channels)) {
+        copyInto(target);
+        setSwizzle(target, *swizzle);
+        return;
+    }
+    growCorner(stack.width, stack.height);
+    copyInto(corner.color);
+    setSwizzle(target, kAsDrawn);
+    copyPixels(corner, target, {0, 0, stack.width, stack.height}, 1, channels, sampler);
+    oweCorner({0, 0, stack.width, stack.height});
 }
 
 void FrameBuffer::copyPixels(const Target& from, GLuint target, const Rect& source, int factor, CopyChannels channels,

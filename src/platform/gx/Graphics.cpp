@@ -194,17 +194,36 @@ void clear(const Rect& rect, const Clear& what) {
 }
 
 void drawIntoCorner(int width, int height) {
+    s_state.layered = false;
     withFrameBuffer(s_context, [=](FrameBuffer& buffer) { buffer.drawIntoCorner(width, height); });
 }
 
 void drawIntoTexture(Texture& target, int width, int height) {
+    s_state.layered = false;
     withFrameBuffer(s_context, [&](FrameBuffer& buffer) {
         buffer.drawIntoTexture(s_context->textures.prepareAsTarget(target, width, height), width, height);
     });
 }
 
 void drawIntoFrame() {
+    s_state.layered = false;
     withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.drawIntoFrame(); });
+}
+
+bool layersInOnePass() {
+    static const bool s_supported = epoxy_has_gl_extension("GL_ARB_shader_viewport_layer_array") &&
+                                    (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image"));
+    return s_supported;
+}
+
+void drawIntoLayers(int width, int height, int count) {
+    s_state.layered = true;
+    s_state.layer = 0;
+    withFrameBuffer(s_context, [=](FrameBuffer& buffer) { buffer.drawIntoLayers(width, height, count); });
+}
+
+void setLayer(int layer) {
+    s_state.layer = layer;
 }
 
 std::uint64_t frameBufferWrites() {
@@ -221,6 +240,14 @@ void copyToTexture(Texture& target, const Rect& source, CopyChannels channels, C
         TextureUnits& textures = s_context->textures;
         const GLuint name = textures.prepareAsTarget(target, source.width / factor, source.height / factor);
         buffer.copyTo(name, source, factor, channels, textures.samplerFor(sampler));
+    });
+}
+
+void copyLayerToTexture(Texture& target, int layer, CopyChannels channels) {
+    withFrameBuffer(drawingContext(), [&](FrameBuffer& buffer) {
+        TextureUnits& textures = s_context->textures;
+        const GLuint name = textures.prepareAsTarget(target, buffer.layerWidth(), buffer.layerHeight());
+        buffer.copyLayerTo(name, layer, channels, textures.samplerFor({.mipMaps = false, .filter = Filter::Nearest}));
     });
 }
 
