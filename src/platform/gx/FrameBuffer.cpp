@@ -107,31 +107,33 @@ void FrameBuffer::Target::allocate(int newWidth, int newHeight, bool withDepth) 
     clearToBlack(withDepth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 }
 
-void FrameBuffer::Layers::allocate(int newWidth, int newHeight, int newCount) {
-    if (!framebuffer) {
-        glGenFramebuffers(1, &framebuffer);
-        glGenTextures(1, &color);
-        glGenTextures(1, &depth);
-    }
+std::vector<GLuint> FrameBuffer::Layers::allocate(int newWidth, int newHeight, int newCount) {
+    std::vector<GLuint> dropped = std::exchange(views, {});
+    std::erase(dropped, 0u);
+    free();
+    glGenFramebuffers(1, &framebuffer);
+    glGenTextures(1, &color);
+    glGenTextures(1, &depth);
     width = newWidth;
     height = newHeight;
     count = newCount;
+    views.assign(count, 0);
+    // Storage that cannot change, so that views of its layers can be made.
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D_ARRAY, color);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, count, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, width, height, count);
     glBindTexture(GL_TEXTURE_2D_ARRAY, depth);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, width, height, count, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_DEPTH_COMPONENT24, width, height, count);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color, 0);
     glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth, 0);
     clearToBlack(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     owedBlack = false;
+    return dropped;
 }
 
 void FrameBuffer::Layers::free() {
+    glDeleteTextures(static_cast<GLsizei>(views.size()), views.data());
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &color);
     glDeleteTextures(1, &depth);
@@ -195,18 +197,40 @@ void FrameBuffer::drawIntoTexture(GLuint name, int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, corner.depth);
 }
 
-void FrameBuffer::drawIntoLayers(int width, int height, int count) {
+std::vector<GLuint> FrameBuffer::drawIntoLayers(int width, int height, int count) {
     oweFrame(width, height);
-    const auto sameSize = [&](const Layers& layers) { return layers.width == width && layers.height == height; };
-    const auto found = std::ranges::find_if(stacks, sameSize);
+    Layers* found = findLayers(width, height);
     // A deque keeps `drawing` valid as it grows.
-    Layers& stack = found != stacks.end() ? *found : stacks.emplace_back();
+    Layers& stack = found ? *found : stacks.emplace_back();
+    std::vector<GLuint> dropped;
     if (stack.count < count)
-        stack.allocate(width, height, std::max(count, 2 * stack.count));
+        dropped = stack.allocate(width, height, std::max(count, 2 * stack.count));
     bind(stack);
     drawingLayers = &stack;
     if (std::exchange(stack.owedBlack, false))
         clearBound({0, 0, width, height}, kCopyClear);
+    return dropped;
+}
+
+FrameBuffer::Layers* FrameBuffer::findLayers(int width, int height) {
+    const auto sameSize = [&](const Layers& layers) { return layers.width == width && layers.height == height; };
+    const auto found = std::ranges::find_if(stacks, sameSize);
+    return found != stacks.end() ? &*found : nullptr;
+}
+
+GLuint FrameBuffer::layerView(int layer, CopyChannels channels) {
+    const std::optional swizzle = swizzleOf(channels);
+    if (!swizzle)
+        return 0;
+    Layers& stack = *drawingLayers;
+    stack.owedBlack = true;
+    GLuint& view = stack.views[layer];
+    if (!view) {
+        glGenTextures(1, &view);
+        glTextureView(view, GL_TEXTURE_2D, stack.color, GL_RGBA8, 0, 1, layer, 1);
+    }
+    setSwizzle(view, *swizzle);
+    return view;
 }
 
 void FrameBuffer::drawIntoFrame() {
@@ -291,23 +315,24 @@ void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChan
     oweCorner({0, 0, texture.width, texture.height});
 }
 
-void FrameBuffer::copyLayerTo(GLuint target, int layer, CopyChannels channels, GLuint sampler) {
-    Layers& stack = *drawingLayers;
+void FrameBuffer::copyLayerTo(int width, int height, int layer, GLuint target, CopyChannels channels,
+                              GLuint sampler) {
+    Layers& stack = *findLayers(width, height);
     stack.owedBlack = true;
     const auto copyInto = [&](GLuint name) {
-        glCopyImageSubData(stack.color, GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, name, GL_TEXTURE_2D, 0, 0, 0, 0,
-                           stack.width, stack.height, 1);
+        glCopyImageSubData(stack.color, GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, name, GL_TEXTURE_2D, 0, 0, 0, 0, width,
+                           height, 1);
     };
     if (const std::optional swizzle = swizzleOf(channels)) {
         copyInto(target);
         setSwizzle(target, *swizzle);
         return;
     }
-    growCorner(stack.width, stack.height);
+    growCorner(width, height);
     copyInto(corner.color);
     setSwizzle(target, kAsDrawn);
-    copyPixels(corner, target, {0, 0, stack.width, stack.height}, 1, channels, sampler);
-    oweCorner({0, 0, stack.width, stack.height});
+    copyPixels(corner, target, {0, 0, width, height}, 1, channels, sampler);
+    oweCorner({0, 0, width, height});
 }
 
 void FrameBuffer::copyPixels(const Target& from, GLuint target, const Rect& source, int factor, CopyChannels channels,

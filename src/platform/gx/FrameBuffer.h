@@ -9,6 +9,7 @@
 #include "platform/gx/Driver.h"
 
 #include <deque>
+#include <vector>
 
 namespace platform::gx {
 
@@ -30,8 +31,9 @@ public:
     void drawIntoTexture(GLuint texture, int width, int height);
     /// Until `drawIntoFrame`, draws and clears go to a stack of at least `count` layers of `width` x `height`, with
     /// depth: each draw to the layer that its shader chooses, each clear to all of them. Their first use sees the
-    /// black that `copyLayerTo` left, as the corner does.
-    void drawIntoLayers(int width, int height, int count);
+    /// black that a copy left, as the corner does. Returns the views of layers that it let go: none of them may be in
+    /// use by then.
+    std::vector<GLuint> drawIntoLayers(int width, int height, int count);
     /// The frame's corner is black by its next use, over the largest pass since the last.
     void drawIntoFrame();
 
@@ -39,8 +41,11 @@ public:
     void copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler);
     int layerWidth() const { return drawingLayers->width; }
     int layerHeight() const { return drawingLayers->height; }
-    /// Fills `target`, as large as a layer, with one layer of the stack that draws go to, reading through `sampler`.
-    void copyLayerTo(GLuint target, int layer, CopyChannels channels, GLuint sampler);
+    /// A texture that shows one layer of the stack that draws go to as it is, until that stack is drawn into again,
+    /// sampled as a copy of these channels would be; 0 where those channels need a copy.
+    GLuint layerView(int layer, CopyChannels channels);
+    /// Fills `target`, as large as a layer, with one layer of the stack of that size, reading through `sampler`.
+    void copyLayerTo(int width, int height, int layer, GLuint target, CopyChannels channels, GLuint sampler);
     /// Makes the corners black where passes left them to be, before what draws go to is used; returns whether it did
     /// anything, which changes the raster state.
     bool settle();
@@ -70,9 +75,11 @@ private:
     /// A target whose colour and depth are arrays of layers.
     struct Layers : Target {
         int count = 0;
-        bool owedBlack = false;  ///< copied out since it was last cleared
+        bool owedBlack = false;     ///< copied out since it was last cleared
+        std::vector<GLuint> views;  ///< of each layer, made when first asked for
 
-        void allocate(int newWidth, int newHeight, int newCount);
+        /// Returns the views that were let go.
+        std::vector<GLuint> allocate(int newWidth, int newHeight, int newCount);
         void free();
     };
 
@@ -80,6 +87,7 @@ private:
     void clearBound(const Rect& rect, const Clear& what);
     void growCorner(int width, int height);
     void oweFrame(int width, int height);
+    Layers* findLayers(int width, int height);
     void oweCorner(const Rect& rect);
     void payCorner();
     void copyPixels(const Target& source, GLuint target, const Rect& rect, int factor, CopyChannels channels,
