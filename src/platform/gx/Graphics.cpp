@@ -212,6 +212,8 @@ void drawIntoFrame() {
 }
 
 bool layersInOnePass() {
+    if (!s_context)
+        return false;
     // Image copies, views of layers and storage that views can be made of came with 4.3.
     static const bool s_supported =
         epoxy_gl_version() >= 43 && epoxy_has_gl_extension("GL_ARB_shader_viewport_layer_array");
