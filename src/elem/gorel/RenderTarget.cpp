@@ -5,8 +5,8 @@
 #include "elem/gorel/Primitives.h"
 
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 using namespace gorel_internals;
 using kesh::Vec2f;

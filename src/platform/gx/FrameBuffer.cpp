@@ -315,8 +315,7 @@ void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChan
     oweCorner({0, 0, texture.width, texture.height});
 }
 
-void FrameBuffer::copyLayerTo(int width, int height, int layer, GLuint target, CopyChannels channels,
-                              GLuint sampler) {
+void FrameBuffer::copyLayerTo(int width, int height, int layer, GLuint target, CopyChannels channels, GLuint sampler) {
     Layers& stack = *findLayers(width, height);
     stack.owedBlack = true;
     const auto copyInto = [&](GLuint name) {

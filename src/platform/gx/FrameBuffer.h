@@ -103,7 +103,7 @@ private:
     std::deque<Layers> stacks;
     Target* drawing = &frame;
     Layers* drawingLayers = nullptr;  ///< when `drawing` is one of `stacks`
-    bool passCopied = false;  ///< the texture drawn into has had its copy
+    bool passCopied = false;          ///< the texture drawn into has had its copy
     /// What is black, as a copy that clears leaves it, where nothing has cleared it yet.
     Rect frameOwed;
     Rect cornerOwed;

@@ -1,4 +1,5 @@
-// The texture of a character's shadow: its silhouette, drawn large into a shared buffer and blurred into its own.
+// The textures of the characters' shadows: each silhouette drawn large into a buffer of its own and blurred into the
+// shadow's texture, for all shadows of a frame in two passes.
 #include "elem/gorel/Device.h"
 #include "elem/gorel/Primitives.h"
 #include "elem/gorel/RenderTarget.h"
@@ -6,6 +7,7 @@
 #include "elem/vorn/body/DarkShader.h"
 #include "elem/vorn/scene/Shadow.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -141,11 +143,11 @@ bool Shadow::renderShadowTexture() {
 void Shadow::renderPendingTextures() {
     while (!s_pending.empty()) {
         // One pass for the silhouettes and one for the blurs of all shadows whose textures have one size.
-        std::vector<Shadow*> batch;
         const int size = s_pending.front()->textureSize;
-        std::erase_if(s_pending, [&](Shadow* shadow) {
-            return shadow->textureSize == size && (batch.push_back(shadow), true);
-        });
+        const auto others = std::stable_partition(s_pending.begin(), s_pending.end(),
+                                                  [&](const Shadow* shadow) { return shadow->textureSize == size; });
+        const std::vector<Shadow*> batch(s_pending.begin(), others);
+        s_pending.erase(s_pending.begin(), others);
         renderTextures(batch);
     }
 }
