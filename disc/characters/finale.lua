@@ -1,6 +1,7 @@
 -- The henchwomen pair and their minions, Grusk, and the finale's stage hands, with the shots and props they use.
 local figures = require "figures"
 local rig = require "figures.rig"
+local sounds = require "sounds"
 
 local ROSE, TEAL, GOLD = {0.75, 0.3, 0.45}, {0.2, 0.5, 0.5}, {0.85, 0.7, 0.2}
 local WHITE, BLACK, RED = {0.92, 0.92, 0.9}, {0.12, 0.1, 0.12}, {0.9, 0.2, 0.15}
@@ -40,8 +41,12 @@ for _, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
         WEDDING[#WEDDING + 1] = {place .. "_" .. act[1], act[2]}
     end
 end
-figures.character("grusk", figures.biped{height = 2.1, build = 1.4, top = GOLD, hat = "cone", hatColor = BLACK},
-                  figures.ENEMY, unpack(WEDDING))
+local grusk = figures.character("grusk", figures.biped{height = 2.1, build = 1.4, top = GOLD, hat = "cone",
+                                                      hatColor = BLACK}, figures.ENEMY, unpack(WEDDING))
+-- His cry at each place, when a blow lands.
+for _, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
+    sounds.voice(grusk, "characters/grusk/sounds/" .. place .. "_ouch", 200, "ouch")
+end
 
 -- The stage: henchmen in wedding costume, prop guys, and Grusk through the trap doors.
 local stage = figures.character("stage_hench", figures.biped{height = 1.8, build = 1, top = WHITE, hat = "cap",
@@ -67,7 +72,6 @@ local gruskWed = figures.character("grusk_wed", figures.biped{height = 2.1, buil
     {"trap_door_ouch_hide", "ouch"}, {"ouch_run", "ouch"}, {"wed_ouch_run", "ouch"})
 
 -- The stage's voices: the posing henchman's calls and Grusk's jeers from the trap doors.
-local sounds = require "sounds"
 for number, text in ipairs{ "Ta-da!", "Behold!" } do sounds.line(stage, "hen_pose_" .. number, 170, text) end
 for number, text in ipairs{ "Peekaboo!", "Over here!", "Missed me!", "Too slow!", "Ha! Not yet!", "Ooh, close!" } do
     sounds.line(gruskWed, "grk_peek_" .. number, 120, text)
