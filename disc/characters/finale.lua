@@ -13,6 +13,11 @@ local function carried(file, effect, path)
     file:graph{name = effect, {"transform", "shot", global = "shot", {"body", "shot_body", body = path .. "/body"}}}
 end
 
+--- A cry at `pitch` in the character's file for each of the animations that a blow which counts starts.
+local function cries(file, name, pitch, anims)
+    for _, anim in ipairs(anims) do sounds.voice(file, "characters/" .. name .. "/sounds/" .. anim, pitch, "ouch") end
+end
+
 --- A woman of the pair, or a minion: throws, spins, gloats and reacts.
 local WOMAN = [[gloat attack_1 attack_2 attack_3 attack_4 attack_2_end hit_slump hit_slump_idle]]
 local function woman(name, top, hat)
@@ -28,6 +33,8 @@ local dnq2 = woman("dunquelle2", TEAL, "cap")
 carried(dnq2, "characters/dunquelle2/fx/fx_perfumecloud",
         bead(dnq2, "characters/dunquelle2/cloud", {0.7, 0.9, 0.8}, 0.35))
 local minion = woman("dnq_minion", {0.6, 0.4, 0.6}, "cone")
+-- A minion's blows that count start these; the pair's start "ouch", which every character cries at.
+cries(minion, "dnq_minion", 260, {"hit_slump", "hit_slump_recover"})
 carried(minion, "characters/min_dnq1_act3/fx_puff", bead(minion, "characters/dnq_minion/puff", {0.9, 0.75, 0.9}, 0.25))
 -- The pair's hidden controller.
 figures.character("dnq_control", figures.crawler{length = 0.2, legs = 4, color = BLACK, legColor = BLACK,
@@ -44,9 +51,7 @@ end
 local grusk = figures.character("grusk", figures.biped{height = 2.1, build = 1.4, top = GOLD, hat = "cone",
                                                       hatColor = BLACK}, figures.ENEMY, unpack(WEDDING))
 -- His cry at each place, when a blow lands.
-for _, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
-    sounds.voice(grusk, "characters/grusk/sounds/" .. place .. "_ouch", 200, "ouch")
-end
+cries(grusk, "grusk", 200, {"altar_ouch", "organ_ouch", "arch_ouch", "pew_ouch", "cake_ouch"})
 
 -- The stage: henchmen in wedding costume, prop guys, and Grusk through the trap doors.
 local stage = figures.character("stage_hench", figures.biped{height = 1.8, build = 1, top = WHITE, hat = "cap",
@@ -70,6 +75,7 @@ local gruskWed = figures.character("grusk_wed", figures.biped{height = 2.1, buil
     {"trap_door_peek_vulnerable_2", "wave"}, {"trap_door_peek_vulnerable_3", "wave"},
     {"trap_door_peek_vulnerable_4", "wave"}, {"trap_door_peek_vulnerable_5", "wave"},
     {"trap_door_ouch_hide", "ouch"}, {"ouch_run", "ouch"}, {"wed_ouch_run", "ouch"})
+cries(gruskWed, "grusk_wed", 200, {"trap_door_ouch_hide"})
 
 -- The stage's voices: the posing henchman's calls and Grusk's jeers from the trap doors.
 for number, text in ipairs{ "Ta-da!", "Behold!" } do sounds.line(stage, "hen_pose_" .. number, 170, text) end
