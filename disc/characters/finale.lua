@@ -33,8 +33,6 @@ local dnq2 = woman("dunquelle2", TEAL, "cap")
 carried(dnq2, "characters/dunquelle2/fx/fx_perfumecloud",
         bead(dnq2, "characters/dunquelle2/cloud", {0.7, 0.9, 0.8}, 0.35))
 local minion = woman("dnq_minion", {0.6, 0.4, 0.6}, "cone")
--- A minion's blows that count start these; the pair's start "ouch", which every character cries at.
-cries(minion, "dnq_minion", 260, {"hit_slump", "hit_slump_recover"})
 carried(minion, "characters/min_dnq1_act3/fx_puff", bead(minion, "characters/dnq_minion/puff", {0.9, 0.75, 0.9}, 0.25))
 -- The pair's hidden controller.
 figures.character("dnq_control", figures.crawler{length = 0.2, legs = 4, color = BLACK, legColor = BLACK,
