@@ -4,7 +4,10 @@
 #include "elem/vorn/script/LuaHost.h"
 #include "main/devtools/CheatHandler.h"
 #include "main/devtools/DebugMenu.h"
+#include "main/frontend/FrontEnd.h"
 #include "main/levels/BaseLevel.h"
+#include "main/levels/MenuLevel.h"
+#include "main/menus/MenuTask.h"
 #include "platform/Card.h"
 #include "platform/Dvd.h"
 #include "platform/HostSettings.h"
@@ -69,6 +72,29 @@ bool readCount(std::istringstream& words, int& count) {
 
 bool drawsNeeded() {
     return !platform::hostSettings().statsFile.empty();
+}
+
+/// `menu_title()` in the script's Lua: the title of the page on top, the level's menu when it is one of pages, else
+/// the front end's; nil when no such page shows.
+int menuTitle(lua_State* state) {
+    const PageMenu* menu = nullptr;
+    if (BaseLevel* level = BaseLevel::activeLevel()) {
+        menu = dynamic_cast<const PageMenu*>(level->getActiveMenu());
+        if (const auto* menuLevel = dynamic_cast<const MenuLevel*>(level); !menu && menuLevel)
+            menu = menuLevel->getFrontEnd();
+    }
+    const Page* page = menu ? menu->getPage(menu->getCurrentPage()) : nullptr;
+    if (page)
+        lua_pushstring(state, page->getTitle());
+    else
+        lua_pushnil(state);
+    return 1;
+}
+
+/// What the script's Lua can see beyond the game's own bindings.
+void addScriptBindings(lua_State* state) {
+    lua_pushcfunction(state, menuTitle);
+    lua_setfield(state, LUA_GLOBALSINDEX, "menu_title");
 }
 
 }  // namespace
@@ -430,6 +456,7 @@ bool DriveScript::runLua(const std::string& chunk, const Line& line) {
         fail(line, "the game has no Lua state yet");
         return false;
     }
+    addScriptBindings(state);
     const int top = lua_gettop(state);
     if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 0) != 0) {
         const char* message = lua_tostring(state, -1);
@@ -448,6 +475,7 @@ bool DriveScript::evaluate(const std::string& expression, bool& result, const Li
         return false;
     }
     const std::string chunk = "return (" + expression + ")";
+    addScriptBindings(state);
     const int top = lua_gettop(state);
     if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 1) != 0) {
         const char* message = lua_tostring(state, -1);
