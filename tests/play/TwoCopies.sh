@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Two copies of the game save in the yard to one card folder at once, round after round: started a few milliseconds
-# apart, with the card's syncs slowed down, and with one copy killed in the middle of its write. After every round the
+# apart, with the card's writes and syncs slowed down, and with one copy killed in the middle of its save. After every round the
 # card holds one whole save, the old one or a new one; the copy whose save it holds said "Saved.", and a copy that
 # said its save could not be written does not hold it. Then a pipe, a folder and a link at each of the card's names:
 # the copy that saves is never held up, and names what it found in one line.
-# Usage: TwoCopies.sh PROGRAM DISC SLOWSYNCLIBRARY WORK
+# Usage: TwoCopies.sh PROGRAM DISC SLOWCARDLIBRARY WORK
 set -euo pipefail
 program=$(realpath "$1") disc=$(realpath "$2") library=$(realpath "$3") work=$(realpath -m "$4")
 rm -rf "$work"
@@ -85,9 +85,9 @@ cardSave() {
     dd if="$file" bs=1 skip=$((offset1 + 32)) count=40 status=none | tr -d '\0'
 }
 
-# Whose save the card holds, judged against what each copy said.
+# Whose save the card holds, judged against what each copy said, but for a copy $2 that was killed before it could say.
 judge() {
-    local round=$1 holds=
+    local round=$1 killed=${2:-} holds=
     local name
     name=$(cardSave) || fail "$round: the card holds no whole save: $(ls -l card)"
     for copy in old a b; do
@@ -95,6 +95,7 @@ judge() {
     done
     [[ -n $holds ]] || fail "$round: the card holds a save named \"$name\", which no copy made."
     for copy in a b; do
+        [[ $copy == "$killed" ]] && continue
         local words
         words=$(said $copy)
         [[ $holds != "$copy" || $words == "Saved." ]] ||
@@ -133,32 +134,34 @@ for i in $(seq 1 12); do
     round "round $i" "0.00$((i % 4 * 3))"
 done
 for i in $(seq 1 12); do
-    SLOW_SYNC_MS=30 round "slowed round $i" "0.0$((i % 4 * 1))"
+    SLOW_CARD_MS=30 round "slowed round $i" "0.0$((i % 4 * 1))"
 done
 echo "Started together: the card held the save of $(for c in "${!held[@]}"; do echo -n "$c ${held[$c]} times, "; done)"
 [[ -n ${held[a]:-} && -n ${held[b]:-} ]] || fail "One copy's save was never the one kept: the rounds did not overlap."
 
-# Copy b is killed while it writes: the card holds the old save or copy a's, whole.
-for i in $(seq 1 8); do
+# Copy b is killed in the middle of its save: while it writes its image, while it syncs it, or while it syncs the
+# folder after the renames, when its save is already the card's. The card holds one of the three saves, whole.
+for i in $(seq 1 9); do
     name="killed round $i"
-    rm -rf card b.sync && cp -r old_card card
-    export SLOW_SYNC_MS=300
+    rm -rf card b.log && cp -r old_card card
+    export SLOW_CARD_MS=300
     start a
     a=$started
-    SLOW_SYNC_LOG=$work/b.sync start b
+    SLOW_CARD_LOG=$work/b.log start b
     b=$started
-    for ((tries = 0; tries < 400; ++tries)); do
-        [[ -s b.sync ]] && break
+    # Each save writes and syncs its display record, writes and syncs its image, and syncs the folder.
+    step=$((i % 3 + 2))
+    for ((tries = 0; tries < 1000; ++tries)); do
+        [[ -s b.log ]] && (($(wc -l < b.log) >= step)) && break
         sleep 0.01
     done
-    [[ -s b.sync ]] || fail "$name: copy b never began its write: $(cat b.err)"
-    sleep 0.0$((i % 3 * 5))
+    (($(wc -l < b.log) >= step)) || fail "$name: copy b never came to step $step of its save: $(cat b.err)"
     kill -KILL "$b"
     wait "$b" 2> /dev/null || true
     finish "$a" "$name" || fail "$name: copy a ended with $?: $(cat a.err)"
-    unset SLOW_SYNC_MS
-    [[ -n $(said a) ]] || fail "$name: copy a said nothing of its save: $(cat a.out a.err)"
-    judge "$name" > /dev/null
+    unset SLOW_CARD_MS
+    [[ -n $(said a) ]] || fail "$name: copy a said nothing of its save: $(cat a.err)"
+    judge "$name" b > /dev/null
 done
 echo "Killed in the middle of a write, a copy left one whole save each time."
 
