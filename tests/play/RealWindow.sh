@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, driven by keys as a player would: the boot movie gives way to a key,
-# 300 frames take ten seconds of real time, the reset key starts the game again from power-on, and a request to quit
-# ends it in order. The card check before a new game keeps to its six seconds. In the yard Alt+Return leaves the game
+# 300 frames take ten seconds of real time, the reset key starts the game again from power-on and the recording of the
+# sound goes on, and a request to quit ends it in order. The card check before a new game keeps to its six seconds. In the yard Alt+Return leaves the game
 # alone, whichever key is let go first, and Escape pauses.
 # A fatal error's box gives way to a request to end, and a level that the disc lacks is refused in one line.
 # Usage: RealWindow.sh PROGRAM DISC WORK
@@ -13,7 +13,7 @@ mkdir -p "$work/card"
 cd "$work"
 source "$source/VirtualScreen.sh"
 
-play
+OSTRAVEL_SOUND_OUT=$work/sound.wav play
 window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
 [[ -n $window ]] || fail "The game opened no window: $(cat game.err)"
 within 30 hasFrames 1 || fail "The game drew no frame: $(cat game.err)"
@@ -38,11 +38,22 @@ echo "300 frames took $elapsed s."
 awk -v t="$elapsed" 'BEGIN { exit !(t >= 9.8) }' || fail "300 frames took only $elapsed s: the game runs too fast."
 
 # The reset key: the same process starts again, with a statistics file of its own, and shows the boot movie anew.
+# The recording of the sound goes on in the same file, after what was recorded before.
+recorded() { od -A n -t u4 -j 40 -N 4 sound.wav | tr -d ' '; }
+# The sound that the header counts, without the header.
+soundUpTo() { head -c $((44 + $1)) sound.wav | tail -c +45 | md5sum; }
+beforeReset=$(recorded)
+soundBefore=$(soundUpTo "$beforeReset")
+((beforeReset > 0)) || fail "Nothing of the sound was recorded: $(cat game.err)"
 xdotool key F12
 within 10 eval '[[ ! -s stats.csv ]] || (($(frames) < 100))' || fail "The reset key did not start the game again."
 kill -0 "$game" 2> /dev/null || fail "The reset key ended the game: $(cat game.err)"
 within 30 isMovie || fail "After the reset key the boot movie did not come up: $(cat game.err)"
 echo "The reset key started the game again."
+within 10 eval '(($(recorded) > beforeReset))' ||
+    fail "The recording of the sound started again: $(recorded) bytes of sound, $beforeReset before the reset."
+[[ $(soundUpTo "$beforeReset") == "$soundBefore" ]] || fail "The sound recorded before the reset was changed."
+echo "The recording went on from $beforeReset bytes of sound to $(recorded)."
 
 # Asked to quit, as by the window's close button (SDL turns the signal into the same request), it ends in order.
 kill -TERM "$game"

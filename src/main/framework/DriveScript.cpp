@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -100,19 +101,22 @@ void addScriptBindings(lua_State* state) {
 }  // namespace
 
 DriveScript::DriveScript(const std::string& path) : path(path) {
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "Cannot read the drive script %s; OSTRAVEL_DRIVE must name a readable file.\n",
-                     path.c_str());
-        std::exit(kFailedStatus);
-    }
+    std::error_code notAFile;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, notAFile))
+        file.open(path);
     std::string text;
-    for (int number = 1; std::getline(file, text); ++number) {
+    for (int number = 1; file && std::getline(file, text); ++number) {
         const std::size_t start = text.find_first_not_of(" \t\r");
         if (start == std::string::npos || text[start] == '#')
             continue;
         const std::size_t end = text.find_last_not_of(" \t\r");
         lines.push_back({number, text.substr(start, end - start + 1)});
+    }
+    if (!file.is_open() || file.bad()) {
+        std::fprintf(stderr, "Cannot read the drive script %s; OSTRAVEL_DRIVE must name a readable file.\n",
+                     path.c_str());
+        std::exit(kFailedStatus);
     }
 }
 
