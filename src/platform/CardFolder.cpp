@@ -217,8 +217,8 @@ CardAnswer CardFolder::store(const CardFile& file) const {
     // the card holds the new save, so any failure before it leaves the old one.
     const fs::path infoAside = writeAside(infoPath, {reinterpret_cast<const std::uint8_t*>(&info), sizeof info});
     const fs::path imageAside = infoAside.empty() ? fs::path() : writeAside(imagePath, file.image);
-    const bool stored = !imageAside.empty() && host::rename(infoAside, infoPath) == 0 &&
-                        host::rename(imageAside, imagePath) == 0;
+    const bool stored =
+        !imageAside.empty() && host::rename(infoAside, infoPath) == 0 && host::rename(imageAside, imagePath) == 0;
     for (const fs::path& aside : {infoAside, imageAside})
         if (!stored && !aside.empty())
             unlink(aside.c_str());

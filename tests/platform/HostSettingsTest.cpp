@@ -38,11 +38,12 @@ TEST_F(CardFolderReportTest, AFolderThatIsAFileOrLiesUnderOneIsNamedWithTheReaso
 
 TEST_F(CardFolderReportTest, ALinkThatLeadsNowhereOrANameTooLongIsNamedWithTheReason) {
     fs::create_symlink(root / "gone", root / "link");
-    const std::string tooLong(300, 'x');
+    const std::string nowhere =
+        (root / "link").string() + " is a link to " + (root / "gone").string() + ", which is not there";
     const std::string reasons[][2] = {
-        {root / "link", (root / "link").string() + " is a link to " + (root / "gone").string() + ", which is not there"},
-        {root / "link/card", (root / "link").string() + " is a link to " + (root / "gone").string() + ", which is not there"},
-        {root / tooLong / "card", "File name too long"},
+        {root / "link", nowhere},
+        {root / "link/card", nowhere},
+        {root / std::string(300, 'x') / "card", "File name too long"},
         {root / std::string(5000, 'y'), "File name too long"},
     };
     for (const auto& [folder, reason] : reasons) {
