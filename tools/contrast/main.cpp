@@ -7,7 +7,7 @@
 //
 // prints both colours and the ratio, and ends with 1 when the ratio is below LEAST (4.5 unless given).
 
-#include <png.h>
+#include "screenshot/Picture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,13 +18,10 @@
 
 namespace {
 
+using screenshot::Rgb;
+
 /// Pixels a colour must cover to count as the text: an edge blends text and background into colours of its own.
 constexpr int kEnough = 3;
-
-struct Rgb {
-    int r, g, b;
-    auto operator<=>(const Rgb&) const = default;
-};
 
 double linear(int channel) {
     const double c = channel / 255.0;
@@ -40,33 +37,6 @@ double contrast(Rgb a, Rgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    Rgb at(unsigned x, unsigned y) const {
-        const unsigned char* p = &rgb[(y * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-bool load(const char* path, Picture& picture) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path)) {
-        std::fprintf(stderr, "contrast: cannot read %s: %s\n", path, png.message);
-        return false;
-    }
-    png.format = PNG_FORMAT_RGB;
-    picture.width = png.width;
-    picture.height = png.height;
-    picture.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "contrast: cannot read %s: %s\n", path, png.message);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,8 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: contrast PICTURE.png X Y WIDTH HEIGHT [LEAST]\n");
         return 2;
     }
-    Picture picture;
-    if (!load(argv[1], picture))
+    screenshot::Picture picture;
+    if (!screenshot::load("contrast", argv[1], picture))
         return 2;
     const unsigned x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]);
     const unsigned x1 = std::min(picture.width, x0 + std::atoi(argv[4]));
