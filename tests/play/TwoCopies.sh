@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Two copies of the game save in the yard to one card folder at once, round after round: started a few milliseconds
-# apart, with the card's writes and syncs slowed down, and with one copy killed in the middle of its save. After every round the
-# card holds one whole save, the old one or a new one; the copy whose save it holds said "Saved.", and a copy that
-# said its save could not be written does not hold it. Then a pipe, a folder and a link at each of the card's names:
-# the copy that saves is never held up, and names what it found in one line.
+# apart, with the card's writes and syncs slowed down, and with one copy killed in the middle of its save. After every
+# round the card holds one whole save, the old one or a new one; the copy whose save it holds said "Saved.", and a copy
+# that said its save could not be written does not hold it. Then a pipe, a folder and a link at each of the card's
+# names: the copy that saves is never held up, and names what it found in one line.
 # Usage: TwoCopies.sh PROGRAM DISC SLOWCARDLIBRARY WORK
 set -euo pipefail
 program=$(realpath "$1") disc=$(realpath "$2") library=$(realpath "$3") work=$(realpath -m "$4")
@@ -20,15 +20,15 @@ fail() {
     exit 1
 }
 
-# The save of a copy is told apart by the name of its slot, which follows the story's progress. A copy that starts in
-# the yard has read no card, so the card that holds a game is not the one it saved to, and the player says yes to
-# saving over it.
-declare -A progress=([old]=1 [a]=4 [b]=9)
-declare -A slotName=([old]="In the Yard" [a]=save_game_02 [b]=save_game_03)
+# The save of a copy is told apart by the name of its slot, which follows the story's progress: the name that the
+# disc's help texts give the progress, or the key itself when they give none. A copy that starts in the yard has read
+# no card, so the card that holds a game is not the one it saved to, and the player says yes to saving over it.
+declare -A progress=([old]=1 [a]=4 [b]=9) nameKey=([old]=save_game_01 [a]=save_game_02 [b]=save_game_03)
 for copy in old a b; do
     {
         echo 'until 60 helptext.levelName == "sample/yard" and find_node("yard_camera") ~= nil'
         echo "lua gamestate.mission_objective = ${progress[$copy]}"
+        echo "lua print(\"name: \" .. (helptext.generic.${nameKey[$copy]} or {text = \"${nameKey[$copy]}\"}).text)"
         echo 'lua save_game()'
         echo 'until 30 menu_title() == "Save your progress?"'
         echo 'press A'
@@ -62,6 +62,13 @@ finish() {
     wait "$1"
 }
 said() { sed -n 's/^said: //p' "$1.err"; }
+# The slot names that the copies printed, once each has printed its own.
+declare -A slotName=()
+learnNames() {
+    for copy in "$@"; do
+        [[ -n ${slotName[$copy]:-} ]] || slotName[$copy]=$(sed -n 's/^name: //p' "$copy.err")
+    done
+}
 
 be32() { od -A n -t u4 --endian=big -j "$2" -N 4 "$1" | tr -d ' '; }
 # The slot name of the save on the card, if the card holds one whole save: its digest covers the header, the banner
@@ -100,7 +107,8 @@ judge() {
         words=$(said $copy)
         [[ $holds != "$copy" || $words == "Saved." ]] ||
             fail "$round: the card holds the save of copy $copy, which said \"$words\"."
-        [[ $holds != old || $words != "Saved." ]] || fail "$round: copy $copy said \"Saved.\", and the card holds the old save."
+        [[ $holds != old || $words != "Saved." ]] ||
+            fail "$round: copy $copy said \"Saved.\", and the card holds the old save."
     done
     echo "$holds"
 }
@@ -109,6 +117,7 @@ judge() {
 start old
 finish "$started" "The old save" || fail "The old save could not be made: $(cat old.err)"
 [[ $(said old) == "Saved." ]] || fail "The old save was not made: $(cat old.out old.err)"
+learnNames old
 cp -r card old_card
 
 declare -A held=()
@@ -125,6 +134,10 @@ round() {
     for copy in a b; do
         [[ -n $(said $copy) ]] || fail "$name: copy $copy said nothing of its save: $(cat $copy.out $copy.err)"
     done
+    learnNames a b
+    local names
+    names=$(printf '%s\n' "${slotName[@]}" | sort -u | wc -l)
+    ((names == 3)) || fail "The slots' names do not tell the saves apart: ${slotName[*]}"
     local holds
     holds=$(judge "$name")
     held[$holds]=$((${held[$holds]:-0} + 1))
@@ -161,6 +174,7 @@ for i in $(seq 1 9); do
     finish "$a" "$name" || fail "$name: copy a ended with $?: $(cat a.err)"
     unset SLOW_CARD_MS
     [[ -n $(said a) ]] || fail "$name: copy a said nothing of its save: $(cat a.err)"
+    learnNames a b
     judge "$name" b > /dev/null
 done
 echo "Killed in the middle of a write, a copy left one whole save each time."
