@@ -1,6 +1,7 @@
 -- The henchwomen pair and their minions, Grusk, and the finale's stage hands, with the shots and props they use.
 local figures = require "figures"
 local rig = require "figures.rig"
+local sounds = require "sounds"
 
 local ROSE, TEAL, GOLD = {0.75, 0.3, 0.45}, {0.2, 0.5, 0.5}, {0.85, 0.7, 0.2}
 local WHITE, BLACK, RED = {0.92, 0.92, 0.9}, {0.12, 0.1, 0.12}, {0.9, 0.2, 0.15}
@@ -10,6 +11,11 @@ local bead = rig.bead
 --- A flying shot or a held thing: the body under a global transform, for as long as it lasts.
 local function carried(file, effect, path)
     file:graph{name = effect, {"transform", "shot", global = "shot", {"body", "shot_body", body = path .. "/body"}}}
+end
+
+--- A cry at `pitch` in the character's file for each of the animations that a blow which counts starts.
+local function cries(file, name, pitch, anims)
+    for _, anim in ipairs(anims) do sounds.voice(file, "characters/" .. name .. "/sounds/" .. anim, pitch, "ouch") end
 end
 
 --- A woman of the pair, or a minion: throws, spins, gloats and reacts.
@@ -40,8 +46,10 @@ for _, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
         WEDDING[#WEDDING + 1] = {place .. "_" .. act[1], act[2]}
     end
 end
-figures.character("grusk", figures.biped{height = 2.1, build = 1.4, top = GOLD, hat = "cone", hatColor = BLACK},
-                  figures.ENEMY, unpack(WEDDING))
+local grusk = figures.character("grusk", figures.biped{height = 2.1, build = 1.4, top = GOLD, hat = "cone",
+                                                      hatColor = BLACK}, figures.ENEMY, unpack(WEDDING))
+-- His cry at each place, when a blow lands.
+cries(grusk, "grusk", 200, {"altar_ouch", "organ_ouch", "arch_ouch", "pew_ouch", "cake_ouch"})
 
 -- The stage: henchmen in wedding costume, prop guys, and Grusk through the trap doors.
 local stage = figures.character("stage_hench", figures.biped{height = 1.8, build = 1, top = WHITE, hat = "cap",
@@ -65,9 +73,9 @@ local gruskWed = figures.character("grusk_wed", figures.biped{height = 2.1, buil
     {"trap_door_peek_vulnerable_2", "wave"}, {"trap_door_peek_vulnerable_3", "wave"},
     {"trap_door_peek_vulnerable_4", "wave"}, {"trap_door_peek_vulnerable_5", "wave"},
     {"trap_door_ouch_hide", "ouch"}, {"ouch_run", "ouch"}, {"wed_ouch_run", "ouch"})
+cries(gruskWed, "grusk_wed", 200, {"trap_door_ouch_hide"})
 
 -- The stage's voices: the posing henchman's calls and Grusk's jeers from the trap doors.
-local sounds = require "sounds"
 for number, text in ipairs{ "Ta-da!", "Behold!" } do sounds.line(stage, "hen_pose_" .. number, 170, text) end
 for number, text in ipairs{ "Peekaboo!", "Over here!", "Missed me!", "Too slow!", "Ha! Not yet!", "Ooh, close!" } do
     sounds.line(gruskWed, "grk_peek_" .. number, 120, text)

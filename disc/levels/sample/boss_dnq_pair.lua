@@ -1,4 +1,5 @@
 -- The henchwomen pair: eight stops round the middle of the room, and the hidden controller that starts the battle.
+-- The arena's saved state keeps the pair beaten.
 local arena = require "arena"
 
 local ROOM = 0
@@ -6,7 +7,7 @@ local name = "boss_dnq_pair"
 
 local nodes = {
     {"critterGenerator", "boss", subject = "dnq_control", script = "dnq2_boss", localPosition = {0, 2, 0.2},
-     cells = {ROOM}},
+     cells = {ROOM}, saved = true},
 }
 for stop = 1, 8 do
     local angle = (stop - 1) * math.pi / 4
@@ -16,6 +17,7 @@ for stop = 1, 8 do
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Henchwomen",
-    "Beat the two henchwomen as they circle the middle of the room."}
+    "Lead with Tobrek (X) and his glove. The two henchwomen circle the middle of the room and throw; now and then " ..
+    "one stops and gloats while the other covers her. Punch the one who gloats: five punches beat each."}
 arena.level(arena.file(name), {name = name, mission = mission,
                                size = {18, 18, 5}, floor = {0.5, 0.35, 0.4}, nodes = nodes})

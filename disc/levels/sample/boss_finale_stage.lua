@@ -1,6 +1,7 @@
 -- The finale's stage: seven marks along its front, two trap doors behind them, wings to enter from and exits to
 -- scarper to. Henchmen dance, a certificate holder poses, a prop guy guards a trap door and Grusk peeks from the
--- other.
+-- other, again and again until the certificate has burnt. The cast comes on when the battle starts; once it is won,
+-- the stage's saved state keeps it empty.
 local arena = require "arena"
 
 local ROOM = 0
@@ -22,18 +23,35 @@ local nodes = {
      localPosition = {1, 6, 1}, cells = {ROOM}},
     {"critterGenerator", "propguy", subject = "stage_propguy", script = "finale_r2_prop trapdoor1 wings_left",
      localPosition = {-8, 5, 1}, cells = {ROOM}},
+    -- One appearance at a time, a little while after the last.
     {"critterGenerator", "grusk", subject = "grusk_wed", script = "finale_r2_grusk trapdoor2",
-     localPosition = {3, 5, 1.1}, cells = {ROOM}},
+     localPosition = {3, 5, 1.1}, cells = {ROOM}, maxAlive = 1, maxGenerated = 100, emitDelay = 2},
+    {"toggle", "stage_won", goal = 0, output = 0, state = 0, saved = true},
 }
+local CAST = {"dancer1", "dancer2", "holder", "runaway", "propguy", "grusk"}
+for _, node in ipairs(nodes) do
+    for _, name in ipairs(CAST) do
+        if node[2] == name then node.enable = 0 end
+    end
+end
 for mark = 1, 7 do
     nodes[#nodes + 1] = {"locator", ("plStagePosition%02d"):format(mark), localPosition = {(mark - 4) * 1.8, 0, 0},
                          cells = {ROOM}}
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Stage",
-    "Stop the show: beat the dancers and the prop guy, and catch Grusk when he peeks from a trap " ..
-    "door."}
-arena.level(arena.file(name), {name = name, mission = mission,
-                               size = {20, 16, 5}, floor = {0.4, 0.25, 0.2}, nodes = nodes,
-                               start = [[init_stage_battle(6)
-init_grusk_hud()]]})
+    "Lead with Tobrek (X) and his glove. Punch the henchman with the certificate while he poses, and Grusk " ..
+    "each time he peeks from the trap door on the right. The certificate burns down; when it is gone, the show " ..
+    "is over."}
+-- The battle, unless it was won before: the cast comes on, and when the boss's health is gone Grusk stops coming.
+local start = [[    if find_node("stage_won").output == 1 then return end
+    gamestate.finale_boss_full = 6
+    init_stage_battle(6)
+    init_grusk_hud()
+    for _, name in ipairs{ ]] .. ("%q, "):rep(#CAST):format(unpack(CAST)) .. [[ } do find_node(name).enable = 1 end
+    while gamestate.finale_boss_health > 0 do yield_seconds(0.25) end
+    local grusk = find_node("grusk")
+    grusk.maxGenerated = grusk.numGenerated
+    find_node("stage_won").turnOn = 1]]
+arena.level(arena.file(name), {name = name, mission = mission, start = start,
+                               size = {20, 16, 5}, floor = {0.4, 0.25, 0.2}, nodes = nodes})

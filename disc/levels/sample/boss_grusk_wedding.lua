@@ -1,4 +1,6 @@
--- Grusk at the wedding: five places to hide, two spots at each, along the far half of the room.
+-- Grusk at the wedding: five places to hide, two spots at each, along the far half of the room. Every third blow that
+-- he takes advances the battle; at the third advance he has lost, and the level takes him away. The arena's saved
+-- state keeps him beaten.
 local arena = require "arena"
 
 local ROOM = 0
@@ -6,7 +8,7 @@ local name = "boss_grusk_wedding"
 
 local nodes = {
     {"critterGenerator", "boss", subject = "grusk", script = "grusk_boss", localPosition = {0, 5, 1.1},
-     cells = {ROOM}},
+     cells = {ROOM}, saved = true},
 }
 for index, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
     local x = (index - 3) * 2.2
@@ -15,7 +17,12 @@ for index, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Wedding",
-    "Grusk hides behind the guests at the far end of the room. Find him and hit him each time he " ..
-    "shows himself."}
-arena.level(arena.file(name), {name = name, mission = mission,
+    "Lead with Tobrek (X) and his glove. Grusk hides behind the guests at the far end: punch him while he " ..
+    "waves at you. Every third punch makes him wave less often; nine beat him."}
+-- A battle that starts again from its beginning, and its end once Grusk has ducked from the last blow.
+local start = [[    gamestate.gruskBattleState = 0
+    while gamestate.gruskBattleState < 3 do yield_seconds(0.25) end
+    yield_seconds(1.5)
+    delete_critter(find_critter("boss"))]]
+arena.level(arena.file(name), {name = name, mission = mission, start = start,
                                size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})

@@ -1,5 +1,5 @@
 -- The mommy spider's lair: she sleeps low on the north wall until she is hit; a dropping spider waits by the east
--- wall. The level skips her tutorial hold.
+-- wall. The level skips her tutorial hold, and its saved state keeps her beaten.
 local arena = require "arena"
 
 local ROOM = 0
@@ -7,17 +7,14 @@ local name = "boss_mommy_spider"
 
 -- What the pause menu's Mission page says here.
 local mission = {"The Spider's Lair",
-    "Wake the mommy spider on the north wall and beat her. Watch out for the spider that drops from " ..
-    "the east wall."}
+    "Tobrek's glove wakes the mommy spider on the north wall. She spits, then taunts: punch her while she " ..
+    "taunts. Punch her little spiders too, and she comes down again."}
 arena.level(arena.file(name), {name = name, mission = mission,
                                size = {18, 16, 7}, floor = {0.3, 0.3, 0.28}, walls = {0.35, 0.33, 0.3},
     nodes = {
         {"transform", "boss_place", translate = {0, 6.5, 1.4}, rotate = {0, 0, 3.1415927},
-         {"critterGenerator", "boss", subject = "mommy_spider", script = "mommy_spider", cells = {ROOM}}},
-        -- Where a drive puts a child before her, on the wall and once she is down.
-        {"playerLocation", "wall_spot", localPosition = {0, 5.4, 0}, cells = {ROOM}},
-        {"playerLocation", "floor_spot", localPosition = {0, 4.1, 0}, cells = {ROOM}},
-        {"playerLocation", "back_spot", localPosition = {0, -3, 0}, cells = {ROOM}},
+         {"critterGenerator", "boss", subject = "mommy_spider", script = "mommy_spider", cells = {ROOM},
+          saved = true}},
         {"critterGenerator", "lurker", subject = "spider", script = "dropping_spider", localPosition = {6, 0, 0.4},
          cells = {ROOM}},
     },

@@ -94,6 +94,10 @@ picture(textures .. "frame.tif", 128, 64, {
 picture(textures .. "bar_back.tif", 64, 16, { { "rect", box = { 0, 2, 64, 12 }, radius = 6, color = { 0.2, 0.1, 0.1 } } })
 picture(textures .. "bar_hearts.tif", 64, 16, { { "rect", box = { 0, 3, 64, 10 }, radius = 5, color = { 0.85, 0.15, 0.2 } } })
 picture(textures .. "bar_boss.tif", 64, 16, { { "rect", box = { 0, 3, 64, 10 }, radius = 5, color = { 0.45, 0.2, 0.7 } } })
+picture(textures .. "bar_certificate.tif", 64, 16, {
+    { "rect", box = { 0, 3, 64, 10 }, radius = 5, color = { 0.95, 0.85, 0.55 } },
+    { "rect", box = { 0, 3, 64, 10 }, radius = 5, outline = 2, color = { 0.85, 0.35, 0.1 } },
+})
 
 local PORTRAITS = { { "Pim", { 0.95, 0.6, 0.3 } }, { "Tobrek", { 0.3, 0.55, 0.9 } }, { "Maren", { 0.45, 0.75, 0.35 } } }
 for slot, portrait in ipairs(PORTRAITS) do
@@ -168,6 +172,20 @@ local function meter(name, side, x, z, width, fill)
 end
 meter("fx_hud_misery_meter", "left", 2.25, 2.1, 1.0, textures .. "bar_hearts.tif")
 meter("fx_hud_boss_meter", "top", 1.5, -2.0, 3.0, textures .. "bar_boss.tif")
+
+-- The finale's certificate, which burns down as the boss loses health: a bar of "finale_boss_health" out of the
+-- stage's full health, which its level keeps in "finale_boss_full", gone once it has burnt. Nothing drives the effect.
+panel("fx_hud_burn_certificate", "top", {
+    { "transform", "certificate",
+      platform("back", textures .. "bar_back.tif", 1.53, -1.97, 3.06, 0.26, MIDDLE),
+      { "transform", "bar", translate = { 1.5, 0, -2.0 },
+        platform("fill", textures .. "bar_certificate.tif", 0, 0, 3.0, 0.2) } },
+}, { { "health.value0", "share.input[0]" }, { "health.value1", "share.input[1]" }, { "share.output[0]", "bar.scaleX" },
+     { "share.output[1]", "certificate.scaleX" }, { "share.output[1]", "certificate.scaleZ" } },
+   { { "gameState", "health", shared = { "finale_boss_health", "finale_boss_full" } },
+     { "expression", "share", source = [[
+output[0] = input[1] > 0 ? clamp(0, 1, input[0] / input[1]) : 0;
+output[1] = input[0] > 0;]] } })
 
 -- The action button: shown while the targeter offers an action (input 6 not 0).
 panel("fx_hud_actionbutton", "left", {

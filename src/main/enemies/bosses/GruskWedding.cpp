@@ -5,10 +5,12 @@
 #include "main/ai/AIDispatch.h"
 #include "main/ai/AnimMissions.h"
 #include "main/ai/MovementMissions.h"
+#include "main/enemies/BossMeter.h"
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/objects/WorldQueries.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace game {
@@ -62,10 +64,17 @@ float AIGruskBossMission::calcWaveTime() const {
     return minimum + (maximum - minimum) * (1 - static_cast<float>(battleState) / kWaveSteps);
 }
 
+AIGruskBossMission::~AIGruskBossMission() {
+    if (meterMaximum > 0)
+        BossMeter::hide(meterMaximum);
+}
+
 FrameResult AIGruskBossMission::update() {
     Critter* self = critter();
     if (!self)
         return FrameResult::Yield;
+    if (meterMaximum > 0)
+        BossMeter::update(static_cast<float>(self->getHealth()), false);
     switch (state) {
     case State::Start: {
         const vorn::ConfigTable& table = self->getSpecies().configTable;
@@ -79,6 +88,9 @@ FrameResult AIGruskBossMission::update() {
         waitInvisibleTime = table.getFloat("waitInvisibleTime", 3.0f);
         set = static_cast<int>(kesh::irand(kLocatorSets));
         battleState = static_cast<int>(s_gruskState().get());
+        meterMaximum = static_cast<float>(std::max(self->getHealth(), 1));
+        BossMeter::setPath(table, "bossHUD", "menus/hud/fx_hud_boss_meter");
+        BossMeter::show(static_cast<float>(self->getHealth()), meterMaximum);
         return relocate(*self);
     }
     case State::Move: set = static_cast<int>(kesh::irand(kLocatorSets)); return relocate(*self);

@@ -1,5 +1,6 @@
 // The wedding boss: Grusk pops up at groups of locators, peeks, and then waves (the only time he can be hit), looks
-// round and moves, or vanishes and shows up elsewhere. Every third point of health lost advances the battle.
+// round and moves, or vanishes and shows up elsewhere. Every third point of health lost advances the battle, and the
+// boss meter shows his health from his first update until he goes.
 #pragma once
 
 #include "main/ai/AIMission.h"
@@ -19,7 +20,8 @@ public:
     static constexpr int kLocatorSets = 5;
 
     AIGruskBossMission() = default;
-    ~AIGruskBossMission() override = default;
+    /// Takes the boss meter away: the level ends the battle by removing him.
+    ~AIGruskBossMission() override;
 
     kesh::FrameResult update() override;
     /// "ouch" starts the hit reaction; every exception is taken, so what runs above is discarded.
@@ -49,6 +51,7 @@ private:
     std::array<int, kLocatorSets> setSizes{};
     float waitInvisibleTime = 3.0f;
     int set = 0;
+    float meterMaximum = 0;  ///< his health at the start; 0 until the meter shows
 };
 
 /// Raises "ouch" on its own thread: the hit reaches the boss's suspended main thread.

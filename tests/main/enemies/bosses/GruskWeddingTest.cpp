@@ -1,6 +1,9 @@
 #include "main/enemies/bosses/GruskWedding.h"
 
 #include "main/enemies/bosses/BossWorld.h"
+#include "main/hud/HudCharacter.h"
+#include "main/hud/InGameHUD.h"
+#include "main/hud/MenuItemHUD.h"
 
 namespace game {
 namespace {
@@ -57,8 +60,16 @@ TEST_F(GruskWeddingTest, HeHidesAndShowsAgainAtALocatorOfHisSet) {
     EXPECT_NEAR(std::abs(boss->getPosition().x), 4, 0.01f);
 }
 
-TEST_F(GruskWeddingTest, EveryThirdHitTakenInAWaveAdvancesTheBattle) {
+TEST_F(GruskWeddingTest, EveryThirdHitTakenInAWaveAdvancesTheBattleAndTheMeterShowsHisHealth) {
+    make_Hud();
+    init_Hud();
+    HUD_Character& panel = *InGame_HUD::getGlobalInGameHUD()->getCharacter();
+    const auto meter = [&] { return panel.getBossMeter(); };
     begin(0);
+    ASSERT_NE(meter(), nullptr) << "the meter shows from the start";
+    EXPECT_STREQ(panel.bossMeterPath.data(), "menus/hud/fx_hud_boss_meter");
+    EXPECT_EQ(meter()->getMaximum(), 9);
+    EXPECT_EQ(meter()->getTarget(), 9);
     int hits = 0;
     const float expected[] = {0, 0, 1, 1, 1, 2, 2, 2, 3};
     ASSERT_TRUE(playUntil(
@@ -71,6 +82,7 @@ TEST_F(GruskWeddingTest, EveryThirdHitTakenInAWaveAdvancesTheBattle) {
             hit(*boss.get());
             play(3);
             EXPECT_EQ(boss->getHealth(), 8 - hits);
+            EXPECT_EQ(meter()->getTarget(), 8 - hits);
             EXPECT_EQ(gamestate("gruskBattleState"), expected[hits]) << "after hit " << hits + 1;
             EXPECT_TRUE(boss->invulnerable) << "he ducks, protected";
             ++hits;
@@ -78,6 +90,9 @@ TEST_F(GruskWeddingTest, EveryThirdHitTakenInAWaveAdvancesTheBattle) {
         },
         600));
     EXPECT_EQ(mission()->getBattleState(), 3);
+    removeCritters();
+    EXPECT_EQ(meter(), nullptr) << "the meter goes with him";
+    delete_Hud();
 }
 
 }  // namespace
