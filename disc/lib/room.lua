@@ -20,6 +20,10 @@ local FLOOR = {0.55, 0.42, 0.28}
 local WALLS = {0.72, 0.66, 0.58}
 local CEILING = {0.85, 0.85, 0.8}
 local DRAW_DISTANCE = 1000
+-- Where two rooms share a wall, each room's side of it stands half this far out from the plane in the collision, and
+-- the doorways' sides close the gap: two faces back to back in one plane let a box or a ball that reaches the plane
+-- take the far room's face for its own and pass through, and let the camera see the far side of the wall.
+local WALL_THICKNESS = 0.2
 
 local function scaled(color, factor)
     return {color[1] * factor, color[2] * factor, color[3] * factor}
@@ -90,6 +94,44 @@ local function wallFaces(axis, level, from, to, height, openings, inwards, verti
     quad(cursor, to, 0, height)
 end
 
+-- A quad of the corners `a`, `b`, `c`, `d` in turn, wound to face along `normal`.
+local function facing(a, b, c, d, normal, vertices, faces)
+    local u = {b[1] - a[1], b[2] - a[2], b[3] - a[3]}
+    local w = {d[1] - a[1], d[2] - a[2], d[3] - a[3]}
+    local cross = {u[2] * w[3] - u[3] * w[2], u[3] * w[1] - u[1] * w[3], u[1] * w[2] - u[2] * w[1]}
+    local n = #vertices
+    for _, p in ipairs{a, b, c, d} do vertices[#vertices + 1] = {p[1], p[2], p[3]} end
+    local dot = cross[1] * normal[1] + cross[2] * normal[2] + cross[3] * normal[3]
+    faces[#faces + 1] = dot > 0 and {n + 1, n + 2, n + 3, n + 4} or {n + 4, n + 3, n + 2, n + 1}
+end
+
+-- The sides and the top of a doorway through a shared wall, across its thickness, each facing into the opening.
+local function doorwaySides(axis, level, gap, vertices, faces)
+    local near, far = level - WALL_THICKNESS / 2, level + WALL_THICKNESS / 2
+    local along = {0, 0, 0}
+    for side, at in ipairs{gap[1], gap[2]} do
+        along[3 - axis] = side == 1 and 1 or -1
+        facing(wallPoint(axis, near, at, 0), wallPoint(axis, far, at, 0), wallPoint(axis, far, at, gap[3]),
+               wallPoint(axis, near, at, gap[3]), along, vertices, faces)
+    end
+    facing(wallPoint(axis, near, gap[1], gap[3]), wallPoint(axis, far, gap[1], gap[3]),
+           wallPoint(axis, far, gap[2], gap[3]), wallPoint(axis, near, gap[2], gap[3]), {0, 0, -1}, vertices, faces)
+end
+
+-- Whether another room's side lies in the wall of room `i` across `axis` at `level`, beside some of it.
+local function shared(rooms, i, axis, level)
+    local min, max = bounds(rooms[i])
+    local other = 3 - axis
+    for j, r in ipairs(rooms) do
+        local rmin, rmax = bounds(r)
+        if j ~= i and (rmin[axis] == level or rmax[axis] == level) and rmin[other] < max[other] and
+           rmax[other] > min[other] then
+            return true
+        end
+    end
+    return false
+end
+
 local function horizontal(min, max, z, up, vertices, faces)
     local n = #vertices
     for _, c in ipairs{{min[1], min[2]}, {max[1], min[2]}, {max[1], max[2]}, {min[1], max[2]}} do
@@ -127,6 +169,9 @@ function room.level(file, spec)
             corners = {corners[4], corners[3], corners[2], corners[1]}
         end
         portals[#portals + 1] = {door[1] - 1, door[2] - 1, vertices = corners}
+        local v, f = {}, {}
+        doorwaySides(axis, level, gap, v, f)
+        solids[#solids + 1] = {vertices = v, faces = f}
     end
 
     for i, r in ipairs(rooms) do
@@ -136,9 +181,9 @@ function room.level(file, spec)
         local wallMaterial = material(file, prefix .. "/walls/material", r.walls or WALLS, "bricks")
         local ceilingMaterial = material(file, prefix .. "/ceiling/material", r.ceiling or CEILING)
 
-        local function add(part, materialName, v, f)
+        local function add(part, materialName, v, f, solid)
             file:mesh{name = prefix .. "/" .. part, material = materialName, vertices = v, faces = f}
-            solids[#solids + 1] = {vertices = v, faces = f}
+            solids[#solids + 1] = solid or {vertices = v, faces = f}
         end
         local v, f = {}, {}
         horizontal(min, max, 0, true, v, f)
@@ -147,14 +192,18 @@ function room.level(file, spec)
         horizontal(min, max, max[3], false, v, f)
         add("ceiling", ceilingMaterial, v, f)
         v, f = {}, {}
+        local sv, sf = {}, {}
         for axis = 1, 2 do
             local other = 3 - axis
             for side, level in ipairs{min[axis], max[axis]} do
-                wallFaces(axis, level, min[other], max[other], max[3], openings[i][axis .. ":" .. level] or {},
-                          side == 1 and 1 or -1, v, f)
+                local gaps = openings[i][axis .. ":" .. level] or {}
+                local inwards = side == 1 and 1 or -1
+                wallFaces(axis, level, min[other], max[other], max[3], gaps, inwards, v, f)
+                local solidLevel = shared(rooms, i, axis, level) and level + inwards * WALL_THICKNESS / 2 or level
+                wallFaces(axis, solidLevel, min[other], max[other], max[3], gaps, inwards, sv, sf)
             end
         end
-        add("walls", wallMaterial, v, f)
+        add("walls", wallMaterial, v, f, {vertices = sv, faces = sf})
 
         for _, part in ipairs{"floor", "ceiling", "walls"} do
             meshes[#meshes + 1] = {mesh = prefix .. "/" .. part, cells = {i - 1}, distance = DRAW_DISTANCE,

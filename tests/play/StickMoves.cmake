@@ -4,12 +4,10 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
-set(levels yard workshop pim_path pim_slide music_room kite_shed menagerie crowd rats machine_hall boss_skellan
-    boss_skellan_minion boss_skellan_pirate boss_tkb boss_tkb_hallway boss_mommy_spider boss_dnq_pair boss_dnq1_minion
-    boss_dnq2_minion boss_grusk_wedding boss_finale_stage)
+include(${CMAKE_CURRENT_LIST_DIR}/ChildLevels.cmake)
 
 set(unmoved "")
-foreach(level IN LISTS levels)
+foreach(level IN LISTS CHILD_LEVELS)
     foreach(script ${STILL} ${HELD})
         get_filename_component(run ${script} NAME_WE)
         set(folder ${WORK}/${level}/${run})

@@ -6,6 +6,8 @@ local level = "levels/sample/yard"
 
 local COURTYARD, HALL, SHED, SKY = 0, 1, 2, 3
 local WALL = 4
+-- The courtyard's walls stand higher than the player camera's eye ever goes, so that it never looks over them.
+local COURTYARD_WALL = 5.5
 
 -- Textures and materials ---------------------------------------------------------------------------------------------
 
@@ -90,15 +92,26 @@ local function ceiling(material, cell, x0, y0, x1, y1, z)
     quad(material, cell, { { x0, y1, z }, { x1, y1, z }, { x1, y0, z }, { x0, y0, z } }, 0.25)
 end
 
+-- Where two rooms' walls stand back to back, each one's collision stands this far out from the drawn plane into its
+-- own room, and the doorway's sides close the gap: two faces in one plane let what reaches the plane take the far
+-- room's face for its own and pass through.
+local BACK_TO_BACK = 0.1
+
 --- A wall from (x0, y0) to (x1, y1), seen from its left; a gap of `door` = {from, to} along it (in units from the
---- start) is left open up to `doorHeight`.
-local function wall(cell, x0, y0, x1, y1, height, door, doorHeight)
+--- start) is left open up to `doorHeight`. `backed` says that another room's wall stands behind it.
+local function wall(cell, x0, y0, x1, y1, height, door, doorHeight, backed)
     local length = math.sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2)
     local function at(t) return x0 + (x1 - x0) * t / length, y0 + (y1 - y0) * t / length end
+    local out = backed and BACK_TO_BACK / length or 0
+    local nx, ny = (y1 - y0) * out, (x0 - x1) * out
     local function piece(t0, t1, z0, z1)
         local ax, ay = at(t0)
         local bx, by = at(t1)
-        quad("wall", cell, { { ax, ay, z0 }, { bx, by, z0 }, { bx, by, z1 }, { ax, ay, z1 } }, 0.5)
+        quad("wall", cell, { { ax, ay, z0 }, { bx, by, z0 }, { bx, by, z1 }, { ax, ay, z1 } }, 0.5, { solid = not backed })
+        if backed then
+            solid[#solid + 1] = { { ax + nx, ay + ny, z0 }, { bx + nx, by + ny, z0 }, { bx + nx, by + ny, z1 },
+                                  { ax + nx, ay + ny, z1 } }
+        end
     end
     if not door then
         piece(0, length, 0, height)
@@ -135,10 +148,10 @@ end
 
 -- The courtyard: 24 by 20, open to the sky, with a gap north into the hall and east into the shed.
 floor("grass", COURTYARD, -12, -10, 12, 10, 0)
-wall(COURTYARD, 12, -10, -12, -10, WALL)
-wall(COURTYARD, -12, -10, -12, 10, WALL)
-wall(COURTYARD, -12, 10, 12, 10, WALL, { 10.5, 13.5 }, 3)
-wall(COURTYARD, 12, 10, 12, -10, WALL, { 9, 12 }, 3)
+wall(COURTYARD, 12, -10, -12, -10, COURTYARD_WALL)
+wall(COURTYARD, -12, -10, -12, 10, COURTYARD_WALL)
+wall(COURTYARD, -12, 10, 12, 10, COURTYARD_WALL, { 10.5, 13.5 }, 3, true)
+wall(COURTYARD, 12, 10, 12, -10, COURTYARD_WALL, { 9, 12 }, 3, true)
 quad("cobbles", COURTYARD, { { -1.5, -10, 0.01 }, { 1.5, -10, 0.01 }, { 1.5, 10, 0.01 }, { -1.5, 10, 0.01 } }, 0.25,
      { solid = false })
 
@@ -172,7 +185,7 @@ quad("nettles", COURTYARD, { { 8, -8, 0.02 }, { 11, -8, 0.02 }, { 11, -6, 0.02 }
 -- The hall: 12 by 10, north of the courtyard, with a ladder up its back wall.
 floor("planks", HALL, -6, 10, 6, 20, 0)
 ceiling("planks", HALL, -6, 10, 6, 20, 4)
-wall(HALL, 6, 10, -6, 10, WALL, { 4.5, 7.5 }, 3)
+wall(HALL, 6, 10, -6, 10, WALL, { 4.5, 7.5 }, 3, true)
 wall(HALL, -6, 10, -6, 20, WALL)
 wall(HALL, -6, 20, 6, 20, WALL)
 wall(HALL, 6, 20, 6, 10, WALL)
@@ -190,9 +203,20 @@ end
 floor("planks", SHED, 12, -6, 20, 2, 0)
 ceiling("planks", SHED, 12, -6, 20, 2, 3.5)
 wall(SHED, 20, -6, 12, -6, 3.5)
-wall(SHED, 12, -6, 12, 2, 3.5, { 4, 7 }, 3)
+wall(SHED, 12, -6, 12, 2, 3.5, { 4, 7 }, 3, true)
 wall(SHED, 12, 2, 20, 2, 3.5)
 wall(SHED, 20, 2, 20, -6, 3.5)
+
+-- The sides of the two doorways between rooms, across the walls' gap.
+for _, side in ipairs{
+    { { 12.1, -2, 0 }, { 11.9, -2, 0 }, { 11.9, -2, 3 }, { 12.1, -2, 3 } },
+    { { 11.9, 1, 0 }, { 12.1, 1, 0 }, { 12.1, 1, 3 }, { 11.9, 1, 3 } },
+    { { 11.9, 1, 3 }, { 12.1, 1, 3 }, { 12.1, -2, 3 }, { 11.9, -2, 3 } },
+    { { -1.5, 9.9, 0 }, { -1.5, 10.1, 0 }, { -1.5, 10.1, 3 }, { -1.5, 9.9, 3 } },
+    { { 1.5, 10.1, 0 }, { 1.5, 9.9, 0 }, { 1.5, 9.9, 3 }, { 1.5, 10.1, 3 } },
+    { { 1.5, 9.9, 3 }, { -1.5, 9.9, 3 }, { -1.5, 10.1, 3 }, { 1.5, 10.1, 3 } } } do
+    solid[#solid + 1] = side
+end
 
 -- The sky: a box round the sky point, which the courtyard shows through its open top.
 local S = 60
@@ -275,7 +299,11 @@ end)(), faces = (function()
         faces[i] = { base + 1, base + 2, base + 3, base + 4 }
     end
     return faces
-end)() } } }
+end)() },
+    -- Over the courtyard, at the top of its walls, a lid that only the camera meets, so that its eye stays inside them
+    -- also when the child stands high, on stilts or on the lift.
+    { vertices = { { -12, 10, COURTYARD_WALL }, { 12, 10, COURTYARD_WALL }, { 12, -10, COURTYARD_WALL },
+                   { -12, -10, COURTYARD_WALL } }, faces = { { 1, 2, 3, 4 } }, flags = { "camera" } } } }
 
 -- Things that move, break and hurt --------------------------------------------------------------------------------------
 

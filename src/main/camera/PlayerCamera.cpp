@@ -31,6 +31,16 @@ constexpr float kStickRestRadius = 0.15f;
 constexpr float kLongOcclusionTicks = 10;
 constexpr float kOcclusionResetAngle = 0.08727f;
 constexpr float kLookDamping = 0.015f;
+/// The room the eye keeps from whatever blocks the view: a little more than the reach of the near plane's corners
+/// (0.25 ahead, 80 degrees across a 4:3 picture), so that no surface beside the eye cuts into the picture.
+constexpr float kEyeClearance = 0.4f;
+/// How many surfaces the view slides along before it is simply drawn in: enough for a corner.
+constexpr int kMostSlides = 3;
+/// Against a wall that the target stands nearer to than the clearance, the eye stays this much nearer the wall than the
+/// target, and so still looks away from the wall and keeps its heading, but never nearer than the least clearance:
+/// the near plane reaches that far back towards a wall behind the eye when it looks steeply down.
+constexpr float kBehindTarget = 0.05f;
+constexpr float kLeastClearance = 0.2f;
 
 /// The camera's tunables, made with their defaults on first use and never destroyed.
 struct Tuning {
@@ -85,13 +95,23 @@ float signOf(float value) {
     return value >= 0 ? 1.0f : -1.0f;
 }
 
+/// Whether something blocks the camera's view on the way from `from` to `to`, and where it first does.
+bool sightHit(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to, vorn::SimCollisionResult* hit) {
+    hit->asker = camera;
+    return from != to && vorn::g_sim->thingTree->collideSegment(camera, from, to, kSightMask, hit);
+}
+
 /// The fraction of the way from `from` to `to` that is clear for the camera to see along.
 float rayCast(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to) {
     vorn::SimCollisionResult hit;
-    hit.asker = camera;
-    if (from == to || !vorn::g_sim->thingTree->collideSegment(camera, from, to, kSightMask, &hit))
-        return 1.0f;
-    return std::clamp(hit.time, 0.0f, 1.0f);
+    return sightHit(camera, from, to, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
+}
+
+/// How far in front of the surface that `hit` found the eye keeps: its clearance, or against a surface that the target
+/// stands nearer to, a little less than the target's own distance.
+float roomBefore(const vorn::SimCollisionResult& hit, const kesh::Vec3f& target) {
+    const float targetRoom = kesh::dot(target - hit.point, hit.normal) - kBehindTarget;
+    return std::clamp(targetRoom, kLeastClearance, kEyeClearance);
 }
 
 kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec3f& desired,
@@ -421,6 +441,24 @@ void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
     desiredPosition += velocity * dt;
 }
 
+// The steering leaves the desired position wherever the pull behind the target takes it, walls or not, and the clear
+// stretch of the line of sight may end right at a wall or, held to a fifth of the distance, behind it. So the eye looks
+// from the desired position moved onto the target's side of whatever it would pass, a clearance in front of it: no
+// wall stands between the eye and the target, and none is near enough to the eye to be cut by the near plane.
+kesh::Vec3f PlayerCamera::inSight(const kesh::Vec3f& target) const {
+    kesh::Vec3f view = desiredPosition;
+    vorn::SimCollisionResult hit;
+    for (int slide = 0; slide < kMostSlides && sightHit(this, target, view, &hit); ++slide)
+        view += hit.normal * (roomBefore(hit, target) - kesh::dot(view - hit.point, hit.normal));
+    // Surfaces that face the eye from the side, below or above, within its clearance, push it away.
+    for (const kesh::Vec3f& way : {kesh::Vec3f::unitX, -kesh::Vec3f::unitX, kesh::Vec3f::unitY, -kesh::Vec3f::unitY,
+                                   kesh::Vec3f::unitZ, -kesh::Vec3f::unitZ}) {
+        if (sightHit(this, view, view + way * kEyeClearance, &hit))
+            view += hit.normal * std::max(roomBefore(hit, target) - kesh::dot(view - hit.point, hit.normal), 0.0f);
+    }
+    return kesh::lerp(rayCast(this, target, view), target, view);
+}
+
 void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     Tuning& t = tuning();
     const kesh::Vec3f d = (desiredPosition - target) * t.radialTestScale.get();
@@ -460,8 +498,11 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         s_blockedFrames = 0;
     }
 
-    const float full = (desiredPosition - target).length();
-    const float allowed = std::max(t.radialMinDist.get(), clear) * full;
+    // What is left of `clear` is the occlusion's: the eye itself looks along the line to the view point, which only
+    // the view point's own test can shorten.
+    const kesh::Vec3f view = inSight(target);
+    const float full = (view - target).length();
+    const float allowed = std::max(t.radialMinDist.get(), rayCast(this, target, view)) * full;
     if (radius >= allowed) {
         radius = allowed;
         radialSpeed = 0;
@@ -476,11 +517,11 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
             radius = grown;
         }
     }
-    placeEye(target);
+    placeEye(target, view);
 }
 
-void PlayerCamera::placeEye(const kesh::Vec3f& target) {
-    const kesh::Vec3f offset = desiredPosition - target;
+void PlayerCamera::placeEye(const kesh::Vec3f& target, const kesh::Vec3f& view) {
+    const kesh::Vec3f offset = view - target;
     const float full = offset.length();
     const kesh::Vec3f eye = full > 0 ? target + offset * (radius / full) : target;
     if (const vorn::Thing* thing = focus.get())

@@ -71,11 +71,13 @@ private:
     void updateManualRotation(const kesh::Vec3f& target, float dt);
     void updateOrientation(const kesh::Vec3f& target, float dt, bool snap);
     void updatePosition(const kesh::Vec3f& target, float dt);
+    /// The desired position slid onto the target's side of what stands between them, and a clearance off it.
+    kesh::Vec3f inSight(const kesh::Vec3f& target) const;
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
     void swingTowards(float goal, float accelScale, float dt);
-    void placeEye(const kesh::Vec3f& target);
+    void placeEye(const kesh::Vec3f& target, const kesh::Vec3f& view);
     float heading() const;
     bool targetInfo(vorn::CameraTargetInfo* info) const;
 

@@ -3,8 +3,10 @@
 #include "elem/vorn/scene/Cell.h"
 #include "elem/vorn/world/Coords.h"
 #include "main/critter/Critter.h"
+#include "support/Near.h"
 #include "support/game/CritterWorld.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,16 +51,20 @@ TEST_F(PlayerCameraTest, AResetPutsTheEyeBehindAndAboveLookingDownAtTheTarget) {
     EXPECT_NEAR(forward.z, expected.z, 1e-4f);
 }
 
-TEST_F(PlayerCameraTest, AWallInTheWayBringsTheEyeNearerAtOnce) {
-    // Facing +X from x = 3, the camera would stand at x = 0, behind the wall; the view is clear for 1.25 of 3.
+TEST_F(PlayerCameraTest, AWallInTheWayBringsTheEyeToTheTargetsSideOfItAtOnce) {
+    // Facing +X from x = 3, the camera would stand at (0, 0, 1.5), behind the wall. It slides along the wall's face to
+    // stand 0.4 in front of it, at (2.15, 0, 1.5), 0.9862 from the target.
     placeFocus({3, 0, 1}, -kHalfPi);
-    EXPECT_NEAR(camera.getRadius(), 3.0414f * 1.25f / 3.0f, 0.01f);
-    EXPECT_NEAR(camera.getEyePos().x, 1.75f, 0.01f);
+    EXPECT_NEAR(camera.getRadius(), 0.9862f, 1e-3f);
+    EXPECT_THAT(camera.getEyePos(), support::isNear({2.15f, 0, 1.5f}));
 }
 
-TEST_F(PlayerCameraTest, TheEyeKeepsAFifthOfItsDistanceHoweverCloseTheWall) {
+TEST_F(PlayerCameraTest, TheEyeStaysInFrontOfTheWallHoweverCloseTheTargetIsToIt) {
+    // The target 0.25 from the wall: the eye stands 0.05 nearer the wall than the target, so that it still looks away
+    // from the wall, at (1.95, 0, 1.5), 0.5025 from the target.
     placeFocus({2, 0, 1}, -kHalfPi);
-    EXPECT_NEAR(camera.getRadius(), 0.2f * 3.0414f, 1e-3f);
+    EXPECT_NEAR(camera.getRadius(), 0.5025f, 1e-3f);
+    EXPECT_THAT(camera.getEyePos(), support::isNear({1.95f, 0, 1.5f}));
 }
 
 TEST_F(PlayerCameraTest, AFocusInNoCellLeavesTheCameraWhereItIs) {

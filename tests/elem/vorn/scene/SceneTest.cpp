@@ -187,6 +187,8 @@ TEST_F(SceneTest, ARoomBehindAPortalOutOfViewCostsNothing) {
     EXPECT_GT(behind, 3);
 }
 
+// Where two rooms share a wall, each room's side of it stands 0.1 out from the drawn plane, and the doorways' sides
+// close the gap between the two.
 TEST_F(SceneTest, TheRoomsAreSolidWhereTheyAreDrawnAndOpenAtTheirDoors) {
     using plim::collision::kSolid;
     Thing* const map = mapCreate(level->collision.get());
@@ -199,10 +201,16 @@ TEST_F(SceneTest, TheRoomsAreSolidWhereTheyAreDrawnAndOpenAtTheirDoors) {
     };
     EXPECT_EQ(blockedAt({5, 4, 1}, {11, 4, 1}), std::nullopt) << "through the wide doorway ahead";
     EXPECT_EQ(blockedAt({5, 4, 1}, {-1, 4, 1}), std::nullopt) << "through the doorway behind";
-    EXPECT_THAT(blockedAt({5, 0.5f, 1}, {11, 0.5f, 1}), testing::Optional(support::isNear({10, 0.5f, 1})))
+    EXPECT_THAT(blockedAt({5, 0.5f, 1}, {11, 0.5f, 1}), testing::Optional(support::isNear({9.9f, 0.5f, 1})))
         << "beside the doorway";
-    EXPECT_THAT(blockedAt({5, 4, 2.5f}, {-1, 4, 2.5f}), testing::Optional(support::isNear({0, 4, 2.5f})))
+    EXPECT_THAT(blockedAt({15, 0.5f, 1}, {9, 0.5f, 1}), testing::Optional(support::isNear({10.1f, 0.5f, 1})))
+        << "beside the doorway, from the far room";
+    EXPECT_THAT(blockedAt({10, 4, 1}, {10, -1, 1}), testing::Optional(support::isNear({10, 1, 1})))
+        << "the doorway's side";
+    EXPECT_THAT(blockedAt({5, 4, 2.5f}, {-1, 4, 2.5f}), testing::Optional(support::isNear({0.1f, 4, 2.5f})))
         << "above the doorway";
+    EXPECT_THAT(blockedAt({5, 0.5f, 1}, {5, -1, 1}), testing::Optional(support::isNear({5, 0, 1})))
+        << "a wall that no room shares";
     EXPECT_THAT(blockedAt({5, 4, 2}, {5, 4, -1}), testing::Optional(support::isNear({5, 4, 0}))) << "the floor";
     EXPECT_THAT(blockedAt({5, 4, 2}, {5, 4, 4}), testing::Optional(support::isNear({5, 4, 3}))) << "the ceiling";
 }
