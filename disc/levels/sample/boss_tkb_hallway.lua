@@ -9,7 +9,7 @@ local mission = {"TKB's Hallway",
     "TKB throws barrels down the hallway from its far end. Go up along the side, out of their way, " ..
     "and reach him."}
 arena.level(arena.file(name), {name = name, mission = mission,
-                               size = {10, 40, 5}, floor = {0.42, 0.35, 0.3},
+                               size = {10, 40, 5}, floor = {0.42, 0.35, 0.3}, rail = 28,
     nodes = {
         {"transform", "second_place", translate = {0, 9, 0}, rotate = {0, 0, 3.1415927},
          {"locator", "tkb_second_pos", cells = {ROOM}}},

@@ -34,7 +34,8 @@ end
     -- High under the roof, so that a child jumping at the stands stays in the picture, and a little to the west, so
     -- that the party, which comes in at the first stand, stands clear of the HUD's checklist on the left.
     { "transform", "view_place", translate = { -1.2, -3.8, 5.5 }, rotate = { 0.85, 0, 0 },
-      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, fov = 1.5, cells = { SHED } } },
+      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.5,
+        cells = { SHED } } },
 }
 local connections = { { "door_yard_step.touch", "door_yard.activate" } }
 for _, entry in ipairs(PARTS) do
@@ -49,6 +50,7 @@ for _, node in ipairs(nodes) do graph[#graph + 1] = node end
 file:graph(require("sounds").doors(graph))
 
 room.level(file, { name = level, graph = level .. "/graph",
+    meshes = require("exitway").marks(file, "kite_shed", { x = 0, wall = -4, cell = SHED, text = "Yard" }),
     rooms = { { name = "shed", min = { -5, -4 }, size = { 10, 6, 6 }, lights = { 0, 1 },
                 floor = { 0.5, 0.4, 0.3 }, walls = { 0.55, 0.5, 0.45 } } } })
 
