@@ -421,10 +421,13 @@ end
     { "transform", "nettles_place", translate = { 9.5, -7, 0 },
       { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
+    -- The henchman's rounds in the north-east of the courtyard, more than his sight away from every spot that the
+    -- party arrives at (the start, the gate, the checkpoint by the pond, the hall and the shed). They close on
+    -- themselves, so that he walks round them.
     { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
-      localPosition = { 0, 2, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
+      localPosition = { 2, 7, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
     { "critterGenerator", "rounds", subject = "path:rounds", cells = { COURTYARD },
-      points = { { -6, 2, 0 }, { 6, 2, 0 }, { 6, 8, 0 }, { -6, 8, 0 } } },
+      points = { { -1, 5.5, 0 }, { 5, 5.5, 0 }, { 5, 8.5, 0 }, { -1, 8.5, 0 }, { -1, 6, 0 } } },
 
     { "levelSwitch", "door_workshop", level = "levels/sample/workshop", location = "startspot" },
     { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot_pim" },
