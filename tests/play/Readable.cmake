@@ -21,7 +21,7 @@ set(texts
     "quit_no.png|280 330 80 25 --against 280 295 80 25|3|No, chosen, against Yes"
     "quit_yes.png|280 295 80 25|4.5|Yes, chosen, above No"
     "quit_yes.png|280 295 80 25 --against 280 330 80 25|3|Yes, chosen, against No"
-    "file.png|232 84 50 26|4.5|a count of the Society's File"
+    "file.png|112 96 56 28|4.5|a count of the Society's File"
     "films.png|100 65 40 40|4.5|the chosen film's number"
     "front_end.png|130 90 150 28|4.5|New game, the front end's chosen button"
     "front_end.png|140 185 130 28|3|Load game, a button of the front end not chosen"

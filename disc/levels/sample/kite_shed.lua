@@ -24,6 +24,13 @@ local nodes = {
       { "platform", "door_yard_step", gameSolid = false,
         collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
             { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
+    -- The checklist stays behind when the party leaves: a running invention mission would otherwise come back in
+    -- every level that starts after this one.
+    { "luaScript", "on_leave", script = [[
+return function(node)
+    gamestate.invention_mission_launcher = 0
+end
+]] },
     -- Until the kite is built, the HUD's checklist of its parts comes with the shed. Coming here to build it is the
     -- story's first step, so a game saved from here on is no longer one saved at the very start.
     { "luaScript", "on_start", run = true, script = [[
@@ -39,7 +46,7 @@ end
       { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.5,
         cells = { SHED } } },
 }
-local connections = { { "door_yard_step.touch", "door_yard.activate" } }
+local connections = { { "door_yard_step.touch", "on_leave.run" }, { "door_yard_step.touch", "door_yard.activate" } }
 for _, entry in ipairs(PARTS) do
     local name = entry[1]
     nodes[#nodes + 1] = { "playerLocation", name .. "_spot", localPosition = { entry[2], -1, 0 }, cells = { SHED } }
