@@ -95,9 +95,7 @@ picture(textures .. "bar_back.tif", 64, 16, { { "rect", box = { 0, 2, 64, 12 }, 
 picture(textures .. "bar_hearts.tif", 64, 16, { { "rect", box = { 0, 3, 64, 10 }, radius = 5, color = { 0.85, 0.15, 0.2 } } })
 picture(textures .. "bar_boss.tif", 64, 16, { { "rect", box = { 0, 3, 64, 10 }, radius = 5, color = { 0.45, 0.2, 0.7 } } })
 
--- One a party slot: Pim, Tobrek, Maren, and Pim again for her slot on the slide.
-local PORTRAITS = { { "Pim", { 0.95, 0.6, 0.3 } }, { "Tobrek", { 0.3, 0.55, 0.9 } }, { "Maren", { 0.45, 0.75, 0.35 } },
-                    { "Pim", { 0.95, 0.6, 0.3 } } }
+local PORTRAITS = { { "Pim", { 0.95, 0.6, 0.3 } }, { "Tobrek", { 0.3, 0.55, 0.9 } }, { "Maren", { 0.45, 0.75, 0.35 } } }
 for slot, portrait in ipairs(PORTRAITS) do
     picture(textures .. "portrait" .. (slot - 1) .. ".tif", 64, 64, {
         { "circle", at = { 32, 32 }, radius = 30, color = portrait[2] },
@@ -146,14 +144,16 @@ panel("fx_hud_mainframe", "left", { platform("frame", textures .. "frame.tif", 3
 -- Only the portrait of the slot on input 6 has its full size.
 local portraits = {}
 local pick = "v = input[0];"
-for slot = 0, #PORTRAITS - 1 do
+for slot = 0, 2 do
     portraits[#portraits + 1] = { "transform", "portrait" .. slot, translate = { 2.7, 0, 1.85 },
         { "transform", "portrait" .. slot .. "_size",
             platform("portrait" .. slot .. "_shape", textures .. "portrait" .. slot .. ".tif", 0.35, 0.35, 0.7, 0.7) } }
     pick = pick .. (" output[%d] = v == %d;"):format(slot, slot)
 end
+-- Pim on the slide has a party slot of her own, 3, and the same portrait.
+pick = pick .. " output[0] = v == 0 || v == 3;"
 local portraitConnections = { { "control.fxIn[6]", "pick.input[0]" } }
-for slot = 0, #PORTRAITS - 1 do
+for slot = 0, 2 do
     for _, axis in ipairs { "scaleX", "scaleZ" } do
         portraitConnections[#portraitConnections + 1] = { ("pick.output[%d]"):format(slot),
                                                           ("portrait%d_size.%s"):format(slot, axis) }
