@@ -10,7 +10,7 @@
 // prints both colours and the ratio, and ends with 1 when the ratio is below LEAST (4.5 unless given). With a second
 // box, the text of the first is measured against the text of the second: a chosen line against the lines not chosen.
 
-#include <png.h>
+#include "screenshot/Picture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,13 +21,11 @@
 
 namespace {
 
+using screenshot::Picture;
+using screenshot::Rgb;
+
 /// Pixels a colour must cover to count as the text: an edge blends text and background into colours of its own.
 constexpr int kEnough = 3;
-
-struct Rgb {
-    int r, g, b;
-    auto operator<=>(const Rgb&) const = default;
-};
 
 double linear(int channel) {
     const double c = channel / 255.0;
@@ -41,33 +39,6 @@ double luminance(Rgb c) {
 double contrast(Rgb a, Rgb b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    Rgb at(unsigned x, unsigned y) const {
-        const unsigned char* p = &rgb[(y * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-bool load(const char* path, Picture& picture) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path)) {
-        std::fprintf(stderr, "contrast: cannot read %s: %s\n", path, png.message);
-        return false;
-    }
-    png.format = PNG_FORMAT_RGB;
-    picture.width = png.width;
-    picture.height = png.height;
-    picture.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "contrast: cannot read %s: %s\n", path, png.message);
-        return false;
-    }
-    return true;
 }
 
 struct Box {
@@ -117,7 +88,7 @@ int main(int argc, char** argv) {
     }
     Picture picture;
     Box box, other;
-    if (!load(argv[1], picture) || !readBox(argv + 2, picture, box) || (against && !readBox(argv + 7, picture, other)))
+    if (!screenshot::load("contrast", argv[1], picture) || !readBox(argv + 2, picture, box) || (against && !readBox(argv + 7, picture, other)))
         return 2;
     const int leastArg = against ? 11 : 6;
     const double least = argc > leastArg ? std::atof(argv[leastArg]) : 4.5;
