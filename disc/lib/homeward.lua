@@ -1,19 +1,33 @@
--- The way out of a game that ends only in its result: once the level has started its round and then reported the
--- result (5 for a loss, 11 for a win, in the game-state value "mini_mission_score"), the children are shown it for a
--- few seconds and go back to the yard.
+-- The way out of a game that ends only in its result: once the level reports the result in the game-state value
+-- "mini_mission_score" (5 for a loss, 11 for a win), the children are shown it in a line of text for a few seconds and
+-- go back to the yard. A win also sets "<level>_won" to 1, which stays, and is saved with the rest of the game's state.
+-- The texts are the help texts "<level>_won" and "<level>_lost" of the start-up scripts (lua/minigames).
 local homeward = {}
 
---- The nodes to add to the level's graph, as one entry of it.
-function homeward.nodes()
+homeward.SECONDS = 5
+
+--- The nodes to add to the graph of the level `level` (its short name, such as "boat"), as one entry of it. A game
+--- that cannot be lost (`lost` false) counts its progress in "mini_mission_score" instead, and only 11 ends it.
+function homeward.nodes(level, lost)
+    assert(type(level) == "string", "homeward.nodes takes the level's short name, for its texts and its record")
+    local over = lost == false and "gamestate.mini_mission_score ~= 11"
+                 or "gamestate.mini_mission_score ~= 5 and gamestate.mini_mission_score ~= 11"
     return { { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-             { "luaScript", "homeward", run = true, script = [[
+             { "helpnode", "result_won", help = level .. "_won" },
+             { "helpnode", "result_lost", help = level .. "_lost" },
+             { "luaScript", "homeward", run = true, script = ([[
 return function(node)
-    while gamestate.mini_mission_score ~= -1 do yield_seconds(0.2) end
-    while gamestate.mini_mission_score ~= 5 and gamestate.mini_mission_score ~= 11 do yield_seconds(0.2) end
-    yield_seconds(5)
+    while %s do yield_seconds(0.2) end
+    if gamestate.mini_mission_score == 11 then
+        gamestate.%s_won = 1
+        find_node("result_won").activate = 1
+    else
+        find_node("result_lost").activate = 1
+    end
+    yield_seconds(%d)
     find_node("door_yard").activate = 1
 end
-]] } }
+]]):format(over, level, homeward.SECONDS) } }
 end
 
 return homeward

@@ -1,7 +1,7 @@
 -- The leech pond: Aunt Quentha sits in her sailboat in the middle of a pond, seen from the popper on the bank. Leeches
 -- leap out of the water at the jump spots, crawl up to the boat's stern and bite her; the reticule fires peppermints
--- at them, and pushing it against a side of the screen pans the view. Once her health is gone, the children go back
--- to the yard.
+-- at them, and pushing it against a side of the screen pans the view. Three rounds of leeches beaten win the pond;
+-- once her health is gone it is lost. Either way the children go back to the yard.
 local figures = require "figures"
 local rig = require "figures.rig"
 local room = require "room"
@@ -75,7 +75,7 @@ local function leeches(name, species, script, count)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
-    homeward.nodes(),
+    homeward.nodes("boat"),
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.55, 0.6 }, intensity = 0.55 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.8 }, intensity = 0.45 } },
@@ -101,8 +101,8 @@ file:graph{ name = level .. "/graph", sourceName = level,
     leeches("leeches_2", "leech", "leech_aunt", 3), leeches("red_leeches_2", "leech_red", "redleech_aunt", 1),
     leeches("leeches_3", "leech", "leech_aunt", 3), leeches("red_leeches_3", "leech_red", "redleech_aunt", 2),
 
-    -- Three rounds, each sent once the last is beaten. The pond is never quite free: after the third the leeches of
-    -- the third keep coming, and `gamestate.boat_won` tells the rounds were won.
+    -- Three rounds, each sent once the last is beaten; the pond is won once the third is, and lost once a bite takes
+    -- the aunt's last point of health (the level reports that).
     { "luaScript", "rounds", run = true, script = [[
 local rounds = { { "leeches_1" }, { "leeches_2", "red_leeches_2" }, { "leeches_3", "red_leeches_3" } }
 
@@ -127,12 +127,7 @@ return function(node)
             if gamestate.mini_mission_score == 5 then return end
         until beaten(generators)
     end
-    gamestate.boat_won = 1
-    local last = { find_node("leeches_3"), find_node("red_leeches_3") }
-    while gamestate.mini_mission_score ~= 5 do
-        for _, generator in ipairs(last) do generator.maxGenerated = generator.numDead + 2 end
-        yield_seconds(0.25)
-    end
+    gamestate.mini_mission_score = 11
 end
 ]] },
 }
@@ -142,5 +137,5 @@ room.level(file, { name = level, graph = level .. "/graph",
                 floor = { 0.2, 0.35, 0.5 }, walls = { 0.35, 0.5, 0.3 } } } })
 
 require "mission".write(file, "boat", "The Leech Pond",
-    "Keep the leeches off Aunt Quentha. Aim with the stick and fire peppermints with A; push the aim " ..
-    "against a side of the screen to look along the bank.")
+    "Keep the leeches off Aunt Quentha: beat three rounds of them to win. Aim with the stick and fire " ..
+    "peppermints with A; push the aim against a side of the screen to look along the bank.")

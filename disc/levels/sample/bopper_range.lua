@@ -1,7 +1,8 @@
 -- The bopper range: a long room where the thrower stands at one end and the target on his track at the other. The
--- bobble-head meter is on the HUD; after the ninth hit the target takes his last bow and the range sends the
--- children back to the yard.
+-- bobble-head meter is on the HUD; after the ninth hit the target takes his last bow, the range says it is won and
+-- sends the children back to the yard.
 local room = require "room"
+local homeward = require "homeward"
 
 local file = disc.resources("levels/sample/bopper_range_german.res")
 local level = "levels/sample/bopper_range"
@@ -25,15 +26,7 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       points = { { 0, -3.5, 0 } }, cells = { ROOM } },
     { "critterGenerator", "target", subject = "bopper_target", script = "track_switch",
       points = { { 0, 4, 0 } }, cells = { ROOM } },
-    { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    { "luaScript", "on_start", run = true, script = [[
-return function(node)
-    while gamestate.mini_mission_score < 11 do yield_seconds(0.2) end
-    gamestate.bopper_range_won = 1
-    yield_seconds(3)
-    find_node("door_yard").activate = 1
-end
-]] },
+    homeward.nodes("bopper_range", false),
 })
 
 room.level(file, { name = level, graph = level .. "/graph",

@@ -1,6 +1,7 @@
 -- The shooting gallery: a stage seen from the first row through a fixed camera. Stage hands run a path across it and
--- throw eggs at the viewer, and crabs scuttle up from the wings and leap; the reticule fires peppermints back. Once the
--- viewer's health is gone, the children go back to the yard.
+-- throw eggs at the viewer, and crabs scuttle up from the wings and leap; the reticule fires peppermints back. With the
+-- whole cast down the gallery is won, and once the viewer's health is gone it is lost; either way the children go back
+-- to the yard.
 local figures = require "figures"
 local rig = require "figures.rig"
 local room = require "room"
@@ -105,7 +106,7 @@ local function hidden(name, script, at)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
-    homeward.nodes(),
+    homeward.nodes("gallery"),
     { "light", "house_light", type = "ambient", index = 0, color = { 0.45, 0.4, 0.45 }, intensity = 0.6 },
     { "transform", "spot_place", translate = { 0, 2, 5 },
       { "light", "spot", type = "point", index = 1, color = { 1, 0.9, 0.7 }, intensity = 0.9, cells = { STAGE } } },
@@ -133,9 +134,25 @@ file:graph{ name = level .. "/graph", sourceName = level,
     { "critterGenerator", "stage_run_back", subject = "path:stage_run_back", cells = { STAGE },
       points = { { 4, 6, 0 }, { -4, 6, 0 } } },
 
+    -- The gallery is won once the whole cast is down, unless the viewer's health went first (the level reports that).
     { "luaScript", "on_start", run = true, script = [[
+local cast = { "hand_1", "hand_2", "crab_1", "crab_2", "crab_3", "ducker", "peeker", "jumper", "hook_thrower" }
+
+local function down()
+    for _, name in ipairs(cast) do
+        local generator = find_node(name)
+        if generator.numDead < generator.maxGenerated then return false end
+    end
+    return true
+end
+
 return function(node)
     gamestate.gallery_starts = gamestate.gallery_starts + 1
+    repeat
+        yield_seconds(0.25)
+        if gamestate.mini_mission_score == 5 then return end
+    until down()
+    gamestate.mini_mission_score = 11
 end
 ]] },
 }
@@ -145,5 +162,5 @@ room.level(file, { name = level, graph = level .. "/graph",
                 floor = { 0.45, 0.3, 0.2 }, walls = { 0.5, 0.12, 0.15 } } } })
 
 require "mission".write(file, "gallery", "The Shooting Gallery",
-    "Shoot the eggs the stage hands throw and the crabs that leap from the wings before they reach you. " ..
+    "Knock down every stage hand and every crab from the wings before their eggs and claws wear you down. " ..
     "Aim with the stick, fire with A.")

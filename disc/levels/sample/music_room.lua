@@ -131,7 +131,8 @@ local function rugField(name)
 end
 
 -- Standing on a rug asks for its game; the outcome is kept for the level's script, "piano_result" or "lock_result".
-local function launch(request, result)
+-- A win is said on the screen for a few seconds, and "piano_won" or "lock_won" stays 1 from then on.
+local function launch(request, game)
     return string.format([[
 return function(node)
     if gamestate.minigame_mission_launcher ~= 0 then return end
@@ -141,10 +142,16 @@ return function(node)
     gamestate.minigame_mission_launcher = 0
     yield_seconds(1)
     while gamestate.mini_mission_score >= 0 do yield_seconds(0.1) end
-    gamestate.%s = gamestate.mini_mission_score
+    gamestate.%s_result = gamestate.mini_mission_score
     gamestate.music_room_games = gamestate.music_room_games + 1
+    if gamestate.mini_mission_score == -1 then
+        gamestate.%s_won = 1
+        find_node("%s_result").activate = 1
+        yield_seconds(4)
+        find_node("%s_result").activate = 0
+    end
 end
-]], request, result)
+]], request, game, game, game, game)
 end
 
 file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
@@ -167,8 +174,10 @@ return function(node)
     gamestate.music_room_starts = gamestate.music_room_starts + 1
 end
 ]] },
-    { "luaScript", "open_piano", script = launch(1, "piano_result") },
-    { "luaScript", "open_lock", script = launch(2, "lock_result") },
+    { "luaScript", "open_piano", script = launch(1, "piano") },
+    { "luaScript", "open_lock", script = launch(2, "lock") },
+    { "helpnode", "piano_result", help = "piano_won" },
+    { "helpnode", "lock_result", help = "lock_won" },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
     { "transform", "door_step_place", translate = { 0, -DEPTH / 2 + 0.3, 0 },
       { "platform", "door_step", type = "damagegeometry", collision = (function()

@@ -144,9 +144,10 @@ levels = {
     },
 }
 
--- The leech game: the aunt's health, and the leeches' speed in each round.
+-- The leech game: the aunt's health, and the leeches' speed in each round. Two leeches reach her within a second or
+-- two of the start and bite until they are shot, so she holds out for ten bites while the player finds the aim.
 LeechMiniGame = {
-    aunt_health = 5,
+    aunt_health = 10,
     numlevels = 3,
     LMGlevel_0 = { leechspeed = 1 },
     LMGlevel_1 = { leechspeed = 1.2 },

@@ -62,3 +62,24 @@ BopperHeadGame = { zone_size = 0.3, target_reposition_rate = 1.6 }
 for round, place in ipairs { 0.2, 0.7, 0.4, 0.9, 0.1, 0.6, 0.3, 0.8, 0.5 } do
     BopperHeadGame["BHG_round_" .. (round - 1)] = { redzone_center = place, speed = 0.8 + 0.12 * (round - 1) }
 end
+
+-- What each mini-game shows as it ends, won or lost: a line or two in the middle of the screen, as long as the level
+-- keeps it up.
+helptext = helptext or {}
+helptext.generic = helptext.generic or {}
+local RESULTS = {
+    bopper_range = { won = "Nine hits! The bopper range is won." },
+    boat = { won = "The pond is clear! Aunt Quentha is safe.<br>You won.",
+             lost = "The leeches got Aunt Quentha.<br>You lost." },
+    gallery = { won = "Every stage hand is down! The gallery is won.",
+                lost = "Egged off the stage!<br>You lost." },
+    piano = { won = "All three rounds played! You won the piano game." },
+    lock = { won = "Click! The strongbox is open. You won." },
+}
+for game, texts in pairs(RESULTS) do
+    for result, text in pairs(texts) do
+        helptext.generic[game .. "_" .. result] = {
+            text = text, textPos = { left = 0.12, top = 0.36, right = 0.88, bottom = 0.56 }, justification = 2,
+        }
+    end
+end
