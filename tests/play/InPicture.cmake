@@ -10,6 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 set(rooms
     boss_skellan|44 boss_skellan_minion|44 boss_skellan_pirate|44 boss_tkb|44 boss_tkb_hallway|44
     boss_mommy_spider|44 boss_dnq_pair|44 boss_dnq1_minion|44 boss_dnq2_minion|44 boss_grusk_wedding|44
+    boss_finale_stage|44
     workshop|11 kite_shed|12 music_room|14)
 set(directions "0 1" "0.7 0.7" "1 0" "-0.7 0.7" "-1 0" "0.7 -0.7" "-0.7 -0.7" "0 -1")
 # Maren's dress, lit and in shade.
