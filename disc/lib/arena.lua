@@ -42,6 +42,20 @@ function arena.flash(file, effect, body, seconds, scale, fall)
     return effect
 end
 
+--- The arena's boss comes from its critter generator "boss", made with `enable = false`: the level lets him in once it
+--- has started, so that his meter finds the HUD there, unless he has been beaten before. His defeat sets the game
+--- state "NAME_beaten", which the game saves. Returns the node and the connection to add, and the Lua for `start`.
+function arena.boss(name)
+    local beaten = name .. "_beaten"
+    local node = {"luaScript", "boss_beaten", script = string.format([[
+return function(node)
+    gamestate.%s = 1
+end
+]], beaten)}
+    return node, {"boss.numDead", "boss_beaten.run"},
+           string.format([[    if gamestate.%s ~= 1 then find_node("boss").enable = 1 end]], beaten)
+end
+
 --- Starts the arena's file, for props and effects to go in before the level.
 function arena.file(name)
     return disc.resources("levels/sample/" .. name .. "_german.res")

@@ -128,7 +128,8 @@ local LAND = { "jump_land", "jump_land_running", "jumpland", "jumpland_standing"
 local SWING = { "attack", "attack_1", "attack_2", "attack_3", "attack_4", "attack_1_stilts", "fall_attack",
                 "crouch_attack", "hide_surprise_r_attack", "throw_left", "throw_right", "fire_hit", "fire_hit_2",
                 "fire_hit_3", "fire_miss_1", "fire_miss_2", "fire_miss_3" }
-local HURT = { "ouch", "ouch_2", "ouch_holding", "ouch_2_holding", "stilt_ouch", "sidle_ouch", "fall_ouch", "ouch_pop" }
+local HURT = { "ouch", "ouch_2", "ouch_holding", "ouch_2_holding", "stilt_ouch", "sidle_ouch", "fall_ouch", "ouch_pop",
+               "hit_spin", "hit_slump", "hit_slump_recover" }
 local FALL = { "defeat", "die" }
 local NOTICE = { "detect" }
 local BUMP = { "hit_wall", "fall_big" }

@@ -190,8 +190,9 @@ species.skellan_min_act1 = {
     showFeatures = "critter enemy", specialAI = "skellan",
     baseCollisionRadius = 0.45, collisionAspectRatio = 2.2, anchorZ = -1, attackSpinRate = 240, detectDistance = 14,
     farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
-    -- A short fight for the sample: two stages of one hit, and one spot to charge to.
-    numHitsStage1 = 1, numTimesStage1Repeats = 2, numDestinationPoints = 1,
+    -- A short fight for the sample: two stages of one hit, and one spot to charge to. He gloats long enough after
+    -- his throws for a child to reach him from where the party comes in.
+    numHitsStage1 = 1, numTimesStage1Repeats = 2, numDestinationPoints = 1, pauseAfterAttack = 3,
 }
 species.skellan_pirate = {
     showFeatures = "critter enemy", specialAI = "skellan_pirate",
@@ -204,6 +205,8 @@ species.tkb_boss = {
     showFeatures = "critter enemy", specialAI = "tkb_boss",
     baseCollisionRadius = 0.5, collisionAspectRatio = 2.2, anchorZ = -1.1, attackSpinRate = 240, hitPoints = 3,
     detectDistance = 40, farClip = 80, numTeleports = 4, barrelDropRows = 3, barrelDropCols = 3, barrelDropCount = 6,
+    -- Up out of a door long enough for a child in the middle of the room to reach him.
+    vulnerableTime = 3,
 }
 species.tkb_hallway = {
     showFeatures = "critter enemy", resourceName = "tkb_boss", specialAI = "hook",

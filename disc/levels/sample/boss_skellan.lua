@@ -7,8 +7,10 @@ local name = "boss_skellan"
 
 -- What the pause menu's Mission page says here.
 local mission = {"Skellan",
-    "Beat Skellan. Between his phases he calls frogs from the pens beside his home."}
-arena.level(arena.file(name), {name = name, mission = mission,
+    "At home in the middle Skellan cannot be hurt. When he appears by a frog pen, run up to him and hit him with " ..
+    "Tobrek's glove. Three blows beat him."}
+local beaten, beatenConnection, letIn = arena.boss(name)
+arena.level(arena.file(name), {name = name, mission = mission, connections = {beatenConnection},
                                size = {20, 18, 6}, floor = {0.35, 0.3, 0.4}, walls = {0.4, 0.35, 0.5},
     nodes = {
         {"playerLocation", "teleport0", localPosition = {0, 4, 0}, cells = {ROOM}},
@@ -18,13 +20,12 @@ arena.level(arena.file(name), {name = name, mission = mission,
          points = {{-5, 4.5, 0.2}, {-4, 4.5, 0.2}, {-6, 4.5, 0.2}}, cells = {ROOM}},
         {"critterGenerator", "frog02", subject = "frog", enable = false, localPosition = {5, 4.5, 0},
          points = {{5, 4.5, 0.2}, {4, 4.5, 0.2}, {6, 4.5, 0.2}}, cells = {ROOM}},
-        -- Where a drive puts a child before either spot.
-        {"playerLocation", "duel1", localPosition = {-5, 0.9, 0}, cells = {ROOM}},
-        {"playerLocation", "duel2", localPosition = {5, 0.9, 0}, cells = {ROOM}},
         {"critterGenerator", "boss", subject = "skellan", script = "skellan_boss", localPosition = {0, 4, 1},
-         cells = {ROOM}},
+         enable = false, cells = {ROOM}},
+        beaten,
     },
-    start = [[
+    start = letIn .. [[
+
     local next = {[0] = 1, [2] = 3, [4] = 5}
     while gamestate.boss_battle_state ~= 6 do
         local phase = next[gamestate.boss_battle_state]

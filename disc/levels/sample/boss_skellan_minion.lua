@@ -3,19 +3,28 @@ local arena = require "arena"
 
 local ROOM = 0
 
+-- What the pause menu's Mission page says in each.
+local missions = {
+    boss_skellan_minion = {"Skellan's Apples",
+        "Skellan throws three apples, then stops to gloat: only then can Tobrek's glove hit him. After the first " ..
+        "blow he charges to the far corner. Follow him and strike again."},
+    boss_skellan_pirate = {"Skellan the Pirate",
+        "Skellan slams the floor with his fists. Hit him with Tobrek's glove whenever he is not charging. After the " ..
+        "first blow he charges to the far corner. Follow him and strike again."},
+}
+
 for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minion", {0.4, 0.45, 0.3}},
                       {"boss_skellan_pirate", "skellan_pirate", "skellan_pirate_minion", {0.3, 0.4, 0.5}}} do
     local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = {"Skellan's Charge",
-        "Skellan charges from spot to spot across the room. Step out of his way and strike when he stops."},
+    local beaten, beatenConnection, start = arena.boss(name)
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name],
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 3, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {5, 0, 0}, cells = {ROOM}},
             {"locator", "playerLocation3", localPosition = {0, -3, 0}, cells = {ROOM}},
-            -- Where a drive puts a child before him, at the start and at the first spot he charges to.
-            {"playerLocation", "duel_start", localPosition = {0, 2.7, 0}, cells = {ROOM}},
-            {"playerLocation", "duel_charge", localPosition = {-6, 1.7, 0}, cells = {ROOM}},
             {"transform", "boss_place", translate = {0, 4, 1},
-             {"critterGenerator", "boss", subject = species, script = mission, cells = {ROOM}}},
-        }})
+             {"critterGenerator", "boss", subject = species, script = mission, enable = false, cells = {ROOM}}},
+            beaten,
+        },
+        connections = {beatenConnection}, start = start})
 end

@@ -14,15 +14,14 @@ local doors = {{-5, -2}, {5, -2}, {5, 5}, {-5, 5}}
 local nodes = {
     {"gameState", "doors", shared = {"trap_doors1", "trap_doors2", "trap_doors3", "trap_doors4"}},
     {"locator", "safe_spot", localPosition = {0, 2, -4}, cells = {ROOM}},
-    {"critterGenerator", "boss", subject = "tkb_boss", script = "tkb_boss", localPosition = {0, 2, -3},
+    {"critterGenerator", "boss", subject = "tkb_boss", script = "tkb_boss", localPosition = {0, 2, -3}, enable = false,
      cells = {ROOM}},
 }
-local connections = {}
--- Where a drive puts a child: out of the way by the first door, and before each door.
-nodes[#nodes + 1] = {"playerLocation", "wait_spot", localPosition = {-5, -3.5, 0}, cells = {ROOM}}
+local beaten, beatenConnection, start = arena.boss(name)
+nodes[#nodes + 1] = beaten
+local connections = {beatenConnection}
 for i, at in ipairs(doors) do
     nodes[#nodes + 1] = {"playerLocation", "tkb_boss" .. i, localPosition = {at[1], at[2], 0}, cells = {ROOM}}
-    nodes[#nodes + 1] = {"playerLocation", "duel" .. i, localPosition = {at[1], at[2] - 1.3, 0}, cells = {ROOM}}
     nodes[#nodes + 1] = {"transform", "lid" .. i, translate = {at[1], at[2], 0},
                          {"transform", "lid" .. i .. "_shape", scale = {3, 3, 0.15}, {"body", "lid" .. i .. "_body",
                                                                                    body = lid, cells = {ROOM}}}}
@@ -37,7 +36,8 @@ end
 
 -- What the pause menu's Mission page says here.
 local mission = {"TKB",
-    "Beat TKB. Keep off the trap doors and out from under the barrels that fall from above."}
+    "TKB hides under his trap doors and throws barrels out of them. Wait in the middle of the room: when he " ..
+    "climbs out of a door to gloat, run to it and hit him with Tobrek's glove. Three blows beat him."}
 arena.level(file, {name = name, mission = mission,
                    size = {20, 18, 6}, floor = {0.4, 0.32, 0.25}, walls = {0.45, 0.4, 0.35},
-                   nodes = nodes, connections = connections})
+                   nodes = nodes, connections = connections, start = start})

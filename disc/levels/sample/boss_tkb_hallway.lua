@@ -6,15 +6,21 @@ local name = "boss_tkb_hallway"
 
 -- What the pause menu's Mission page says here.
 local mission = {"TKB's Hallway",
-    "TKB throws barrels down the hallway from its far end. Go up along the side, out of their way, " ..
-    "and reach him."}
-arena.level(arena.file(name), {name = name, mission = mission,
+    "TKB throws barrels down the hallway from its far end. Go up along the side, out of their way. When he " ..
+    "falls back, step up to him and hit him once with Tobrek's glove."}
+local beaten, beatenConnection, start = arena.boss(name)
+arena.level(arena.file(name), {name = name, mission = mission, start = start,
+                               -- While a child is near TKB, "tkbCameraState" is 1 or 2 and a camera nearer him
+                               -- looks over the far half of the hallway.
+                               connections = {beatenConnection, {"near_state.value0", "near_camera.enable"}},
                                size = {10, 40, 5}, floor = {0.42, 0.35, 0.3}, rail = 28,
     nodes = {
         {"transform", "second_place", translate = {0, 9, 0}, rotate = {0, 0, 3.1415927},
          {"locator", "tkb_second_pos", cells = {ROOM}}},
-        -- Where a drive puts a child face to face with him there.
-        {"playerLocation", "duel_spot", localPosition = {0.6, 7.9, 0}, cells = {ROOM}},
         {"transform", "boss_place", translate = {0, 16, 1.1}, rotate = {0, 0, 3.1415927},
-         {"critterGenerator", "boss", subject = "tkb_hallway", script = "tkb_hallway", cells = {ROOM}}},
+         {"critterGenerator", "boss", subject = "tkb_hallway", script = "tkb_hallway", enable = false, cells = {ROOM}}},
+        beaten,
+        {"gameState", "near_state", shared = {"tkbCameraState"}},
+        {"transform", "near_place", translate = {0, -11, 4.5}, rotate = {1.2, 0, 0},
+         {"camera", "near_camera", enable = false, freezePlayer = false, fov = 1.1, cells = {ROOM}}},
     }})

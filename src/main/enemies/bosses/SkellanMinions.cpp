@@ -284,6 +284,8 @@ bool SkellanMinionAttackMission::react(bool& turning) {
     if (hitsLeft >= 1)
         return true;
     if (--stagesLeft < 1) {
+        // The fight ends with him, and so does his meter.
+        BossMeter::hide(static_cast<float>(self.getMaxHealth()));
         self.destroyThing();
         return false;
     }

@@ -90,8 +90,10 @@ TEST_F(SkellanMinionsTest, TheActOneMiniBossTakesSixHitsInHisGloatsAndChargesAft
     }
     seconds(2.9f);
     EXPECT_TRUE(alive(remains)) << "the last hit's slump lasts the recovery time and one second more";
+    EXPECT_NE(panel.getBossMeter(), nullptr);
     seconds(0.3f);
     EXPECT_FALSE(alive(remains));
+    EXPECT_EQ(panel.getBossMeter(), nullptr) << "the fight is over, and the meter goes";
     delete_Hud();
 }
 
