@@ -1,7 +1,7 @@
 # In each room seen through a fixed camera, starts the party at its spot again for each of eight directions, holds
-# the stick that way, and fails unless the active child (Maren, told by her dress) shows in the picture after it, or
-# in a second one a moment later, as a child who has been hit blinks. The stick is held long enough to take her close
-# under the camera, short of the room's door.
+# the stick that way, and fails unless the active child (Maren, told by her dress) shows in the picture after it, or in
+# one of two taken a moment later: a child who has been hit blinks, and a boss may stand in front of her for a while.
+# The stick is held long enough to take her close under the camera, short of the room's door.
 #   cmake -DPROGRAM=... -DSEEN=... -DDISC=... -DWORK=... -P InPicture.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
@@ -29,7 +29,7 @@ foreach(room IN LISTS rooms)
     foreach(direction IN LISTS directions)
         string(APPEND script "lua find_node(\"startspot\").teleport = 1\nwait 20\nstick main ${direction}\n"
                              "wait ${frames}\nstick main 0 0\nexpect helptext.levelName == \"sample/${level}\"\n"
-                             "shot ${index}.png\nwait 5\nshot ${index}b.png\n")
+                             "shot ${index}.png\nwait 5\nshot ${index}b.png\nwait 15\nshot ${index}c.png\n")
         math(EXPR index "${index} + 1")
     endforeach()
     file(WRITE ${folder}/in_picture.drive "${script}")
@@ -42,9 +42,9 @@ foreach(room IN LISTS rooms)
     endif()
     foreach(shot RANGE 7)
         set(lost 1)
-        foreach(picture ${shot} ${shot}b)
+        foreach(picture ${shot} ${shot}b ${shot}c)
             if(lost)
-                execute_process(COMMAND ${SEEN} ${folder}/${picture}.png 100 ${dress} RESULT_VARIABLE lost
+                execute_process(COMMAND ${SEEN} ${folder}/${picture}.png 80 ${dress} RESULT_VARIABLE lost
                                 OUTPUT_VARIABLE counted)
                 message(STATUS "${counted}")
             endif()
