@@ -1,12 +1,12 @@
 # Runs the game under one drive script and then, as a second process on the memory card that the first left, under
-# another; fails unless both runs end with 0.
-#   cmake -DPROGRAM=... -DDISC=... -DFIRST=... -DSECOND=... -DWORK=... -P Continue.cmake
+# another, and a third when THIRD is given; fails unless every run ends with 0.
+#   cmake -DPROGRAM=... -DDISC=... -DFIRST=... -DSECOND=... [-DTHIRD=...] -DWORK=... -P Continue.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/card)
-foreach(script ${FIRST} ${SECOND})
+foreach(script ${FIRST} ${SECOND} ${THIRD})
     file(STRINGS ${script} first_line LIMIT_COUNT 1)
     set(arguments "")
     if(first_line MATCHES "^#!(.*)$")

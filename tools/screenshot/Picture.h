@@ -23,23 +23,20 @@ struct Picture {
     }
 };
 
-/// Reads the PNG at `path`; on failure says why on standard error, naming `tool`, and returns false.
+/// Reads a PNG file as 8-bit RGB; says why on standard error, after `tool`'s name, when it cannot.
 inline bool load(const char* tool, const char* path, Picture& picture) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path)) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", tool, path, png.message);
-        return false;
+    if (png_image_begin_read_from_file(&png, path)) {
+        png.format = PNG_FORMAT_RGB;
+        picture.width = png.width;
+        picture.height = png.height;
+        picture.rgb.resize(PNG_IMAGE_SIZE(png));
+        if (png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr))
+            return true;
     }
-    png.format = PNG_FORMAT_RGB;
-    picture.width = png.width;
-    picture.height = png.height;
-    picture.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", tool, path, png.message);
-        return false;
-    }
-    return true;
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", tool, path, png.message);
+    return false;
 }
 
 }  // namespace screenshot

@@ -31,12 +31,12 @@ return function(node)
     gamestate.invention_mission_launcher = 0
 end
 ]] },
-    -- Until the kite is built, the HUD's checklist of its parts comes with the shed. Coming here to build it is the
-    -- story's first step, so a game saved from here on is no longer one saved at the very start.
+    -- Until the kite is built, the HUD's checklist of its parts comes with the shed. A game saved here is named after
+    -- the shed, as the slot's name follows "mission_objective".
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     if gamestate.kite_equipped ~= 1 then gamestate.invention_mission_launcher = 1 end
-    if gamestate.mission_objective < 1 then gamestate.mission_objective = 1 end
+    gamestate.mission_objective = 4
     gamestate.kite_shed_starts = gamestate.kite_shed_starts + 1
 end
 ]] },

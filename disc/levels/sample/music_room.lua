@@ -131,7 +131,10 @@ local function rugField(name)
 end
 
 -- Standing on a rug asks for its game; the outcome is kept for the level's script, "piano_result" or "lock_result".
--- A win is said on the screen for a few seconds, and "piano_won" or "lock_won" stays 1 from then on.
+-- A win is said on the screen for a few seconds, and "piano_won" or "lock_won" stays 1 from then on. The piano game
+-- stops the room's music as it opens and fades out what plays as it closes, and nothing starts it again, so the
+-- script plays the room's theme once the game has closed and its fade has run (a theme asked for while the music
+-- stops is dropped); the lock-pick game leaves the music playing, and asking again changes nothing.
 local function launch(request, game)
     return string.format([[
 return function(node)
@@ -144,14 +147,19 @@ return function(node)
     while gamestate.mini_mission_score >= 0 do yield_seconds(0.1) end
     gamestate.%s_result = gamestate.mini_mission_score
     gamestate.music_room_games = gamestate.music_room_games + 1
-    if gamestate.mini_mission_score == -1 then
+    local won = gamestate.mini_mission_score == -1
+    if won then
         gamestate.%s_won = 1
         find_node("%s_result").activate = 1
-        yield_seconds(4)
+    end
+    yield_seconds(1.5)
+    play_music_theme(levels["%s"].defaultMusicTheme)
+    if won then
+        yield_seconds(2.5)
         find_node("%s_result").activate = 0
     end
 end
-]], request, game, game, game, game)
+]], request, game, game, game, level, game)
 end
 
 file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,

@@ -409,8 +409,11 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "transform", "cutscene_place", translate = { -3, 6, 1.6 }, rotate = { 1.45, 0, -0.6 },
       { "camera", "cutscene_camera", enable = false, fov = 0.95, cells = { COURTYARD } } },
     { "luaScript", "cutscene", script = cutscene },
+    -- A game saved here is named after the yard, as the slot's name follows "mission_objective"; a game named after
+    -- the very start would load as a new one and lose what was done here.
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
+    gamestate.mission_objective = 1
     gamestate.yard_starts = gamestate.yard_starts + 1
     gamestate.AllowFirstPersonCamera = 1
     gamestate.bopper_allowed = 1
@@ -560,8 +563,13 @@ file:level{
     meshes = placements,
     graph = level .. "/graph",
     collision = "yard/solid/level",
+    -- The hall and the shed have floors of their own, so that a child placed or following in either stays there and
+    -- is not put through a wall into the courtyard, whose cell it would not have. They keep clear of the doorsteps in
+    -- the hall's side walls and the shed's south and east walls, so that a follower never stands on one.
     navigation = {
         { { -11.5, -9.5, 0 }, { 11.5, -9.5, 0 }, { 11.5, 9.5, 0 }, { -11.5, 9.5, 0 } },
+        { { -5, 10.5, 0 }, { 5, 10.5, 0 }, { 5, 19.5, 0 }, { -5, 19.5, 0 } },
+        { { 12.5, -5, 0 }, { 19, -5, 0 }, { 19, 1.5, 0 }, { 12.5, 1.5, 0 } },
     },
     skyCell = SKY,
     skyPoint = { 0, 0, 0 },

@@ -80,9 +80,11 @@ for key, text in pairs(pause) do generic[key] = { text = text } end
 for key, text in pairs(titles) do generic[key] = { text = text } end
 for key, text in pairs(labels) do generic["mnu_" .. key] = { text = text } end
 
--- The names of saved games, after the story's progress.
+-- The names of saved games, after the story's progress, which each level where the game offers to save sets to its
+-- own place: 1 in the yard, 4 in the kite shed.
 generic.save_game_00 = { text = "The Beginning" }
 generic.save_game_01 = { text = "In the Yard" }
+generic.save_game_02 = { text = "In the Kite Shed" }
 
 -- The texts of the boot chain: the movie's two subtitles and the page after it, which waits to be closed.
 local subtitlePos = { left = 0.1, top = 0.82, right = 0.9, bottom = 0.95 }
