@@ -225,7 +225,7 @@ CardAnswer CARDClose(CardFile& file) {
         if (!closed.changed)
             return Ready;
         forgetDirectory();
-        return folder().store(closed) ? Ready : IoError;
+        return folder().store(closed);
     });
 }
 

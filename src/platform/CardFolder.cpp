@@ -1,6 +1,7 @@
 #include "platform/CardFolder.h"
 
 #include "platform/BigEndian.h"
+#include "platform/CardFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +13,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <memory>
 #include <span>
+#include <string>
 
 namespace platform {
 namespace {
@@ -32,12 +33,6 @@ struct StoredDisplayInfo {
     std::array<CardDisplayInfo::Speed, kCardMaxIconFrames> iconSpeeds;
 };
 static_assert(sizeof(StoredDisplayInfo) == 25);
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-File openFile(const fs::path& path, const char* mode) {
-    return {std::fopen(path.c_str(), mode), std::fclose};
-}
 
 /// Card names may hold slashes and dots, so all but letters and digits become %XX.
 std::string escape(std::string_view name) {
@@ -61,11 +56,6 @@ std::string unescape(std::string_view escaped) {
         name += static_cast<char>(character);
     }
     return name;
-}
-
-bool readWhole(const fs::path& path, void* data, std::size_t size) {
-    const File file = openFile(path, "rb");
-    return file && (size == 0 || std::fread(data, size, 1, file.get()) == 1);
 }
 
 // The host calls that change the folder, which a test can make fail (`failFolderWrites`).
@@ -123,19 +113,28 @@ int rename(const fs::path& from, const fs::path& to) {
 
 }  // namespace host
 
-fs::path asideOf(const fs::path& path) {
-    return fs::path(path) += ".new";
-}
+constinit std::atomic<unsigned> s_asidesMade = 0;
 
-/// Writes a fresh file at `path` and syncs it. Whatever stood at the name is removed first and never written
-/// through: a link planted there cannot send the card's bytes elsewhere.
-bool writeAside(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    unlink(path.c_str());
-    const int file = host::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (file < 0)
-        return false;
-    const bool written = host::writeAll(file, bytes) && host::fsync(file) == 0;
-    return host::close(file) == 0 && written;
+/// Writes a fresh file beside `path` under a name of this copy's own and syncs it: the name of the file written aside,
+/// or an empty path. Nothing that stands at a name is removed or written through: another copy of the game may be
+/// writing it, and a link cannot send the card's bytes elsewhere.
+fs::path writeAside(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    constexpr int kNamesTried = 16;
+    for (int attempt = 0; attempt < kNamesTried; ++attempt) {
+        fs::path aside = path;
+        aside += "." + std::to_string(getpid()) + "-" + std::to_string(s_asidesMade++) + ".new";
+        const int file = host::open(aside, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (file < 0 && errno == EEXIST)
+            continue;
+        if (file < 0)
+            return {};
+        const bool written = host::writeAll(file, bytes) && host::fsync(file) == 0;
+        if (host::close(file) == 0 && written)
+            return aside;
+        unlink(aside.c_str());
+        return {};
+    }
+    return {};
 }
 
 /// Makes the renames in a folder last. Not every file system can, and the files are whole either way.
@@ -171,10 +170,11 @@ std::optional<std::vector<CardFileStatus>> CardFolder::list() const {
     for (fs::directory_iterator entry(path, error); !error && entry != fs::directory_iterator();
          entry.increment(error)) {
         const std::string name = unescape(entry->path().stem().native());
-        std::error_code notAFile;
-        const std::uintmax_t size = entry->file_size(notAFile);
-        if (!notAFile && entry->path() == pathOf(name, kImageExtension))
-            files.push_back({name, static_cast<int>(std::min(toWholeBlocks(size), kCapacityBytes))});
+        if (entry->path() != pathOf(name, kImageExtension))
+            continue;
+        const CardFileReader image(entry->path());
+        if (image.found() == CardFileReader::Found::File)
+            files.push_back({name, static_cast<int>(std::min(toWholeBlocks(image.size()), kCapacityBytes))});
     }
     if (error && error != std::errc::no_such_file_or_directory)
         return std::nullopt;
@@ -183,49 +183,60 @@ std::optional<std::vector<CardFileStatus>> CardFolder::list() const {
 }
 
 CardAnswer CardFolder::load(CardFile& file) const {
-    const fs::path imagePath = pathOf(file.name, kImageExtension);
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(imagePath, error);
-    if (error)
-        return error == std::errc::no_such_file_or_directory ? CardAnswer::NoFile : CardAnswer::IoError;
-    if (size > kCapacityBytes)
+    const CardFileReader image(pathOf(file.name, kImageExtension));
+    if (image.found() != CardFileReader::Found::File)
+        return image.found() == CardFileReader::Found::Missing ? CardAnswer::NoFile : CardAnswer::IoError;
+    if (image.size() > kCapacityBytes)
         return CardAnswer::Broken;
     // A file takes whole blocks: one that has lost the end of its last block still has all of them to write to.
-    file.image.assign(toWholeBlocks(size), 0);
-    if (!readWhole(imagePath, file.image.data(), size))
+    file.image.assign(toWholeBlocks(image.size()), 0);
+    if (!image.read(file.image.data(), image.size()))
         return CardAnswer::IoError;
 
     // A save is as good without its display record.
-    if (StoredDisplayInfo info; readWhole(pathOf(file.name, kInfoExtension), &info, sizeof info))
+    if (StoredDisplayInfo info; CardFileReader(pathOf(file.name, kInfoExtension)).read(&info, sizeof info))
         file.display = {info.commentAddress, info.iconAddress, info.bannerFormat, info.iconFormats, info.iconSpeeds};
     return CardAnswer::Ready;
 }
 
-bool CardFolder::store(const CardFile& file) const {
+CardAnswer CardFolder::store(const CardFile& file) const {
     const CardDisplayInfo& display = file.display;
     const StoredDisplayInfo info{display.commentAddress, display.iconAddress, display.bannerFormat, display.iconFormats,
                                  display.iconSpeeds};
     const fs::path infoPath = pathOf(file.name, kInfoExtension);
     const fs::path imagePath = pathOf(file.name, kImageExtension);
-    // Both are written aside before either is replaced. The image goes in last: its rename is the one moment at which
-    // the card holds the new save, so any failure before it leaves the old one.
     std::error_code error;
     fs::create_directories(path, error);
-    const bool stored = !error &&
-                        writeAside(asideOf(infoPath), {reinterpret_cast<const std::uint8_t*>(&info), sizeof info}) &&
-                        writeAside(asideOf(imagePath), file.image) && host::rename(asideOf(infoPath), infoPath) == 0 &&
-                        host::rename(asideOf(imagePath), imagePath) == 0;
-    unlink(asideOf(infoPath).c_str());
-    unlink(asideOf(imagePath).c_str());
+    if (error)
+        return CardAnswer::IoError;
+    // Held from the first file written aside to the last rename, so that two copies of the game never interleave.
+    const CardFolderHold hold(path, patience);
+    if (hold.answer() != CardAnswer::Ready)
+        return hold.answer();
+    // Both are written aside before either is replaced. The image goes in last: its rename is the one moment at which
+    // the card holds the new save, so any failure before it leaves the old one.
+    const fs::path infoAside = writeAside(infoPath, {reinterpret_cast<const std::uint8_t*>(&info), sizeof info});
+    const fs::path imageAside = infoAside.empty() ? fs::path() : writeAside(imagePath, file.image);
+    const bool stored =
+        !imageAside.empty() && host::rename(infoAside, infoPath) == 0 && host::rename(imageAside, imagePath) == 0;
+    for (const fs::path& aside : {infoAside, imageAside})
+        if (!stored && !aside.empty())
+            unlink(aside.c_str());
     syncFolder(path);
-    return stored;
+    return stored ? CardAnswer::Ready : CardAnswer::IoError;
 }
 
 CardAnswer CardFolder::remove(std::string_view name) const {
-    std::error_code error;
-    if (!fs::remove(pathOf(name, kImageExtension), error))
-        return error ? CardAnswer::IoError : CardAnswer::NoFile;
-    fs::remove(pathOf(name, kInfoExtension), error);
+    const fs::path imagePath = pathOf(name, kImageExtension);
+    if (CardFileReader(imagePath).found() == CardFileReader::Found::Missing)
+        return CardAnswer::NoFile;
+    const CardFolderHold hold(path, patience);
+    if (hold.answer() != CardAnswer::Ready)
+        return hold.answer();
+    if (unlink(imagePath.c_str()) != 0)
+        return errno == ENOENT ? CardAnswer::NoFile : CardAnswer::IoError;
+    if (const fs::path infoPath = pathOf(name, kInfoExtension); !reportIfNotAFile(infoPath, "it is left as it is"))
+        unlink(infoPath.c_str());
     return CardAnswer::Ready;
 }
 

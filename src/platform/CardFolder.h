@@ -2,29 +2,37 @@
 #pragma once
 
 #include "platform/Card.h"
+#include "platform/CardFolderHold.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
 namespace platform {
 
-/// Every operation reports a failure of the host by its result. Other files in the folder are left alone.
+/// Every operation reports a failure of the host by its result. Other files in the folder are left alone, and so are
+/// the files that other copies of the game write there. Whatever is not a regular file at a card file's names counts
+/// as missing (`CardFileReader`).
 class CardFolder {
 public:
-    /// The folder is made by the first `store`.
-    explicit CardFolder(std::filesystem::path path) : path(std::move(path)) {}
+    /// The folder is made by the first `store`. A change waits up to `patience` for another copy of the game to let
+    /// go of the folder.
+    explicit CardFolder(std::filesystem::path path, std::chrono::milliseconds patience = kCardHoldPatience)
+        : path(std::move(path)), patience(patience) {}
 
     /// The names and lengths of the files, by name.
     std::optional<std::vector<CardFileStatus>> list() const;
     /// Fills in the image and display record of `file.name`.
     CardAnswer load(CardFile& file) const;
-    bool store(const CardFile& file) const;
+    /// Replaces the file whole: Ready, or Busy or IoError with the old file as it was.
+    CardAnswer store(const CardFile& file) const;
     CardAnswer remove(std::string_view name) const;
 
 private:
     std::filesystem::path pathOf(std::string_view name, const char* extension) const;
 
     std::filesystem::path path;
+    std::chrono::milliseconds patience;
 };
 
 /// For tests: lets `callsBefore` of the host calls that change the folder pass (each open, write, sync and close of a

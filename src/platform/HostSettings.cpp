@@ -2,6 +2,7 @@
 
 #include "platform/Os.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,28 @@ std::filesystem::path userDataFolder() {
     return variable("XDG_DATA_HOME", std::filesystem::path(variable("HOME")) / ".local/share");
 }
 
+/// Why the card's files cannot be kept in `folder`, or nothing when they can. The folder is made on the first save, so
+/// the nearest part of its path that exists decides, unless a part on the way is too long or is a link that leads
+/// nowhere.
+std::string whyFolderCannotBeUsed(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::path path = fs::absolute(folder, error);; path = path.parent_path()) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode))
+                return std::strerror(ENOTDIR);
+            return access(path.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+        }
+        if (errno != ENOENT)
+            return std::strerror(errno);
+        if (::lstat(path.c_str(), &status) == 0)
+            return path.native() + " is a link to " + fs::read_symlink(path, error).native() + ", which is not there";
+        if (path == path.parent_path())
+            return "";
+    }
+}
+
 }  // namespace
 
 HostSettings HostSettings::fromEnvironment() {
@@ -37,25 +60,15 @@ HostSettings HostSettings::fromEnvironment() {
         .driveScript = variable("OSTRAVEL_DRIVE"),
         .soundOutFile = variable("OSTRAVEL_SOUND_OUT"),
         .statsFile = variable("OSTRAVEL_STATS"),
+        .restarted = !variable(kRestartedVariable).empty(),
     };
 }
 
 void reportUnusableCardFolder(const std::string& folder) {
-    namespace fs = std::filesystem;
-    // The folder is made on the first save, so the nearest part of its path that exists decides.
-    std::error_code error;
-    fs::path existing = fs::absolute(folder, error);
-    while (!fs::exists(existing, error) && existing != existing.parent_path())
-        existing = existing.parent_path();
-    int reason = 0;
-    if (!fs::is_directory(existing, error))
-        reason = ENOTDIR;
-    else if (access(existing.c_str(), W_OK | X_OK) != 0)
-        reason = errno;
-    if (reason != 0)
+    if (const std::string reason = whyFolderCannotBeUsed(folder); !reason.empty())
         OSReport("The memory card folder %s cannot be used (%s): nothing can be saved. Set OSTRAVEL_CARD to a "
                  "folder that you may write to.\n",
-                 folder.c_str(), std::strerror(reason));
+                 folder.c_str(), reason.c_str());
 }
 
 HostSettings& hostSettings() {

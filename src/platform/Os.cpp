@@ -82,11 +82,13 @@ std::vector<char*> pointersTo(std::vector<std::string>& words) {
     return pointers;
 }
 
-/// Runs the program again in this process. Every file of this run has been closed or flushed by then, and the files
-/// that the host libraries keep open are closed on the way.
+/// Runs the program again in this process, which is told that it was restarted. Every file of this run has been closed
+/// or flushed by then, and the files that the host libraries keep open are closed on the way.
 [[noreturn]] void startAgain() {
     std::vector<std::string> arguments = readNullSeparated("/proc/self/cmdline");
     std::vector<std::string> environment = readNullSeparated("/proc/self/environ");
+    if (!hostSettings().restarted)
+        environment.push_back(std::string(kRestartedVariable) + "=1");
     std::fflush(nullptr);
     close_range(STDERR_FILENO + 1, ~0u, CLOSE_RANGE_CLOEXEC);
     execve("/proc/self/exe", pointersTo(arguments).data(), pointersTo(environment).data());

@@ -22,6 +22,7 @@ struct Window {
     Mode mode;
     SDL_Window* handle;
     SDL_GLContext context;
+    Size windowedSize;  ///< the size to go back to from full screen
     RetraceListener eventPump{pumpEvents};
 };
 
@@ -61,9 +62,16 @@ void showFatalMessage(const char* message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message, s_window->handle);
 }
 
+/// Without a window manager full screen is never granted, and SDL, which took the screen's size for the window's, is
+/// told the window's size again on the way back, so that the picture fills it.
 void toggleFullScreen() {
-    const bool wasFull = SDL_GetWindowFlags(s_window->handle) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(s_window->handle, wasFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* handle = s_window->handle;
+    const bool wasFull = SDL_GetWindowFlags(handle) & SDL_WINDOW_FULLSCREEN;
+    if (!wasFull)
+        SDL_GetWindowSize(handle, &s_window->windowedSize.width, &s_window->windowedSize.height);
+    SDL_SetWindowFullscreen(handle, wasFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (wasFull)
+        SDL_SetWindowSize(handle, s_window->windowedSize.width, s_window->windowedSize.height);
     SDL_ShowCursor(wasFull ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -102,7 +110,7 @@ void open(Mode mode) {
     SDL_GL_SetSwapInterval(0);  // the game keeps its own time
     SDL_StopTextInput();
 
-    s_window = new Window{mode, handle, context};
+    s_window = new Window{mode, handle, context, size};
     s_closeRequested = false;
     if (mode == Mode::Visible)
         setFatalDisplay(showFatalMessage);

@@ -36,6 +36,24 @@ TEST_F(CardFolderReportTest, AFolderThatIsAFileOrLiesUnderOneIsNamedWithTheReaso
     }
 }
 
+TEST_F(CardFolderReportTest, ALinkThatLeadsNowhereOrANameTooLongIsNamedWithTheReason) {
+    fs::create_symlink(root / "gone", root / "link");
+    const std::string nowhere =
+        (root / "link").string() + " is a link to " + (root / "gone").string() + ", which is not there";
+    const std::string reasons[][2] = {
+        {root / "link", nowhere},
+        {root / "link/card", nowhere},
+        {root / std::string(300, 'x') / "card", "File name too long"},
+        {root / std::string(5000, 'y'), "File name too long"},
+    };
+    for (const auto& [folder, reason] : reasons) {
+        EXPECT_EQ(reportFor(folder), "The memory card folder " + folder + " cannot be used (" + reason +
+                                         "): nothing can be saved. Set OSTRAVEL_CARD to a folder that you may write "
+                                         "to.\n")
+            << folder.size();
+    }
+}
+
 TEST_F(CardFolderReportTest, AFolderThatIsThereOrCanBeMadeSaysNothing) {
     fs::create_directories(root / "card");
     EXPECT_EQ(reportFor(root / "card"), "");

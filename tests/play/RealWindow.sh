@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, driven by keys as a player would: the boot movie gives way to a key,
-# 300 frames take ten seconds of real time, the reset key starts the game again from power-on, and a request to quit
-# ends it in order. The card check before a new game keeps to its six seconds. In the yard Alt+Return leaves the game
-# alone, whichever key is let go first, and Escape pauses.
+# 300 frames take ten seconds of real time, the reset key starts the game again from power-on and the recording of the
+# sound goes on, and a request to quit ends it in order. One press at the title picture shows the front page and
+# chooses nothing there, from power-on and after "Quit Game". The card check before a new game keeps to its six
+# seconds. In the yard Alt+Return leaves the game alone, whichever key is let go first, and the picture fills the
+# window again after full screen and back; Escape pauses.
 # A fatal error's box gives way to a request to end, and a level that the disc lacks is refused in one line.
 # Usage: RealWindow.sh PROGRAM DISC WORK
 set -euo pipefail
@@ -11,9 +13,11 @@ source=$(dirname "$(realpath "$0")")
 rm -rf "$work"
 mkdir -p "$work/card"
 cd "$work"
+# Wider than the window, so that full screen is another size.
+screenWidth=1280
 source "$source/VirtualScreen.sh"
 
-play
+OSTRAVEL_SOUND_OUT=$work/sound.wav play
 window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
 [[ -n $window ]] || fail "The game opened no window: $(cat game.err)"
 within 30 hasFrames 1 || fail "The game drew no frame: $(cat game.err)"
@@ -38,11 +42,44 @@ echo "300 frames took $elapsed s."
 awk -v t="$elapsed" 'BEGIN { exit !(t >= 9.8) }' || fail "300 frames took only $elapsed s: the game runs too fast."
 
 # The reset key: the same process starts again, with a statistics file of its own, and shows the boot movie anew.
+# The recording of the sound goes on in the same file, after what was recorded before.
+recorded() { od -A n -t u4 -j 40 -N 4 sound.wav | tr -d ' '; }
+# The sound that the header counts, without the header.
+soundUpTo() { head -c $((44 + $1)) sound.wav | tail -c +45 | md5sum; }
+beforeReset=$(recorded)
+soundBefore=$(soundUpTo "$beforeReset")
+((beforeReset > 0)) || fail "Nothing of the sound was recorded: $(cat game.err)"
 xdotool key F12
 within 10 eval '[[ ! -s stats.csv ]] || (($(frames) < 100))' || fail "The reset key did not start the game again."
 kill -0 "$game" 2> /dev/null || fail "The reset key ended the game: $(cat game.err)"
 within 30 isMovie || fail "After the reset key the boot movie did not come up: $(cat game.err)"
 echo "The reset key started the game again."
+within 10 eval '(($(recorded) > beforeReset))' ||
+    fail "The recording of the sound started again: $(recorded) bytes of sound, $beforeReset before the reset."
+[[ $(soundUpTo "$beforeReset") == "$soundBefore" ]] || fail "The sound recorded before the reset was changed."
+echo "The recording went on from $beforeReset bytes of sound to $(recorded)."
+
+# From power-on to the title picture: the movie skipped, its page closed. Space held there for 150 ms, as a hand
+# presses it, shows the front page, and New game, on which it stands, is not chosen: the card is not checked.
+isTitle() { pixel 500 110 | awk '{ exit !($3 > 200 && $2 > 180 && $1 < 150) }'; }
+isChecking() { pixel 498 214 | awk '{ exit !($1 + $2 + $3 < 180) }'; }
+# The brown floor of the title menu's room, where the title picture has its sky.
+isFloor() { pixel 600 300 | awk '{ exit !($3 > 70 && $3 > $1 + 30) }'; }
+pressAtTitle() {
+    within 30 isTitle || fail "The title picture did not come $1: $(cat game.err)"
+    # It takes a button once it has shown for a second.
+    sleep 1.5
+    xdotool keydown space sleep 0.15 keyup space
+    within 10 eval 'isFloor && ! isChecking' || fail "Space at the title picture $1 did not show the front page."
+    never 8 isChecking || fail "Space at the title picture $1 chose New game on the front page as well."
+    echo "Space at the title picture $1 showed the front page and chose nothing."
+}
+within 10 hasFrames 40 || fail "The game stopped drawing during the movie after the reset."
+xdotool key space
+within 10 eval '! isMovie' || fail "The movie after the reset went on after a key was pressed."
+sleep 4
+xdotool key shift
+pressAtTitle "from power-on"
 
 # Asked to quit, as by the window's close button (SDL turns the signal into the same request), it ends in order.
 kill -TERM "$game"
@@ -52,7 +89,6 @@ ended
 # A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 passes, before
 # the question of a save file comes. The check's title has a dark box where the front page and the question show the
 # wall, and the question's first button is blue where the check shows the brown floor.
-isChecking() { pixel 498 214 | awk '{ exit !($1 + $2 + $3 < 180) }'; }
 isQuestion() { pixel 300 240 | awk '{ exit !($1 > 70 && $1 > $3 + 40) }'; }
 rm -rf card && mkdir card
 play levels/sample/front_end
@@ -80,8 +116,20 @@ xdotool keydown alt keydown Return sleep 0.1 keyup alt sleep 0.3 keyup Return
 never 2 isPaused || fail "Alt+Return let go Alt first paused the game."
 xdotool keydown alt keydown Return sleep 0.1 keyup Return sleep 0.3 keyup alt
 never 2 isPaused || fail "Alt+Return let go Return first paused the game."
+# There and back, the picture fills the window again, from its left edge to its right.
+for x in 4 636; do
+    within 5 eval "pixel $x 240 | awk '{ exit !(\$1 + \$2 + \$3 > 60) }'" ||
+        fail "After full screen and back the window is black at $x, 240: the picture does not fill it."
+done
 xdotool key Escape
 within 5 isPaused || fail "Escape did not pause the game."
+
+# The pause menu's last line quits, once its question is answered yes; the game goes back to the title picture.
+for key in Down Down Down Down space Up space; do
+    xdotool key $key
+    sleep 0.3
+done
+pressAtTitle 'after "Quit Game"'
 kill -TERM "$game"
 ended
 

@@ -7,6 +7,10 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty_disc)
 # A run that got as far as playing would fail this script.
 file(WRITE ${WORK}/failing.drive "expect false\n")
+file(WRITE ${WORK}/short.drive "wait 3\n")
+file(MAKE_DIRECTORY ${WORK}/folder.drive)
+file(CREATE_LINK ${WORK}/gone ${WORK}/dangling SYMBOLIC)
+string(REPEAT "x" 300 long_part)
 set(no_display "--unset=DISPLAY,--unset=WAYLAND_DISPLAY,--unset=SDL_VIDEODRIVER,--unset=OSTRAVEL_DRIVE")
 
 # name | environment | arguments | status | what the line says; lists within a field are separated by commas
@@ -16,6 +20,10 @@ set(cases
     "no display|OSTRAVEL_DISC=${DISC},${no_display}||1|^No display to open a window on"
     "unknown switch|OSTRAVEL_DISC=${DISC},${no_display}|-nosound,-bogus|1|^Unknown switch -bogus\\. .* -norender, "
     "unknown level|OSTRAVEL_DISC=${DISC},${no_display}|levels/sample/nosuch|1|^The disc holds no level \"levels/sample/nosuch\"\\. The levels in levels/sample are: .*levels/sample/yard\\."
+    "drive script a folder|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/folder.drive||3|^Cannot read the drive script ${WORK}/folder\\.drive. OSTRAVEL_DRIVE must name a readable file\\.\n$"
+    "statistics to a full disc|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_STATS=/dev/full|levels/sample/yard|0|^Warning: the frame statistics cannot be written to /dev/full \\(No space left on device\\)\\.\n$"
+    "card folder a link to nowhere|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_CARD=${WORK}/dangling/card|levels/sample/yard|0|^The memory card folder ${WORK}/dangling/card cannot be used \\(${WORK}/dangling is a link to ${WORK}/gone, which is not there\\)"
+    "card folder with a part too long|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_CARD=${WORK}/${long_part}/card|levels/sample/yard|0|^The memory card folder ${WORK}/x+/card cannot be used \\(File name too long\\)"
     "record types walked|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/failing.drive|-nosound,-DumpVersions|0|-")
 
 foreach(case IN LISTS cases)

@@ -2,8 +2,8 @@
 # Game controllers plugged into the game in a real window and pulled out again, as a player would: SDL's virtual
 # joysticks, which a library loaded into the game attaches on command (tests/support/pad/VirtualPad.cpp). The first
 # pad takes port 0 and plays, up to a rumble that the options page asks for; a second pad takes port 1, which does not
-# drive the game. Pulling the playing pad brings up the pulled-controller screen, which Start dismisses once a pad is
-# back on that port, and the keyboard goes on working throughout.
+# drive the game. Pulling the playing pad out changes nothing in the level, and the keyboard goes on working; plugged
+# in again, the pad drives the game once more.
 # Usage: VirtualPad.sh PROGRAM DISC PADLIBRARY WORK
 set -euo pipefail
 program=$(realpath "$1") disc=$(realpath "$2") library=$(realpath "$3") work=$(realpath -m "$4")
@@ -51,27 +51,27 @@ within 5 logged "plugged 1" || fail "The second virtual pad was not attached."
 press 1 start
 never 2 isPaused || fail "Start on the pad of port 1 paused the game, which port 0 drives."
 
+# Pulled out in the yard, the playing pad changes nothing: the game goes on, neither held nor paused, and the
+# keyboard, port 0 as well, pauses it and lets it go on again.
 pad pull 0
-within 5 isPulledScreen || fail "Pulling the playing pad did not bring up the pulled-controller screen."
-press 1 start
-never 2 eval '! isPulledScreen' || fail "Start on the pad of port 1 took the pulled-controller screen away."
-pad plug 0
-within 5 logged "plugged 0" || fail "The first pad could not be plugged in again."
-never 1 eval '! isPulledScreen' || fail "The pulled-controller screen went before Start was pressed."
-press 0 start
-within 5 eval '! isPulledScreen' ||
-    fail "Start on the pad plugged in again did not take the pulled-controller screen away."
-within 5 eval '! isPaused' || fail "The Start that took the pulled-controller screen away paused the game as well."
-
-# The keyboard is port 0 as well: with the pad pulled, its Escape takes the screen away, and then pauses.
-pad pull 0
-within 5 isPulledScreen || fail "Pulling the pad again did not bring up the pulled-controller screen."
-# Each press is held for a few ticks, and the second comes once the game has run on for a moment, as a player's would.
-xdotool keydown Escape sleep 0.15 keyup Escape
-within 5 eval '! isPulledScreen' || fail "Escape did not take the pulled-controller screen away."
-sleep 0.5
+within 5 logged "pulled 0" || fail "The first pad could not be pulled out."
+drawn=$(frames)
+never 2 eval 'isPulledScreen || isPaused' || fail "Pulling the playing pad held the game."
+within 5 hasFrames $((drawn + 30)) || fail "The game stopped drawing once the pad was pulled."
 xdotool keydown Escape sleep 0.15 keyup Escape
 within 5 isPaused || fail "Escape did not pause the game after the pad was pulled."
+sleep 0.5
+xdotool keydown Escape sleep 0.15 keyup Escape
+within 5 eval '! isPaused' || fail "Escape did not end the pause after the pad was pulled."
+
+# Plugged in again, the pad takes its port back and drives the game.
+pad plug 0
+within 5 eval '[[ $(grep -c "^plugged 0$" pad.log) -ge 2 ]]' || fail "The first pad could not be plugged in again."
+never 1 isPaused || fail "Plugging the pad in again paused the game."
+press 0 start
+within 5 isPaused || fail "Start on the pad plugged in again did not pause the game."
+press 0 start
+within 5 eval '! isPaused' || fail "Start on the pad plugged in again did not end the pause."
 
 kill -TERM "$game"
 ended

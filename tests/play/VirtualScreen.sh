@@ -34,7 +34,10 @@ never() {
 }
 
 # The server keeps its own font path: the fatal error's box writes with its Type 1 fonts (fonts-urw-base35).
-Xvfb -displayfd 3 -screen 0 960x720x24 -fbdir "$work" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+# A test may ask for a screen wider than the window, which then stands in its middle, as no window manager moves it.
+screenWidth=${screenWidth:-960}
+windowLeft=$(((screenWidth - 960) / 2))
+Xvfb -displayfd 3 -screen 0 "${screenWidth}x720x24" -fbdir "$work" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
 game=
 finish() {
@@ -47,13 +50,13 @@ within 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb
 export DISPLAY=:$(head -1 "$work/display")
 
 # The screen's picture, as the server keeps it in a window dump: header, colour map, then rows of 32-bit pixels. The
-# window covers the screen and shows the 640 x 480 picture half as large again.
+# window is as high as the screen and shows the 640 x 480 picture half as large again.
 screen=$work/Xvfb_screen0
 field() { od -A n -t u4 --endian=big -j $((4 * $1)) -N 4 "$screen" | tr -d ' '; }
 pixels=$(($(field 0) + 12 * $(field 19)))
 row=$(field 12)
 # Blue, green and red of the picture's pixel at x, y.
-pixel() { od -A n -t u1 -j $((pixels + row * ($2 * 3 / 2) + 4 * ($1 * 3 / 2))) -N 3 "$screen"; }
+pixel() { od -A n -t u1 -j $((pixels + row * ($2 * 3 / 2) + 4 * (windowLeft + $1 * 3 / 2))) -N 3 "$screen"; }
 corner() { pixel 14 14; }
 isMovie() { corner | awk '{ exit !($1 > 30 && $1 > $3 + 20) }'; }
 isBlack() { corner | awk '{ exit !($1 + $2 + $3 < 10) }'; }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace gorel_internals;
 using kesh::Vec2f;
@@ -24,6 +25,16 @@ kesh::Vec4f s_oldViewport;
 std::optional<kesh::Color4f> s_renderTargetClearColor;
 bool s_nextRenderTargetUsesRedForI = false;
 SurfaceResource* g_savedOpaqueFrame = nullptr;
+
+/// The targets of `setRenderTargets`, and what was asked of them; without layers they take their turns as one target
+/// each.
+struct Targets {
+    std::vector<SurfaceResource*> surfaces;
+    bool layered = false;
+    std::optional<kesh::Color4f> clearColor;
+    bool redForIntensity = false;
+};
+Targets s_targets;
 
 gx::CopyChannels channelsOf(const SurfaceResource& surface, bool redForIntensity) {
     using enum gx::CopyChannels;
@@ -69,6 +80,52 @@ void resetRenderTarget() {
 
     s_renderTarget = nullptr;
     s_renderTargetClearColor.reset();
+    setRenderTargetHeight(renderArea().height);
+    setViewport(s_oldViewport);
+}
+
+bool setRenderTargets(std::span<SurfaceResource* const> surfaces) {
+    s_targets.surfaces.assign(surfaces.begin(), surfaces.end());
+    s_targets.layered = gx::layersInOnePass();
+    s_targets.clearColor = std::exchange(s_renderTargetClearColor, std::nullopt);
+    s_targets.redForIntensity = std::exchange(s_nextRenderTargetUsesRedForI, false);
+    if (!s_targets.layered || surfaces.empty())
+        return true;
+
+    const SurfaceResource& first = *surfaces.front();
+    s_oldViewport = getViewport();
+    setRenderTargetHeight(first.height);
+    gx::drawIntoLayers(first.width, first.height, static_cast<int>(surfaces.size()));
+    if (s_targets.clearColor)
+        gx::clear({0, 0, first.width, first.height}, {.color = toBytes(*s_targets.clearColor)});
+    return true;
+}
+
+void selectRenderTarget(int index) {
+    SurfaceResource* const surface = s_targets.surfaces[index];
+    if (s_targets.layered) {
+        gx::setLayer(index);
+        setViewport(0, 0, surface->width, surface->height);
+        return;
+    }
+    resetRenderTarget();
+    s_renderTargetClearColor = s_targets.clearColor;
+    s_nextRenderTargetUsesRedForI = s_targets.redForIntensity;
+    setRenderTarget(surface);
+}
+
+void resetRenderTargets() {
+    if (!s_targets.layered)
+        return resetRenderTarget();
+    if (s_targets.surfaces.empty())
+        return;
+    for (std::size_t layer = 0; layer < s_targets.surfaces.size(); ++layer) {
+        const SurfaceResource& surface = *s_targets.surfaces[layer];
+        gx::copyLayerToTexture(copyTarget(&surface), static_cast<int>(layer),
+                               channelsOf(surface, s_targets.redForIntensity));
+    }
+    s_targets.surfaces.clear();
+    gx::drawIntoFrame();
     setRenderTargetHeight(renderArea().height);
     setViewport(s_oldViewport);
 }

@@ -5,12 +5,21 @@
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Vec.h"
 
+#include <span>
+
 namespace gorel {
 
 /// Draws go to the top-left corner of the frame buffer until `resetRenderTarget` copies that into the surface and
 /// leaves it black. Targets do not nest. Returns true.
 bool setRenderTarget(plim::SurfaceResource* surface);
 void resetRenderTarget();
+/// Like `setRenderTarget` for several surfaces of one size and encoding, which one pass fills where the graphics layer
+/// can: `selectRenderTarget` sends what follows to one of them, with a viewport over all of it, and
+/// `resetRenderTargets` copies each out. Each is selected once, in order. A clear or channels asked for beforehand
+/// apply to all of them. Returns true.
+bool setRenderTargets(std::span<plim::SurfaceResource* const> surfaces);
+void selectRenderTarget(int index);
+void resetRenderTargets();
 /// The next target starts out cleared, with its depth.
 void clearNextRenderTarget(const kesh::Color4f& color);
 /// The next intensity target takes the red channel instead of the brightness.

@@ -4,7 +4,10 @@
 #include "elem/vorn/script/LuaHost.h"
 #include "main/devtools/CheatHandler.h"
 #include "main/devtools/DebugMenu.h"
+#include "main/frontend/FrontEnd.h"
 #include "main/levels/BaseLevel.h"
+#include "main/levels/MenuLevel.h"
+#include "main/menus/MenuTask.h"
 #include "platform/Card.h"
 #include "platform/Dvd.h"
 #include "platform/HostSettings.h"
@@ -19,6 +22,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -71,22 +75,48 @@ bool drawsNeeded() {
     return !platform::hostSettings().statsFile.empty();
 }
 
+/// `menu_title()` in the script's Lua: the title of the page on top, the level's menu when it is one of pages, else
+/// the front end's; nil when no such page shows.
+int menuTitle(lua_State* state) {
+    const PageMenu* menu = nullptr;
+    if (BaseLevel* level = BaseLevel::activeLevel()) {
+        menu = dynamic_cast<const PageMenu*>(level->getActiveMenu());
+        if (const auto* menuLevel = dynamic_cast<const MenuLevel*>(level); !menu && menuLevel)
+            menu = menuLevel->getFrontEnd();
+    }
+    const Page* page = menu ? menu->getPage(menu->getCurrentPage()) : nullptr;
+    if (page)
+        lua_pushstring(state, page->getTitle());
+    else
+        lua_pushnil(state);
+    return 1;
+}
+
+/// What the script's Lua can see beyond the game's own bindings.
+void addScriptBindings(lua_State* state) {
+    lua_pushcfunction(state, menuTitle);
+    lua_setfield(state, LUA_GLOBALSINDEX, "menu_title");
+}
+
 }  // namespace
 
 DriveScript::DriveScript(const std::string& path) : path(path) {
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "Cannot read the drive script %s; OSTRAVEL_DRIVE must name a readable file.\n",
-                     path.c_str());
-        std::exit(kFailedStatus);
-    }
+    std::error_code notAFile;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, notAFile))
+        file.open(path);
     std::string text;
-    for (int number = 1; std::getline(file, text); ++number) {
+    for (int number = 1; file && std::getline(file, text); ++number) {
         const std::size_t start = text.find_first_not_of(" \t\r");
         if (start == std::string::npos || text[start] == '#')
             continue;
         const std::size_t end = text.find_last_not_of(" \t\r");
         lines.push_back({number, text.substr(start, end - start + 1)});
+    }
+    if (!file.is_open() || file.bad()) {
+        std::fprintf(stderr, "Cannot read the drive script %s; OSTRAVEL_DRIVE must name a readable file.\n",
+                     path.c_str());
+        std::exit(kFailedStatus);
     }
 }
 
@@ -430,6 +460,7 @@ bool DriveScript::runLua(const std::string& chunk, const Line& line) {
         fail(line, "the game has no Lua state yet");
         return false;
     }
+    addScriptBindings(state);
     const int top = lua_gettop(state);
     if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 0) != 0) {
         const char* message = lua_tostring(state, -1);
@@ -448,6 +479,7 @@ bool DriveScript::evaluate(const std::string& expression, bool& result, const Li
         return false;
     }
     const std::string chunk = "return (" + expression + ")";
+    addScriptBindings(state);
     const int top = lua_gettop(state);
     if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 1) != 0) {
         const char* message = lua_tostring(state, -1);

@@ -2,6 +2,10 @@
 
 #include "platform/gx/Graphics.h"
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 namespace game {
 namespace {
 
@@ -11,7 +15,7 @@ long long microseconds(std::chrono::nanoseconds duration) {
 
 }  // namespace
 
-FrameStats::FrameStats(const std::string& path) {
+FrameStats::FrameStats(const std::string& path) : path(path) {
     if (path.empty())
         return;
     file = std::fopen(path.c_str(), "w");
@@ -23,6 +27,13 @@ FrameStats::FrameStats(const std::string& path) {
     std::setvbuf(file, nullptr, _IOLBF, 0);
     platform::gx::timeDriver(true);
     std::fputs("frame,update_us,draw_us,driver_us,draw_calls,triangles\n", file);
+    warnOnFailedWrite();
+}
+
+void FrameStats::warnOnFailedWrite() {
+    if (std::ferror(file) && !std::exchange(writeFailed, true))
+        std::fprintf(stderr, "Warning: the frame statistics cannot be written to %s (%s).\n", path.c_str(),
+                     std::strerror(errno));
 }
 
 FrameStats::~FrameStats() {
@@ -53,6 +64,7 @@ void FrameStats::endFrame(int frame) {
                  microseconds(end - drawStart - counters.driverTime), microseconds(counters.driverTime),
                  static_cast<unsigned long long>(counters.drawCalls),
                  static_cast<unsigned long long>(counters.triangles));
+    warnOnFailedWrite();
 }
 
 }  // namespace game

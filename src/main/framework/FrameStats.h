@@ -11,7 +11,7 @@ namespace game {
 /// `draw_us` leaves out.
 class FrameStats {
 public:
-    /// An empty path writes nothing; a file that cannot be made is reported once.
+    /// An empty path writes nothing; a file that cannot be made, or whose writes fail, is reported once.
     explicit FrameStats(const std::string& path);
     ~FrameStats();
     FrameStats(const FrameStats&) = delete;
@@ -25,7 +25,11 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void warnOnFailedWrite();
+
+    std::string path;
     std::FILE* file = nullptr;
+    bool writeFailed = false;
     Clock::time_point updateStart;
     Clock::time_point drawStart;
 };

@@ -282,10 +282,13 @@ void BaseLevel::handleControllerPause() {
     pad.dpad = injectedOr(pad.injectedDpad);
     for (int i = 0; i < kesh::kButtonCount; ++i) {
         const auto button = static_cast<kesh::Button>(i);
+        // A button held through the pause counts as taken until it is let go: the press that changed the screen
+        // does nothing more on the screen that comes.
+        const bool held = pad.buttons[button] > 0.0f;
         pad.buttons[button] = pad.injectedButtons[button];
         if (pad.injectedButtons[button] == 0.0f) {
             pad.previousButtons[button] = 0.0f;
-            pad.acknowledged[button] = false;
+            pad.acknowledged[button] = held;
         }
     }
     pad.rumble = 0.0f;

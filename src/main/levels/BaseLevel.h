@@ -65,7 +65,8 @@ public:
     virtual bool wantGamePaused();
     /// Each call counts `controllerPauseTicks` down.
     virtual bool wantControllerPaused();
-    /// Makes the game's pad read idle for this tick, but for what is injected into it.
+    /// Makes the game's pad read idle for this tick, but for what is injected into it. A button held meanwhile counts
+    /// as acknowledged until it is let go.
     virtual void handleControllerPause();
     /// Whether unplugging the pad holds the game.
     virtual bool shouldCheckControllerState() { return false; }

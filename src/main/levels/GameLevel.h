@@ -51,8 +51,6 @@ public:
     void updateTask() override;
     void render(float dt) override;
     bool wantControllerPaused() override;
-    /// A level that is played stops with the pulled-controller screen when the game's controller is pulled out.
-    bool shouldCheckControllerState() override { return true; }
     GameLevel* isGameLevel() override { return this; }
     /// The party controller calls it after a switch.
     virtual void notifyPlayerSwitch();

@@ -34,7 +34,7 @@ class Output {
 public:
     Output() {
         if (const std::string& path = hostSettings().soundOutFile; !path.empty())
-            capture.emplace(path);
+            capture.emplace(path, hostSettings().restarted);
         if (Clock::isVirtual() || !openDevice())
             frameAlarm.setPeriodic(kTicksPerSecond / audio::kFramesPerSecond);
     }

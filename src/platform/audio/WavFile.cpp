@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace platform::audio {
@@ -35,8 +38,34 @@ constexpr std::uint32_t kMaxFrames = (UINT32_MAX - sizeof(WavHeader)) / sizeof(F
 
 }  // namespace
 
-WavFile::WavFile(std::string path) : path(std::move(path)), file(this->path, std::ios::binary) {
+WavFile::WavFile(std::string path, bool goOn) : path(std::move(path)) {
+    if (goOn) {
+        file.open(this->path, std::ios::binary | std::ios::in | std::ios::out);
+        if (const std::optional<std::uint32_t> frames = recordedFrames()) {
+            frameCount = *frames;
+            return;
+        }
+        file.close();
+    }
+    file.open(this->path, std::ios::binary | std::ios::out | std::ios::trunc);
     writeHeader();
+}
+
+std::optional<std::uint32_t> WavFile::recordedFrames() {
+    WavHeader stored;
+    if (!file.read(reinterpret_cast<char*>(&stored), sizeof stored))
+        return std::nullopt;
+    WavHeader ours;
+    ours.bytesThatFollow = stored.bytesThatFollow;
+    ours.dataBytes = stored.dataBytes;
+    const std::uint32_t frames = stored.dataBytes / sizeof(Frame);
+    if (std::memcmp(&stored, &ours, sizeof ours) != 0 || stored.dataBytes % sizeof(Frame) != 0 || frames > kMaxFrames)
+        return std::nullopt;
+    // What follows the frames that the header counts was written after its last update, and goes.
+    std::error_code error;
+    std::filesystem::resize_file(path, sizeof stored + stored.dataBytes, error);
+    file.seekp(0, std::ios::end);
+    return file && !error ? std::optional(frames) : std::nullopt;
 }
 
 void WavFile::write(const Frame& frame) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace platform::audio {
@@ -13,16 +14,20 @@ namespace platform::audio {
 /// written there is one line on standard error.
 class WavFile {
 public:
-    explicit WavFile(std::string path);
+    /// With `goOn`, a recording of this kind that the file holds already is carried on after its last frame; anything
+    /// else in it is replaced.
+    WavFile(std::string path, bool goOn);
     ~WavFile() { writeHeader(); }
 
     void write(const Frame& frame);
 
 private:
+    /// The frames of the recording in the file, which is then left at their end; nullopt when it holds none.
+    std::optional<std::uint32_t> recordedFrames();
     void writeHeader();
 
     std::string path;
-    std::ofstream file;
+    std::fstream file;
     std::uint32_t frameCount = 0;
     bool failed = false;
 };

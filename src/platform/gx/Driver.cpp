@@ -48,6 +48,9 @@ void defineLevel(GLuint texture, int level, int width, int height, const Rgba8* 
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // Complete with one level, as an image copy needs it to be; samplers decide how it is read.
+    if (level == 0)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
 }  // namespace platform::gx

@@ -42,7 +42,7 @@ inline std::array<float, 4> toFloats(Rgba8 color) {
 /// Compiles and links GLSL 3.30 sources that lack the version line. A failure is fatal.
 GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource);
 
-/// Binds a texture to the scratch unit and gives it one RGBA8 level.
+/// Binds a texture to the scratch unit and gives it one RGBA8 level; level 0 leaves it with no others.
 void defineLevel(GLuint texture, int level, int width, int height, const Rgba8* pixels);
 
 }  // namespace platform::gx

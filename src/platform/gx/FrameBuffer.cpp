@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace platform::gx {
 namespace {
@@ -60,6 +61,8 @@ std::optional<std::array<GLint, 4>> swizzleOf(CopyChannels channels) {
     return std::nullopt;
 }
 
+constexpr std::array<GLint, 4> kAsDrawn{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+
 void setSwizzle(GLuint texture, const std::array<GLint, 4>& swizzle) {
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -104,6 +107,38 @@ void FrameBuffer::Target::allocate(int newWidth, int newHeight, bool withDepth) 
     clearToBlack(withDepth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 }
 
+std::vector<GLuint> FrameBuffer::Layers::allocate(int newWidth, int newHeight, int newCount) {
+    std::vector<GLuint> dropped = std::exchange(views, {});
+    std::erase(dropped, 0u);
+    free();
+    glGenFramebuffers(1, &framebuffer);
+    glGenTextures(1, &color);
+    glGenTextures(1, &depth);
+    width = newWidth;
+    height = newHeight;
+    count = newCount;
+    views.assign(count, 0);
+    // Storage that cannot change, so that views of its layers can be made.
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, color);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, width, height, count);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, depth);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_DEPTH_COMPONENT24, width, height, count);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color, 0);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth, 0);
+    clearToBlack(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    owedBlack = false;
+    return dropped;
+}
+
+void FrameBuffer::Layers::free() {
+    glDeleteTextures(static_cast<GLsizei>(views.size()), views.data());
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &color);
+    glDeleteTextures(1, &depth);
+}
+
 void FrameBuffer::Target::free() {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &color);
@@ -122,6 +157,8 @@ FrameBuffer::~FrameBuffer() {
     frame.free();
     corner.free();
     display.free();
+    for (Layers& stack : stacks)
+        stack.free();
     glDeleteFramebuffers(1, &texture.framebuffer);
     glDeleteFramebuffers(1, &copyFramebuffer);
     glDeleteProgram(copyProgram);
@@ -137,6 +174,7 @@ void FrameBuffer::resize(int width, int height) {
 
 void FrameBuffer::bind(Target& target) {
     drawing = &target;
+    drawingLayers = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 }
 
@@ -159,6 +197,42 @@ void FrameBuffer::drawIntoTexture(GLuint name, int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, corner.depth);
 }
 
+std::vector<GLuint> FrameBuffer::drawIntoLayers(int width, int height, int count) {
+    oweFrame(width, height);
+    Layers* found = findLayers(width, height);
+    // A deque keeps `drawing` valid as it grows.
+    Layers& stack = found ? *found : stacks.emplace_back();
+    std::vector<GLuint> dropped;
+    if (stack.count < count)
+        dropped = stack.allocate(width, height, std::max(count, 2 * stack.count));
+    bind(stack);
+    drawingLayers = &stack;
+    if (std::exchange(stack.owedBlack, false))
+        clearBound({0, 0, width, height}, kCopyClear);
+    return dropped;
+}
+
+FrameBuffer::Layers* FrameBuffer::findLayers(int width, int height) {
+    const auto sameSize = [&](const Layers& layers) { return layers.width == width && layers.height == height; };
+    const auto found = std::ranges::find_if(stacks, sameSize);
+    return found != stacks.end() ? &*found : nullptr;
+}
+
+GLuint FrameBuffer::layerView(int layer, CopyChannels channels) {
+    const std::optional swizzle = swizzleOf(channels);
+    if (!swizzle)
+        return 0;
+    Layers& stack = *drawingLayers;
+    stack.owedBlack = true;
+    GLuint& view = stack.views[layer];
+    if (!view) {
+        glGenTextures(1, &view);
+        glTextureView(view, GL_TEXTURE_2D, stack.color, GL_RGBA8, 0, 1, layer, 1);
+    }
+    setSwizzle(view, *swizzle);
+    return view;
+}
+
 void FrameBuffer::drawIntoFrame() {
     bind(frame);
 }
@@ -166,6 +240,10 @@ void FrameBuffer::drawIntoFrame() {
 void FrameBuffer::growCorner(int width, int height) {
     if (width > corner.width || height > corner.height)
         corner.allocate(std::max(width, corner.width), std::max(height, corner.height), true);
+    oweFrame(width, height);
+}
+
+void FrameBuffer::oweFrame(int width, int height) {
     frameOwed.width = std::max(frameOwed.width, width);
     frameOwed.height = std::max(frameOwed.height, height);
 }
@@ -217,7 +295,6 @@ void FrameBuffer::clearBound(const Rect& rect, const Clear& what) {
 
 void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler) {
     settle();
-    constexpr std::array<GLint, 4> kAsDrawn{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     if (drawing != &texture || target != texture.color) {
         setSwizzle(target, kAsDrawn);
         copyPixels(*drawing, target, source, factor, channels, sampler);
@@ -236,6 +313,25 @@ void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChan
     }
     passCopied = true;
     oweCorner({0, 0, texture.width, texture.height});
+}
+
+void FrameBuffer::copyLayerTo(int width, int height, int layer, GLuint target, CopyChannels channels, GLuint sampler) {
+    Layers& stack = *findLayers(width, height);
+    stack.owedBlack = true;
+    const auto copyInto = [&](GLuint name) {
+        glCopyImageSubData(stack.color, GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, name, GL_TEXTURE_2D, 0, 0, 0, 0, width,
+                           height, 1);
+    };
+    if (const std::optional swizzle = swizzleOf(channels)) {
+        copyInto(target);
+        setSwizzle(target, *swizzle);
+        return;
+    }
+    growCorner(width, height);
+    copyInto(corner.color);
+    setSwizzle(target, kAsDrawn);
+    copyPixels(corner, target, {0, 0, width, height}, 1, channels, sampler);
+    oweCorner({0, 0, width, height});
 }
 
 void FrameBuffer::copyPixels(const Target& from, GLuint target, const Rect& source, int factor, CopyChannels channels,

@@ -8,6 +8,9 @@
 
 #include "platform/gx/Driver.h"
 
+#include <deque>
+#include <vector>
+
 namespace platform::gx {
 
 /// Every operation leaves bound what draws go to (the frame, the corner or a texture), but changes the raster state
@@ -26,11 +29,23 @@ public:
     /// Until the copy into `texture` that ends the pass, draws and clears go into `texture` itself, which must not be
     /// sampled meanwhile; after that copy they go to the corner.
     void drawIntoTexture(GLuint texture, int width, int height);
+    /// Until `drawIntoFrame`, draws and clears go to a stack of at least `count` layers of `width` x `height`, with
+    /// depth: each draw to the layer that its shader chooses, each clear to all of them. Their first use sees the
+    /// black that a copy left, as the corner does. Returns the views of layers that it let go: none of them may be in
+    /// use by then.
+    std::vector<GLuint> drawIntoLayers(int width, int height, int count);
     /// The frame's corner is black by its next use, over the largest pass since the last.
     void drawIntoFrame();
 
     /// Fills `target`, which is `source` shrunk by `factor`, reading through `sampler`.
     void copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler);
+    int layerWidth() const { return drawingLayers->width; }
+    int layerHeight() const { return drawingLayers->height; }
+    /// A texture that shows one layer of the stack that draws go to as it is, until that stack is drawn into again,
+    /// sampled as a copy of these channels would be; 0 where those channels need a copy.
+    GLuint layerView(int layer, CopyChannels channels);
+    /// Fills `target`, as large as a layer, with one layer of the stack of that size, reading through `sampler`.
+    void copyLayerTo(int width, int height, int layer, GLuint target, CopyChannels channels, GLuint sampler);
     /// Makes the corners black where passes left them to be, before what draws go to is used; returns whether it did
     /// anything, which changes the raster state.
     bool settle();
@@ -57,9 +72,22 @@ private:
         void free();
     };
 
+    /// A target whose colour and depth are arrays of layers.
+    struct Layers : Target {
+        int count = 0;
+        bool owedBlack = false;     ///< copied out since it was last cleared
+        std::vector<GLuint> views;  ///< of each layer, made when first asked for
+
+        /// Returns the views that were let go.
+        std::vector<GLuint> allocate(int newWidth, int newHeight, int newCount);
+        void free();
+    };
+
     Image read(const Target& target) const;
     void clearBound(const Rect& rect, const Clear& what);
     void growCorner(int width, int height);
+    void oweFrame(int width, int height);
+    Layers* findLayers(int width, int height);
     void oweCorner(const Rect& rect);
     void payCorner();
     void copyPixels(const Target& source, GLuint target, const Rect& rect, int factor, CopyChannels channels,
@@ -71,8 +99,11 @@ private:
     Target display;
     /// Another name's pixels, with the corner's depth.
     Target texture;
+    /// A stack for each size of layer, since passes of two sizes alternate.
+    std::deque<Layers> stacks;
     Target* drawing = &frame;
-    bool passCopied = false;  ///< the texture drawn into has had its copy
+    Layers* drawingLayers = nullptr;  ///< when `drawing` is one of `stacks`
+    bool passCopied = false;          ///< the texture drawn into has had its copy
     /// What is black, as a copy that clears leaves it, where nothing has cleared it yet.
     Rect frameOwed;
     Rect cornerOwed;

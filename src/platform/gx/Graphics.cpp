@@ -13,6 +13,7 @@ namespace {
 PipelineState s_state;
 Context* s_context = nullptr;  // never destroyed at exit: the driver may be gone by then
 bool s_withheld = false;
+constexpr Sampler kCopySampler{.mipMaps = false, .filter = Filter::Nearest};
 
 GLenum toGl(Compare compare) {
     constexpr GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
@@ -194,17 +195,47 @@ void clear(const Rect& rect, const Clear& what) {
 }
 
 void drawIntoCorner(int width, int height) {
+    s_state.layered = false;
     withFrameBuffer(s_context, [=](FrameBuffer& buffer) { buffer.drawIntoCorner(width, height); });
 }
 
 void drawIntoTexture(Texture& target, int width, int height) {
+    s_state.layered = false;
     withFrameBuffer(s_context, [&](FrameBuffer& buffer) {
         buffer.drawIntoTexture(s_context->textures.prepareAsTarget(target, width, height), width, height);
     });
 }
 
 void drawIntoFrame() {
+    s_state.layered = false;
     withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.drawIntoFrame(); });
+}
+
+bool layersInOnePass() {
+    if (!s_context)
+        return false;
+    // Image copies, views of layers and storage that views can be made of came with 4.3.
+    static const bool s_supported =
+        epoxy_gl_version() >= 43 && epoxy_has_gl_extension("GL_ARB_shader_viewport_layer_array");
+    return s_supported;
+}
+
+void drawIntoLayers(int width, int height, int count) {
+    s_state.layered = true;
+    s_state.layer = 0;
+    withFrameBuffer(s_context, [=](FrameBuffer& buffer) {
+        TextureUnits& textures = s_context->textures;
+        // What the layers show now is kept by the textures that show it, before the stack changes.
+        for (const TextureUnits::Viewer& viewer : textures.takeViewers(width, height))
+            buffer.copyLayerTo(width, height, viewer.layer, textures.prepareAsTarget(*viewer.texture, width, height),
+                               viewer.channels, textures.samplerFor(kCopySampler));
+        for (GLuint dropped : buffer.drawIntoLayers(width, height, count))
+            textures.forget(dropped);
+    });
+}
+
+void setLayer(int layer) {
+    s_state.layer = layer;
 }
 
 std::uint64_t frameBufferWrites() {
@@ -221,6 +252,18 @@ void copyToTexture(Texture& target, const Rect& source, CopyChannels channels, C
         TextureUnits& textures = s_context->textures;
         const GLuint name = textures.prepareAsTarget(target, source.width / factor, source.height / factor);
         buffer.copyTo(name, source, factor, channels, textures.samplerFor(sampler));
+    });
+}
+
+void copyLayerToTexture(Texture& target, int layer, CopyChannels channels) {
+    withFrameBuffer(drawingContext(), [&](FrameBuffer& buffer) {
+        TextureUnits& textures = s_context->textures;
+        const int width = buffer.layerWidth(), height = buffer.layerHeight();
+        // Until the stack is drawn into again the layer can stand in for the copy, which would wait for its drawing.
+        if (const GLuint view = buffer.layerView(layer, channels))
+            return textures.show(target, view, width, height, layer, channels);
+        const GLuint name = textures.prepareAsTarget(target, width, height);
+        buffer.copyLayerTo(width, height, layer, name, channels, textures.samplerFor(kCopySampler));
     });
 }
 

@@ -73,6 +73,16 @@ enum class CopyScale : std::uint8_t { Full, Half };
 /// Makes `target` a copy of part of the frame buffer, with its top row at v = 0. Halving averages 2 x 2 pixels.
 void copyToTexture(Texture& target, const Rect& source, CopyChannels channels, CopyScale scale);
 
+/// Whether draws can choose among layers (`drawIntoLayers`), so that one pass fills several targets.
+bool layersInOnePass();
+/// As `drawIntoCorner`, but for a stack of `count` targets of `width` x `height`: each draw goes to the layer that
+/// `setLayer` chose last, each clear to all of them, and `copyLayerToTexture` copies them out. Only where
+/// `layersInOnePass` says so.
+void drawIntoLayers(int width, int height, int count);
+void setLayer(int layer);
+/// Makes `target` a copy of one layer, as `copyToTexture` would of the corner.
+void copyLayerToTexture(Texture& target, int layer, CopyChannels channels);
+
 /// Sets the driver to work on what was drawn so far, without waiting for it.
 void flush();
 

@@ -42,6 +42,8 @@ struct PipelineState {
     Blend blend;
     Cull cull = Cull::None;
     WriteMask writeMask;
+    bool layered = false;  ///< draws go to a stack of layers
+    int layer = 0;         ///< of that stack
 
     UniformVersions versions{1, 1, 1, 1, 1};
     bool shaderChanged = true;

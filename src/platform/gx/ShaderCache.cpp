@@ -9,7 +9,7 @@ namespace platform::gx {
 namespace {
 
 ShaderKey keyFor(const PipelineState& state) {
-    ShaderKey key{.combiner = state.combiner, .fog = state.fog.enabled};
+    ShaderKey key{.combiner = state.combiner, .fog = state.fog.enabled, .layered = state.layered};
 
     bool needsLit = readsLitColor(state.combiner);
     const unsigned slots = sampledSlots(state.combiner);
@@ -75,6 +75,8 @@ void Shader::updateUniforms(const PipelineState& state) {
         glUniformMatrix4x3fv(textureMatricesAt, kMaxTextures, GL_TRUE, state.textureMatrices[0].data());
     if (catchUp(sent.pixel, state.versions.pixel))
         sendPixelValues(state);
+    if (layerAt >= 0 && std::exchange(sentLayer, state.layer) != state.layer)
+        glUniform1i(layerAt, state.layer);
 }
 
 void Shader::sendModelView(const Matrix34& modelView) const {

@@ -32,6 +32,7 @@ private:
     const unsigned slots;
     unsigned attributes = 0;
     UniformVersions sent;
+    int sentLayer = -1;
 
     const GLint projectionAt = find("projection");
     const GLint modelViewAt = find("modelView");
@@ -47,6 +48,7 @@ private:
     const GLint alphaReferenceAt = find("alphaReference");
     const GLint fogRampAt = find("fogRamp");
     const GLint fogColorAt = find("fogColor");
+    const GLint layerAt = find("layer");
 };
 
 class ShaderCache {

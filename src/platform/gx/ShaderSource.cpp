@@ -25,6 +25,10 @@ uniform vec2 fogRamp;
 invariant gl_Position;
 )";
 
+constexpr const char* kLayeredHead = R"(#extension GL_ARB_shader_viewport_layer_array : require
+uniform int layer;
+)";
+
 // Row 0 of the frame buffer is the top of the picture, and the console's clip depth is -1 to 0.
 constexpr const char* kTransform = R"(
     vec3 viewPosition = modelView * vec4(position, 1.0);
@@ -171,7 +175,10 @@ bool readsLitColor(const Combiner& combiner) {
 }
 
 string vertexSource(const ShaderKey& key) {
-    string text = kVertexHead + varyings(key, "out") + "void main() {" + kTransform;
+    string text = key.layered ? kLayeredHead : "";
+    text += kVertexHead + varyings(key, "out") + "void main() {" + kTransform;
+    if (key.layered)
+        text += "    gl_Layer = layer;\n";
     text += key.ambientFromVertex ? "    lit = color;\n" : "    lit = ambient;\n";
     if (key.hasLights)
         text += kAddLights;

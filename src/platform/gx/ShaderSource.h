@@ -20,6 +20,7 @@ struct ShaderKey {
     bool hasLights = false;
     Compare alphaCompare = Compare::Always;
     bool fog = false;
+    bool layered = false;  ///< chooses the layer that it draws into
 
     bool operator==(const ShaderKey&) const = default;
 };

@@ -15,7 +15,8 @@ struct TextureData {
 };
 
 /// An image that draws can sample. Its data is uploaded once, by the first draw that needs it, and must stay in
-/// place until then. A frame-buffer copy replaces its contents and size, and stays on the GPU.
+/// place until then. A frame-buffer copy replaces its contents and size, and stays on the GPU; a copy of a layer may
+/// show the layer itself until that is drawn into again.
 class Texture {
 public:
     explicit Texture(const TextureData& data) : data(data) {}
@@ -28,6 +29,7 @@ private:
 
     TextureData data;
     unsigned name = 0;  ///< in OpenGL; 0 until first used
+    unsigned view = 0;  ///< in OpenGL, a layer of a stack of targets that stands for the contents, when not 0
 };
 
 }  // namespace platform::gx

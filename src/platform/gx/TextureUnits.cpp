@@ -49,14 +49,15 @@ void TextureUnits::bind(const std::array<TextureSlot, kMaxTextures>& slots, unsi
     for (; wanted; wanted &= wanted - 1) {
         const int unit = std::countr_zero(wanted);
         Texture* texture = slots[unit].texture;
-        if (texture && !texture->name)
+        if (texture && !texture->name && !texture->view)
             upload(*texture);
 
         // Working out a level of detail is a large part of a software rasteriser's cost for a pixel.
         Sampler sampler = slots[unit].sampler;
-        sampler.mipMaps &= texture && texture->data.levels > 1;
+        sampler.mipMaps &= texture && !texture->view && texture->data.levels > 1;
 
-        const Binding binding{texture ? texture->name : white, samplerFor(sampler)};
+        const GLuint name = !texture ? white : texture->view ? texture->view : texture->name;
+        const Binding binding{name, samplerFor(sampler)};
         if (bindings[unit].texture != binding.texture) {
             glActiveTexture(GL_TEXTURE0 + unit);
             glBindTexture(GL_TEXTURE_2D, binding.texture);
@@ -91,6 +92,7 @@ void TextureUnits::upload(Texture& texture) {
 }
 
 GLuint TextureUnits::prepareAsTarget(Texture& texture, int width, int height) {
+    texture.view = 0;
     if (texture.name && texture.data.width == width && texture.data.height == height && texture.data.levels == 1)
         return texture.name;
     if (!texture.name)
@@ -100,13 +102,37 @@ GLuint TextureUnits::prepareAsTarget(Texture& texture, int width, int height) {
     return texture.name;
 }
 
+void TextureUnits::show(Texture& texture, GLuint view, int width, int height, int layer, CopyChannels channels) {
+    std::erase_if(viewers, [&](const Showing& viewer) { return viewer.texture == &texture; });
+    texture.view = view;
+    viewers.push_back({{&texture, view, layer, channels}, width, height});
+}
+
+std::vector<TextureUnits::Viewer> TextureUnits::takeViewers(int width, int height) {
+    std::vector<Viewer> taken;
+    std::erase_if(viewers, [&](const Showing& viewer) {
+        if (viewer.width != width || viewer.height != height)
+            return false;
+        // A texture that has had other contents since no longer shows the layer.
+        if (viewer.texture->view == viewer.view)
+            taken.push_back(viewer);
+        return true;
+    });
+    return taken;
+}
+
+void TextureUnits::forget(GLuint name) {
+    for (Binding& binding : bindings)
+        if (binding.texture == name)
+            binding.texture = 0;
+}
+
 void TextureUnits::release(Texture& texture) {
+    std::erase_if(viewers, [&](const Showing& viewer) { return viewer.texture == &texture; });
+    texture.view = 0;
     if (!texture.name)
         return;
-    // The driver may hand the name out again.
-    for (Binding& binding : bindings)
-        if (binding.texture == texture.name)
-            binding.texture = 0;
+    forget(texture.name);
     glDeleteTextures(1, &texture.name);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/gx/PipelineState.h"
 #include "platform/gx/Texture.h"
 
+#include <vector>
+
 namespace platform::gx {
 
 class TextureUnits {
@@ -18,6 +20,21 @@ public:
 
     /// Gives the texture one level of this size to be drawn into, and returns its name.
     GLuint prepareAsTarget(Texture& texture, int width, int height);
+
+    /// A texture that shows a layer of a stack of targets in place of its own contents.
+    struct Viewer {
+        Texture* texture;
+        GLuint view;
+        int layer;
+        CopyChannels channels;
+    };
+    /// Makes `texture` show `view`, a layer of the stack of `width` x `height`, until `takeViewers` hands it over.
+    void show(Texture& texture, GLuint view, int width, int height, int layer, CopyChannels channels);
+    /// The textures that still show a layer of the stack of that size, which stop showing it: each is to be given a
+    /// copy of its layer before the stack changes.
+    std::vector<Viewer> takeViewers(int width, int height);
+    /// The driver may hand out the name of a view that was let go again.
+    void forget(GLuint name);
 
     void release(Texture& texture);
 
@@ -33,7 +50,12 @@ private:
 
     static void upload(Texture& texture);
 
+    struct Showing : Viewer {
+        int width, height;
+    };
+
     std::array<Binding, kMaxTextures> bindings;
+    std::vector<Showing> viewers;
     std::array<GLuint, kSamplerKinds> samplers{};
     GLuint white = 0;
 };

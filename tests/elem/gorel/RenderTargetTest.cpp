@@ -85,6 +85,36 @@ TEST_F(RenderTargetTest, TheEncodingChoosesTheChannels) {
     }
 }
 
+TEST_F(RenderTargetTest, TargetsSetTogetherEachKeepTheirOwnDrawsAndAllStartCleared) {
+    plim::SurfaceResource* targets[3];
+    for (plim::SurfaceResource*& target : targets)
+        target = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
+    const Color4b colors[] = {Color4b::RED, Color4b::GREEN, Color4b::BLUE};
+    beginFrame(Color4f::WHITE);
+    clearNextRenderTarget({0.5f, 0.5f, 0.5f, 1});
+    ASSERT_TRUE(setRenderTargets(targets));
+    for (int i = 0; i < 3; ++i) {
+        selectRenderTarget(i);
+        EXPECT_EQ(getViewport(), kesh::Vec4f(0, 0, 64, 64));
+        // Each covers a column of its own: the others' columns stay as the clear left them.
+        draw(plainShader(), {.corner = {i * 160.0f, 0}, .size = {160, 480}, .color = colors[i]});
+    }
+    resetRenderTargets();
+    EXPECT_EQ(getViewport(), kesh::Vec4f(0, 0, 640, 480));
+    EXPECT_TRUE(looksLike(pixel(70, 10), {255, 255, 255})) << "the frame beyond the targets is untouched";
+
+    for (int i = 0; i < 3; ++i) {
+        draw(plainShader(targets[i]), {.corner = {0, 0}, .size = {640, 480}});
+        for (int column = 0; column < 4; ++column) {
+            const Color4b expected = column == i ? colors[i] : Color4b(128, 128, 128, 255);
+            EXPECT_TRUE(looksLike(pixel(column * 160 + 80, 240), {expected.r, expected.g, expected.b}))
+                << "target " << i << ", column " << column;
+        }
+    }
+    for (plim::SurfaceResource* target : targets)
+        destroyColorBuffer(target);
+}
+
 TEST_F(RenderTargetTest, TheOpaqueCopyAveragesTwoByTwo) {
     beginFrame();
     clearRect(100, 60, 1, 1, Color4f::RED, ClearFlags::Color);

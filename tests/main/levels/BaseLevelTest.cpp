@@ -1,6 +1,7 @@
 #include "main/levels/BaseLevel.h"
 
 #include "elem/gorel/Drawing.h"
+#include "elem/kesh/gamecube/Controller.h"
 #include "elem/kesh/util/DebugDB.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/vorn/script/GameStateVar.h"
@@ -166,6 +167,20 @@ TEST_F(BaseLevelTest, AHeldPadReadsIdleButForWhatIsInjected) {
     EXPECT_EQ(pad.previousButtons[kesh::Button::A], 0.0f);
     EXPECT_EQ(pad.buttons[kesh::Button::B], 1.0f);
     EXPECT_EQ(pad.rumble, 0.0f);
+    pad = {};
+}
+
+TEST_F(BaseLevelTest, AButtonHeldThroughAPauseActsOnlyOncePressedAgain) {
+    kesh::ControllerState& pad = getGameController();
+    pad.connected = true;
+    pad.buttons[kesh::Button::A] = 1;
+    level.handleControllerPause();
+    pad.buttons[kesh::Button::A] = 1;  // the next read: still held
+    EXPECT_FALSE(pad.acknowledge(kesh::Button::A)) << "the press that changed the screen";
+    pad.buttons[kesh::Button::A] = 0;
+    kesh::controllerCommonPostUpdate();
+    pad.buttons[kesh::Button::A] = 1;
+    EXPECT_TRUE(pad.acknowledge(kesh::Button::A)) << "a new press";
     pad = {};
 }
 

@@ -60,6 +60,7 @@ void CellPortalGraph::traverseGraph(int frameNumber, const kesh::Vec3f& eyePosit
     dynamicShadows.clear();
     if (start)
         traverseCellRecursive(*start, frustum);
+    Shadow::renderPendingTextures();
 }
 
 void CellPortalGraph::traverseCellRecursive(Cell& cell, const ClipFrustum& frustum) {

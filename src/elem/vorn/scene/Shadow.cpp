@@ -28,6 +28,7 @@ Shadow::Shadow() {
 }
 
 Shadow::~Shadow() {
+    forgetPendingTexture();
     leaveReceivers();
     if (ownBuffer)
         gorel::destroyColorBuffer(ownBuffer);

@@ -29,8 +29,10 @@ public:
     /// The renderer looks it up for each level. No kind of shadow samples it.
     static inline const plim::SurfaceResource* fadeoutTexture = nullptr;
 
-    /// Makes the buffer in which all silhouettes are drawn before they are blurred.
+    /// Makes the buffer in which a silhouette is drawn before it is blurred.
     static void initShadows();
+    /// Renders the textures that `updateShadow` asked for since the last call, in two passes for all of them.
+    static void renderPendingTextures();
 
     Shadow();
     /// Takes itself off its receivers.
@@ -47,7 +49,8 @@ public:
 
     /// Brings `bounds` up to date, and tells whether and how far from `eye` it is in use.
     bool checkMaxDistance(const kesh::Vec3f& eye, float* distance);
-    /// Renders the texture, at most once a frame. False when there was nothing to render.
+    /// Brings the projection up to date and asks for the texture to be rendered, at most once a frame. False when
+    /// there is nothing to render.
     bool updateShadow(int frame);
 
     const kesh::BoundingBox& getRenderExtents() const override { return bounds; }
@@ -104,6 +107,8 @@ private:
 
     void calculateProjectionData();
     bool renderShadowTexture();
+    static void renderTextures(const std::vector<Shadow*>& batch);
+    void forgetPendingTexture();
 };
 
 }  // namespace vorn

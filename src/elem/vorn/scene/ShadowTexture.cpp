@@ -1,4 +1,5 @@
-// The texture of a character's shadow: its silhouette, drawn large into a shared buffer and blurred into its own.
+// The textures of the characters' shadows: each silhouette drawn large into a buffer of its own and blurred into the
+// shadow's texture, for all shadows of a frame in two passes.
 #include "elem/gorel/Device.h"
 #include "elem/gorel/Primitives.h"
 #include "elem/gorel/RenderTarget.h"
@@ -6,7 +7,10 @@
 #include "elem/vorn/body/DarkShader.h"
 #include "elem/vorn/scene/Shadow.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -16,7 +20,6 @@ using gorel::TevOp;
 using kesh::Mat4f;
 
 constexpr int kBigBufferSize = 128;
-/// The texels that stay clear on every side, so that a clamped shadow ends with its texture.
 constexpr int kBorder = 1;
 constexpr int kBlurTaps = 4;
 constexpr kesh::Vec3f kBlurPivot{0.5f, 0.6f, 0};
@@ -27,7 +30,10 @@ kesh::DebugOption cfg_shadowAlpha("render/shadows/alpha", 38, 0, 101);
 kesh::DebugOption cfg_shadowBlurRotation("render/shadows/blur rotation", 20, 0, 901);
 kesh::DebugOption cfg_shadowBlurScale("render/shadows/blur scale", 95, 60, 101);
 
-plim::SurfaceResource* s_bigShadowColorBuffer = nullptr;
+/// The buffers that silhouettes are drawn into before they are blurred, one for each shadow of a pass.
+std::vector<plim::SurfaceResource*> s_bigShadowColorBuffers;
+/// The shadows whose textures are to be rendered, in the order in which they asked.
+std::vector<Shadow*> s_pending;
 
 /// Puts the camera's view and its perspective projection back.
 class ScopedCamera {
@@ -45,13 +51,15 @@ private:
     Mat4f projection = gorel_internals::g_projectionMatrix;
 };
 
-bool beginTarget(plim::SurfaceResource* target, int side) {
+void beginTargets(std::span<plim::SurfaceResource* const> targets) {
     gorel::nextRenderTargetUsesRedForI();
     gorel::clearNextRenderTarget(kBlackZeroAlpha);
-    if (!gorel::setRenderTarget(target))
-        return false;
+    gorel::setRenderTargets(targets);
+}
+
+/// A one-texel border stays clear, so that a clamped shadow ends with its texture.
+void setBorderedViewport(int side) {
     gorel::setViewport(kBorder, kBorder, side - 2 * kBorder, side - 2 * kBorder);
-    return true;
 }
 
 Mat4f tapMatrix(float scale, float degrees) {
@@ -69,12 +77,13 @@ std::array<Mat4f, kBlurTaps> tapMatrices() {
 }
 
 /// Sums the taps of the big buffer; where all are full, to `darkness`.
-gorel::PixelShader blurShader(const std::array<Mat4f, kBlurTaps>& taps, float darkness) {
+gorel::PixelShader blurShader(plim::SurfaceResource* silhouette, const std::array<Mat4f, kBlurTaps>& taps,
+                              float darkness) {
     gorel::PixelShader shader;
     shader.goodDefault();
     shader.textureCount = shader.stageCount = kBlurTaps;
     for (int i = 0; i < kBlurTaps; ++i) {
-        shader.setTexture(i, s_bigShadowColorBuffer, gorel::TextureUVSource::Uv0, gorel::SlotFlag::ClampUV);
+        shader.setTexture(i, silhouette, gorel::TextureUVSource::Uv0, gorel::SlotFlag::ClampUV);
         gorel::PixelShader::Stage& stage = shader.stages[i];
         stage.textureMatrix = &taps[i];
         const TevOp op = i == 0 ? TevOp::ScaleByConstantAlpha : TevOp::AddByConstantAlpha;
@@ -94,7 +103,7 @@ gorel::PixelShader blurShader(const std::array<Mat4f, kBlurTaps>& taps, float da
 }
 
 /// Fills a viewport `width` texels square with the blur of a silhouette that is `side` texels square.
-void drawBlur(float width, float side, float darkness) {
+void drawBlur(plim::SurfaceResource* silhouette, float width, float side, float darkness) {
     Mat4f flat;
     flat.loadRHOrthoGameCube(0, width, 0, width, 1, -1);
     gorel::setProjectionMatrixLowLevel(flat, true);
@@ -108,36 +117,74 @@ void drawBlur(float width, float side, float darkness) {
                                      {.position = {width, width, 0}, .uv0 = {high, low}},
                                      {.position = {0, width, 0}, .uv0 = {low, low}}};
     const std::array taps = tapMatrices();
-    if (blurShader(taps, darkness).setShader(false))
+    if (blurShader(silhouette, taps, darkness).setShader(false))
         gorel::renderPrimitive(Shadow::kQuadIndices, corners, plim::PrimType::TriangleFan);
+}
+
+/// The side of the buffer that the silhouette of a shadow with this texture size fills.
+int silhouetteSide(int textureSize) {
+    return textureSize <= Shadow::TEXTURE_SIZE ? 2 * textureSize : textureSize;
 }
 
 }  // namespace
 
 void Shadow::initShadows() {
-    if (!s_bigShadowColorBuffer)
-        s_bigShadowColorBuffer = gorel::createColorBuffer(kBigBufferSize, kBigBufferSize, kEncoding);
+    if (s_bigShadowColorBuffers.empty())
+        s_bigShadowColorBuffers.push_back(gorel::createColorBuffer(kBigBufferSize, kBigBufferSize, kEncoding));
 }
 
 bool Shadow::renderShadowTexture() {
-    if (!ownBuffer || !caster || !s_bigShadowColorBuffer)
+    if (!ownBuffer || !caster || s_bigShadowColorBuffers.empty())
         return false;
-
-    const int side = textureSize <= TEXTURE_SIZE ? 2 * textureSize : textureSize;
-    if (!beginTarget(s_bigShadowColorBuffer, side))
-        return false;
-    const ScopedCamera camera;
-    gorel::setViewMatrixLowLevel(view);
-    gorel::setProjectionMatrixLowLevel(projection, true);
-    setDarkShaderAlpha(1);
-    caster->renderSelfShader(RenderPass::Dark, nullptr);
-    gorel::resetRenderTarget();
-
-    if (!beginTarget(ownBuffer, textureSize))
-        return false;
-    drawBlur(textureSize - 2 * kBorder, side, intensity * cfg_shadowAlpha.get() * kPercent);
-    gorel::resetRenderTarget();
+    s_pending.push_back(this);
     return true;
+}
+
+void Shadow::renderPendingTextures() {
+    while (!s_pending.empty()) {
+        // One pass for the silhouettes and one for the blurs of all shadows whose textures have one size.
+        const int size = s_pending.front()->textureSize;
+        const auto others = std::stable_partition(s_pending.begin(), s_pending.end(),
+                                                  [&](const Shadow* shadow) { return shadow->textureSize == size; });
+        const std::vector<Shadow*> batch(s_pending.begin(), others);
+        s_pending.erase(s_pending.begin(), others);
+        renderTextures(batch);
+    }
+}
+
+void Shadow::renderTextures(const std::vector<Shadow*>& batch) {
+    while (s_bigShadowColorBuffers.size() < batch.size())
+        s_bigShadowColorBuffers.push_back(gorel::createColorBuffer(kBigBufferSize, kBigBufferSize, kEncoding));
+    const int textureSize = batch.front()->textureSize;
+    const int side = silhouetteSide(textureSize);
+    const ScopedCamera camera;
+
+    beginTargets({s_bigShadowColorBuffers.data(), batch.size()});
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        gorel::selectRenderTarget(static_cast<int>(i));
+        setBorderedViewport(side);
+        gorel::setViewMatrixLowLevel(batch[i]->view);
+        gorel::setProjectionMatrixLowLevel(batch[i]->projection, true);
+        setDarkShaderAlpha(1);
+        batch[i]->caster->renderSelfShader(RenderPass::Dark, nullptr);
+    }
+    gorel::resetRenderTargets();
+
+    std::vector<plim::SurfaceResource*> blurred;
+    for (const Shadow* shadow : batch)
+        blurred.push_back(shadow->ownBuffer);
+    beginTargets(blurred);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        gorel::selectRenderTarget(static_cast<int>(i));
+        setBorderedViewport(textureSize);
+        drawBlur(s_bigShadowColorBuffers[i], textureSize - 2 * kBorder, side,
+                 batch[i]->intensity * cfg_shadowAlpha.get() * kPercent);
+    }
+    gorel::resetRenderTargets();
+}
+
+void Shadow::forgetPendingTexture() {
+    std::erase(s_pending, this);
 }
 
 }  // namespace vorn
