@@ -42,7 +42,7 @@ end
 ]] },
     -- High under the roof over the door, turning to keep the active child in the middle of the picture, clear of the
     -- HUD's checklist on the left; walking towards it leads to the door.
-    { "transform", "view_place", translate = { DOOR, -3.8, 5.5 }, rotate = { 0.85, 0, 0 },
+    { "transform", "view_place", translate = { DOOR, -3.3, 5.3 }, rotate = { 0.85, 0, 0 },
       { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.5,
         cells = { SHED } } },
 }
