@@ -5,16 +5,23 @@
 --                 nodes = {{"critterGenerator", "boss", subject = "frog_king", script = "frog_boss", ...}},
 --                 connections = {...}, start = [[gamestate.boss_battle_state = 1]]})
 --
--- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall, facing north,
--- and the camera "arena_camera" looks over the room from above that wall.
+-- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall, facing north.
+-- The camera "arena_camera" rides a rail high along that wall, keeping level with the active child and looking at her,
+-- so that she stays in the picture wherever she goes and the stick keeps pointing the way it did from the middle of
+-- the wall; the way out, a door with a mat before it in the middle of the wall, comes into the picture as she walks
+-- towards it. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and
+-- the camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with
 -- `gamestate` at hand. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
+local exitway = require "exitway"
 local mission = require "mission"
 local room = require "room"
 
 local arena = {}
 
 local ROOM = 0
+-- How far the riding camera keeps behind the child, in metres.
+local CHASE = 6
 
 local rig = require "figures.rig"
 
@@ -69,7 +76,10 @@ function arena.level(file, spec)
         -- Far enough from the camera that the whole party stands in the picture, above the boss's meter.
         {"playerLocation", "startspot", localPosition = {0, south + 5.5, 0}, cells = {ROOM}},
         {"transform", "view_place", translate = {0, south + 0.5, height - 0.5}, rotate = {1.0, 0, 0},
-         {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM}}},
+         -- On its rail the camera looks at the child by itself: following her too would aim at the point that is the
+         -- camera's offset from her.
+         {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
+          custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         {"transform", "exit_place", translate = {0, south + 0.3, 0},
          {"platform", "exit_step", gameSolid = false, collision = spec.name .. "/solid/exit"}},
@@ -81,6 +91,10 @@ end
 ]], spec.name, spec.name)},
         connections = {{"exit_step.touch", "door_yard.activate"}},
     }
+    local z = height - 0.5
+    local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
+                 or {{-width / 2 + 0.5, south + 0.5, z}, {width / 2 - 0.5, south + 0.5, z}}
+    graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
     if spec.start then
@@ -93,6 +107,7 @@ end
     end
 
     room.level(file, {name = level, graph = level .. "/graph",
+        meshes = exitway.marks(file, spec.name, {x = 0, wall = south, cell = ROOM, text = "Yard"}),
         rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
                   floor = spec.floor or {0.45, 0.4, 0.35}, walls = spec.walls or {0.5, 0.45, 0.5}}}})
     return file

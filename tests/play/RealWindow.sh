@@ -89,7 +89,7 @@ ended
 # A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 passes, before
 # the question of a save file comes. The check's title has a dark box where the front page and the question show the
 # wall, and the question's first button is blue where the check shows the brown floor.
-isQuestion() { pixel 300 240 | awk '{ exit !($1 > 120 && $1 > $3 + 50) }'; }
+isQuestion() { pixel 300 240 | awk '{ exit !($1 > 70 && $1 > $3 + 40) }'; }
 rm -rf card && mkdir card
 play levels/sample/front_end
 window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true

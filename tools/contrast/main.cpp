@@ -5,7 +5,10 @@
 //
 //   contrast PICTURE.png X Y WIDTH HEIGHT [LEAST]
 //
-// prints both colours and the ratio, and ends with 1 when the ratio is below LEAST (4.5 unless given).
+//   contrast PICTURE.png X Y WIDTH HEIGHT --against X Y WIDTH HEIGHT [LEAST]
+//
+// prints both colours and the ratio, and ends with 1 when the ratio is below LEAST (4.5 unless given). With a second
+// box, the text of the first is measured against the text of the second: a chosen line against the lines not chosen.
 
 #include "screenshot/Picture.h"
 
@@ -18,6 +21,7 @@
 
 namespace {
 
+using screenshot::Picture;
 using screenshot::Rgb;
 
 /// Pixels a colour must cover to count as the text: an edge blends text and background into colours of its own.
@@ -37,29 +41,32 @@ double contrast(Rgb a, Rgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-}  // namespace
+struct Box {
+    unsigned x0, y0, x1, y1;
+};
 
-int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: contrast PICTURE.png X Y WIDTH HEIGHT [LEAST]\n");
-        return 2;
-    }
-    screenshot::Picture picture;
-    if (!screenshot::load("contrast", argv[1], picture))
-        return 2;
-    const unsigned x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]);
-    const unsigned x1 = std::min(picture.width, x0 + std::atoi(argv[4]));
-    const unsigned y1 = std::min(picture.height, y0 + std::atoi(argv[5]));
-    const double least = argc == 7 ? std::atof(argv[6]) : 4.5;
-
-    std::map<Rgb, int> counts;
-    for (unsigned y = y0; y < y1; ++y)
-        for (unsigned x = x0; x < x1; ++x)
-            ++counts[picture.at(x, y)];
-    if (counts.empty()) {
+/// The box of four arguments, cut to the picture; false when nothing of it lies inside.
+bool readBox(char** args, const Picture& picture, Box& box) {
+    box.x0 = std::atoi(args[0]);
+    box.y0 = std::atoi(args[1]);
+    box.x1 = std::min(picture.width, box.x0 + std::atoi(args[2]));
+    box.y1 = std::min(picture.height, box.y0 + std::atoi(args[3]));
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) {
         std::fprintf(stderr, "contrast: the box lies outside the %ux%u picture\n", picture.width, picture.height);
-        return 2;
+        return false;
     }
+    return true;
+}
+
+struct Reading {
+    Rgb text, background;
+};
+
+Reading read(const Picture& picture, const Box& box) {
+    std::map<Rgb, int> counts;
+    for (unsigned y = box.y0; y < box.y1; ++y)
+        for (unsigned x = box.x0; x < box.x1; ++x)
+            ++counts[picture.at(x, y)];
     Rgb background = counts.begin()->first;
     for (const auto& [colour, count] : counts)
         if (count > counts[background])
@@ -68,9 +75,31 @@ int main(int argc, char** argv) {
     for (const auto& [colour, count] : counts)
         if (count >= kEnough && contrast(colour, background) > contrast(text, background))
             text = colour;
+    return {text, background};
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool against = argc >= 7 && std::string(argv[6]) == "--against";
+    if (against ? argc != 11 && argc != 12 : argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: contrast PICTURE.png X Y WIDTH HEIGHT [--against X Y WIDTH HEIGHT] [LEAST]\n");
+        return 2;
+    }
+    Picture picture;
+    Box box, other;
+    if (!screenshot::load("contrast", argv[1], picture) || !readBox(argv + 2, picture, box) || (against && !readBox(argv + 7, picture, other)))
+        return 2;
+    const int leastArg = against ? 11 : 6;
+    const double least = argc > leastArg ? std::atof(argv[leastArg]) : 4.5;
+
+    const Reading reading = read(picture, box);
+    // Against a second box, the text of the first stands on the text of the second.
+    const Rgb text = reading.text;
+    const Rgb background = against ? read(picture, other).text : reading.background;
     const double ratio = contrast(text, background);
-    std::printf("%s %u,%u %ux%u: text #%02x%02x%02x on #%02x%02x%02x, %.2f:1\n", argv[1], x0, y0, x1 - x0, y1 - y0,
-                text.r, text.g, text.b, background.r, background.g, background.b, ratio);
+    std::printf("%s %u,%u %ux%u: text #%02x%02x%02x on #%02x%02x%02x%s, %.2f:1\n", argv[1], box.x0, box.y0,
+                box.x1 - box.x0, box.y1 - box.y0, text.r, text.g, text.b, background.r, background.g, background.b,
+                against ? " (the other text)" : "", ratio);
     return ratio < least ? 1 : 0;
 }

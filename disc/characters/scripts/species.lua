@@ -35,6 +35,9 @@ species = {
         baseCollisionRadius = 0.4, collisionAspectRatio = 2.4, anchorZ = -0.96,
         walkSpeed = 1.2, runSpeed = 3.5, turnSpeed = 270, hitPoints = 3, damage = 1,
         awakeDistance = 30, farClip = 60, reactionCoeff = 0.75,
+        -- He sees what is before him on his rounds, and gives up on a child who runs well away: left to the defaults
+        -- he would see all round for ten metres and chase for ever, which the yard's arrivals cannot escape.
+        detectDistance = 4.5, detectAngle = 120, quitDistance = 9,
     },
     -- The shooting gallery's cast: the invisible target before the camera, the stage hands and the crabs.
     gallery_target = {

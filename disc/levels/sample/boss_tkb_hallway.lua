@@ -13,7 +13,7 @@ arena.level(arena.file(name), {name = name, mission = mission, start = start,
                                -- While a child is near TKB, "tkbCameraState" is 1 or 2 and a camera nearer him
                                -- looks over the far half of the hallway.
                                connections = {beatenConnection, {"near_state.value0", "near_camera.enable"}},
-                               size = {10, 40, 5}, floor = {0.42, 0.35, 0.3},
+                               size = {10, 40, 5}, floor = {0.42, 0.35, 0.3}, rail = 28,
     nodes = {
         {"transform", "second_place", translate = {0, 9, 0}, rotate = {0, 0, 3.1415927},
          {"locator", "tkb_second_pos", cells = {ROOM}}},

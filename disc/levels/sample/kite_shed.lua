@@ -7,6 +7,9 @@ local file = disc.resources("levels/sample/kite_shed_german.res")
 local level = "levels/sample/kite_shed"
 
 local SHED = 0
+-- Where the door is along the south wall: a little west of the middle, so that the party coming in at the first stand
+-- is seen from the side.
+local DOOR = -1.2
 local PARTS = { { "kite_string", -2.5, { 0.9, 0.9, 0.85 } }, { "kite_paper", 0, { 0.95, 0.35, 0.3 } },
                 { "kite_stick", 2.5, { 0.6, 0.4, 0.2 } } }
 
@@ -17,10 +20,17 @@ local nodes = {
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
     -- The way back: a step inside the door in the south wall, which the party walks into.
-    { "transform", "door_yard_step_place", translate = { 0, -3.7, 0 },
+    { "transform", "door_yard_step_place", translate = { DOOR, -3.7, 0 },
       { "platform", "door_yard_step", gameSolid = false,
         collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
             { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
+    -- The checklist stays behind when the party leaves: a running invention mission would otherwise come back in
+    -- every level that starts after this one.
+    { "luaScript", "on_leave", script = [[
+return function(node)
+    gamestate.invention_mission_launcher = 0
+end
+]] },
     -- Until the kite is built, the HUD's checklist of its parts comes with the shed. A game saved here is named after
     -- the shed, as the slot's name follows "mission_objective".
     { "luaScript", "on_start", run = true, script = [[
@@ -30,13 +40,13 @@ return function(node)
     gamestate.kite_shed_starts = gamestate.kite_shed_starts + 1
 end
 ]] },
-    -- One view of the whole shed from the door, so that the stick always walks the same way along the stands.
-    -- High under the roof, so that a child jumping at the stands stays in the picture, and a little to the west, so
-    -- that the party, which comes in at the first stand, stands clear of the HUD's checklist on the left.
-    { "transform", "view_place", translate = { -1.2, -3.8, 5.5 }, rotate = { 0.85, 0, 0 },
-      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, fov = 1.5, cells = { SHED } } },
+    -- High under the roof over the door, turning to keep the active child in the middle of the picture, clear of the
+    -- HUD's checklist on the left; walking towards it leads to the door.
+    { "transform", "view_place", translate = { DOOR, -3.3, 5.3 }, rotate = { 0.85, 0, 0 },
+      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.5,
+        cells = { SHED } } },
 }
-local connections = { { "door_yard_step.touch", "door_yard.activate" } }
+local connections = { { "door_yard_step.touch", "on_leave.run" }, { "door_yard_step.touch", "door_yard.activate" } }
 for _, entry in ipairs(PARTS) do
     local name = entry[1]
     nodes[#nodes + 1] = { "playerLocation", name .. "_spot", localPosition = { entry[2], -1, 0 }, cells = { SHED } }
@@ -49,6 +59,7 @@ for _, node in ipairs(nodes) do graph[#graph + 1] = node end
 file:graph(require("sounds").doors(graph))
 
 room.level(file, { name = level, graph = level .. "/graph",
+    meshes = require("exitway").marks(file, "kite_shed", { x = DOOR, wall = -4, cell = SHED, text = "Yard" }),
     rooms = { { name = "shed", min = { -5, -4 }, size = { 10, 6, 6 }, lights = { 0, 1 },
                 floor = { 0.5, 0.4, 0.3 }, walls = { 0.55, 0.5, 0.45 } } } })
 

@@ -168,8 +168,10 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { ROOM } } },
     { "playerLocation", "startspot", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
     { "playerLocation", "startspot_maren", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
-    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 3.8 }, rotate = { 1.0, 0, 0 },
-      { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.2, cells = { ROOM } } },
+    -- Looking steeply enough down that a child walking to the door, and the door's mat beneath the camera, stay in
+    -- the picture; the piano, the strongbox and their rugs stay in it too.
+    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 3.8 }, rotate = { 0.8, 0, 0 },
+      { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.4, cells = { ROOM } } },
     { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
     { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },
       { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },
@@ -198,6 +200,7 @@ end
 })
 
 room.level(file, { name = level, graph = level .. "/graph",
+    meshes = require("exitway").marks(file, "music_room", { x = 0, wall = -DEPTH / 2, cell = ROOM, text = "Yard" }),
     rooms = { { name = "music_room", min = { -WIDTH / 2, -DEPTH / 2 }, size = { WIDTH, DEPTH, HEIGHT }, lights = { 0, 1 },
                 floor = { 0.5, 0.35, 0.22 }, walls = { 0.55, 0.5, 0.6 } } } })
 

@@ -129,7 +129,7 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     {"playerLocation", "backfromboard", localPosition = {4, 3.5, 0}, cells = {ROOM}},
     {"playerLocation", "bytacks", localPosition = {4, -5.5, 0}, cells = {ROOM}},
     {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {0.95, 0, 0},
-     {"camera", "workshop_camera", enable = true, freezePlayer = false, fov = 1.45, cells = {ROOM}}},
+     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.45, cells = {ROOM}}},
 
     placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
@@ -153,6 +153,10 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
         {"target_right.whack", "target_hits.run"}, {"dummy.whack", "dummy_hits.run"},
     },
 })
+
+for _, mark in ipairs(require("exitway").marks(file, "workshop", {x = 0, wall = -y, cell = ROOM, text = "Yard"})) do
+    placements[#placements + 1] = mark
+end
 
 file:level{
     name = level,

@@ -253,6 +253,29 @@ end
 quad("planks", COURTYARD, { { 11.94, 6.8, 0 }, { 11.94, 5.2, 0 }, { 11.94, 5.2, 3 }, { 11.94, 6.8, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 
+-- The doors to the arenas along the south wall and the stage's in the north wall, each with its name just over it, low
+-- enough to stay in the picture of a camera that follows a child up to the door.
+local ARENA_DOORS = { { "boss_skellan", -10.5, "Skellan" }, { "boss_skellan_minion", -8.5, "His Minion" },
+                      { "boss_skellan_pirate", -6.5, "The Pirate" }, { "boss_tkb", -4.5, "TKB" },
+                      { "boss_grusk_wedding", -2.3, "The Wedding" }, { "boss_tkb_hallway", 3, "TKB's Hall" },
+                      { "boss_mommy_spider", 5, "The Spider" }, { "boss_dnq_pair", 7, "Henchwomen" },
+                      { "boss_dnq1_minion", 9, "Minion One" }, { "boss_dnq2_minion", 11, "Minion Two" } }
+local FINALE_DOOR = -4.4
+for _, door in ipairs(ARENA_DOORS) do
+    local name, x = door[1], door[2]
+    sign(name, door[3])
+    signAt(name, COURTYARD, { { x + 0.9, -9.95, 2.5 }, { x - 0.9, -9.95, 2.5 }, { x - 0.9, -9.95, 2.95 },
+                              { x + 0.9, -9.95, 2.95 } })
+    quad("planks", COURTYARD, { { x + 0.7, -9.94, 0 }, { x - 0.7, -9.94, 0 }, { x - 0.7, -9.94, 2.4 },
+                                { x + 0.7, -9.94, 2.4 } }, nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+end
+sign("boss_finale_stage", "The Stage")
+signAt("boss_finale_stage", COURTYARD, { { FINALE_DOOR - 0.9, 9.95, 2.5 }, { FINALE_DOOR + 0.9, 9.95, 2.5 },
+                                         { FINALE_DOOR + 0.9, 9.95, 2.95 }, { FINALE_DOOR - 0.9, 9.95, 2.95 } })
+quad("planks", COURTYARD, { { FINALE_DOOR - 0.7, 9.94, 0 }, { FINALE_DOOR + 0.7, 9.94, 0 },
+                            { FINALE_DOOR + 0.7, 9.94, 2.4 }, { FINALE_DOOR - 0.7, 9.94, 2.4 } }, nil,
+     { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+
 -- The doors to the music room and the bopper range, on the courtyard's west wall.
 sign("music_room", "Music Room")
 sign("bopper_range", "Bopper Range")
@@ -452,10 +475,13 @@ end
     { "transform", "nettles_place", translate = { 9.5, -7, 0 },
       { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
+    -- The henchman's rounds in the north-east of the courtyard, north of the lift: more than his sight away from every
+    -- spot that the party arrives at (the start, the gate, the checkpoint by the pond, the hall and the shed) and from
+    -- the path up the middle to the hall. They close on themselves, so that he walks round them.
     { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
-      localPosition = { 0, 2, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
+      localPosition = { 7, 7.8, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
     { "critterGenerator", "rounds", subject = "path:rounds", cells = { COURTYARD },
-      points = { { -6, 2, 0 }, { 6, 2, 0 }, { 6, 8, 0 }, { -6, 8, 0 } } },
+      points = { { 5.5, 6.8, 0 }, { 9, 6.8, 0 }, { 9, 8.8, 0 }, { 5.5, 8.8, 0 }, { 5.5, 7.3, 0 } } },
 
     { "levelSwitch", "door_workshop", level = "levels/sample/workshop", location = "startspot" },
     { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot_pim" },
@@ -480,7 +506,8 @@ end
     doorstep("door_boss_skellan", -10.5, -9.7, 1.4, 0.6), doorstep("door_boss_skellan_minion", -8.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_skellan_pirate", -6.5, -9.7, 1.4, 0.6), doorstep("door_boss_tkb", -4.5, -9.7, 1.4, 0.6),
     doorstep("door_boss_tkb_hallway", 3, -9.7, 1.4, 0.6), doorstep("door_boss_mommy_spider", 5, -9.7, 1.4, 0.6),
-    -- The henchwomen and Grusk behind steps along the south wall, the finale's stage behind one on the north wall.
+    -- The henchwomen and Grusk behind steps along the south wall, the finale's stage behind one on the north wall west
+    -- of the way into the hall.
     { "levelSwitch", "door_boss_dnq_pair", level = "levels/sample/boss_dnq_pair", location = "startspot" },
     { "levelSwitch", "door_boss_dnq1_minion", level = "levels/sample/boss_dnq1_minion", location = "startspot" },
     { "levelSwitch", "door_boss_dnq2_minion", level = "levels/sample/boss_dnq2_minion", location = "startspot" },
@@ -488,7 +515,7 @@ end
     { "levelSwitch", "door_boss_finale_stage", level = "levels/sample/boss_finale_stage", location = "startspot" },
     doorstep("door_boss_dnq_pair", 7, -9.7, 1.4, 0.6), doorstep("door_boss_dnq1_minion", 9, -9.7, 1.4, 0.6),
     doorstep("door_boss_dnq2_minion", 11, -9.7, 1.4, 0.6), doorstep("door_boss_grusk_wedding", -2.3, -9.7, 1.4, 0.6),
-    doorstep("door_boss_finale_stage", 8.5, 9.7, 1.4, 0.6),
+    doorstep("door_boss_finale_stage", FINALE_DOOR, 9.7, 1.4, 0.6),
     -- The machine hall, behind a step at the south end of the east wall.
     { "levelSwitch", "door_machine_hall", level = "levels/sample/machine_hall", location = "startspot" },
     doorstep("door_machine_hall", 11.7, -8.6, 0.6, 1.4),

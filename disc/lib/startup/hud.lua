@@ -154,6 +154,8 @@ for slot = 0, 2 do
             platform("portrait" .. slot .. "_shape", textures .. "portrait" .. slot .. ".tif", 0.35, 0.35, 0.7, 0.7) } }
     pick = pick .. (" output[%d] = v == %d;"):format(slot, slot)
 end
+-- Pim on the slide has a party slot of her own, 3, and the same portrait.
+pick = pick .. " output[0] = v == 0 || v == 3;"
 local portraitConnections = { { "control.fxIn[6]", "pick.input[0]" } }
 for slot = 0, 2 do
     for _, axis in ipairs { "scaleX", "scaleZ" } do
@@ -304,17 +306,79 @@ optionBar("fx_hud_offlomedhi", textures .. "bar_hearts.tif")
 optionBar("fx_hud_offlomedhi_off", textures .. "bar_back.tif")
 optionBar("fx_hud_offon", textures .. "bar_boss.tif")
 
--- The society's file behind the pause menu: a page, and the count of each kind of puzzle piece beside its token. The
--- menu loads its own file while it is open.
-target = disc.resources("menus/menu_puzzle.res")
-local fileParts = { platform("paper", textures .. "pause_paper.tif", 2.2, 2.1, 4.4, 4.2, BACK) }
-for kind = 1, 5 do
-    local z = 1.5 - 0.7 * (kind - 1)
-    fileParts[#fileParts + 1] = platform("token" .. kind, textures .. "puz" .. kind .. ".tif", 1.7, z + 0.25, 0.5, 0.5)
-    fileParts[#fileParts + 1] = countBack("count_back" .. kind, 0.6, z - 0.15)
-    fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 0.6, z - 0.15)
+-- The society's file behind the pause menu: its title; for each kind of puzzle piece its token, the count and which of
+-- the file's pages that kind opens; the page being looked at (input 6), sealed or open (input 7); and the buttons. The
+-- menu loads its own file while it is open; its pictures stay in the start-up file.
+local FILE_PAGES = 9
+local LEGENDS = { "25, 50, 75 open pages 1 to 3", "25 open page 4", "25, 50, 75 open pages 5 to 7", "25 open page 8",
+                  "25 open page 9" }
+local function words(name, width, height, text, size, color, align)
+    picture(textures .. name .. ".tif", width, height, {
+        { "text", text = text, size = size, face = "serif_bold", color = color or INK, align = align,
+          at = align == "left" and { 2, height / 2 } or nil } })
 end
-panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts)
+words("file_title", 256, 32, "The Society's File", 24)
+words("file_turn", 256, 32, "Up and down turn the pages", 16)
+words("file_back", 128, 32, "Back", 18, nil, "left")
+for kind, legend in ipairs(LEGENDS) do words("file_legend" .. kind, 256, 32, legend, 16, nil, "left") end
+for page = 1, FILE_PAGES do words("file_page" .. page, 128, 32, ("Page %d of %d"):format(page, FILE_PAGES), 18) end
+local PAGE_PAPER = { 0.99, 0.96, 0.86 }
+picture(textures .. "file_sealed.tif", 128, 160, {
+    { "rect", box = { 1, 1, 126, 158 }, radius = 6, color = PAGE_PAPER },
+    { "rect", box = { 1, 1, 126, 158 }, radius = 6, outline = 2, color = { 0.45, 0.3, 0.12 } },
+    { "circle", at = { 64, 70 }, radius = 26, color = { 0.7, 0.12, 0.1 } },
+    { "circle", at = { 64, 70 }, radius = 26, outline = 3, color = { 0.45, 0.05, 0.05 } },
+    { "text", text = "Sealed", size = 18, face = "serif_bold", at = { 64, 124 }, color = INK } })
+local writing = { { "rect", box = { 1, 1, 126, 158 }, radius = 6, color = PAGE_PAPER },
+                  { "rect", box = { 1, 1, 126, 158 }, radius = 6, outline = 2, color = { 0.45, 0.3, 0.12 } } }
+for line = 0, 8 do
+    writing[#writing + 1] = { "line", points = { { 16, 22 + line * 13 }, { line % 3 == 2 and 80 or 112, 22 + line * 13 } },
+                              width = 2, color = { 0.35, 0.3, 0.4 } }
+end
+writing[#writing + 1] = { "text", text = "Opened", size = 18, face = "serif_bold", at = { 64, 142 }, color = INK }
+picture(textures .. "file_open.tif", 128, 160, writing)
+
+target = disc.resources("menus/menu_puzzle.res")
+local fileParts = { platform("paper", textures .. "pause_paper.tif", 3.0, 2.3, 6.0, 4.6, BACK),
+                    platform("title", textures .. "file_title.tif", 1.6, 2.15, 3.2, 0.4) }
+for kind = 1, 5 do
+    local z = 1.35 - 0.62 * (kind - 1)
+    fileParts[#fileParts + 1] = platform("token" .. kind, textures .. "puz" .. kind .. ".tif", 2.7, z + 0.25, 0.5, 0.5)
+    fileParts[#fileParts + 1] = countBack("count_back" .. kind, 1.8, z - 0.15)
+    fileParts[#fileParts + 1] = locator("puzzlePieceWL" .. kind, 1.8, z - 0.15)
+    fileParts[#fileParts + 1] = platform("legend" .. kind, textures .. "file_legend" .. kind .. ".tif", 1.35, z + 0.12,
+                                         2.1, 0.27)
+end
+-- Only the page of input 6 has its full size, and its seal gives way once input 7 names it.
+-- A transform scaled to nothing hides what it holds; the sheets are placed on the plane, so scaling leaves them there.
+local PAGE_X, PAGE_Z = -1.05, 1.55
+local pick = "v = input[0]; open = input[1] > 0;"
+for page = 1, FILE_PAGES do
+    fileParts[#fileParts + 1] = { "transform", "page" .. page, scaleX = 0, scaleZ = 0,
+                                  platform("page" .. page .. "_label", textures .. "file_page" .. page .. ".tif",
+                                           PAGE_X, PAGE_Z, 1.7, 0.42) }
+    pick = pick .. (" output[%d] = v == %d;"):format(page, page)
+end
+pick = pick .. " output[10] = open == 0; output[11] = open;"
+local fileConnections = { { "control.fxIn[6]", "pick.input[0]" }, { "control.fxIn[7]", "pick.input[1]" } }
+for page = 1, FILE_PAGES do
+    for _, axis in ipairs { "scaleX", "scaleZ" } do
+        fileConnections[#fileConnections + 1] = { ("pick.output[%d]"):format(page), ("page%d.%s"):format(page, axis) }
+    end
+end
+for index, state in ipairs { "sealed", "open" } do
+    fileParts[#fileParts + 1] = { "transform", state, scaleX = 0, scaleZ = 0,
+                                  platform(state .. "_sheet", textures .. "file_" .. state .. ".tif", PAGE_X - 0.1,
+                                           PAGE_Z - 0.5, 1.6, 2.0) }
+    for _, axis in ipairs { "scaleX", "scaleZ" } do
+        fileConnections[#fileConnections + 1] = { ("pick.output[%d]"):format(9 + index), ("%s.%s"):format(state, axis) }
+    end
+end
+fileParts[#fileParts + 1] = platform("turn", textures .. "file_turn.tif", 2.7, -1.75, 3.2, 0.4)
+fileParts[#fileParts + 1] = platform("back", "interface/frontend/textures/back.tif", -1.0, -1.55, 1.28, 0.64)
+fileParts[#fileParts + 1] = platform("back_word", textures .. "file_back.tif", -1.52, -1.7, 1.28, 0.32)
+panel("menus/puzzle_menu/fx_puzzlepeice_menu", "above", fileParts, fileConnections,
+      { { "expression", "pick", source = pick } })
 target = file
 
 -- What dims the level under a menu: a dark sheet over the whole plane, below every panel. ------------------------------

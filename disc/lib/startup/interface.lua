@@ -8,11 +8,12 @@ local function picture(name, width, height, paint)
 end
 
 -- A button's face; its bright twin is a rim that lies over it while it has the focus. The face keeps clear of the
--- picture's top and bottom, so that buttons stacked closer than their height do not touch.
+-- picture's top and bottom, so that buttons stacked closer than their height do not touch. It is dark enough that the
+-- grey label of a button without the focus stands 3:1 from it.
 picture("button_01", 128, 32, {
-    { "rect", box = { 1, 6, 126, 20 }, radius = 8, color = { 0.2, 0.25, 0.55 } },
-    { "rect", box = { 3, 8, 122, 16 }, radius = 6, color = { 0.3, 0.4, 0.8 } },
-    { "rect", box = { 6, 9, 116, 5 }, radius = 3, color = { 1, 1, 1, 0.2 } },
+    { "rect", box = { 1, 6, 126, 20 }, radius = 8, color = { 0.1, 0.12, 0.3 } },
+    { "rect", box = { 3, 8, 122, 16 }, radius = 6, color = { 0.16, 0.2, 0.45 } },
+    { "rect", box = { 6, 9, 116, 5 }, radius = 3, color = { 1, 1, 1, 0.12 } },
 })
 picture("button_01_bright", 128, 32, {
     { "rect", box = { 1, 6, 126, 20 }, radius = 8, outline = 2, color = { 1, 0.85, 0.3 } },

@@ -39,6 +39,13 @@ constexpr kesh::Vec2f kPromptSize{128, 64};
 
 const kesh::Color4f kTextColor{0.15f, 0.15f, 0.15f, 1.0f};
 const kesh::Color4f kHighlightColor{0.3f, 0.15f, 0.11f, 1.0f};
+// The rows that are not chosen are paler than the other texts: in the text colour they would differ from the chosen row
+// by a tint alone (1.15:1), where this stands 3:1 apart from it and from the paper.
+const kesh::Color4f kUnchosenColor{0.58f, 0.5f, 0.42f, 1.0f};
+
+const kesh::Color4f& rowColor(bool chosen) {
+    return chosen ? kHighlightColor : kUnchosenColor;
+}
 
 struct ButtonPrompt {
     int mask;
@@ -268,7 +275,7 @@ void MenuPauseItem::advanceFade() {
 void MenuPauseItem::renderRow(int row) {
     char locator[32];
     std::snprintf(locator, sizeof locator, "pauseLocator%d", row + 1);
-    const kesh::Color4f color = row == cursor ? kHighlightColor : kTextColor;
+    const kesh::Color4f& color = rowColor(row == cursor);
     if (static_cast<std::size_t>(row + 1) < sm_text.size())
         renderTextAtLocator(sm_text[row + 1].c_str(), locator, font, withAlpha(color, textAlpha));
 }
@@ -307,8 +314,8 @@ void MenuPauseItem::render() {
             std::snprintf(locator, sizeof locator, "locatorAreYouSure%d", line + 1);
             renderTextAtLocator(text(TextAreYouSure1 + line), locator, font, kTextColor);
         }
-        renderTextAtLocator(text(TextYes), "locatorYes", font, cursor == RowYes ? kHighlightColor : kTextColor);
-        renderTextAtLocator(text(TextNo), "locatorNo", font, cursor == RowNo ? kHighlightColor : kTextColor);
+        renderTextAtLocator(text(TextYes), "locatorYes", font, rowColor(cursor == RowYes));
+        renderTextAtLocator(text(TextNo), "locatorNo", font, rowColor(cursor == RowNo));
         renderButtonPrompts(PromptSelect);
         break;
     }

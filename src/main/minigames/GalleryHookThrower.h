@@ -25,9 +25,10 @@ class HookThrowerAttackSGMission : public GalleryAimedThrow<HookThrowerAttackMis
 public:
     /// The angle above the horizontal at which the missile leaves the hook.
     static constexpr float kLaunchAngle = -0.4363f;
-    /// How long one advance between two throws lasts, and how near it brings the thrower at most.
+    /// How long one advance between two throws lasts, and how near it brings the thrower at most: no nearer than the
+    /// middle of the stage, so that he never fills the front of the picture.
     static constexpr float kAdvanceSeconds = 1.0f;
-    static constexpr float kNearest = 3.0f;
+    static constexpr float kNearest = 8.0f;
 
     explicit HookThrowerAttackSGMission(Critter* critter);
 
