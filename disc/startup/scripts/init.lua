@@ -35,10 +35,11 @@ gameController = {
     inhale = buttons.Y,
 }
 
--- The player camera looks down on the child from high behind her, so that her whole jump, which takes her more than
--- her height off the ground, stays in the picture. It keeps its usual distance behind her, so the pad steers as ever.
-gamestate["* camera/player offset/y"] = -3
-gamestate["* camera/player offset/z"] = 3.5
+-- The player camera stands well back from the child and no higher than the point it follows, so that it looks down on
+-- her only a little: the children stay upright in every part of the picture, and her whole jump, which takes her more
+-- than her height off the ground, stays in it.
+gamestate["* camera/player offset/y"] = -6
+gamestate["* camera/player offset/z"] = -0.2
 
 playerspecies = { tobrek = "tobrek", maren = "maren", pimpack = "pimpack", pim = "pim" }
 

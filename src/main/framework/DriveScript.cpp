@@ -1,13 +1,19 @@
 #include "main/framework/DriveScript.h"
 
+#include "elem/gorel/Device.h"
+#include "elem/kesh/math/Scalar.h"
 #include "elem/vorn/debug/Menu.h"
 #include "elem/vorn/script/LuaHost.h"
+#include "elem/vorn/world/Camera.h"
+#include "elem/vorn/world/CameraStack.h"
+#include "main/critter/Critter.h"
 #include "main/devtools/CheatHandler.h"
 #include "main/devtools/DebugMenu.h"
 #include "main/frontend/FrontEnd.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/MenuLevel.h"
 #include "main/menus/MenuTask.h"
+#include "main/script/CritterCommands.h"
 #include "platform/Card.h"
 #include "platform/Dvd.h"
 #include "platform/HostSettings.h"
@@ -20,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +42,8 @@ constexpr int kShotFrames = 3;
 constexpr int kDefaultPressFrames = 1;
 /// Frames that `devmenu seek` presses and releases for at most: a hundred lines.
 constexpr int kSeekFrames = 200;
+/// Nearer to the eye than this along its view, a point is taken to be behind it.
+constexpr float kNearestSeen = 0.1f;
 
 struct ButtonName {
     std::string_view name;
@@ -92,10 +101,37 @@ int menuTitle(lua_State* state) {
     return 1;
 }
 
+/// `critter_in_picture(id)` in the script's Lua: where the active camera draws a character's feet and the top of its
+/// head, as x and y in pixels of the picture (four numbers, which may lie outside it); nothing when the character or
+/// the camera is missing or either point is behind the eye. The two points lie along the character's own up axis, so
+/// a character that is upright in the world but leans in the picture is the camera's doing.
+int critterInPicture(lua_State* state) {
+    const Critter* critter = critterOfId(state, 1);
+    const vorn::Camera* camera = vorn::activeCamera();
+    if (!critter || !camera)
+        return 0;
+    const kesh::Vec2f& size = gorel::getRenderBufferSize();
+    const kesh::Vec2f& aspect = gorel::getRenderPixelAspect();
+    const float tanX = std::tan(kesh::degToRad(camera->getFOV()) / 2.0f);
+    const float tanY = tanX * (size.y / size.x) * (aspect.y / aspect.x);
+    const kesh::Vec3f up = critter->getOrient().transformZAxis() * critter->bodyZRadius();
+    for (const kesh::Vec3f& point : {critter->getPos() - up, critter->getPos() + up}) {
+        // The camera looks along its y axis with z up.
+        const kesh::Vec3f seen = camera->worldToLocal(point);
+        if (seen.y < kNearestSeen)
+            return 0;
+        lua_pushnumber(state, size.x * 0.5f * (1.0f + seen.x / (seen.y * tanX)));
+        lua_pushnumber(state, size.y * 0.5f * (1.0f - seen.z / (seen.y * tanY)));
+    }
+    return 4;
+}
+
 /// What the script's Lua can see beyond the game's own bindings.
 void addScriptBindings(lua_State* state) {
     lua_pushcfunction(state, menuTitle);
     lua_setfield(state, LUA_GLOBALSINDEX, "menu_title");
+    lua_pushcfunction(state, critterInPicture);
+    lua_setfield(state, LUA_GLOBALSINDEX, "critter_in_picture");
 }
 
 }  // namespace
