@@ -41,6 +41,8 @@ constexpr int kMostSlides = 3;
 /// the near plane reaches that far back towards a wall behind the eye when it looks steeply down.
 constexpr float kBehindTarget = 0.05f;
 constexpr float kLeastClearance = 0.2f;
+/// Farther than this from the bearing of the desired position, the eye's heading is taken to have been moved by a wall.
+constexpr float kOffLine = kDegrees;
 
 /// The camera's tunables, made with their defaults on first use and never destroyed.
 struct Tuning {
@@ -188,6 +190,18 @@ PlayerCamera::~PlayerCamera() {
 
 float PlayerCamera::heading() const {
     return vorn::coords::heading(orientation);
+}
+
+// The eye looks from the desired position's bearing, unless a wall that the line of sight meets has moved it aside.
+// Then its heading stays where the wall lets it be, and a swing stepped from it would end where it began, frame after
+// frame: a reset would never finish, and the stick would be shut out as long as it lasted.
+float PlayerCamera::swingHeading(const kesh::Vec3f& target) const {
+    const float own = heading();
+    const kesh::Vec3f along = (target - desiredPosition).horizontal();
+    if (along == kesh::Vec3f::zero)
+        return own;
+    const float desired = vorn::coords::heading(along);
+    return std::fabs(kesh::wrapAngle(desired - own)) > kOffLine ? desired : own;
 }
 
 bool PlayerCamera::targetInfo(vorn::CameraTargetInfo* info) const {
@@ -360,7 +374,7 @@ void PlayerCamera::handleInput(const vorn::CameraTargetInfo& target, float dt, k
     Tuning& t = tuning();
     const float most = t.stickSpeed.get();
     turnRate = std::clamp(turnRate + stick.x * t.stickAccel.get() * dt, -most, most);
-    targetHeading = kesh::wrapAngle(heading() + turnRate * kDegrees * dt);
+    targetHeading = kesh::wrapAngle(swingHeading(target.point) + turnRate * kDegrees * dt);
 }
 
 void PlayerCamera::updateManualRotation(const kesh::Vec3f& target, float dt) {
@@ -379,26 +393,27 @@ void PlayerCamera::updateRotateToStop(const kesh::Vec3f& target, float dt) {
         turnRate = std::clamp(turnRate - signOf(turnRate > 0 ? 1.0f : -1.0f) * decel * dt, -most, most);
     else
         turnRate = 0;
-    targetHeading = kesh::wrapAngle(heading() + turnRate * kDegrees * dt);
+    targetHeading = kesh::wrapAngle(swingHeading(target) + turnRate * kDegrees * dt);
     updateManualRotation(target, dt);
     if (turnRate == 0)
         mode = Mode::Automatic;
 }
 
-void PlayerCamera::swingTowards(float goal, float accelScale, float dt) {
+void PlayerCamera::swingTowards(const kesh::Vec3f& target, float goal, float accelScale, float dt) {
     Tuning& t = tuning();
-    const float delta = kesh::wrapAngle(goal - heading());
+    const float from = swingHeading(target);
+    const float delta = kesh::wrapAngle(goal - from);
     const float most = t.stickSpeed.get();
     turnRate = std::clamp(turnRate + signOf(delta) * accelScale * t.stickAccel.get() * dt, -most, most);
     float step = turnRate * kDegrees * dt;
     if (std::fabs(step) > std::fabs(delta))
         step = delta;
-    targetHeading = heading() + step;
+    targetHeading = from + step;
 }
 
 void PlayerCamera::updateResetCamera(const kesh::Vec3f& target, float dt) {
-    if (std::fabs(kesh::wrapAngle(resetHeading - heading())) >= kDegrees) {
-        swingTowards(resetHeading, 4, dt);
+    if (std::fabs(kesh::wrapAngle(resetHeading - swingHeading(target))) >= kDegrees) {
+        swingTowards(target, resetHeading, 4, dt);
     } else {
         targetHeading = resetHeading;
         mode = Mode::Automatic;
@@ -414,8 +429,8 @@ void PlayerCamera::updateLockOnCamera(const kesh::Vec3f& target, float dt) {
         lockPoint = lockOnNode->getWorldPosition();
     const float desired = vorn::coords::heading(lockPoint - target);
     // The tolerance is in degrees but is compared with radians, so that the default faces the target at once.
-    if (std::fabs(kesh::wrapAngle(desired - heading())) >= tuning().lockOnTolerance.get()) {
-        swingTowards(desired, 2, dt);
+    if (std::fabs(kesh::wrapAngle(desired - swingHeading(target))) >= tuning().lockOnTolerance.get()) {
+        swingTowards(target, desired, 2, dt);
     } else {
         targetHeading = desired;
         turnRate = 0;

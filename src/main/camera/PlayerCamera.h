@@ -76,9 +76,11 @@ private:
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
-    void swingTowards(float goal, float accelScale, float dt);
+    void swingTowards(const kesh::Vec3f& target, float goal, float accelScale, float dt);
     void placeEye(const kesh::Vec3f& target, const kesh::Vec3f& view);
     float heading() const;
+    /// The heading that the swings turn from, about `target`.
+    float swingHeading(const kesh::Vec3f& target) const;
     bool targetInfo(vorn::CameraTargetInfo* info) const;
 
     kesh::WeakPtr<vorn::Thing> focus;

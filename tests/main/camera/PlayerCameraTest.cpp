@@ -138,5 +138,24 @@ TEST_F(PlayerCameraLockOnTest, AGivenLockOnHoldsAtAnyDistance) {
     EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - vorn::coords::heading(kesh::Vec3f{0, 1, 0})), 0, 1e-3f);
 }
 
+TEST_F(PlayerCameraLockOnTest, AResetAlongAWallThatHoldsTheEyeAsideStillSwingsRoundAndEnds) {
+    // Beside the wall, facing away from it at a slant, the camera would stand behind the wall; the eye is moved out in
+    // front of the wall's face, off the line to the desired position, so its own heading is not that line's. A swing
+    // to the other slant, behind the wall too, gets there and hands back to the automatic steering.
+    focus.warp({2.4f, 0, 1}, vorn::coords::orient(-kHalfPi + 0.6f, 0, 0), &cell);
+    camera.resetPosition();
+    const float goal = -kHalfPi - 0.6f;
+    camera.startCameraReset(goal, false);
+    ASSERT_EQ(camera.getMode(), PlayerCamera::Mode::Reset);
+    int frames = 0;
+    while (camera.getMode() == PlayerCamera::Mode::Reset && frames < 300) {
+        camera.update(kSecondsPerTick);
+        ++frames;
+    }
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic) << "still swinging after " << frames << " frames";
+    EXPECT_LT(frames, 60);
+    EXPECT_GT(camera.getEyePos().x, 1.75f) << "the eye stays on the focus's side of the wall";
+}
+
 }  // namespace
 }  // namespace game
