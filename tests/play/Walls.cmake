@@ -12,6 +12,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 # when left out).
 set(ways "north|0 1|1 0" "north_east|0.7 0.7|0.7 -0.7" "east|1 0|0 -1" "south_east|0.7 -0.7|-0.7 -0.7"
          "south|0 -1|-1 0" "south_west|-0.7 -0.7|-0.7 0.7" "west|-1 0|0 1" "north_west|-0.7 0.7|0.7 0.7")
+# A level's own walks may also give STAY, a line of the drive that fails when the child has left by a door.
+set(STAY "")
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/walls_${LEVEL}.cmake)
     include(${CMAKE_CURRENT_LIST_DIR}/walls_${LEVEL}.cmake)
 endif()
