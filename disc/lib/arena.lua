@@ -22,6 +22,8 @@ local arena = {}
 local ROOM = 0
 -- How far the riding camera keeps behind the child, in metres.
 local CHASE = 6
+-- How high the riding camera goes.
+local RAIL_HEIGHT = 2
 
 local rig = require "figures.rig"
 
@@ -75,13 +77,13 @@ function arena.level(file, spec)
          {"light", "lamp", type = "point", index = 1, color = {1, 0.9, 0.75}, intensity = 0.9, cells = {ROOM}}},
         -- Far enough from the camera that the whole party stands in the picture, above the boss's meter.
         {"playerLocation", "startspot", localPosition = {0, south + 5.5, 0}, cells = {ROOM}},
-        {"transform", "view_place", translate = {0, south + 0.5, height - 0.5}, rotate = {1.0, 0, 0},
+        {"transform", "view_place", translate = {0, south + 0.5, RAIL_HEIGHT}, rotate = {1.0, 0, 0},
          -- On its rail the camera looks at the child by itself: following her too would aim at the point that is the
          -- camera's offset from her.
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
           custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
-        {"transform", "exit_place", translate = {0, south + 0.3, 0},
+        {"transform", "exit_place", translate = {0, south + 1.5, 0},
          {"platform", "exit_step", gameSolid = false, collision = spec.name .. "/solid/exit"}},
         -- Counts the arena's starts in "NAME_starts", for drive scripts.
         {"luaScript", "count_start", run = true, script = string.format([[
@@ -91,7 +93,7 @@ end
 ]], spec.name, spec.name)},
         connections = {{"exit_step.touch", "door_yard.activate"}},
     }
-    local z = height - 0.5
+    local z = RAIL_HEIGHT
     local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
                  or {{-width / 2 + 0.5, south + 0.5, z}, {width / 2 - 0.5, south + 0.5, z}}
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}

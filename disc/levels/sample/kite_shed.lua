@@ -20,7 +20,7 @@ local nodes = {
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
     -- The way back: a step inside the door in the south wall, which the party walks into.
-    { "transform", "door_yard_step_place", translate = { DOOR, -3.7, 0 },
+    { "transform", "door_yard_step_place", translate = { DOOR, -2.7, 0 },
       { "platform", "door_yard_step", gameSolid = false,
         collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
             { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
@@ -42,8 +42,8 @@ end
 ]] },
     -- High under the roof over the door, turning to keep the active child in the middle of the picture, clear of the
     -- HUD's checklist on the left; walking towards it leads to the door.
-    { "transform", "view_place", translate = { DOOR, -3.3, 5.3 }, rotate = { 0.85, 0, 0 },
-      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.5,
+    { "transform", "view_place", translate = { DOOR, -3.3, 1.8 }, rotate = { 0.85, 0, 0 },
+      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.6, custom = { wendleCamZOffset = 0.3 },
         cells = { SHED } } },
 }
 local connections = { { "door_yard_step.touch", "on_leave.run" }, { "door_yard_step.touch", "door_yard.activate" } }
