@@ -83,7 +83,7 @@ function arena.level(file, spec)
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
           custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
-        {"transform", "exit_place", translate = {0, south + 1.5, 0},
+        {"transform", "exit_place", translate = {0, south + 1.8, 0},
          {"platform", "exit_step", gameSolid = false, collision = spec.name .. "/solid/exit"}},
         -- Counts the arena's starts in "NAME_starts", for drive scripts.
         {"luaScript", "count_start", run = true, script = string.format([[

@@ -7,7 +7,7 @@
 local exitway = {}
 
 local DOOR_WIDTH, DOOR_HEIGHT = 1.6, 2.2
-local MAT_DEPTH = 2.6
+local MAT_DEPTH = 3.2
 
 local function material(file, name, width, height, paint)
     file:texture{name = name .. "/texture", width = width, height = height, mipmaps = true, encoding = "rgb565",
