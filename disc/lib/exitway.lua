@@ -1,6 +1,6 @@
 -- The marks of a way out through a room's south wall, over the step that the party walks into: a door drawn on the
--- wall, a sign over it and a mat on the floor before it, which a camera looking down at a child by the wall shows
--- before she reaches the step. Unlit, so that they stand out in any room's light.
+-- wall, a sign over it and a long mat on the floor before it, whose far end a camera by the wall that looks across the
+-- room shows before she reaches the step. Unlit, so that they stand out in any room's light.
 --
 --     room.level(file, {..., meshes = exitway.marks(file, "arena", {x = 0, wall = -7, text = "Yard", cell = 0})})
 

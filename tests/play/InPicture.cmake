@@ -27,8 +27,8 @@ set(mat_seen 1500)
 set(door_shots 80)
 
 # `watch(n)` keeps the worst lean of Maren and of Tobrek in `worst` and is true on its nth frame, so that
-# `until ... watch(n + 1)` waits n frames, as `wait n` does. `report(walk)` prints the worst and starts again. Once the party has left the room, `left` stays true and the lean is
-# no longer followed.
+# `until ... watch(n + 1)` waits n frames, as `wait n` does. `report(walk)` prints the worst and starts again. Once
+# the party has left the room, `left` stays true and the lean is no longer followed.
 set(watch [=[
 lua lean = function(id) local fx, fy, hx, hy = critter_in_picture(id or 0) if not fx then return 0 end local function inside(x, y) return x >= 0 and x <= 640 and y >= 0 and y <= 480 end if not inside(fx, fy) and not inside(hx, hy) then return 0 end return math.deg(math.atan2(math.abs(hx - fx), fy - hy)) end
 lua frames, worst, room, left = 0, {0, 0}, helptext.levelName, false
