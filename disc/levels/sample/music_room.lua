@@ -171,7 +171,7 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     -- Low, looking across the room and only a little down, so that the children stand upright wherever they are in
     -- the picture; the far end of the door's mat before it, a child walking to the door, the piano, the strongbox and
     -- their rugs stay in it.
-    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 2.2 }, rotate = { 1.239, 0, 0 },
+    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 2.2 }, rotate = { 1.29, 0, 0 },
       { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.4, cells = { ROOM } } },
     { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
     { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },
