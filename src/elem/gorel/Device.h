@@ -38,6 +38,10 @@ void setViewport(const kesh::Vec4f& viewport);
 void setViewport(int x, int y, int width, int height);
 const kesh::Vec4f& getViewport();
 void getViewport(int& x, int& y, int& width, int& height);
+/// Draws are also cut to this rectangle, given as the viewport is, until `clearScissor`; inside it they draw as
+/// without it.
+void setScissor(const kesh::Vec4f& area);
+void clearScissor();
 
 /// The frame's first clear: skipped while the buffer is still as the last `endScene` cleared it.
 void firstClearViewport(const kesh::Color4f& color, ClearFlags flags);

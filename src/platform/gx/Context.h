@@ -26,4 +26,10 @@ Context* currentContext();
 /// Brings OpenGL up to date with the state that was set, and returns the shader now in use.
 const Shader& applyState(Context& context);
 
+/// In a pass into layers, widens what `layerDrawnArea` reports for the current layer by where vertices in this box land
+/// under the current matrices and viewport; for a draw whose vertices are not at hand, it can no longer say.
+void noteLayerDraw(const VertexBox& box);
+void noteLayerDraw(std::span<const StreamVertex> vertices);
+void noteLayerDrawUnknown();
+
 }  // namespace platform::gx

@@ -5,12 +5,20 @@
 #include "platform/gx/Context.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform::gx {
 namespace {
 
 PipelineState s_state;
+/// Of each layer of the pass into layers, a box in window coordinates (left, top, right, bottom) that holds where its
+/// draws' vertices landed; none once a draw could not be followed.
+using Box = std::array<float, 4>;
+constexpr Box kNothingDrawn{1e30f, 1e30f, -1e30f, -1e30f};
+std::vector<std::optional<Box>> s_layerBoxes;
 Context* s_context = nullptr;  // never destroyed at exit: the driver may be gone by then
 bool s_withheld = false;
 constexpr Sampler kCopySampler{.mipMaps = false, .filter = Filter::Nearest};
@@ -30,10 +38,17 @@ void enable(GLenum feature, bool on) {
     on ? glEnable(feature) : glDisable(feature);
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
 void applyRasterState() {
     const Rect& view = s_state.viewport;
     glViewport(view.x, view.y, view.width, view.height);
-    glScissor(view.x, view.y, view.width, view.height);
+    const Rect cut = s_state.scissor ? intersection(view, *s_state.scissor) : view;
+    glScissor(cut.x, cut.y, cut.width, cut.height);
     glEnable(GL_SCISSOR_TEST);
 
     enable(GL_DEPTH_TEST, s_state.depth != DepthMode{Compare::Always, false});
@@ -117,6 +132,11 @@ void setModelView(const Matrix34& modelToView) {
 
 void setViewport(const Rect& viewport) {
     s_state.viewport = {viewport.x, viewport.y, std::max(viewport.width, 0), std::max(viewport.height, 0)};
+    s_state.rasterChanged = true;
+}
+
+void setScissor(const std::optional<Rect>& scissor) {
+    s_state.scissor = scissor;
     s_state.rasterChanged = true;
 }
 
@@ -223,6 +243,7 @@ bool layersInOnePass() {
 void drawIntoLayers(int width, int height, int count) {
     s_state.layered = true;
     s_state.layer = 0;
+    s_layerBoxes.assign(std::max(count, 0), kNothingDrawn);
     withFrameBuffer(s_context, [=](FrameBuffer& buffer) {
         TextureUnits& textures = s_context->textures;
         // What the layers show now is kept by the textures that show it, before the stack changes.
@@ -236,6 +257,59 @@ void drawIntoLayers(int width, int height, int count) {
 
 void setLayer(int layer) {
     s_state.layer = layer;
+}
+
+void noteLayerDraw(const VertexBox& vertices) {
+    if (!s_state.layered || s_state.layer >= int(s_layerBoxes.size()) || !s_layerBoxes[s_state.layer])
+        return;
+    if (vertices.low[0] > vertices.high[0])
+        return;
+    // The corners of the box's image hold the vertices' images, as long as all of them are in front of the eye.
+    const Matrix34& m = s_state.modelView;
+    const Matrix44& p = s_state.projection;
+    const Rect& view = s_state.viewport;
+    Box& box = *s_layerBoxes[s_state.layer];
+    for (int corner = 0; corner < 8; ++corner) {
+        const float in[3] = {(corner & 1 ? vertices.high : vertices.low)[0], (corner & 2 ? vertices.high : vertices.low)[1],
+                             (corner & 4 ? vertices.high : vertices.low)[2]};
+        float eye[3];
+        for (int row = 0; row < 3; ++row)
+            eye[row] = m[row * 4] * in[0] + m[row * 4 + 1] * in[1] + m[row * 4 + 2] * in[2] + m[row * 4 + 3];
+        float clip[4];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = p[row * 4] * eye[0] + p[row * 4 + 1] * eye[1] + p[row * 4 + 2] * eye[2] + p[row * 4 + 3];
+        if (!(clip[3] > 1e-6f))
+            return noteLayerDrawUnknown();
+        // As the vertex shader places it: row 0 at the top.
+        const float x = view.x + (clip[0] / clip[3] + 1) * 0.5f * view.width;
+        const float y = view.y + (1 - clip[1] / clip[3]) * 0.5f * view.height;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return noteLayerDrawUnknown();
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    }
+}
+
+void noteLayerDraw(std::span<const StreamVertex> vertices) {
+    if (s_state.layered)
+        noteLayerDraw(boxOf(vertices));
+}
+
+void noteLayerDrawUnknown() {
+    if (s_state.layered && s_state.layer < int(s_layerBoxes.size()))
+        s_layerBoxes[s_state.layer].reset();
+}
+
+std::optional<Rect> layerDrawnArea(int layer) {
+    if (layer < 0 || layer >= int(s_layerBoxes.size()) || !s_layerBoxes[layer])
+        return std::nullopt;
+    const Box& box = *s_layerBoxes[layer];
+    if (box[0] > box[2])
+        return Rect{};
+    // Whole pixels, and a margin for the driver's own rounding of the same sums.
+    constexpr int kMargin = 2;
+    const int left = int(std::floor(box[0])) - kMargin, top = int(std::floor(box[1])) - kMargin;
+    const int right = int(std::ceil(box[2])) + kMargin, bottom = int(std::ceil(box[3])) + kMargin;
+    return Rect{left, top, right - left, bottom - top};
 }
 
 std::uint64_t frameBufferWrites() {

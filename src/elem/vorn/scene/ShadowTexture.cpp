@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -102,6 +104,51 @@ gorel::PixelShader blurShader(plim::SurfaceResource* silhouette, const std::arra
     return shader;
 }
 
+/// The corners of the quad that the blur draws take these texture coordinates of the silhouette, before the taps.
+struct BlurCoordinates {
+    float low, high;
+};
+
+BlurCoordinates blurCoordinates(float side) {
+    return {3 / side, (side - 1) / side};
+}
+
+/// Where in a bordered viewport `width` texels square the blur of a silhouette `side` texels square can differ from
+/// the clear: where a tap's bilinear sample can reach a texel inside `drawn` (texture coordinates). Outside it every
+/// tap reads only clear texels, so the blur adds nothing there.
+kesh::Vec4f blurReach(const kesh::Vec4f& drawn, const std::array<Mat4f, kBlurTaps>& taps, float width, float side) {
+    // A bilinear sample reads the two texels on either side of it.
+    const float reach = 2 / side;
+    const kesh::Vec2f corners[] = {{drawn.x - reach, drawn.y - reach},
+                                   {drawn.z + reach, drawn.y - reach},
+                                   {drawn.x - reach, drawn.w + reach},
+                                   {drawn.z + reach, drawn.w + reach}};
+    float uLow = 1e30f, uHigh = -1e30f, vLow = 1e30f, vHigh = -1e30f;
+    for (const Mat4f& tap : taps) {
+        // The tap takes (u, v) to (u, v, 0, 1) times its matrix; which (u, v) does it take to each corner?
+        const float a = tap[0][0], b = tap[1][0], c = tap[0][1], d = tap[1][1];
+        const float determinant = a * d - b * c;
+        if (std::abs(determinant) < 1e-6f)
+            return {0, 0, width + 2 * kBorder, width + 2 * kBorder};
+        for (const kesh::Vec2f& corner : corners) {
+            const float du = corner.x - tap[3][0], dv = corner.y - tap[3][1];
+            const float u = (d * du - b * dv) / determinant, v = (a * dv - c * du) / determinant;
+            uLow = std::min(uLow, u);
+            uHigh = std::max(uHigh, u);
+            vLow = std::min(vLow, v);
+            vHigh = std::max(vHigh, v);
+        }
+    }
+    // The quad's u rises with x and its v falls with y, over the viewport from its border on.
+    const auto [low, high] = blurCoordinates(side);
+    const float perUnit = width / (high - low);
+    const float left = kBorder + (uLow - low) * perUnit, right = kBorder + (uHigh - low) * perUnit;
+    const float bottom = kBorder + (high - vHigh) * perUnit, top = kBorder + (high - vLow) * perUnit;
+    // Whole pixels, with one to spare for rounding.
+    const float x = std::floor(left) - 1, y = std::floor(bottom) - 1;
+    return {x, y, std::ceil(right) + 1 - x, std::ceil(top) + 1 - y};
+}
+
 /// Fills a viewport `width` texels square with the blur of a silhouette that is `side` texels square.
 void drawBlur(plim::SurfaceResource* silhouette, float width, float side, float darkness) {
     Mat4f flat;
@@ -110,8 +157,7 @@ void drawBlur(plim::SurfaceResource* silhouette, float width, float side, float 
     gorel::setViewMatrixLowLevel(Mat4f::identity);
     gorel::setWorldMatrix(Mat4f::identity);
 
-    const float low = 3 / side;
-    const float high = (side - 1) / side;
+    const auto [low, high] = blurCoordinates(side);
     const gorel::Vertex corners[] = {{.position = {0, 0, 0}, .uv0 = {low, high}},
                                      {.position = {width, 0, 0}, .uv0 = {high, high}},
                                      {.position = {width, width, 0}, .uv0 = {high, low}},
@@ -169,16 +215,24 @@ void Shadow::renderTextures(const std::vector<Shadow*>& batch) {
         batch[i]->caster->renderSelfShader(RenderPass::Dark, nullptr);
     }
     gorel::resetRenderTargets();
+    std::vector<std::optional<kesh::Vec4f>> drawn;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        drawn.push_back(gorel::drawnAreaOfRenderTarget(static_cast<int>(i)));
 
+    // Each blur only where its silhouette can reach: rasterising it is the larger part of the pass.
     std::vector<plim::SurfaceResource*> blurred;
     for (const Shadow* shadow : batch)
         blurred.push_back(shadow->ownBuffer);
+    const float width = textureSize - 2 * kBorder;
+    const std::array taps = tapMatrices();
     beginTargets(blurred);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         gorel::selectRenderTarget(static_cast<int>(i));
         setBorderedViewport(textureSize);
-        drawBlur(s_bigShadowColorBuffers[i], textureSize - 2 * kBorder, side,
-                 batch[i]->intensity * cfg_shadowAlpha.get() * kPercent);
+        if (drawn[i])
+            gorel::setScissor(blurReach(*drawn[i], taps, width, side));
+        drawBlur(s_bigShadowColorBuffers[i], width, side, batch[i]->intensity * cfg_shadowAlpha.get() * kPercent);
+        gorel::clearScissor();
     }
     gorel::resetRenderTargets();
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace quads;
@@ -24,6 +27,21 @@ struct Caster : vorn::Renderable {
     kesh::BoundingBox box = kesh::BoundingBox::around({0, 0, 0.5f}, 0.5f);
 };
 
+/// Casts from a small quad off the middle; a wide one also draws nothing at two corners far beyond it.
+struct QuadCaster : Caster {
+    QuadCaster(kesh::Vec2f corner, bool wide) : Caster(true), corner(corner), wide(wide) {}
+
+    void renderSelfShader(vorn::RenderPass, vorn::GameShader*) override {
+        draw(plainShader(), {.corner = corner, .size = {0.6f, 0.4f}, .z = 0.5f});
+        if (wide)
+            for (const kesh::Vec2f far : {kesh::Vec2f(-50, -50), kesh::Vec2f(50, 50)})
+                draw(plainShader(), {.corner = far, .size = {0, 0}, .z = 0.5f});
+    }
+
+    kesh::Vec2f corner;
+    bool wide;
+};
+
 class ShadowTest : public support::ScreenTest {
 protected:
     ShadowTest() { vorn::Shadow::initShadows(); }
@@ -39,6 +57,12 @@ protected:
         gorel::setViewMatrixFromCamera(kesh::Quat4f::identity, {});
         draw(plainShader(shadow.texture), {.corner = {0, 0}, .size = {kWidth, kHeight}});
         return {pixel(kWidth / 2, kHeight / 2), pixel(1, 1)};
+    }
+
+    /// The whole texture, shown over the whole screen.
+    std::vector<Rgba8> picture(const vorn::Shadow& shadow) {
+        show(shadow);
+        return Screen::frame().pixels;
     }
 
     int frame = 0;
@@ -62,6 +86,22 @@ TEST_F(ShadowTest, ShadowsRenderedTogetherEachBlurTheSilhouetteOfTheirOwnCaster)
     EXPECT_EQ(show(second), std::pair(centre, corner)) << "as when it was rendered alone";
     for (const vorn::Shadow* clear : {&first, &third})
         EXPECT_EQ(show(*clear).first, Rgba8(0, 0, 0, 0));
+}
+
+TEST_F(ShadowTest, ABlurIsTheSameHoweverFarItsCastersDrawsReach) {
+    // The blur is only drawn where the silhouette's draws can reach it, which must leave every texel as it would be.
+    const kesh::Vec2f corners[] = {{-0.3f, -0.2f}, {0.9f, 0.8f}, {-1.6f, 0.7f}, {0.6f, -1.5f}, {-1.5f, -1.4f}};
+    for (const kesh::Vec2f corner : corners) {
+        QuadCaster narrow(corner, false), wide(corner, true);
+        beginFrame();
+        vorn::Shadow near, far;
+        cast(near, narrow);
+        cast(far, wide);
+        vorn::Shadow::renderPendingTextures();
+        const std::vector<Rgba8> drawn = picture(near);
+        EXPECT_NE(std::ranges::count(drawn, Rgba8(0, 0, 0, 0)), std::ssize(drawn)) << corner.x << ", " << corner.y;
+        EXPECT_TRUE(drawn == picture(far)) << corner.x << ", " << corner.y;
+    }
 }
 
 TEST_F(ShadowTest, AShadowGoneBeforeItsTextureIsRenderedIsLeftOut) {
