@@ -5,6 +5,7 @@
 #include "elem/gorel/RenderTarget.h"
 #include "elem/gorel/Transforms.h"
 #include "elem/vorn/body/DarkShader.h"
+#include "elem/vorn/scene/RenderList.h"
 #include "elem/vorn/scene/Shadow.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -36,6 +38,9 @@ kesh::DebugOption cfg_shadowBlurScale("render/shadows/blur scale", 95, 60, 101);
 std::vector<plim::SurfaceResource*> s_bigShadowColorBuffers;
 /// The shadows whose textures are to be rendered, in the order in which they asked.
 std::vector<Shadow*> s_pending;
+/// Those that asked in this frame and fell on nothing: no draw samples their textures, so far.
+std::vector<Shadow*> s_waiting;
+int s_waitingFrame = 0;
 
 /// Puts the camera's view and its perspective projection back.
 class ScopedCamera {
@@ -187,6 +192,16 @@ bool Shadow::renderShadowTexture() {
 }
 
 void Shadow::renderPendingTextures() {
+    if (std::exchange(s_waitingFrame, g_currentFrame) != g_currentFrame)
+        s_waiting.clear();
+    const auto unseen = [](const Shadow* shadow) { return shadow->receivers.empty() && !shadow->worldProjected; };
+    const auto taken = std::stable_partition(s_waiting.begin(), s_waiting.end(), unseen);
+    s_pending.insert(s_pending.end(), taken, s_waiting.end());
+    s_waiting.erase(taken, s_waiting.end());
+    const auto seen = std::stable_partition(s_pending.begin(), s_pending.end(), unseen);
+    s_waiting.insert(s_waiting.end(), s_pending.begin(), seen);
+    s_pending.erase(s_pending.begin(), seen);
+
     while (!s_pending.empty()) {
         // One pass for the silhouettes and one for the blurs of all shadows whose textures have one size.
         const int size = s_pending.front()->textureSize;
@@ -239,6 +254,7 @@ void Shadow::renderTextures(const std::vector<Shadow*>& batch) {
 
 void Shadow::forgetPendingTexture() {
     std::erase(s_pending, this);
+    std::erase(s_waiting, this);
 }
 
 }  // namespace vorn

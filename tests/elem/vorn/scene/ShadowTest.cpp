@@ -2,6 +2,7 @@
 
 #include "elem/gorel/Quads.h"
 #include "elem/gorel/Transforms.h"
+#include "elem/vorn/scene/RenderList.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,13 @@ class ShadowTest : public support::ScreenTest {
 protected:
     ShadowTest() { vorn::Shadow::initShadows(); }
 
-    void cast(vorn::Shadow& shadow, Caster& caster) {
+    /// Only a shadow that falls on something has its texture rendered.
+    void cast(vorn::Shadow& shadow, Caster& caster, bool onGround = true) {
         shadow.initializeDynamicData(&caster, 25, 4, 0, nullptr);
-        EXPECT_TRUE(shadow.updateShadow(++frame));
+        vorn::g_currentFrame = ++frame;
+        EXPECT_TRUE(shadow.updateShadow(frame));
+        if (onGround)
+            shadow.fallOn(&ground);
     }
 
     /// The texture's centre and its corner, shown over the whole screen.
@@ -66,6 +71,7 @@ protected:
     }
 
     int frame = 0;
+    Caster ground{false};  // what they fall on
 };
 
 TEST_F(ShadowTest, ShadowsRenderedTogetherEachBlurTheSilhouetteOfTheirOwnCaster) {
@@ -102,6 +108,24 @@ TEST_F(ShadowTest, ABlurIsTheSameHoweverFarItsCastersDrawsReach) {
         EXPECT_NE(std::ranges::count(drawn, Rgba8(0, 0, 0, 0)), std::ssize(drawn)) << corner.x << ", " << corner.y;
         EXPECT_TRUE(drawn == picture(far)) << corner.x << ", " << corner.y;
     }
+}
+
+TEST_F(ShadowTest, AShadowThatFallsOnNothingIsRenderedOnlyOnceSomethingTakesIt) {
+    Caster solid(true), empty(false);
+    beginFrame();
+    vorn::Shadow shadow;
+    cast(shadow, solid);
+    vorn::Shadow::renderPendingTextures();
+    const Rgba8 dark = show(shadow).first;
+    ASSERT_GT(dark.r, 20);
+
+    shadow.leaveReceivers();
+    cast(shadow, empty, false);
+    vorn::Shadow::renderPendingTextures();
+    EXPECT_EQ(show(shadow).first, dark) << "nothing samples it, so it was left as it was";
+    shadow.fallOn(&ground);
+    vorn::Shadow::renderPendingTextures();
+    EXPECT_EQ(show(shadow).first, Rgba8(0, 0, 0, 0)) << "taken later in the same frame, it is rendered then";
 }
 
 TEST_F(ShadowTest, AShadowGoneBeforeItsTextureIsRenderedIsLeftOut) {
