@@ -252,6 +252,14 @@ void clearScissor() {
     gx::setScissor(std::nullopt);
 }
 
+void cutDrawsToTexture(int slot) {
+    gx::cutToSampledPart(slot);
+}
+
+void uncutDraws() {
+    gx::cutToSampledPart(std::nullopt);
+}
+
 const kesh::Vec4f& getViewport() {
     return s_viewport;
 }

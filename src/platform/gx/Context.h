@@ -31,5 +31,10 @@ const Shader& applyState(Context& context);
 void noteLayerDraw(const VertexBox& box);
 void noteLayerDraw(std::span<const StreamVertex> vertices);
 void noteLayerDrawUnknown();
+/// While `cutToSampledPart` asks for it, cuts the draw now to the part of its vertices' box that samples the texture;
+/// for a draw whose vertices are not at hand, not at all.
+void cutDrawToSampledPart(const VertexBox& box);
+void cutDrawToSampledPart(std::span<const StreamVertex> vertices);
+void leaveDrawUncut();
 
 }  // namespace platform::gx

@@ -273,6 +273,7 @@ void drawKept(Context& context, Primitive primitive, const VertexArrays& arrays,
         }
         applyState(context);
         noteLayerDraw(place->second->box);
+        cutDrawToSampledPart(place->second->box);
         const DriverScope scope;
         place->second->draw(primitive);
         return;
@@ -283,6 +284,7 @@ void drawKept(Context& context, Primitive primitive, const VertexArrays& arrays,
     if (place == kept.frameBatches.end() || !context.stream.holds(place->second)) {
         const Batch batch = putTogetherOnce();
         noteLayerDraw(batch.vertices);
+        cutDrawToSampledPart(batch.vertices);
         placedNow = true;
         const DriverScope scope;
         const VertexStream::Placement placement = context.stream.place(batch);
@@ -292,8 +294,10 @@ void drawKept(Context& context, Primitive primitive, const VertexArrays& arrays,
             place->second = placement;
     }
     applyState(context);
-    if (!placedNow)
+    if (!placedNow) {
         noteLayerDrawUnknown();
+        leaveDrawUncut();
+    }
     const DriverScope scope;
     context.stream.draw(primitive, place->second);
 }
@@ -319,6 +323,7 @@ void submit(Primitive primitive, const VertexArrays& arrays, const Selection& se
     const AttributeSet converted = attributesRead(applyState(*context));
     const Batch batch = putTogether(context->kept, arrays, selection, *drawn, listLasting, converted);
     noteLayerDraw(batch.vertices);
+    cutDrawToSampledPart(batch.vertices);
     const DriverScope scope;
     context->stream.draw(primitive, context->stream.place(batch));
 }

@@ -28,6 +28,10 @@ void setModelView(const Matrix34& modelToView);
 void setViewport(const Rect& viewport);
 /// Draws are also cut to this rectangle, until it is taken away; what they draw inside it is as without it.
 void setScissor(const std::optional<Rect>& scissor);
+/// Until taken away, each draw is also cut to a rectangle around where the part of it lies whose coordinates for
+/// this slot, made from the position, fall within the texture: for draws that change nothing where they sample the
+/// texture's clamped edge.
+void cutToSampledPart(std::optional<int> slot);
 
 void setLighting(const Lighting& lighting);
 void setCombiner(const Combiner& combiner);

@@ -40,6 +40,8 @@ struct PipelineState {
 
     Rect viewport{0, 0, 640, 480};
     std::optional<Rect> scissor;  ///< cuts draws further than the viewport
+    std::optional<int> cutSlot;   ///< cuts each draw to where this slot samples within its texture
+    std::optional<Rect> drawCut;  ///< of the draw now, for that
     DepthMode depth;
     Blend blend;
     Cull cull = Cull::None;
