@@ -6,12 +6,13 @@
 --                 connections = {...}, start = [[gamestate.boss_battle_state = 1]]})
 --
 -- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall, facing north.
--- The camera "arena_camera" rides a rail at a grown-up's height along that wall, keeping level with the active child and looking at her,
--- so that she stays in the picture wherever she goes and the stick keeps pointing the way it did from the middle of
--- the wall. It looks down on the children only a little, so that they stand upright in the picture. The way out, a
--- door with a long mat before it in the middle of the wall, comes into the picture as she walks towards it; the step
--- that leads out lies on the mat, before she comes under the camera, where it would have to look straight down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and
--- the camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture.
+-- The camera "arena_camera" rides a rail at a grown-up's height along that wall, keeping level with the active child
+-- and looking at her, so that she stays in the picture wherever she goes and the stick keeps pointing the way it did
+-- from the middle of the wall. It looks down on the children only a little, so that they stand upright in the picture.
+-- The way out, a door with a long mat before it in the middle of the wall, comes into the picture as she walks towards
+-- it; the step that leads out lies on the mat, before she comes under the camera, where it would have to look straight
+-- down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and the
+-- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with
 -- `gamestate` at hand. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
 local exitway = require "exitway"

@@ -11,11 +11,11 @@
 #include "elem/gorel/Transforms.h"
 #include "elem/kesh/memory/MonitoredMemoryRange.h"
 #include "elem/kesh/task/Scheduler.h"
-#include "elem/kesh/util/NeverDestroyed.h"
 #include "elem/kesh/util/DebugOption.h"
+#include "elem/kesh/util/NeverDestroyed.h"
 #include "platform/Retrace.h"
-#include "platform/gx/Draw.h"
 #include "platform/Window.h"
+#include "platform/gx/Draw.h"
 
 #include <cmath>
 #include <optional>

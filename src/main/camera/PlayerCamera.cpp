@@ -98,7 +98,8 @@ float signOf(float value) {
 }
 
 /// Whether something blocks the camera's view on the way from `from` to `to`, and where it first does.
-bool sightHit(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to, vorn::SimCollisionResult* hit) {
+bool sightHit(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to,
+              vorn::SimCollisionResult* hit) {
     hit->asker = camera;
     return from != to && vorn::g_sim->thingTree->collideSegment(camera, from, to, kSightMask, hit);
 }

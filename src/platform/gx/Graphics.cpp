@@ -319,8 +319,8 @@ Polygon clipped(const Polygon& polygon, const std::array<float, 4>& plane) {
             kept.push_back(from);
         if ((a >= 0) != (b >= 0)) {
             const float t = a / (a - b);
-            kept.push_back({from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]),
-                            from[2] + t * (to[2] - from[2])});
+            kept.push_back(
+                {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]), from[2] + t * (to[2] - from[2])});
         }
     }
     return kept;

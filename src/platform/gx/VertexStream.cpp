@@ -143,7 +143,8 @@ VertexBox boxOf(std::span<const StreamVertex> vertices) {
 }
 
 KeptBatch::KeptBatch(const Batch& batch)
-    : box(boxOf(batch.vertices)), vertexCount(GLsizei(batch.vertices.size())), indexCount(GLsizei(batch.indices.size())) {
+    : box(boxOf(batch.vertices)), vertexCount(GLsizei(batch.vertices.size())),
+      indexCount(GLsizei(batch.indices.size())) {
     glGenBuffers(2, buffers);
     vertexArray = describeStreamVertices([&] {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);

@@ -282,8 +282,8 @@ TEST_F(PixelShaderTest, ADrawCutToWhereItSamplesItsTextureChangesTheSamePixelsAs
             spot.at(x, y) = {255, 0, 0, std::uint8_t(8 * (x + y))};
     PixelShader shader = plainShader(makeSurface(spot));
     shader.stages[0].uvSource = TextureUVSource::WorldPosition;
-    const Mat4f project = Mat4f::fromAxes({1 / 100.0f, 1 / 400.0f, 0}, {-1 / 300.0f, 1 / 80.0f, 0}, {0, 0, 0},
-                                          {-1.5f, -1.75f, 0});
+    const Mat4f project =
+        Mat4f::fromAxes({1 / 100.0f, 1 / 400.0f, 0}, {-1 / 300.0f, 1 / 80.0f, 0}, {0, 0, 0}, {-1.5f, -1.75f, 0});
     shader.stages[0].textureMatrix = &project;
     shader.blendMode = ShaderBlendMode::AlphaBlend;
     const Quad screen{.corner = {0, 0}, .size = {640, 480}};
