@@ -1,15 +1,16 @@
--- One small room for a boss battle: lit, entered from the yard at "startspot" and left by the step at its south wall,
--- which leads back to the yard's gate.
+-- One small room for a boss battle: lit, entered from the yard at "startspot" and left by the step before its south
+-- wall, which leads back to the yard's gate.
 --
 --     arena.level(arena.file("boss_frog"), {name = "boss_frog", size = {16, 14, 5}, floor = {...}, walls = {...},
 --                 nodes = {{"critterGenerator", "boss", subject = "frog_king", script = "frog_boss", ...}},
 --                 connections = {...}, start = [[gamestate.boss_battle_state = 1]]})
 --
 -- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall, facing north.
--- The camera "arena_camera" rides a rail high along that wall, keeping level with the active child and looking at her,
+-- The camera "arena_camera" rides a rail at a grown-up's height along that wall, keeping level with the active child and looking at her,
 -- so that she stays in the picture wherever she goes and the stick keeps pointing the way it did from the middle of
--- the wall; the way out, a door with a mat before it in the middle of the wall, comes into the picture as she walks
--- towards it. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and
+-- the wall. It looks down on the children only a little, so that they stand upright in the picture. The way out, a
+-- door with a long mat before it in the middle of the wall, comes into the picture as she walks towards it; the step
+-- that leads out lies on the mat, before she comes under the camera, where it would have to look straight down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and
 -- the camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with
 -- `gamestate` at hand. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
@@ -22,6 +23,8 @@ local arena = {}
 local ROOM = 0
 -- How far the riding camera keeps behind the child, in metres.
 local CHASE = 6
+-- How high the riding camera goes, in metres: little above the children's heads.
+local RAIL_HEIGHT = 2
 
 local rig = require "figures.rig"
 
@@ -75,13 +78,13 @@ function arena.level(file, spec)
          {"light", "lamp", type = "point", index = 1, color = {1, 0.9, 0.75}, intensity = 0.9, cells = {ROOM}}},
         -- Far enough from the camera that the whole party stands in the picture, above the boss's meter.
         {"playerLocation", "startspot", localPosition = {0, south + 5.5, 0}, cells = {ROOM}},
-        {"transform", "view_place", translate = {0, south + 0.5, height - 0.5}, rotate = {1.0, 0, 0},
+        {"transform", "view_place", translate = {0, south + 0.5, RAIL_HEIGHT}, rotate = {1.0, 0, 0},
          -- On its rail the camera looks at the child by itself: following her too would aim at the point that is the
          -- camera's offset from her.
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
           custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
-        {"transform", "exit_place", translate = {0, south + 0.3, 0},
+        {"transform", "exit_place", translate = {0, south + 1.8, 0},
          {"platform", "exit_step", gameSolid = false, collision = spec.name .. "/solid/exit"}},
         -- Counts the arena's starts in "NAME_starts", for drive scripts.
         {"luaScript", "count_start", run = true, script = string.format([[
@@ -91,7 +94,7 @@ end
 ]], spec.name, spec.name)},
         connections = {{"exit_step.touch", "door_yard.activate"}},
     }
-    local z = height - 0.5
+    local z = RAIL_HEIGHT
     local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
                  or {{-width / 2 + 0.5, south + 0.5, z}, {width / 2 - 0.5, south + 0.5, z}}
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}

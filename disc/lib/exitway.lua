@@ -1,13 +1,13 @@
 -- The marks of a way out through a room's south wall, over the step that the party walks into: a door drawn on the
--- wall, a sign over it and a mat on the floor before it, which a camera looking down at a child by the wall shows
--- before she reaches the step. Unlit, so that they stand out in any room's light.
+-- wall, a sign over it and a long mat on the floor before it, whose far end a camera by the wall that looks across the
+-- room shows before she reaches the step. Unlit, so that they stand out in any room's light.
 --
 --     room.level(file, {..., meshes = exitway.marks(file, "arena", {x = 0, wall = -7, text = "Yard", cell = 0})})
 
 local exitway = {}
 
 local DOOR_WIDTH, DOOR_HEIGHT = 1.6, 2.2
-local MAT_DEPTH = 1.4
+local MAT_DEPTH = 3.2
 
 local function material(file, name, width, height, paint)
     file:texture{name = name .. "/texture", width = width, height = height, mipmaps = true, encoding = "rgb565",
@@ -41,12 +41,12 @@ function exitway.marks(file, prefix, spec)
         {"rect", box = {3, 3, 250, 58}, outline = 4, color = {0.85, 0.7, 0.3}},
         {"text", text = spec.text, size = 30, color = {1, 0.95, 0.8}, face = "serif_bold"}})
     -- The mat's arrow points at the wall, which is the bottom of the picture of a camera that looks across the room.
-    local mat = material(file, name .. "/mat", 128, 128, {
+    local mat = material(file, name .. "/mat", 128, 256, {
         {"fill", color = {0.55, 0.12, 0.1}},
-        {"rect", box = {4, 4, 120, 120}, outline = 6, color = {0.95, 0.8, 0.35}},
-        {"polygon", points = {{40, 62}, {88, 62}, {88, 86}, {104, 86}, {64, 120}, {24, 86}, {40, 86}},
+        {"rect", box = {4, 4, 120, 248}, outline = 6, color = {0.95, 0.8, 0.35}},
+        {"polygon", points = {{40, 66}, {88, 66}, {88, 150}, {108, 150}, {64, 200}, {20, 150}, {40, 150}},
          color = {0.95, 0.8, 0.35}},
-        {"text", text = spec.text, size = 26, at = {64, 34}, color = {1, 0.95, 0.8}, face = "sans_bold"}})
+        {"text", text = spec.text, size = 30, at = {64, 36}, color = {1, 0.95, 0.8}, face = "sans_bold"}})
 
     local half = DOOR_WIDTH / 2
     local face = wall + 0.02

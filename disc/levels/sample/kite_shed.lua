@@ -19,8 +19,8 @@ local nodes = {
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { SHED } } },
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
-    -- The way back: a step inside the door in the south wall, which the party walks into.
-    { "transform", "door_yard_step_place", translate = { DOOR, -3.7, 0 },
+    -- The way back: a step on the door's mat, which the party walks into before it comes under the camera.
+    { "transform", "door_yard_step_place", translate = { DOOR, -2.7, 0 },
       { "platform", "door_yard_step", gameSolid = false,
         collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
             { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
@@ -40,11 +40,12 @@ return function(node)
     gamestate.kite_shed_starts = gamestate.kite_shed_starts + 1
 end
 ]] },
-    -- High under the roof over the door, turning to keep the active child in the middle of the picture, clear of the
-    -- HUD's checklist on the left; walking towards it leads to the door.
-    { "transform", "view_place", translate = { DOOR, -3.3, 5.3 }, rotate = { 0.85, 0, 0 },
-      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.5,
-        cells = { SHED } } },
+    -- Over the door at a grown-up's height, turning to keep the active child in the middle of the picture, clear of
+    -- the HUD's checklist on the left; walking towards it leads to the door. It looks a little over her head, so that
+    -- it looks down on the shed only a little: the children stand upright wherever they are in the picture.
+    { "transform", "view_place", translate = { DOOR, -3.3, 1.8 }, rotate = { 0.85, 0, 0 },
+      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.6,
+        custom = { wendleCamZOffset = 0.3 }, cells = { SHED } } },
 }
 local connections = { { "door_yard_step.touch", "on_leave.run" }, { "door_yard_step.touch", "door_yard.activate" } }
 for _, entry in ipairs(PARTS) do

@@ -168,9 +168,10 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { ROOM } } },
     { "playerLocation", "startspot", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
     { "playerLocation", "startspot_maren", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
-    -- Looking steeply enough down that a child walking to the door, and the door's mat beneath the camera, stay in
-    -- the picture; the piano, the strongbox and their rugs stay in it too.
-    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 3.8 }, rotate = { 0.8, 0, 0 },
+    -- Low, looking across the room and only a little down, so that the children stand upright wherever they are in
+    -- the picture; the far end of the door's mat before it, a child walking to the door, the piano, the strongbox and
+    -- their rugs stay in it.
+    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 2.2 }, rotate = { 1.29, 0, 0 },
       { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.4, cells = { ROOM } } },
     { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
     { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },

@@ -128,8 +128,12 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     {"playerLocation", "byboard", localPosition = {-4, 5.4, 0}, cells = {ROOM}},
     {"playerLocation", "backfromboard", localPosition = {4, 3.5, 0}, cells = {ROOM}},
     {"playerLocation", "bytacks", localPosition = {4, -5.5, 0}, cells = {ROOM}},
-    {"transform", "view_place", translate = {0, -y + 0.5, 3.6}, rotate = {0.95, 0, 0},
-     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.45, cells = {ROOM}}},
+    -- Over the door at a grown-up's height, turning to keep the active child in the middle of the picture. It looks a
+    -- little over her head, so that it looks down on the room only a little: the children stand upright wherever they
+    -- are in the picture.
+    {"transform", "view_place", translate = {0, -y + 0.5, 1.8}, rotate = {0.95, 0, 0},
+     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.6, cells = {ROOM},
+      custom = {wendleCamZOffset = 0.3}}},
 
     placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),

@@ -92,12 +92,16 @@ bool includes(Enum set, Enum member) {
     return (int(set) & int(member)) != 0;
 }
 
+/// A rectangle with y upwards, as the viewport is given, with y downwards from the top.
+gx::Rect frameRect(int x, int y, int width, int height) {
+    return {x, s_fbHeight - y - height, width, height};
+}
+
 /// The viewport with y downwards from the top.
 gx::Rect viewportRect() {
-    gx::Rect rect;
-    getViewport(rect.x, rect.y, rect.width, rect.height);
-    rect.y = s_fbHeight - rect.y - rect.height;
-    return rect;
+    int x, y, width, height;
+    getViewport(x, y, width, height);
+    return frameRect(x, y, width, height);
 }
 
 void advanceDisplayChange() {
@@ -237,6 +241,23 @@ void setViewport(const kesh::Vec4f& viewport) {
 
 void setViewport(int x, int y, int width, int height) {
     setViewport(kesh::Vec4f(x, y, width, height));
+}
+
+void setScissor(const kesh::Vec4f& area) {
+    gx::setScissor(frameRect(kesh::truncateTo<std::int16_t>(area.x), kesh::truncateTo<std::int16_t>(area.y),
+                             kesh::truncateTo<std::int16_t>(area.z), kesh::truncateTo<std::int16_t>(area.w)));
+}
+
+void clearScissor() {
+    gx::setScissor(std::nullopt);
+}
+
+void cutDrawsToTexture(int slot) {
+    gx::cutToSampledPart(slot);
+}
+
+void uncutDraws() {
+    gx::cutToSampledPart(std::nullopt);
 }
 
 const kesh::Vec4f& getViewport() {

@@ -38,6 +38,15 @@ void setViewport(const kesh::Vec4f& viewport);
 void setViewport(int x, int y, int width, int height);
 const kesh::Vec4f& getViewport();
 void getViewport(int& x, int& y, int& width, int& height);
+/// Draws are also cut to this rectangle, given as the viewport is, until `clearScissor`; inside it they draw as
+/// without it.
+void setScissor(const kesh::Vec4f& area);
+void clearScissor();
+/// Until `uncutDraws`, each draw is also cut to about where the part of it lies whose coordinates for this texture
+/// slot, made from positions, fall within the texture: for draws that change nothing where they sample its clamped
+/// edge.
+void cutDrawsToTexture(int slot);
+void uncutDraws();
 
 /// The frame's first clear: skipped while the buffer is still as the last `endScene` cleared it.
 void firstClearViewport(const kesh::Color4f& color, ClearFlags flags);

@@ -31,6 +31,8 @@ SurfaceResource* g_savedOpaqueFrame = nullptr;
 struct Targets {
     std::vector<SurfaceResource*> surfaces;
     bool layered = false;
+    int count = 0;
+    int width = 0, height = 0;  ///< of each
     std::optional<kesh::Color4f> clearColor;
     bool redForIntensity = false;
 };
@@ -87,12 +89,15 @@ void resetRenderTarget() {
 bool setRenderTargets(std::span<SurfaceResource* const> surfaces) {
     s_targets.surfaces.assign(surfaces.begin(), surfaces.end());
     s_targets.layered = gx::layersInOnePass();
+    s_targets.count = static_cast<int>(surfaces.size());
     s_targets.clearColor = std::exchange(s_renderTargetClearColor, std::nullopt);
     s_targets.redForIntensity = std::exchange(s_nextRenderTargetUsesRedForI, false);
     if (!s_targets.layered || surfaces.empty())
         return true;
 
     const SurfaceResource& first = *surfaces.front();
+    s_targets.width = first.width;
+    s_targets.height = first.height;
     s_oldViewport = getViewport();
     setRenderTargetHeight(first.height);
     gx::drawIntoLayers(first.width, first.height, static_cast<int>(surfaces.size()));
@@ -128,6 +133,17 @@ void resetRenderTargets() {
     gx::drawIntoFrame();
     setRenderTargetHeight(renderArea().height);
     setViewport(s_oldViewport);
+}
+
+std::optional<kesh::Vec4f> drawnAreaOfRenderTarget(int index) {
+    const bool known = s_targets.layered && index >= 0 && index < s_targets.count;
+    const std::optional<gx::Rect> area = known ? gx::layerDrawnArea(index) : std::nullopt;
+    if (!area)
+        return std::nullopt;
+    // A copy's top row is at v = 0.
+    const float perColumn = 1.0f / s_targets.width, perRow = 1.0f / s_targets.height;
+    return kesh::Vec4f(area->x * perColumn, area->y * perRow, (area->x + area->width) * perColumn,
+                       (area->y + area->height) * perRow);
 }
 
 void clearNextRenderTarget(const kesh::Color4f& color) {

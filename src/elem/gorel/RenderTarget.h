@@ -5,6 +5,7 @@
 #include "elem/kesh/math/Color.h"
 #include "elem/kesh/math/Vec.h"
 
+#include <optional>
 #include <span>
 
 namespace gorel {
@@ -20,6 +21,10 @@ void resetRenderTarget();
 bool setRenderTargets(std::span<plim::SurfaceResource* const> surfaces);
 void selectRenderTarget(int index);
 void resetRenderTargets();
+/// After `resetRenderTargets`, until the next `setRenderTargets`: texture coordinates (u, v of one corner, u, v of the
+/// other) of surface `index` outside which the draws into it left it as it was cleared, where the graphics layer could
+/// follow those draws.
+std::optional<kesh::Vec4f> drawnAreaOfRenderTarget(int index);
 /// The next target starts out cleared, with its depth.
 void clearNextRenderTarget(const kesh::Color4f& color);
 /// The next intensity target takes the red channel instead of the brightness.

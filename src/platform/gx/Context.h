@@ -26,4 +26,15 @@ Context* currentContext();
 /// Brings OpenGL up to date with the state that was set, and returns the shader now in use.
 const Shader& applyState(Context& context);
 
+/// In a pass into layers, widens what `layerDrawnArea` reports for the current layer by where vertices in this box land
+/// under the current matrices and viewport; for a draw whose vertices are not at hand, it can no longer say.
+void noteLayerDraw(const VertexBox& box);
+void noteLayerDraw(std::span<const StreamVertex> vertices);
+void noteLayerDrawUnknown();
+/// While `cutToSampledPart` asks for it, cuts the draw now to the part of its vertices' box that samples the texture;
+/// for a draw whose vertices are not at hand, not at all.
+void cutDrawToSampledPart(const VertexBox& box);
+void cutDrawToSampledPart(std::span<const StreamVertex> vertices);
+void leaveDrawUncut();
+
 }  // namespace platform::gx

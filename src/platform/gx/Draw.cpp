@@ -272,14 +272,20 @@ void drawKept(Context& context, Primitive primitive, const VertexArrays& arrays,
             place->second = std::make_unique<KeptBatch>(batch);
         }
         applyState(context);
+        noteLayerDraw(place->second->box);
+        cutDrawToSampledPart(place->second->box);
         const DriverScope scope;
         place->second->draw(primitive);
         return;
     }
 
     auto place = std::ranges::find(kept.frameBatches, key, &FramePlacement::first);
+    bool placedNow = false;
     if (place == kept.frameBatches.end() || !context.stream.holds(place->second)) {
         const Batch batch = putTogetherOnce();
+        noteLayerDraw(batch.vertices);
+        cutDrawToSampledPart(batch.vertices);
+        placedNow = true;
         const DriverScope scope;
         const VertexStream::Placement placement = context.stream.place(batch);
         if (place == kept.frameBatches.end())
@@ -288,6 +294,10 @@ void drawKept(Context& context, Primitive primitive, const VertexArrays& arrays,
             place->second = placement;
     }
     applyState(context);
+    if (!placedNow) {
+        noteLayerDrawUnknown();
+        leaveDrawUncut();
+    }
     const DriverScope scope;
     context.stream.draw(primitive, place->second);
 }
@@ -312,6 +322,8 @@ void submit(Primitive primitive, const VertexArrays& arrays, const Selection& se
         return;
     const AttributeSet converted = attributesRead(applyState(*context));
     const Batch batch = putTogether(context->kept, arrays, selection, *drawn, listLasting, converted);
+    noteLayerDraw(batch.vertices);
+    cutDrawToSampledPart(batch.vertices);
     const DriverScope scope;
     context->stream.draw(primitive, context->stream.place(batch));
 }

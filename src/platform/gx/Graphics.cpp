@@ -5,12 +5,20 @@
 #include "platform/gx/Context.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform::gx {
 namespace {
 
 PipelineState s_state;
+/// Of each layer of the pass into layers, a box in window coordinates (left, top, right, bottom) that holds where its
+/// draws' vertices landed; none once a draw could not be followed.
+using Box = std::array<float, 4>;  // left, top, right, bottom
+constexpr Box kNothingDrawn{1e30f, 1e30f, -1e30f, -1e30f};
+std::vector<std::optional<Box>> s_layerBoxes;
 Context* s_context = nullptr;  // never destroyed at exit: the driver may be gone by then
 bool s_withheld = false;
 constexpr Sampler kCopySampler{.mipMaps = false, .filter = Filter::Nearest};
@@ -30,10 +38,23 @@ void enable(GLenum feature, bool on) {
     on ? glEnable(feature) : glDisable(feature);
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+void applyScissor() {
+    Rect cut = s_state.scissor ? intersection(s_state.viewport, *s_state.scissor) : s_state.viewport;
+    if (s_state.drawCut)
+        cut = intersection(cut, *s_state.drawCut);
+    glScissor(cut.x, cut.y, cut.width, cut.height);
+}
+
 void applyRasterState() {
     const Rect& view = s_state.viewport;
     glViewport(view.x, view.y, view.width, view.height);
-    glScissor(view.x, view.y, view.width, view.height);
+    applyScissor();
     glEnable(GL_SCISSOR_TEST);
 
     enable(GL_DEPTH_TEST, s_state.depth != DepthMode{Compare::Always, false});
@@ -118,6 +139,17 @@ void setModelView(const Matrix34& modelToView) {
 void setViewport(const Rect& viewport) {
     s_state.viewport = {viewport.x, viewport.y, std::max(viewport.width, 0), std::max(viewport.height, 0)};
     s_state.rasterChanged = true;
+}
+
+void setScissor(const std::optional<Rect>& scissor) {
+    s_state.scissor = scissor;
+    s_state.rasterChanged = true;
+}
+
+void cutToSampledPart(std::optional<int> slot) {
+    s_state.cutSlot = slot;
+    if (std::exchange(s_state.drawCut, std::nullopt))
+        s_state.rasterChanged = true;
 }
 
 void setLighting(const Lighting& lighting) {
@@ -223,6 +255,7 @@ bool layersInOnePass() {
 void drawIntoLayers(int width, int height, int count) {
     s_state.layered = true;
     s_state.layer = 0;
+    s_layerBoxes.assign(std::max(count, 0), kNothingDrawn);
     withFrameBuffer(s_context, [=](FrameBuffer& buffer) {
         TextureUnits& textures = s_context->textures;
         // What the layers show now is kept by the textures that show it, before the stack changes.
@@ -236,6 +269,158 @@ void drawIntoLayers(int width, int height, int count) {
 
 void setLayer(int layer) {
     s_state.layer = layer;
+}
+
+namespace {
+
+/// Where a point of the model lands in the window, under the current matrices and viewport, rows downwards; none
+/// behind the eye.
+std::optional<std::array<float, 2>> toWindow(const std::array<float, 3>& point) {
+    const Matrix34& m = s_state.modelView;
+    const Matrix44& p = s_state.projection;
+    float eye[3];
+    for (int row = 0; row < 3; ++row)
+        eye[row] = m[row * 4] * point[0] + m[row * 4 + 1] * point[1] + m[row * 4 + 2] * point[2] + m[row * 4 + 3];
+    float clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = p[row * 4] * eye[0] + p[row * 4 + 1] * eye[1] + p[row * 4 + 2] * eye[2] + p[row * 4 + 3];
+    if (!(clip[3] > 1e-6f))
+        return std::nullopt;
+    // As the vertex shader places it: row 0 at the top.
+    const Rect& view = s_state.viewport;
+    const float x = view.x + (clip[0] / clip[3] + 1) * 0.5f * view.width;
+    const float y = view.y + (1 - clip[1] / clip[3]) * 0.5f * view.height;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    return std::array{x, y};
+}
+
+/// Whole pixels around a box (left, top, right, bottom), and a margin for the driver's own rounding of the same sums.
+Rect pixelsAround(const Box& box) {
+    constexpr int kMargin = 2;
+    const int left = int(std::floor(box[0])) - kMargin, top = int(std::floor(box[1])) - kMargin;
+    const int right = int(std::ceil(box[2])) + kMargin, bottom = int(std::ceil(box[3])) + kMargin;
+    return {left, top, right - left, bottom - top};
+}
+
+using Polygon = std::vector<std::array<float, 3>>;
+
+/// The part of a convex polygon where `plane` (a, b, c, d) gives a x + b y + c z + d >= 0.
+Polygon clipped(const Polygon& polygon, const std::array<float, 4>& plane) {
+    const auto side = [&](const std::array<float, 3>& p) {
+        return plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] + plane[3];
+    };
+    Polygon kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const auto& from = polygon[i];
+        const auto& to = polygon[(i + 1) % polygon.size()];
+        const float a = side(from), b = side(to);
+        if (a >= 0)
+            kept.push_back(from);
+        if ((a >= 0) != (b >= 0)) {
+            const float t = a / (a - b);
+            kept.push_back({from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]),
+                            from[2] + t * (to[2] - from[2])});
+        }
+    }
+    return kept;
+}
+
+void setDrawCut(const std::optional<Rect>& cut) {
+    if (std::exchange(s_state.drawCut, cut) != cut && drawingContext()) {
+        const DriverScope scope;
+        applyScissor();
+    }
+}
+
+}  // namespace
+
+void cutDrawToSampledPart(const VertexBox& vertices) {
+    if (!s_state.cutSlot)
+        return;
+    // A little beyond the texture, for the rounding of the coordinates.
+    constexpr float kSlack = 1.0f / 256;
+    const Matrix34& texture = s_state.textureMatrices[*s_state.cutSlot];
+    const std::array<std::array<float, 4>, 4> planes{{
+        {texture[0], texture[1], texture[2], texture[3] + kSlack},
+        {-texture[0], -texture[1], -texture[2], 1 + kSlack - texture[3]},
+        {texture[4], texture[5], texture[6], texture[7] + kSlack},
+        {-texture[4], -texture[5], -texture[6], 1 + kSlack - texture[7]},
+    }};
+    const auto& low = vertices.low;
+    const auto& high = vertices.high;
+    Box box = kNothingDrawn;
+    bool behind = false;
+    for (int axis = 0; axis < 3 && !behind; ++axis) {
+        for (const float level : {low[axis], high[axis]}) {
+            // A face of the vertices' box, then the part of it that samples the texture.
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            Polygon face(4);
+            for (int corner = 0; corner < 4; ++corner) {
+                face[corner][axis] = level;
+                face[corner][u] = (corner == 1 || corner == 2 ? high : low)[u];
+                face[corner][v] = (corner >= 2 ? high : low)[v];
+            }
+            for (const auto& plane : planes)
+                face = clipped(face, plane);
+            for (const auto& point : face) {
+                const std::optional<std::array<float, 2>> at = toWindow(point);
+                if (!at) {
+                    behind = true;
+                    break;
+                }
+                box = {std::min(box[0], (*at)[0]), std::min(box[1], (*at)[1]), std::max(box[2], (*at)[0]),
+                       std::max(box[3], (*at)[1])};
+            }
+        }
+    }
+    if (behind)
+        return setDrawCut(std::nullopt);
+    setDrawCut(box[0] > box[2] ? Rect{} : pixelsAround(box));
+}
+
+void leaveDrawUncut() {
+    if (s_state.cutSlot)
+        setDrawCut(std::nullopt);
+}
+
+void cutDrawToSampledPart(std::span<const StreamVertex> vertices) {
+    if (s_state.cutSlot)
+        cutDrawToSampledPart(boxOf(vertices));
+}
+
+void noteLayerDraw(const VertexBox& vertices) {
+    if (!s_state.layered || s_state.layer >= int(s_layerBoxes.size()) || !s_layerBoxes[s_state.layer])
+        return;
+    if (vertices.low[0] > vertices.high[0])
+        return;
+    // The corners of the box's image hold the vertices' images, as long as all of them are in front of the eye.
+    Box& box = *s_layerBoxes[s_state.layer];
+    for (int corner = 0; corner < 8; ++corner) {
+        const auto bound = [&](int axis) { return (corner >> axis & 1 ? vertices.high : vertices.low)[axis]; };
+        const std::optional<std::array<float, 2>> at = toWindow({bound(0), bound(1), bound(2)});
+        if (!at)
+            return noteLayerDrawUnknown();
+        box = {std::min(box[0], (*at)[0]), std::min(box[1], (*at)[1]), std::max(box[2], (*at)[0]),
+               std::max(box[3], (*at)[1])};
+    }
+}
+
+void noteLayerDraw(std::span<const StreamVertex> vertices) {
+    if (s_state.layered)
+        noteLayerDraw(boxOf(vertices));
+}
+
+void noteLayerDrawUnknown() {
+    if (s_state.layered && s_state.layer < int(s_layerBoxes.size()))
+        s_layerBoxes[s_state.layer].reset();
+}
+
+std::optional<Rect> layerDrawnArea(int layer) {
+    if (layer < 0 || layer >= int(s_layerBoxes.size()) || !s_layerBoxes[layer])
+        return std::nullopt;
+    const Box& box = *s_layerBoxes[layer];
+    return box[0] > box[2] ? Rect{} : pixelsAround(box);
 }
 
 std::uint64_t frameBufferWrites() {

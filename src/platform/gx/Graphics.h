@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace platform::gx {
 
@@ -25,6 +26,12 @@ void setProjection(const Matrix44& viewToClip);
 void setModelView(const Matrix34& modelToView);
 /// Draws are also cut to this rectangle.
 void setViewport(const Rect& viewport);
+/// Draws are also cut to this rectangle, until it is taken away; what they draw inside it is as without it.
+void setScissor(const std::optional<Rect>& scissor);
+/// Until taken away, each draw is also cut to a rectangle around where the part of it lies whose coordinates for
+/// this slot, made from the position, fall within the texture: for draws that change nothing where they sample the
+/// texture's clamped edge.
+void cutToSampledPart(std::optional<int> slot);
 
 void setLighting(const Lighting& lighting);
 void setCombiner(const Combiner& combiner);
@@ -80,6 +87,9 @@ bool layersInOnePass();
 /// `layersInOnePass` says so.
 void drawIntoLayers(int width, int height, int count);
 void setLayer(int layer);
+/// After a pass into layers, until the next: a rectangle outside which the pass's draws left a layer as it was cleared,
+/// found from their vertices; none where a draw's vertices were not seen, or could land behind the eye.
+std::optional<Rect> layerDrawnArea(int layer);
 /// Makes `target` a copy of one layer, as `copyToTexture` would of the corner.
 void copyLayerToTexture(Texture& target, int layer, CopyChannels channels);
 

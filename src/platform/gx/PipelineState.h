@@ -4,6 +4,7 @@
 #include "platform/gx/State.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace platform::gx {
 
@@ -38,6 +39,9 @@ struct PipelineState {
     AlphaTest alphaTest;
 
     Rect viewport{0, 0, 640, 480};
+    std::optional<Rect> scissor;  ///< cuts draws further than the viewport
+    std::optional<int> cutSlot;   ///< cuts each draw to where this slot samples within its texture
+    std::optional<Rect> drawCut;  ///< of the draw now, for that
     DepthMode depth;
     Blend blend;
     Cull cull = Cull::None;

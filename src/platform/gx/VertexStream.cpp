@@ -131,8 +131,19 @@ void VertexStream::draw(Primitive primitive, const Placement& placement) {
     drawPlaced(primitive, placement.firstVertex, placement.vertexCount, placement.firstIndex, placement.indexCount);
 }
 
+VertexBox boxOf(std::span<const StreamVertex> vertices) {
+    VertexBox box;
+    for (const StreamVertex& vertex : vertices) {
+        for (int axis = 0; axis < 3; ++axis) {
+            box.low[axis] = std::min(box.low[axis], vertex.position[axis]);
+            box.high[axis] = std::max(box.high[axis], vertex.position[axis]);
+        }
+    }
+    return box;
+}
+
 KeptBatch::KeptBatch(const Batch& batch)
-    : vertexCount(GLsizei(batch.vertices.size())), indexCount(GLsizei(batch.indices.size())) {
+    : box(boxOf(batch.vertices)), vertexCount(GLsizei(batch.vertices.size())), indexCount(GLsizei(batch.indices.size())) {
     glGenBuffers(2, buffers);
     vertexArray = describeStreamVertices([&] {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);

@@ -5,6 +5,7 @@
 #include "platform/gx/Draw.h"
 #include "platform/gx/Driver.h"
 
+#include <array>
 #include <span>
 
 namespace platform::gx {
@@ -16,6 +17,13 @@ struct StreamVertex {
     float uv0[2];
     float uv1[2];
 };
+
+/// The smallest box in the model's space that holds some vertices; empty (`low` above `high`) for none.
+struct VertexBox {
+    std::array<float, 3> low{1e30f, 1e30f, 1e30f};
+    std::array<float, 3> high{-1e30f, -1e30f, -1e30f};
+};
+VertexBox boxOf(std::span<const StreamVertex> vertices);
 
 /// Without indices the vertices are drawn in order. Quads come as indexed triangles.
 struct Batch {
@@ -72,6 +80,8 @@ public:
     ~KeptBatch();
 
     void draw(Primitive primitive) const;
+
+    const VertexBox box;
 
 private:
     GLuint vertexArray = 0;

@@ -5,6 +5,9 @@
 #include "platform/gx/Graphics.h"
 #include "support/Fatal.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace gorel;
@@ -269,6 +272,38 @@ TEST_F(PixelShaderTest, TextureCoordinateSources) {
     shader.stages[0].textureMatrix = &bias;
     setCenterOfInterest({-3, 0, -4.5f});
     EXPECT_TRUE(looksLike(drawn(shader, quad), {128, 128}));
+}
+
+TEST_F(PixelShaderTest, ADrawCutToWhereItSamplesItsTextureChangesTheSamePixelsAsUncut) {
+    // Half-transparent red inside a clear edge, projected from the world at a slant onto a quad over the screen.
+    Image spot(16, 16);
+    for (int y = 1; y < 15; ++y)
+        for (int x = 1; x < 15; ++x)
+            spot.at(x, y) = {255, 0, 0, std::uint8_t(8 * (x + y))};
+    PixelShader shader = plainShader(makeSurface(spot));
+    shader.stages[0].uvSource = TextureUVSource::WorldPosition;
+    const Mat4f project = Mat4f::fromAxes({1 / 100.0f, 1 / 400.0f, 0}, {-1 / 300.0f, 1 / 80.0f, 0}, {0, 0, 0},
+                                          {-1.5f, -1.75f, 0});
+    shader.stages[0].textureMatrix = &project;
+    shader.blendMode = ShaderBlendMode::AlphaBlend;
+    const Quad screen{.corner = {0, 0}, .size = {640, 480}};
+    const auto picture = [&](bool cut) {
+        clearViewport(kesh::Color4f::WHITE, ClearFlags::All);
+        if (cut)
+            cutDrawsToTexture(0);
+        draw(shader, screen);
+        uncutDraws();
+        return frame().pixels;
+    };
+    const std::vector<Rgba8> whole = picture(false);
+    EXPECT_NE(std::ranges::count(whole, Rgba8(255, 255, 255, 255)), std::ssize(whole)) << "the spot shows";
+    EXPECT_TRUE(picture(true) == whole);
+
+    // An edge that is not clear shows that the cut draws less.
+    shader.stages[0].surface = makeSurface(Rgba8(0, 0, 255, 255));
+    picture(true);
+    EXPECT_TRUE(looksLike(pixel(600, 40), {255, 255, 255})) << "far from the texture";
+    EXPECT_TRUE(looksLike(picture(false)[40 * 640 + 600], {0, 0, 255}));
 }
 
 TEST_F(PixelShaderTest, ARepeatedFrameCompilesAndUploadsNothing) {

@@ -115,6 +115,50 @@ TEST_F(RenderTargetTest, TargetsSetTogetherEachKeepTheirOwnDrawsAndAllStartClear
         destroyColorBuffer(target);
 }
 
+TEST_F(RenderTargetTest, TargetsSetTogetherTellWhereTheirDrawsFell) {
+    plim::SurfaceResource* targets[2];
+    for (plim::SurfaceResource*& target : targets)
+        target = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
+    beginFrame();
+    clearNextRenderTarget(Color4f::BLACK);
+    setRenderTargets(targets);
+    selectRenderTarget(0);
+    // The screen's 640 x 480 units over 64 x 64 texels: columns 16 to 32, and rows 32 to 48 from the bottom.
+    draw(plainShader(), {.corner = {160, 240}, .size = {160, 120}});
+    selectRenderTarget(1);
+    resetRenderTargets();
+    if (!platform::gx::layersInOnePass())
+        GTEST_SKIP() << "only a pass into layers follows its draws";
+
+    const std::optional<kesh::Vec4f> drawn = drawnAreaOfRenderTarget(0);
+    ASSERT_TRUE(drawn);
+    const kesh::Vec4f texels = *drawn * 64;
+    const kesh::Vec4f exact(16, 16, 32, 32);  // from the top
+    for (int i = 0; i < 4; ++i) {
+        const float outwards = i < 2 ? exact[i] - texels[i] : texels[i] - exact[i];
+        EXPECT_GE(outwards, 0) << "corner value " << i;
+        EXPECT_LE(outwards, 3) << "corner value " << i;
+    }
+    const std::optional<kesh::Vec4f> nothing = drawnAreaOfRenderTarget(1);
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->x >= nothing->z || nothing->y >= nothing->w) << "nothing was drawn there";
+    EXPECT_FALSE(drawnAreaOfRenderTarget(2));
+    for (plim::SurfaceResource* target : targets)
+        destroyColorBuffer(target);
+}
+
+TEST_F(RenderTargetTest, AScissorCutsDrawsToItsRectangleUntilCleared) {
+    beginFrame();
+    setScissor({100, 100, 50, 50});
+    draw(plainShader(), {.corner = {0, 0}, .size = {640, 480}, .color = Color4b::RED});
+    EXPECT_TRUE(looksLike(pixel(120, 350), {255, 0, 0})) << "inside, counted from the bottom as the viewport is";
+    EXPECT_TRUE(looksLike(pixel(120, 120), {0, 0, 0}));
+    EXPECT_TRUE(looksLike(pixel(99, 350), {0, 0, 0}));
+    clearScissor();
+    draw(plainShader(), {.corner = {0, 0}, .size = {640, 480}, .color = Color4b::GREEN});
+    EXPECT_TRUE(looksLike(pixel(120, 120), {0, 255, 0}));
+}
+
 TEST_F(RenderTargetTest, TheOpaqueCopyAveragesTwoByTwo) {
     beginFrame();
     clearRect(100, 60, 1, 1, Color4f::RED, ClearFlags::Color);

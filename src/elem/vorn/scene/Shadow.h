@@ -31,7 +31,9 @@ public:
 
     /// Makes the buffer in which a silhouette is drawn before it is blurred.
     static void initShadows();
-    /// Renders the textures that `updateShadow` asked for since the last call, in two passes for all of them.
+    /// Renders the textures that `updateShadow` asked for since the last call, in two passes for all of them. Only those
+    /// of shadows that fall on something, or are drawn as quads, are drawn: the others wait, and are rendered by a later
+    /// call in the same frame if something has taken them by then.
     static void renderPendingTextures();
 
     Shadow();

@@ -1,4 +1,5 @@
 // Shadows that found no stage in a material are drawn after the opaque pass, over the batches that they fall on.
+#include "elem/gorel/Device.h"
 #include "elem/gorel/Primitives.h"
 #include "elem/gorel/Skinning.h"
 #include "elem/gorel/Transforms.h"
@@ -51,6 +52,9 @@ void drawOverBatches(const Shadow& shadow, const FallBacks& fallBacks) {
     shader.flags.clipping = true;
     shadow.setupOwnPass(shader);
 
+    // Beyond the clear edge of its own texture a shadow leaves the batch as it was, and most batches reach far beyond.
+    if (shadow.ownBuffer)
+        gorel::cutDrawsToTexture(0);
     for (auto batch = fallBacks.batches.rbegin(); batch != fallBacks.batches.rend(); ++batch) {
         if (batch->shadow != &shadow)
             continue;
@@ -59,6 +63,7 @@ void drawOverBatches(const Shadow& shadow, const FallBacks& fallBacks) {
         if (shader.setShader(!batch->params.hasVertexColor()))
             gorel::renderPrimitive(batch->params);
     }
+    gorel::uncutDraws();
 }
 
 }  // namespace

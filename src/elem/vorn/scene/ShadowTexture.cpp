@@ -5,11 +5,15 @@
 #include "elem/gorel/RenderTarget.h"
 #include "elem/gorel/Transforms.h"
 #include "elem/vorn/body/DarkShader.h"
+#include "elem/vorn/scene/RenderList.h"
 #include "elem/vorn/scene/Shadow.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -34,6 +38,9 @@ kesh::DebugOption cfg_shadowBlurScale("render/shadows/blur scale", 95, 60, 101);
 std::vector<plim::SurfaceResource*> s_bigShadowColorBuffers;
 /// The shadows whose textures are to be rendered, in the order in which they asked.
 std::vector<Shadow*> s_pending;
+/// Those that asked in this frame and fell on nothing: no draw samples their textures, so far.
+std::vector<Shadow*> s_waiting;
+int s_waitingFrame = 0;
 
 /// Puts the camera's view and its perspective projection back.
 class ScopedCamera {
@@ -102,6 +109,51 @@ gorel::PixelShader blurShader(plim::SurfaceResource* silhouette, const std::arra
     return shader;
 }
 
+/// The corners of the quad that the blur draws take these texture coordinates of the silhouette, before the taps.
+struct BlurCoordinates {
+    float low, high;
+};
+
+BlurCoordinates blurCoordinates(float side) {
+    return {3 / side, (side - 1) / side};
+}
+
+/// Where in a bordered viewport `width` texels square the blur of a silhouette `side` texels square can differ from
+/// the clear: where a tap's bilinear sample can reach a texel inside `drawn` (texture coordinates). Outside it every
+/// tap reads only clear texels, so the blur adds nothing there.
+kesh::Vec4f blurReach(const kesh::Vec4f& drawn, const std::array<Mat4f, kBlurTaps>& taps, float width, float side) {
+    // A bilinear sample reads the two texels on either side of it.
+    const float reach = 2 / side;
+    const kesh::Vec2f corners[] = {{drawn.x - reach, drawn.y - reach},
+                                   {drawn.z + reach, drawn.y - reach},
+                                   {drawn.x - reach, drawn.w + reach},
+                                   {drawn.z + reach, drawn.w + reach}};
+    float uLow = 1e30f, uHigh = -1e30f, vLow = 1e30f, vHigh = -1e30f;
+    for (const Mat4f& tap : taps) {
+        // The tap takes (u, v) to (u, v, 0, 1) times its matrix; which (u, v) does it take to each corner?
+        const float a = tap[0][0], b = tap[1][0], c = tap[0][1], d = tap[1][1];
+        const float determinant = a * d - b * c;
+        if (std::abs(determinant) < 1e-6f)
+            return {0, 0, width + 2 * kBorder, width + 2 * kBorder};
+        for (const kesh::Vec2f& corner : corners) {
+            const float du = corner.x - tap[3][0], dv = corner.y - tap[3][1];
+            const float u = (d * du - b * dv) / determinant, v = (a * dv - c * du) / determinant;
+            uLow = std::min(uLow, u);
+            uHigh = std::max(uHigh, u);
+            vLow = std::min(vLow, v);
+            vHigh = std::max(vHigh, v);
+        }
+    }
+    // The quad's u rises with x and its v falls with y, over the viewport from its border on.
+    const auto [low, high] = blurCoordinates(side);
+    const float perUnit = width / (high - low);
+    const float left = kBorder + (uLow - low) * perUnit, right = kBorder + (uHigh - low) * perUnit;
+    const float bottom = kBorder + (high - vHigh) * perUnit, top = kBorder + (high - vLow) * perUnit;
+    // Whole pixels, with one to spare for rounding.
+    const float x = std::floor(left) - 1, y = std::floor(bottom) - 1;
+    return {x, y, std::ceil(right) + 1 - x, std::ceil(top) + 1 - y};
+}
+
 /// Fills a viewport `width` texels square with the blur of a silhouette that is `side` texels square.
 void drawBlur(plim::SurfaceResource* silhouette, float width, float side, float darkness) {
     Mat4f flat;
@@ -110,8 +162,7 @@ void drawBlur(plim::SurfaceResource* silhouette, float width, float side, float 
     gorel::setViewMatrixLowLevel(Mat4f::identity);
     gorel::setWorldMatrix(Mat4f::identity);
 
-    const float low = 3 / side;
-    const float high = (side - 1) / side;
+    const auto [low, high] = blurCoordinates(side);
     const gorel::Vertex corners[] = {{.position = {0, 0, 0}, .uv0 = {low, high}},
                                      {.position = {width, 0, 0}, .uv0 = {high, high}},
                                      {.position = {width, width, 0}, .uv0 = {high, low}},
@@ -141,6 +192,16 @@ bool Shadow::renderShadowTexture() {
 }
 
 void Shadow::renderPendingTextures() {
+    if (std::exchange(s_waitingFrame, g_currentFrame) != g_currentFrame)
+        s_waiting.clear();
+    const auto unseen = [](const Shadow* shadow) { return shadow->receivers.empty() && !shadow->worldProjected; };
+    const auto taken = std::stable_partition(s_waiting.begin(), s_waiting.end(), unseen);
+    s_pending.insert(s_pending.end(), taken, s_waiting.end());
+    s_waiting.erase(taken, s_waiting.end());
+    const auto seen = std::stable_partition(s_pending.begin(), s_pending.end(), unseen);
+    s_waiting.insert(s_waiting.end(), s_pending.begin(), seen);
+    s_pending.erase(s_pending.begin(), seen);
+
     while (!s_pending.empty()) {
         // One pass for the silhouettes and one for the blurs of all shadows whose textures have one size.
         const int size = s_pending.front()->textureSize;
@@ -169,22 +230,31 @@ void Shadow::renderTextures(const std::vector<Shadow*>& batch) {
         batch[i]->caster->renderSelfShader(RenderPass::Dark, nullptr);
     }
     gorel::resetRenderTargets();
+    std::vector<std::optional<kesh::Vec4f>> drawn;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        drawn.push_back(gorel::drawnAreaOfRenderTarget(static_cast<int>(i)));
 
+    // Each blur only where its silhouette can reach: rasterising it is the larger part of the pass.
     std::vector<plim::SurfaceResource*> blurred;
     for (const Shadow* shadow : batch)
         blurred.push_back(shadow->ownBuffer);
+    const float width = textureSize - 2 * kBorder;
+    const std::array taps = tapMatrices();
     beginTargets(blurred);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         gorel::selectRenderTarget(static_cast<int>(i));
         setBorderedViewport(textureSize);
-        drawBlur(s_bigShadowColorBuffers[i], textureSize - 2 * kBorder, side,
-                 batch[i]->intensity * cfg_shadowAlpha.get() * kPercent);
+        if (drawn[i])
+            gorel::setScissor(blurReach(*drawn[i], taps, width, side));
+        drawBlur(s_bigShadowColorBuffers[i], width, side, batch[i]->intensity * cfg_shadowAlpha.get() * kPercent);
+        gorel::clearScissor();
     }
     gorel::resetRenderTargets();
 }
 
 void Shadow::forgetPendingTexture() {
     std::erase(s_pending, this);
+    std::erase(s_waiting, this);
 }
 
 }  // namespace vorn

@@ -2,8 +2,12 @@
 
 #include "elem/gorel/Quads.h"
 #include "elem/gorel/Transforms.h"
+#include "elem/vorn/scene/RenderList.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,13 +28,32 @@ struct Caster : vorn::Renderable {
     kesh::BoundingBox box = kesh::BoundingBox::around({0, 0, 0.5f}, 0.5f);
 };
 
+/// Casts from a small quad off the middle; a wide one also draws nothing at two corners far beyond it.
+struct QuadCaster : Caster {
+    QuadCaster(kesh::Vec2f corner, bool wide) : Caster(true), corner(corner), wide(wide) {}
+
+    void renderSelfShader(vorn::RenderPass, vorn::GameShader*) override {
+        draw(plainShader(), {.corner = corner, .size = {0.6f, 0.4f}, .z = 0.5f});
+        if (wide)
+            for (const kesh::Vec2f far : {kesh::Vec2f(-50, -50), kesh::Vec2f(50, 50)})
+                draw(plainShader(), {.corner = far, .size = {0, 0}, .z = 0.5f});
+    }
+
+    kesh::Vec2f corner;
+    bool wide;
+};
+
 class ShadowTest : public support::ScreenTest {
 protected:
     ShadowTest() { vorn::Shadow::initShadows(); }
 
-    void cast(vorn::Shadow& shadow, Caster& caster) {
+    /// Only a shadow that falls on something has its texture rendered.
+    void cast(vorn::Shadow& shadow, Caster& caster, bool onGround = true) {
         shadow.initializeDynamicData(&caster, 25, 4, 0, nullptr);
-        EXPECT_TRUE(shadow.updateShadow(++frame));
+        vorn::g_currentFrame = ++frame;
+        EXPECT_TRUE(shadow.updateShadow(frame));
+        if (onGround)
+            shadow.fallOn(&ground);
     }
 
     /// The texture's centre and its corner, shown over the whole screen.
@@ -41,7 +64,14 @@ protected:
         return {pixel(kWidth / 2, kHeight / 2), pixel(1, 1)};
     }
 
+    /// The whole texture, shown over the whole screen.
+    std::vector<Rgba8> picture(const vorn::Shadow& shadow) {
+        show(shadow);
+        return Screen::frame().pixels;
+    }
+
     int frame = 0;
+    Caster ground{false};  // what they fall on
 };
 
 TEST_F(ShadowTest, ShadowsRenderedTogetherEachBlurTheSilhouetteOfTheirOwnCaster) {
@@ -62,6 +92,40 @@ TEST_F(ShadowTest, ShadowsRenderedTogetherEachBlurTheSilhouetteOfTheirOwnCaster)
     EXPECT_EQ(show(second), std::pair(centre, corner)) << "as when it was rendered alone";
     for (const vorn::Shadow* clear : {&first, &third})
         EXPECT_EQ(show(*clear).first, Rgba8(0, 0, 0, 0));
+}
+
+TEST_F(ShadowTest, ABlurIsTheSameHoweverFarItsCastersDrawsReach) {
+    // The blur is only drawn where the silhouette's draws can reach it, which must leave every texel as it would be.
+    const kesh::Vec2f corners[] = {{-0.3f, -0.2f}, {0.9f, 0.8f}, {-1.6f, 0.7f}, {0.6f, -1.5f}, {-1.5f, -1.4f}};
+    for (const kesh::Vec2f corner : corners) {
+        QuadCaster narrow(corner, false), wide(corner, true);
+        beginFrame();
+        vorn::Shadow near, far;
+        cast(near, narrow);
+        cast(far, wide);
+        vorn::Shadow::renderPendingTextures();
+        const std::vector<Rgba8> drawn = picture(near);
+        EXPECT_NE(std::ranges::count(drawn, Rgba8(0, 0, 0, 0)), std::ssize(drawn)) << corner.x << ", " << corner.y;
+        EXPECT_TRUE(drawn == picture(far)) << corner.x << ", " << corner.y;
+    }
+}
+
+TEST_F(ShadowTest, AShadowThatFallsOnNothingIsRenderedOnlyOnceSomethingTakesIt) {
+    Caster solid(true), empty(false);
+    beginFrame();
+    vorn::Shadow shadow;
+    cast(shadow, solid);
+    vorn::Shadow::renderPendingTextures();
+    const Rgba8 dark = show(shadow).first;
+    ASSERT_GT(dark.r, 20);
+
+    shadow.leaveReceivers();
+    cast(shadow, empty, false);
+    vorn::Shadow::renderPendingTextures();
+    EXPECT_EQ(show(shadow).first, dark) << "nothing samples it, so it was left as it was";
+    shadow.fallOn(&ground);
+    vorn::Shadow::renderPendingTextures();
+    EXPECT_EQ(show(shadow).first, Rgba8(0, 0, 0, 0)) << "taken later in the same frame, it is rendered then";
 }
 
 TEST_F(ShadowTest, AShadowGoneBeforeItsTextureIsRenderedIsLeftOut) {
