@@ -127,21 +127,23 @@ TEST_F(RenderTargetTest, TargetsSetTogetherTellWhereTheirDrawsFell) {
     draw(plainShader(), {.corner = {160, 240}, .size = {160, 120}});
     selectRenderTarget(1);
     resetRenderTargets();
-    if (!platform::gx::layersInOnePass())
-        GTEST_SKIP() << "only a pass into layers follows its draws";
-
-    const std::optional<kesh::Vec4f> drawn = drawnAreaOfRenderTarget(0);
-    ASSERT_TRUE(drawn);
-    const kesh::Vec4f texels = *drawn * 64;
-    const kesh::Vec4f exact(16, 16, 32, 32);  // from the top
-    for (int i = 0; i < 4; ++i) {
-        const float outwards = i < 2 ? exact[i] - texels[i] : texels[i] - exact[i];
-        EXPECT_GE(outwards, 0) << "corner value " << i;
-        EXPECT_LE(outwards, 3) << "corner value " << i;
+    if (!platform::gx::layersInOnePass()) {
+        // Targets that take their turns one at a time follow nothing: no area is known, so a blur is drawn whole.
+        EXPECT_FALSE(drawnAreaOfRenderTarget(0));
+    } else {
+        const std::optional<kesh::Vec4f> drawn = drawnAreaOfRenderTarget(0);
+        ASSERT_TRUE(drawn);
+        const kesh::Vec4f texels = *drawn * 64;
+        const kesh::Vec4f exact(16, 16, 32, 32);  // from the top
+        for (int i = 0; i < 4; ++i) {
+            const float outwards = i < 2 ? exact[i] - texels[i] : texels[i] - exact[i];
+            EXPECT_GE(outwards, 0) << "corner value " << i;
+            EXPECT_LE(outwards, 3) << "corner value " << i;
+        }
+        const std::optional<kesh::Vec4f> nothing = drawnAreaOfRenderTarget(1);
+        ASSERT_TRUE(nothing);
+        EXPECT_TRUE(nothing->x >= nothing->z || nothing->y >= nothing->w) << "nothing was drawn there";
     }
-    const std::optional<kesh::Vec4f> nothing = drawnAreaOfRenderTarget(1);
-    ASSERT_TRUE(nothing);
-    EXPECT_TRUE(nothing->x >= nothing->z || nothing->y >= nothing->w) << "nothing was drawn there";
     EXPECT_FALSE(drawnAreaOfRenderTarget(2));
     for (plim::SurfaceResource* target : targets)
         destroyColorBuffer(target);

@@ -56,6 +56,14 @@ protected:
             shadow.fallOn(&ground);
     }
 
+    /// A shadow of a solid caster, rendered on its own in a new frame: the texture's centre and corner.
+    std::pair<Rgba8, Rgba8> renderSolidAlone(vorn::Shadow& shadow) {
+        beginFrame();
+        cast(shadow, solid);
+        vorn::Shadow::renderPendingTextures();
+        return show(shadow);
+    }
+
     /// The texture's centre and its corner, shown over the whole screen.
     std::pair<Rgba8, Rgba8> show(const vorn::Shadow& shadow) {
         gorel::setOrthoProjectionAndFrustum(0, kWidth, 0, kHeight, 1, -1);
@@ -72,15 +80,12 @@ protected:
 
     int frame = 0;
     Caster ground{false};  // what they fall on
+    Caster solid{true}, empty{false};
 };
 
 TEST_F(ShadowTest, ShadowsRenderedTogetherEachBlurTheSilhouetteOfTheirOwnCaster) {
-    Caster solid(true), empty(false);
-    beginFrame();
     vorn::Shadow alone;
-    cast(alone, solid);
-    vorn::Shadow::renderPendingTextures();
-    const auto [centre, corner] = show(alone);
+    const auto [centre, corner] = renderSolidAlone(alone);
     EXPECT_GT(centre.r, 20) << "a solid caster darkens the middle of its shadow";
     EXPECT_EQ(corner, Rgba8(0, 0, 0, 0)) << "the border stays clear";
 
@@ -111,12 +116,8 @@ TEST_F(ShadowTest, ABlurIsTheSameHoweverFarItsCastersDrawsReach) {
 }
 
 TEST_F(ShadowTest, AShadowThatFallsOnNothingIsRenderedOnlyOnceSomethingTakesIt) {
-    Caster solid(true), empty(false);
-    beginFrame();
     vorn::Shadow shadow;
-    cast(shadow, solid);
-    vorn::Shadow::renderPendingTextures();
-    const Rgba8 dark = show(shadow).first;
+    const Rgba8 dark = renderSolidAlone(shadow).first;
     ASSERT_GT(dark.r, 20);
 
     shadow.leaveReceivers();
@@ -129,7 +130,6 @@ TEST_F(ShadowTest, AShadowThatFallsOnNothingIsRenderedOnlyOnceSomethingTakesIt) 
 }
 
 TEST_F(ShadowTest, AShadowGoneBeforeItsTextureIsRenderedIsLeftOut) {
-    Caster solid(true);
     beginFrame();
     vorn::Shadow kept;
     {
