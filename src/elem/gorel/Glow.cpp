@@ -29,9 +29,17 @@ constexpr float kRegionScale = 0.99960935f;
 constexpr Vec2f kBlurTaps[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
 
 SurfaceResource* g_glowAlphaBackupSurface = nullptr;
-SurfaceResource g_glowColorBackupSurface;  ///< the corner of the frame in which the levels are drawn
-SurfaceResource* g_glowSurface0Alpha = nullptr;
+SurfaceResource* g_glowColorBackupSurface = nullptr;  ///< the corner of the frame, which the levels spoil
+/// The chain down. Level 0's alpha is the glow mask at half size, since it is copied before the frame's alpha is put
+/// back.
 std::array<SurfaceResource*, kLevelCount> g_glowSurface{};
+/// The chain up: each level with the blurrier ones added. A pass cannot draw into a surface that it reads, and this way
+/// each level is drawn straight into the surface that the next pass reads, with no copy between.
+std::array<SurfaceResource*, kLevelCount - 1> g_glowBlurredSurface{};
+
+SurfaceResource* blurredLevel(int level) {
+    return level == kLevelCount - 1 ? g_glowSurface[level] : g_glowBlurredSurface[level];
+}
 
 Vec2f levelSize(int level) {
     return Vec2f(renderArea().width >> (level + 1), renderArea().height >> (level + 1));
@@ -82,9 +90,12 @@ void restore(const SurfaceResource* backup, const Vec2f& position, const Vec2f& 
 void downsample(int level) {
     PixelShader shader = shaderFor(g_glowSurface[level - 1], ShaderBlendMode::AlphaBlend);
     if (level == 1)
-        addStage(shader, g_glowSurface0Alpha, Previous, ScaleByTextureAlpha, Constant);
+        addStage(shader, g_glowSurface[0], Previous, ScaleByTextureAlpha, Constant);
 
     const Vec2f size = levelSize(level), sourceSize = levelSize(level - 1);
+    // The first tap covers the level and replaces what is there, so the clear changes nothing, but it lets the pass
+    // draw straight into the level.
+    clearNextRenderTarget(kesh::Color4f::BLACK);
     setRenderTarget(g_glowSurface[level]);
     setPixelTransforms(size);
     int tapCount = 0;
@@ -98,18 +109,21 @@ void downsample(int level) {
 
 /// Adds the blurrier level below into a level. Level 0 is still the plain frame, so it is masked first.
 void upsample(int level) {
-    PixelShader shader = shaderFor(g_glowSurface[level + 1], ShaderBlendMode::Opaque);
+    PixelShader shader = shaderFor(blurredLevel(level + 1), ShaderBlendMode::Opaque);
     if (level == 0) {
         shader.stages[0].colorToRegister = true;
         addStage(shader, g_glowSurface[level], Texture, SelectA, Constant);
-        addStage(shader, g_glowSurface0Alpha, Previous, ScaleByTextureAlpha, Constant);
+        addStage(shader, g_glowSurface[level], Previous, ScaleByTextureAlpha, Constant);
         addStage(shader, nullptr, Previous, Add, Lit);
     } else {
         addStage(shader, g_glowSurface[level], Previous, Add, Texture);
     }
 
     const Vec2f size = levelSize(level), sourceSize = levelSize(level + 1);
-    setRenderTarget(g_glowSurface[level]);
+    g_glowBlurredSurface[level]->height = size.y;
+    // Black, as a copy leaves the corner.
+    clearNextRenderTarget(kesh::Color4f::BLACK);
+    setRenderTarget(g_glowBlurredSurface[level]);
     setPixelTransforms(size);
     shader.setShader(false);
     // The smaller levels keep a black rim, so that the glow fades out towards the edges of the screen.
@@ -118,7 +132,7 @@ void upsample(int level) {
     resetRenderTarget();
 }
 
-/// Leaves the halo in level 0, and the top-left corner of the frame buffer spoilt.
+/// Leaves the halo in the chain up's level 0, and the top-left corner of the frame buffer spoilt.
 void blurFrame() {
     for (int level = 0; level < kLevelCount; ++level)
         g_glowSurface[level]->height = levelSize(level).y;
@@ -134,17 +148,20 @@ void blurFrame() {
 void initGlowSurfaces() {
     const auto [bytes, width, height] = largestPossibleFrame();
     g_glowAlphaBackupSurface = createColorBuffer(width, height, SurfaceEncoding::I8);
-    useSameDataOnOtherSurface(&g_glowColorBackupSurface, g_glowAlphaBackupSurface, width / 2, height / 2,
-                              SurfaceEncoding::Rgba8);
-    g_glowSurface0Alpha = createColorBuffer(width / 2, height / 2, SurfaceEncoding::I8);
+    g_glowColorBackupSurface = createColorBuffer(width / 2, height / 2, SurfaceEncoding::Rgba8);
     for (int level = 0; level < kLevelCount; ++level)
         g_glowSurface[level] = createColorBuffer(width >> (level + 1), height >> (level + 1), SurfaceEncoding::Rgba8);
+    for (int level = 0; level < kLevelCount - 1; ++level)
+        g_glowBlurredSurface[level] =
+            createColorBuffer(width >> (level + 1), height >> (level + 1), SurfaceEncoding::Rgba8);
 }
 
 void destroyGlowSurfaces() {
     for (SurfaceResource*& surface : g_glowSurface)
         destroyColorBuffer(std::exchange(surface, nullptr));
-    destroyColorBuffer(std::exchange(g_glowSurface0Alpha, nullptr));
+    for (SurfaceResource*& surface : g_glowBlurredSurface)
+        destroyColorBuffer(std::exchange(surface, nullptr));
+    destroyColorBuffer(std::exchange(g_glowColorBackupSurface, nullptr));
     destroyColorBuffer(std::exchange(g_glowAlphaBackupSurface, nullptr));
 }
 
@@ -167,20 +184,21 @@ void endGlow() {
     const platform::gx::Rect area = renderArea();
     const Vec2f frameSize = getRenderBufferSize(), cornerSize = levelSize(0);
 
-    copyToSurface(g_glowSurface0Alpha, area.width, area.height, CopyChannels::Alpha, CopyScale::Half);
+    // Every change of target costs the rasteriser a pass of its own, so the frame is read once, with the glow still in
+    // its alpha, and drawn into once, after the blur: the corner goes back as it was saved, and the frame's own alpha
+    // over the whole of it.
+    copyToSurface(g_glowColorBackupSurface, area.width / 2, area.height / 2, CopyChannels::Rgba);
+    setColorWriteMask(ColorWriteMask::All);
+    blurFrame();
     setViewport(0, 0, area.width, area.height);
     setPixelTransforms(frameSize);
+    restore(g_glowColorBackupSurface, {0, frameSize.y - cornerSize.y}, cornerSize);
+    setColorWriteMask(ColorWriteMask::Alpha);
     restore(g_glowAlphaBackupSurface, {}, frameSize);
-    setColorWriteMask(ColorWriteMask::All);
-
-    copyToSurface(&g_glowColorBackupSurface, area.width / 2, area.height / 2, CopyChannels::Rgba);
-    blurFrame();
-    setPixelTransforms(frameSize);
-    restore(&g_glowColorBackupSurface, {0, frameSize.y - cornerSize.y}, cornerSize);
 
     // On the console the frame has no alpha by now for this pass to add to.
     setColorWriteMask(ColorWriteMask::Color);
-    shaderFor(g_glowSurface[0], ShaderBlendMode::Additive).setShader(false);
+    shaderFor(g_glowBlurredSurface[0], ShaderBlendMode::Additive).setShader(false);
     drawTextureRect({}, frameSize, {}, cornerSize, cornerSize);
     setColorWriteMask(ColorWriteMask::All);
 

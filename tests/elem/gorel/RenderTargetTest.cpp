@@ -209,6 +209,35 @@ TEST_F(RenderTargetTest, GlowThatNothingMarksLeavesEverythingAsItWas) {
     EXPECT_TRUE(transforms() == transformsBefore);
 }
 
+TEST_F(RenderTargetTest, GlowOverTheCornerPutsTheFramesAlphaBack) {
+    Image noise(64, 64);
+    for (std::size_t i = 0; i < noise.pixels.size(); ++i)
+        noise.pixels[i] = std::bit_cast<Rgba8>(std::uint32_t(i * 2654435761u));
+    PixelShader shader = plainShader(makeSurface(noise));
+    shader.stages[0].slotFlags = {};
+    PixelShader glowing = plainShader();
+    glowing.useMaterialColor = true;
+    glowing.glow = 0.25f;
+    glowing.stages[0].setAlpha(TevInput::Constant, TevOp::SelectA, TevInput::Zero);
+    beginFrame();
+    draw(shader, {.corner = {0, 0}, .size = {640, 480}, .uvSize = {10, 7.5f}});
+    const Image before = frame();
+
+    ASSERT_TRUE(beginGlow());
+    // Over the corner in which the levels are drawn (the top left), and past it.
+    draw(glowing, {.corner = {0, 180}, .size = {400, 300}});
+    endGlow();
+    const Image after = frame();
+    int alphaChanged = 0, colourChanged = 0;
+    for (std::size_t i = 0; i < before.pixels.size(); ++i) {
+        alphaChanged += after.pixels[i].a != before.pixels[i].a;
+        colourChanged += after.pixels[i].r != before.pixels[i].r;
+    }
+    EXPECT_EQ(alphaChanged, 0);
+    EXPECT_GT(colourChanged, 400 * 300 / 2) << "the marked part glows";
+    EXPECT_EQ(after.at(630, 470), before.at(630, 470)) << "far from the mark nothing glows";
+}
+
 TEST_F(RenderTargetTest, GlowAddsFiveLevelsOfWhatIsMarkedAndSpreadsPastIt) {
     const Quad lamp{.corner = {96, 48}, .size = {448, 384}, .color = {40, 0, 0, 255}};
     PixelShader glowing = plainShader();
