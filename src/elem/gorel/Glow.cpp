@@ -184,9 +184,9 @@ void endGlow() {
     const platform::gx::Rect area = renderArea();
     const Vec2f frameSize = getRenderBufferSize(), cornerSize = levelSize(0);
 
-    // Every change of target costs the rasteriser a pass of its own, so the frame is read once, with the glow still in
-    // its alpha, and drawn into once, after the blur: the corner goes back as it was saved, and the frame's own alpha
-    // over the whole of it.
+    // Every change of target costs the rasteriser a pass of its own, so after the glow passes the frame is read once,
+    // for the corner and level 0 with the glow still in its alpha, and drawn into once, after the blur: the corner goes
+    // back as it was saved, and then the frame's own alpha over the whole of it.
     copyToSurface(g_glowColorBackupSurface, area.width / 2, area.height / 2, CopyChannels::Rgba);
     setColorWriteMask(ColorWriteMask::All);
     blurFrame();
