@@ -15,7 +15,19 @@ using plim::SurfaceEncoding;
 using support::Image;
 using support::looksLike;
 using support::Rgba8;
-using RenderTargetTest = support::ScreenTest;
+
+class RenderTargetTest : public support::ScreenTest {
+protected:
+    /// Covers the frame with colours and alphas that change from pixel to pixel.
+    void drawNoise() {
+        Image noise(64, 64);
+        for (std::size_t i = 0; i < noise.pixels.size(); ++i)
+            noise.pixels[i] = std::bit_cast<Rgba8>(std::uint32_t(i * 2654435761u));
+        PixelShader shader = plainShader(makeSurface(noise));
+        shader.stages[0].slotFlags = {};
+        draw(shader, {.corner = {0, 0}, .size = {640, 480}, .uvSize = {10, 7.5f}});
+    }
+};
 
 TEST_F(RenderTargetTest, ATargetTakesTheCornerTheRightWayUpAndOutlivesInvalidation) {
     plim::SurfaceResource* target = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
@@ -188,13 +200,8 @@ TEST_F(RenderTargetTest, ASnapshotGoesToItsSurfaceAndNotToTheTv) {
 }
 
 TEST_F(RenderTargetTest, GlowThatNothingMarksLeavesEverythingAsItWas) {
-    Image noise(64, 64);
-    for (std::size_t i = 0; i < noise.pixels.size(); ++i)
-        noise.pixels[i] = std::bit_cast<Rgba8>(std::uint32_t(i * 2654435761u));
-    PixelShader shader = plainShader(makeSurface(noise));
-    shader.stages[0].slotFlags = {};
     beginFrame();
-    draw(shader, {.corner = {0, 0}, .size = {640, 480}, .uvSize = {10, 7.5f}});
+    drawNoise();
     setPerspProjectionAndFrustum(60, 60, 1, 1, 100);
     setViewMatrixFromCamera(kesh::Quat4f::identity, {1, 2, 3});
     const Image before = frame();
@@ -210,17 +217,12 @@ TEST_F(RenderTargetTest, GlowThatNothingMarksLeavesEverythingAsItWas) {
 }
 
 TEST_F(RenderTargetTest, GlowOverTheCornerPutsTheFramesAlphaBack) {
-    Image noise(64, 64);
-    for (std::size_t i = 0; i < noise.pixels.size(); ++i)
-        noise.pixels[i] = std::bit_cast<Rgba8>(std::uint32_t(i * 2654435761u));
-    PixelShader shader = plainShader(makeSurface(noise));
-    shader.stages[0].slotFlags = {};
     PixelShader glowing = plainShader();
     glowing.useMaterialColor = true;
     glowing.glow = 0.25f;
     glowing.stages[0].setAlpha(TevInput::Constant, TevOp::SelectA, TevInput::Zero);
     beginFrame();
-    draw(shader, {.corner = {0, 0}, .size = {640, 480}, .uvSize = {10, 7.5f}});
+    drawNoise();
     const Image before = frame();
 
     ASSERT_TRUE(beginGlow());
