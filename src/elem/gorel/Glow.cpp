@@ -29,7 +29,6 @@ constexpr float kRegionScale = 0.99960935f;
 constexpr Vec2f kBlurTaps[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
 
 SurfaceResource* g_glowAlphaBackupSurface = nullptr;
-SurfaceResource* g_glowColorBackupSurface = nullptr;  ///< the corner of the frame, which the levels spoil
 /// The chain down. Level 0's alpha is the glow mask at half size, since it is copied before the frame's alpha is put
 /// back.
 std::array<SurfaceResource*, kLevelCount> g_glowSurface{};
@@ -132,7 +131,8 @@ void upsample(int level) {
     resetRenderTarget();
 }
 
-/// Leaves the halo in the chain up's level 0, and the top-left corner of the frame buffer spoilt.
+/// Leaves the halo in the chain up's level 0, and the top-left corner of the frame buffer owed the black that the
+/// levels' copies leave there.
 void blurFrame() {
     for (int level = 0; level < kLevelCount; ++level)
         g_glowSurface[level]->height = levelSize(level).y;
@@ -148,7 +148,6 @@ void blurFrame() {
 void initGlowSurfaces() {
     const auto [bytes, width, height] = largestPossibleFrame();
     g_glowAlphaBackupSurface = createColorBuffer(width, height, SurfaceEncoding::I8);
-    g_glowColorBackupSurface = createColorBuffer(width / 2, height / 2, SurfaceEncoding::Rgba8);
     for (int level = 0; level < kLevelCount; ++level)
         g_glowSurface[level] = createColorBuffer(width >> (level + 1), height >> (level + 1), SurfaceEncoding::Rgba8);
     for (int level = 0; level < kLevelCount - 1; ++level)
@@ -161,7 +160,6 @@ void destroyGlowSurfaces() {
         destroyColorBuffer(std::exchange(surface, nullptr));
     for (SurfaceResource*& surface : g_glowBlurredSurface)
         destroyColorBuffer(std::exchange(surface, nullptr));
-    destroyColorBuffer(std::exchange(g_glowColorBackupSurface, nullptr));
     destroyColorBuffer(std::exchange(g_glowAlphaBackupSurface, nullptr));
 }
 
@@ -185,14 +183,14 @@ void endGlow() {
     const Vec2f frameSize = getRenderBufferSize(), cornerSize = levelSize(0);
 
     // Every change of target costs the rasteriser a pass of its own, so after the glow passes the frame is read once,
-    // for the corner and level 0 with the glow still in its alpha, and drawn into once, after the blur: the corner goes
-    // back as it was saved, and then the frame's own alpha over the whole of it.
-    copyToSurface(g_glowColorBackupSurface, area.width / 2, area.height / 2, CopyChannels::Rgba);
+    // for level 0 with the glow still in its alpha, and drawn into once, after the blur, with its own alpha over the
+    // whole of it. Nothing draws into the frame between that read and the blur's end, so its corner, which the levels
+    // would leave black, keeps what it held: the same as saving it first and putting it back, without the two passes.
     setColorWriteMask(ColorWriteMask::All);
     blurFrame();
+    platform::gx::keepFrameCorner();
     setViewport(0, 0, area.width, area.height);
     setPixelTransforms(frameSize);
-    restore(g_glowColorBackupSurface, {0, frameSize.y - cornerSize.y}, cornerSize);
     setColorWriteMask(ColorWriteMask::Alpha);
     restore(g_glowAlphaBackupSurface, {}, frameSize);
 

@@ -36,6 +36,8 @@ public:
     std::vector<GLuint> drawIntoLayers(int width, int height, int count);
     /// The frame's corner is black by its next use, over the largest pass since the last.
     void drawIntoFrame();
+    /// Forgets the black that the passes since the frame's last use owe its corner.
+    void keepFrameCorner() { frameOwed = {}; }
 
     /// Fills `target`, which is `source` shrunk by `factor`, reading through `sampler`.
     void copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler);

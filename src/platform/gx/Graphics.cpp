@@ -243,6 +243,10 @@ void drawIntoFrame() {
     withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.drawIntoFrame(); });
 }
 
+void keepFrameCorner() {
+    withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.keepFrameCorner(); });
+}
+
 bool layersInOnePass() {
     if (!s_context)
         return false;

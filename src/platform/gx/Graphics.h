@@ -69,6 +69,9 @@ void drawIntoCorner(int width, int height);
 /// leaves as it is. The pass must not sample `target`.
 void drawIntoTexture(Texture& target, int width, int height);
 void drawIntoFrame();
+/// The frame's corner keeps what it held before the passes since the frame was last drawn into or copied, instead of
+/// going black: for a caller that would put it back as it was, which then costs nothing.
+void keepFrameCorner();
 
 /// Grows with every draw and clear, so an unchanged value means an untouched frame buffer.
 std::uint64_t frameBufferWrites();
