@@ -180,7 +180,7 @@ void endGlow() {
     const bool orthographic = g_projectionMatrixType == ProjectionType::Orthographic;
     const kesh::Vec4f viewport = getViewport();
     const platform::gx::Rect area = renderArea();
-    const Vec2f frameSize = getRenderBufferSize(), cornerSize = levelSize(0);
+    const Vec2f frameSize = getRenderBufferSize(), halfSize = levelSize(0);
 
     // Every change of target costs the rasteriser a pass of its own, so after the glow passes the frame is read once,
     // for level 0 with the glow still in its alpha, and drawn into once, after the blur, with its own alpha over the
@@ -197,7 +197,7 @@ void endGlow() {
     // On the console the frame has no alpha by now for this pass to add to.
     setColorWriteMask(ColorWriteMask::Color);
     shaderFor(g_glowBlurredSurface[0], ShaderBlendMode::Additive).setShader(false);
-    drawTextureRect({}, frameSize, {}, cornerSize, cornerSize);
+    drawTextureRect({}, frameSize, {}, halfSize, halfSize);
     setColorWriteMask(ColorWriteMask::All);
 
     setViewport(viewport);
