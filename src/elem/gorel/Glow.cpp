@@ -29,6 +29,9 @@ constexpr float kRegionScale = 0.99960935f;
 constexpr Vec2f kBlurTaps[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
 
 SurfaceResource* g_glowAlphaBackupSurface = nullptr;
+/// The glow mask is drawn apart from the frame, which it can be when it covers the whole frame: the frame's alpha then
+/// needs no saving and no putting back.
+bool g_glowMaskApart = false;
 /// The chain down. Level 0's alpha is the glow mask at half size, since it is copied before the frame's alpha is put
 /// back.
 std::array<SurfaceResource*, kLevelCount> g_glowSurface{};
@@ -131,12 +134,9 @@ void upsample(int level) {
     resetRenderTarget();
 }
 
-/// Leaves the halo in the chain up's level 0, and the top-left corner of the frame buffer owed the black that the
-/// levels' copies leave there.
-void blurFrame() {
-    for (int level = 0; level < kLevelCount; ++level)
-        g_glowSurface[level]->height = levelSize(level).y;
-    copyToSurface(g_glowSurface[0], renderArea().width, renderArea().height, CopyChannels::Rgba, CopyScale::Half);
+/// From level 0, leaves the halo in the chain up's level 0, and the top-left corner of the frame buffer owed the black
+/// that the levels' copies leave there.
+void blurLevels() {
     for (int level = 1; level < kLevelCount; ++level)
         downsample(level);
     for (int level = kLevelCount - 2; level >= 0; --level)
@@ -167,9 +167,17 @@ bool beginGlow() {
     if (!g_glowSurface[0])
         return false;
     g_inGlow = true;
-    copyToSurface(g_glowAlphaBackupSurface, renderArea().width, renderArea().height, CopyChannels::Alpha);
+    const kesh::Vec4f& viewport = getViewport();
+    const platform::gx::Rect area = renderArea();
+    g_glowMaskApart = viewport == kesh::Vec4f(0, 0, area.width, area.height);
+    // The mask apart starts as the viewport's alpha is cleared to.
+    if (g_glowMaskApart)
+        platform::gx::beginAlphaMask();
+    else
+        copyToSurface(g_glowAlphaBackupSurface, area.width, area.height, CopyChannels::Alpha);
     setColorWriteMask(ColorWriteMask::Alpha);
-    clearViewport({0, 0, 0, 0}, ClearFlags::Color);
+    if (!g_glowMaskApart)
+        clearViewport({0, 0, 0, 0}, ClearFlags::Color);
     return true;
 }
 
@@ -183,16 +191,24 @@ void endGlow() {
     const Vec2f frameSize = getRenderBufferSize(), halfSize = levelSize(0);
 
     // Every change of target costs the rasteriser a pass of its own, so after the glow passes the frame is read once,
-    // for level 0 with the glow still in its alpha, and drawn into once, after the blur, with its own alpha over the
-    // whole of it. Nothing draws into the frame between that read and the blur's end, so its corner, which the levels
-    // would leave black, keeps what it held: the same as saving it first and putting it back, without the two passes.
+    // for level 0 with the mask as its alpha, and drawn into once, after the blur: with its own alpha over the whole of
+    // it, unless the mask was drawn apart. Nothing draws into the frame between that read and the blur's end, so its
+    // corner, which the levels would leave black, keeps what it held: the same as saving it first and putting it back,
+    // without the two passes.
     setColorWriteMask(ColorWriteMask::All);
-    blurFrame();
+    for (int level = 0; level < kLevelCount; ++level)
+        g_glowSurface[level]->height = levelSize(level).y;
+    copyToSurface(g_glowSurface[0], area.width, area.height, CopyChannels::Rgba, CopyScale::Half);
+    if (g_glowMaskApart)
+        platform::gx::endAlphaMask();
+    blurLevels();
     platform::gx::keepFrameCorner();
     setViewport(0, 0, area.width, area.height);
     setPixelTransforms(frameSize);
-    setColorWriteMask(ColorWriteMask::Alpha);
-    restore(g_glowAlphaBackupSurface, {}, frameSize);
+    if (!g_glowMaskApart) {
+        setColorWriteMask(ColorWriteMask::Alpha);
+        restore(g_glowAlphaBackupSurface, {}, frameSize);
+    }
 
     // On the console the frame has no alpha by now for this pass to add to.
     setColorWriteMask(ColorWriteMask::Color);

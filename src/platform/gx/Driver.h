@@ -34,6 +34,8 @@ private:
 
 /// The texture unit after the slots: uploads and copies use it, so that they leave the slots' bindings alone.
 inline constexpr int kScratchUnit = kMaxTextures;
+/// And the one after it, for copies that read two textures.
+inline constexpr int kSecondScratchUnit = kScratchUnit + 1;
 
 inline std::array<float, 4> toFloats(Rgba8 color) {
     return {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};

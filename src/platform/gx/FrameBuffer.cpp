@@ -29,6 +29,19 @@ void main() {
 }
 )";
 
+constexpr const char* kMaskedCopyFragmentSource = R"(
+uniform sampler2D frame;
+uniform sampler2D alphaFrom;
+uniform mat4 channelMix;
+uniform float opaque;
+in vec2 coord;
+out vec4 pixel;
+void main() {
+    vec4 texel = vec4(texture(frame, coord).rgb, texture(alphaFrom, coord).a);
+    pixel = channelMix * texel + vec4(0.0, 0.0, 0.0, opaque);
+}
+)";
+
 /// For each channel of the copy, its weights of the source's channels.
 using Weights = std::array<float, 4>;
 std::array<Weights, 4> channelMixOf(CopyChannels channels) {
@@ -145,9 +158,15 @@ void FrameBuffer::Target::free() {
     glDeleteRenderbuffers(1, &depth);
 }
 
-FrameBuffer::FrameBuffer(int width, int height) : copyProgram(buildProgram(kCopyVertexSource, kCopyFragmentSource)) {
-    glUseProgram(copyProgram);
-    glUniform1i(glGetUniformLocation(copyProgram, "frame"), kScratchUnit);
+FrameBuffer::CopyProgram::CopyProgram(const char* fragmentSource)
+    : name(buildProgram(kCopyVertexSource, fragmentSource)) {
+    glUseProgram(name);
+    glUniform1i(glGetUniformLocation(name, "frame"), kScratchUnit);
+    if (const GLint alphaFrom = glGetUniformLocation(name, "alphaFrom"); alphaFrom >= 0)
+        glUniform1i(alphaFrom, kSecondScratchUnit);
+}
+
+FrameBuffer::FrameBuffer(int width, int height) : copy(kCopyFragmentSource), maskedCopy(kMaskedCopyFragmentSource) {
     glGenFramebuffers(1, &copyFramebuffer);
     display.allocate(width, height, false);
     resize(width, height);
@@ -157,11 +176,11 @@ FrameBuffer::~FrameBuffer() {
     frame.free();
     corner.free();
     display.free();
+    mask.free();
     for (Layers& stack : stacks)
         stack.free();
     glDeleteFramebuffers(1, &texture.framebuffer);
     glDeleteFramebuffers(1, &copyFramebuffer);
-    glDeleteProgram(copyProgram);
 }
 
 void FrameBuffer::resize(int width, int height) {
@@ -237,6 +256,15 @@ void FrameBuffer::drawIntoFrame() {
     bind(frame);
 }
 
+void FrameBuffer::beginAlphaMask() {
+    settle();
+    if (mask.width != frame.width || mask.height != frame.height)
+        mask.allocate(frame.width, frame.height, false);
+    bind(mask);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame.depth);
+    clearBound({0, 0, mask.width, mask.height}, {.color = {0, 0, 0, 0}, .depth = false});
+}
+
 void FrameBuffer::growCorner(int width, int height) {
     if (width > corner.width || height > corner.height)
         corner.allocate(std::max(width, corner.width), std::max(height, corner.height), true);
@@ -295,6 +323,11 @@ void FrameBuffer::clearBound(const Rect& rect, const Clear& what) {
 
 void FrameBuffer::copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler) {
     settle();
+    if (drawing == &mask) {
+        setSwizzle(target, kAsDrawn);
+        copyPixels(frame, target, source, factor, channels, sampler, &mask);
+        return;
+    }
     if (drawing != &texture || target != texture.color) {
         setSwizzle(target, kAsDrawn);
         copyPixels(*drawing, target, source, factor, channels, sampler);
@@ -335,7 +368,7 @@ void FrameBuffer::copyLayerTo(int width, int height, int layer, GLuint target, C
 }
 
 void FrameBuffer::copyPixels(const Target& from, GLuint target, const Rect& source, int factor, CopyChannels channels,
-                             GLuint sampler) {
+                             GLuint sampler, const Target* alphaFrom) {
     const int width = source.width / factor, height = source.height / factor;
     glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
@@ -345,13 +378,19 @@ void FrameBuffer::copyPixels(const Target& from, GLuint target, const Rect& sour
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, from.color);
     glBindSampler(kScratchUnit, sampler);
+    if (alphaFrom) {
+        glActiveTexture(GL_TEXTURE0 + kSecondScratchUnit);
+        glBindTexture(GL_TEXTURE_2D, alphaFrom->color);
+        glBindSampler(kSecondScratchUnit, sampler);
+    }
 
     const float perColumn = 1.0f / from.width, perRow = 1.0f / from.height;
-    glUseProgram(copyProgram);
-    glUniform4f(copyMappingAt, source.x * perColumn, source.y * perRow, width * factor * perColumn,
+    const CopyProgram& program = alphaFrom ? maskedCopy : copy;
+    glUseProgram(program.name);
+    glUniform4f(program.mappingAt, source.x * perColumn, source.y * perRow, width * factor * perColumn,
                 height * factor * perRow);
-    glUniformMatrix4fv(copyMixAt, 1, GL_TRUE, channelMixOf(channels)[0].data());
-    glUniform1f(copyOpaqueAt, channels == CopyChannels::Rgb);
+    glUniformMatrix4fv(program.mixAt, 1, GL_TRUE, channelMixOf(channels)[0].data());
+    glUniform1f(program.opaqueAt, channels == CopyChannels::Rgb);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindFramebuffer(GL_FRAMEBUFFER, drawing->framebuffer);
 }

@@ -13,8 +13,8 @@
 
 namespace platform::gx {
 
-/// Every operation leaves bound what draws go to (the frame, the corner or a texture), but changes the raster state
-/// and the shader in use.
+/// Every operation leaves bound what draws go to (the frame, its alpha mask, the corner or a texture), but changes the
+/// raster state and the shader in use.
 class FrameBuffer {
 public:
     FrameBuffer(int width, int height);
@@ -38,6 +38,11 @@ public:
     void drawIntoFrame();
     /// Forgets the black that the passes since the frame's last use owe its corner.
     void keepFrameCorner() { frameOwed = {}; }
+    /// Until `endAlphaMask`, draws and clears go to a mask as large as the frame, with the frame's depth, that starts
+    /// transparent black, and copies take their colour from the frame and their alpha from the mask. What the frame
+    /// owes its corner is paid first.
+    void beginAlphaMask();
+    void endAlphaMask() { bind(frame); }
 
     /// Fills `target`, which is `source` shrunk by `factor`, reading through `sampler`.
     void copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler);
@@ -92,13 +97,16 @@ private:
     Layers* findLayers(int width, int height);
     void oweCorner(const Rect& rect);
     void payCorner();
+    /// With `alphaFrom`, the copy's alpha is read from that target instead, at the same places.
     void copyPixels(const Target& source, GLuint target, const Rect& rect, int factor, CopyChannels channels,
-                    GLuint sampler);
+                    GLuint sampler, const Target* alphaFrom = nullptr);
     void bind(Target& target);
 
     Target frame;
     Target corner;
     Target display;
+    /// The frame's alpha while it is kept apart; its depth is the frame's.
+    Target mask;
     /// Another name's pixels, with the corner's depth.
     Target texture;
     /// A stack for each size of layer, since passes of two sizes alternate.
@@ -110,11 +118,21 @@ private:
     Rect frameOwed;
     Rect cornerOwed;
 
+    /// A program that draws a copy, and where its settings are.
+    struct CopyProgram {
+        explicit CopyProgram(const char* fragmentSource);
+        CopyProgram(const CopyProgram&) = delete;
+        ~CopyProgram() { glDeleteProgram(name); }
+
+        const GLuint name;
+        const GLint mappingAt = glGetUniformLocation(name, "mapping");
+        const GLint mixAt = glGetUniformLocation(name, "channelMix");
+        const GLint opaqueAt = glGetUniformLocation(name, "opaque");
+    };
+
     GLuint copyFramebuffer = 0;
-    const GLuint copyProgram;
-    const GLint copyMappingAt = glGetUniformLocation(copyProgram, "mapping");
-    const GLint copyMixAt = glGetUniformLocation(copyProgram, "channelMix");
-    const GLint copyOpaqueAt = glGetUniformLocation(copyProgram, "opaque");
+    const CopyProgram copy;
+    const CopyProgram maskedCopy;  ///< the alpha from a second texture
 };
 
 }  // namespace platform::gx

@@ -247,6 +247,14 @@ void keepFrameCorner() {
     withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.keepFrameCorner(); });
 }
 
+void beginAlphaMask() {
+    withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.beginAlphaMask(); });
+}
+
+void endAlphaMask() {
+    withFrameBuffer(s_context, [](FrameBuffer& buffer) { buffer.endAlphaMask(); });
+}
+
 bool layersInOnePass() {
     if (!s_context)
         return false;

@@ -72,6 +72,12 @@ void drawIntoFrame();
 /// The frame's corner keeps what it held before the passes since the frame was last drawn into or copied, instead of
 /// going black: for a caller that would put it back as it was, which then costs nothing.
 void keepFrameCorner();
+/// Until `endAlphaMask`, the frame's alpha is kept apart: draws and clears go to a mask as large as the frame, which
+/// starts at alpha 0 and tests against and writes the frame's depth, and copies take their colour from the frame and
+/// their alpha from the mask. Draws that write only alpha then leave the frame as it was. No pass into a texture may
+/// begin meanwhile.
+void beginAlphaMask();
+void endAlphaMask();
 
 /// Grows with every draw and clear, so an unchanged value means an untouched frame buffer.
 std::uint64_t frameBufferWrites();

@@ -221,23 +221,33 @@ TEST_F(RenderTargetTest, GlowOverTheCornerPutsTheFramesAlphaBack) {
     glowing.useMaterialColor = true;
     glowing.glow = 0.25f;
     glowing.stages[0].setAlpha(TevInput::Constant, TevOp::SelectA, TevInput::Zero);
-    beginFrame();
-    drawNoise();
-    const Image before = frame();
+    // Over the whole frame the mask is drawn apart from it; over a part, the frame's alpha is the mask and goes back
+    // afterwards, and outside the viewport it marks what glows.
+    for (const kesh::Vec4f& viewport : {kesh::Vec4f(0, 0, 640, 480), kesh::Vec4f(16, 8, 600, 460)}) {
+        SCOPED_TRACE(viewport.z);
+        const bool whole = viewport.z == 640;
+        beginFrame();
+        drawNoise();
+        setViewport(viewport);
+        const Image before = frame();
 
-    ASSERT_TRUE(beginGlow());
-    // Over the corner in which the levels are drawn (the top left), and past it.
-    draw(glowing, {.corner = {0, 180}, .size = {400, 300}});
-    endGlow();
-    const Image after = frame();
-    int alphaChanged = 0, colourChanged = 0;
-    for (std::size_t i = 0; i < before.pixels.size(); ++i) {
-        alphaChanged += after.pixels[i].a != before.pixels[i].a;
-        colourChanged += after.pixels[i].r != before.pixels[i].r;
+        ASSERT_TRUE(beginGlow());
+        // Over the corner in which the levels are drawn (the top left), and past it.
+        draw(glowing, {.corner = {0, 180}, .size = {400, 300}});
+        endGlow();
+        const Image after = frame();
+        int alphaChanged = 0, colourChanged = 0;
+        for (std::size_t i = 0; i < before.pixels.size(); ++i) {
+            alphaChanged += after.pixels[i].a != before.pixels[i].a;
+            colourChanged += after.pixels[i].r != before.pixels[i].r;
+        }
+        EXPECT_EQ(alphaChanged, 0);
+        EXPECT_GT(colourChanged, 400 * 300 / 2) << "the marked part glows";
+        if (whole) {
+            EXPECT_EQ(after.at(630, 470), before.at(630, 470)) << "far from the mark nothing glows";
+        }
+        endFrame();
     }
-    EXPECT_EQ(alphaChanged, 0);
-    EXPECT_GT(colourChanged, 400 * 300 / 2) << "the marked part glows";
-    EXPECT_EQ(after.at(630, 470), before.at(630, 470)) << "far from the mark nothing glows";
 }
 
 TEST_F(RenderTargetTest, GlowAddsFiveLevelsOfWhatIsMarkedAndSpreadsPastIt) {
