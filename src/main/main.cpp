@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
         runGameTicks(ticks, dt);
         stats.beginDraw();
         if (!commandLine.noRender) {
+            // The picture goes out at the end of the tick, so that all of the tick is there to draw it in.
+            platform::endPassAtNextRetrace();
             kesh::RandomStream* gameRandom = kesh::setDefaultRandomStream(&renderRandom);
             game::gameRenderFrame(dt);
             kesh::setDefaultRandomStream(gameRandom);

@@ -15,6 +15,10 @@ Ticks s_gridStartTime = 0;
 std::int64_t s_gridStartCount = 0;
 
 std::int64_t s_nextPassRetrace = 0;
+/// The next wait for a retrace is the one that ends the pass of the main loop.
+bool s_retraceEndsPass = false;
+/// The pass of the main loop has had its wait.
+bool s_passPaced = false;
 
 /// Never destroyed, because a listener may be a static object.
 std::vector<RetraceListener*>& listeners() {
@@ -44,13 +48,30 @@ std::int64_t getRetraceCount() {
 }
 
 void VIWaitForRetrace() {
-    Clock::waitUntil(timeOfRetrace(getRetraceCount() + 1));
-    // By index, because a listener may add another.
-    for (std::size_t i = 0; i < listeners().size(); ++i)
-        listeners()[i]->onRetrace();
+    const bool endsPass = std::exchange(s_retraceEndsPass, false);
+    // The pass's last retrace, or the next one for a pass that is late.
+    const std::int64_t next = getRetraceCount() + 1;
+    const std::int64_t until = endsPass ? std::max(next, s_nextPassRetrace) : next;
+    while (getRetraceCount() < until) {
+        Clock::waitUntil(timeOfRetrace(getRetraceCount() + 1));
+        // By index, because a listener may add another.
+        for (std::size_t i = 0; i < listeners().size(); ++i)
+            listeners()[i]->onRetrace();
+    }
+    if (endsPass) {
+        s_nextPassRetrace = getRetraceCount() + kRetracesPerPass;
+        s_passPaced = true;
+    }
+}
+
+void endPassAtNextRetrace() {
+    s_retraceEndsPass = true;
 }
 
 void paceMainLoopPass() {
+    s_retraceEndsPass = false;
+    if (std::exchange(s_passPaced, false))
+        return;
     while (getRetraceCount() < s_nextPassRetrace)
         VIWaitForRetrace();
     s_nextPassRetrace = getRetraceCount() + kRetracesPerPass;

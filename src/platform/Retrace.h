@@ -18,12 +18,18 @@ Ticks getRefreshPeriod();
 /// Retraces since the program started, waited for or not.
 std::int64_t getRetraceCount();
 
-/// Waits for the next retrace, then calls the retrace listeners.
+/// Waits for the next retrace, then calls the retrace listeners; after `endPassAtNextRetrace`, for the last retrace of
+/// the pass of the main loop instead, calling them at each retrace on the way.
 void VIWaitForRetrace();
 
-/// Called once in each pass of the main loop, drawn or not: waits until two retraces have gone by since the previous
-/// call, because a game tick lasts two refresh periods. A late pass is not made up for.
+/// Called once at the end of each pass of the main loop, drawn or not: waits until two retraces have gone by since the
+/// previous pass ended, because a game tick lasts two refresh periods. A late pass is not made up for.
 void paceMainLoopPass();
+
+/// Called in a pass of the main loop before it draws: the pass's next wait for a retrace, the one before its picture
+/// goes out, lasts until the pass's last retrace, and paces the pass. So the picture ends its pass and has the whole of
+/// it to be drawn in, not just the first of its two refresh periods.
+void endPassAtNextRetrace();
 
 /// Whether the two retraces of the current pass of the main loop have gone by, so that the next pass is due; always
 /// true before the first pass.

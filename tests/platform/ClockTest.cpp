@@ -108,6 +108,40 @@ TEST_F(ClockTest, MainLoopPassesAreTwoPeriodsApartUnlessTheyRunLate) {
     EXPECT_EQ(periodsOfPass(kMs, true), 2);
 }
 
+TEST_F(ClockTest, APassShowsItsPictureAtItsEndAndHasAllOfItToDrawIn) {
+    int heard = 0;
+    const RetraceListener listener([&] { ++heard; });
+    // Periods from the start of a pass to its picture, which `work` delays, and to its end; a loading screen waits for
+    // a retrace before the pass draws.
+    const auto periodsOfPass = [](Ticks work, int loadingScreens = 0) {
+        const Ticks start = Clock::now();
+        for (int i = 0; i < loadingScreens; ++i)
+            VIWaitForRetrace();
+        endPassAtNextRetrace();
+        Clock::waitFor(work);
+        VIWaitForRetrace();
+        const Ticks picture = Clock::now() - start;
+        paceMainLoopPass();
+        const Ticks end = Clock::now() - start;
+        return std::pair(static_cast<double>(picture) / kNtscPeriod, static_cast<double>(end) / kNtscPeriod);
+    };
+    VIWaitForRetrace();
+    paceMainLoopPass();
+    heard = 0;
+    EXPECT_THAT(periodsOfPass(kMs), Pair(2, 2));
+    EXPECT_EQ(heard, 2);
+    EXPECT_THAT(periodsOfPass(20 * kMs), Pair(2, 2));
+    EXPECT_THAT(periodsOfPass(40 * kMs), Pair(3, 3));
+    EXPECT_THAT(periodsOfPass(kMs), Pair(2, 2));
+    EXPECT_THAT(periodsOfPass(20 * kMs, 1), Pair(3, 3));
+
+    // A pass that shows no picture is paced at its end.
+    const Ticks start = Clock::now();
+    endPassAtNextRetrace();
+    paceMainLoopPass();
+    EXPECT_EQ(Clock::now() - start, 2 * kNtscPeriod);
+}
+
 /// A thread that waits for a request and then sleeps 16 ms before it answers.
 struct Service {
     Mutex mutex;
