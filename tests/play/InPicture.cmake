@@ -10,18 +10,19 @@
 # show in at least two of the pictures taken in the room.
 # With PART "away", each room is instead walked into and back out the way the party came, from three places: the stick
 # held away from the camera for three seconds, then a second and a half west, east or not at all, then towards the
-# camera for ten seconds, with a picture every 7 frames. It fails unless the party has left the room by then, the mat
-# showed in at least two of the pictures taken in the room, and Maren stayed longer in the picture than a child seen
-# from straight above, her feet and the top of her head at least SHORTEST pixels apart whenever both are in it.
+# camera for ten seconds, with a picture every 7 frames from the step aside on. It fails unless the party has left the
+# room by then, the mat showed in at least two of the pictures taken in the room, the children leant no more than the
+# room's bound, and Maren was always drawn longer than a child seen from straight above: her feet and the top of her
+# head at least SHORTEST pixels apart whenever both are in the picture.
 #   cmake -DPROGRAM=... -DSEEN=... -DDISC=... -DWORK=... [-DPART=away] -P InPicture.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
 # level | frames the stick is held | most degrees a child may lean
 set(rooms
-    boss_skellan|40|20 boss_skellan_minion|40|20 boss_skellan_pirate|40|20 boss_tkb|40|20 boss_tkb_hallway|40|20
-    boss_mommy_spider|40|20 boss_dnq_pair|40|20 boss_dnq1_minion|40|20 boss_dnq2_minion|40|20
-    boss_grusk_wedding|40|20 boss_finale_stage|40|20
+    boss_skellan|20|20 boss_skellan_minion|20|20 boss_skellan_pirate|20|20 boss_tkb|20|20 boss_tkb_hallway|20|20
+    boss_mommy_spider|20|20 boss_dnq_pair|20|20 boss_dnq1_minion|20|20 boss_dnq2_minion|20|20
+    boss_grusk_wedding|20|20 boss_finale_stage|20|20
     workshop|11|20 kite_shed|12|20 music_room|14|20)
 set(directions "0 1" "0.7 0.7" "1 0" "-0.7 0.7" "-1 0" "0.7 -0.7" "-0.7 -0.7" "0 -1")
 # Maren's dress, lit and in shade.
@@ -61,18 +62,18 @@ function(walk folder script description output)
     set(${output} "${status_error}" PARENT_SCOPE)
 endfunction()
 
-# Appends to the variable `variable` the stick held towards the camera with a picture every 7 frames (4 and the shot's 3), named PREFIX1.png and on,
-# `shots` of them, each after a line that says whether the party is still in the room.
-function(towards_camera variable prefix shots)
-    set(text "${${variable}}stick main 0 -1\n")
-    foreach(shot RANGE 1 ${shots})
+# Appends to the variable `variable` the stick held at `stick` with a picture every 7 frames (4 and the shot's 3),
+# PREFIX`first`.png to PREFIX`last`.png, each after a line that says whether the party is still in the room.
+function(hold_stick variable stick prefix first last)
+    set(text "${${variable}}stick main ${stick}\n")
+    foreach(shot RANGE ${first} ${last})
         string(APPEND text "until 10 watch(5)\nlua print(\"${prefix} ${shot} \" .. (left and \"left\" or \"in\"))\n"
                            "shot ${prefix}${shot}.png\n")
     endforeach()
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Counts the pictures PREFIX1.png and on that the party took in the room, by the lines that `towards_camera` printed
+# Counts the pictures PREFIX1.png and on that the party took in the room, by the lines that `hold_stick` printed
 # in `out`, and appends "LEVEL WALK (MARKED of TAKEN)" to the list `unmarked` unless the mat shows in two of them.
 function(count_mat out prefix walk)
     string(REGEX MATCHALL "${prefix} [0-9]+ in\n" inside "${out}")
@@ -143,8 +144,9 @@ foreach(room IN LISTS rooms)
             string(REPLACE "|" ";" aside "${aside}")
             list(GET aside 0 walk)
             list(GET aside 1 stick)
-            set(script "${start}stick main 0 1\nuntil 100 watch(91)\nstick main ${stick}\nuntil 50 watch(46)\n")
-            towards_camera(script ${walk} 43)
+            set(script "${start}stick main 0 1\nuntil 100 watch(91)\n")
+            hold_stick(script "${stick}" ${walk} 1 6)
+            hold_stick(script "0 -1" ${walk} 7 49)
             string(APPEND script "lua print(\"${walk} \" .. (left and \"out\" or \"stuck\"))\n"
                                  "lua report(\"${walk}\")\n")
             walk(${folder} "${script}" ${walk} told)
@@ -171,7 +173,7 @@ foreach(room IN LISTS rooms)
     walk(${folder} "${script}" walked_about about)
 
     set(script "${start}")
-    towards_camera(script door ${door_shots})
+    hold_stick(script "0 -1" door 1 ${door_shots})
     string(APPEND script "lua report(\"out\")\n")
     walk(${folder} "${script}" walked_out out)
 
