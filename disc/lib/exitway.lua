@@ -85,14 +85,15 @@ function exitway.marks(file, prefix, spec)
 end
 
 --- The step on the mat of `exitway.marks` that leads out: the platform `node`, a field `spec.width` wide (the door's
---- width when left out) with its middle at `spec.x`, STEP_FROM to STEP_TO off the wall at y = `spec.wall` (the south
---- wall, or the north wall with `spec.north`), for a level's graph; its collision is the record `name`. Connect
---- "NODE.touch" to the level switch.
+--- width when left out) with its middle at `spec.x`, `spec.from` to `spec.to` (STEP_FROM to STEP_TO when left out) off
+--- the wall at y = `spec.wall` (the south wall, or the north wall with `spec.north`), for a level's graph; its
+--- collision is the record `name`. Connect "NODE.touch" to the level switch.
 function exitway.step(file, name, node, spec)
-    local half, deep = (spec.width or DOOR_WIDTH) / 2, (STEP_TO - STEP_FROM) / 2
+    local from = spec.from or STEP_FROM
+    local half, deep = (spec.width or DOOR_WIDTH) / 2, ((spec.to or STEP_TO) - from) / 2
     file:collision{name = name, surfaces = {{boxes = {{{-half, -deep, 0}, {half, deep, 2}}},
                                              flags = {"field", "any"}, inward = true}}}
-    return {"transform", node .. "_place", translate = {spec.x, spec.wall + side(spec) * (STEP_FROM + deep), 0},
+    return {"transform", node .. "_place", translate = {spec.x, spec.wall + side(spec) * (from + deep), 0},
             {"platform", node, gameSolid = false, collision = name}}
 end
 

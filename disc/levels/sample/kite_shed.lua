@@ -22,8 +22,9 @@ local nodes = {
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
     -- The way back: a step on the door's mat along the south wall, which the party walks into before it comes under
-    -- the camera.
-    exitway.step(file, "kite_shed/door_yard_step", "door_yard_step", { x = 0, wall = SOUTH, width = WIDTH }),
+    -- the camera. The shed is shallow, so the step lies nearer the wall than in larger rooms, clear of the stands.
+    exitway.step(file, "kite_shed/door_yard_step", "door_yard_step",
+                 { x = 0, wall = SOUTH, width = WIDTH, from = 1.2, to = 1.7 }),
     -- The checklist stays behind when the party leaves: a running invention mission would otherwise come back in
     -- every level that starts after this one.
     { "luaScript", "on_leave", script = [[
