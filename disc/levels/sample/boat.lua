@@ -75,7 +75,7 @@ local function leeches(name, species, script, count)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
-    homeward.nodes("boat"),
+    homeward.nodes("boat", 43),
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.55, 0.6 }, intensity = 0.55 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.8 }, intensity = 0.45 } },

@@ -26,7 +26,7 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       points = { { 0, -3.5, 0 } }, cells = { ROOM } },
     { "critterGenerator", "target", subject = "bopper_target", script = "track_switch",
       points = { { 0, 4, 0 } }, cells = { ROOM } },
-    homeward.nodes("bopper_range", false),
+    homeward.nodes("bopper_range", 49, false),
 })
 
 room.level(file, { name = level, graph = level .. "/graph",

@@ -106,7 +106,7 @@ local function hidden(name, script, at)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
-    homeward.nodes("gallery"),
+    homeward.nodes("gallery", 47),
     { "light", "house_light", type = "ambient", index = 0, color = { 0.45, 0.4, 0.45 }, intensity = 0.6 },
     { "transform", "spot_place", translate = { 0, 2, 5 },
       { "light", "spot", type = "point", index = 1, color = { 1, 0.9, 0.7 }, intensity = 0.9, cells = { STAGE } } },

@@ -131,7 +131,8 @@ local function rugField(name)
 end
 
 -- Standing on a rug asks for its game; the outcome is kept for the level's script, "piano_result" or "lock_result".
--- A win is said on the screen for a few seconds, and "piano_won" or "lock_won" stays 1 from then on. The piano game
+-- A win is said on the screen for a few seconds, "piano_won" or "lock_won" stays 1 from then on, and the game offers to
+-- save, named after the room as the slot's name follows "mission_objective". The piano game
 -- stops the room's music as it opens and fades out what plays as it closes, and nothing starts it again, so the
 -- script plays the room's theme once the game has closed and its fade has run (a theme asked for while the music
 -- stops is dropped); the lock-pick game leaves the music playing, and asking again changes nothing.
@@ -157,6 +158,8 @@ return function(node)
     if won then
         yield_seconds(2.5)
         find_node("%s_result").activate = 0
+        yield_seconds(0.5)
+        save_game()
     end
 end
 ]], request, game, game, game, level, game)
@@ -181,6 +184,7 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.music_room_starts = gamestate.music_room_starts + 1
+    gamestate.mission_objective = 41
 end
 ]] },
     { "luaScript", "open_piano", script = launch(1, "piano") },
