@@ -242,6 +242,11 @@ end
 signAt("workshop", HALL, { { -5.95, 12, 3.2 }, { -5.95, 14, 3.2 }, { -5.95, 14, 3.7 }, { -5.95, 12, 3.7 } })
 signAt("path", HALL, { { 5.95, 16, 3.2 }, { 5.95, 14, 3.2 }, { 5.95, 14, 3.7 }, { 5.95, 16, 3.7 } })
 signAt("slide", SHED, { { 19.95, -1, 2.6 }, { 19.95, -3, 2.6 }, { 19.95, -3, 3.1 }, { 19.95, -1, 3.1 } })
+-- The save point by the pond: a low board on the stones at the water's edge, before the patch that makes the spot there
+-- the checkpoint, which the children walk through.
+sign("save", "Save")
+quad("sign_save", COURTYARD, { { -8.7, 2.8, 0.12 }, { -7.3, 2.8, 0.12 }, { -7.3, 2.8, 0.47 }, { -8.7, 2.8, 0.47 } }, nil,
+     { solid = false, light = { 1, 1, 1, 1 } })
 signAt("gate", COURTYARD, { { 1, -9.95, 3.3 }, { -1, -9.95, 3.3 }, { -1, -9.95, 3.8 }, { 1, -9.95, 3.8 } })
 for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94, 13.8, 3 }, { -5.94, 12.2, 3 } } },
                        { HALL, { { 5.94, 15.8, 0 }, { 5.94, 14.2, 0 }, { 5.94, 14.2, 3 }, { 5.94, 15.8, 3 } } },
@@ -539,10 +544,23 @@ end
     -- The crowd, behind a step on the east wall north of the shed.
     { "levelSwitch", "door_crowd", level = "levels/sample/crowd", location = "startspot" },
     doorstep("door_crowd", 11.7, 6, 0.6, 1.6),
-    -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
+    -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint, and the yard's save
+    -- point "yard_save" offers to save the game there each time the party steps on it, except where a game loaded
+    -- there, or restarted there, puts the party: the save point was restored.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
         collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
+    { "luaScript", "pond_save", script = [[
+return function(node)
+    local point = find_node("yard_save")
+    if point.restored == 1 then
+        point.restored = 0
+        return
+    end
+    yield_seconds(0.2)
+    save_game()
+end
+]] },
 
     { "levelSwitch", "door_rats", level = "levels/sample/rats", location = "startspot" },
     doorstep("door_rats", -11.7, -4.25, 0.6, 1.6),
@@ -572,6 +590,7 @@ end
         { "door_boat_step.touch", "door_boat.activate" },
         { "door_crowd_step.touch", "door_crowd.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
+        { "checkpoint_step.touch", "pond_save.run" },
         { "crate1.whack", "crate_blows.run" },
     },
 })
