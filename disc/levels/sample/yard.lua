@@ -242,11 +242,6 @@ end
 signAt("workshop", HALL, { { -5.95, 12, 3.2 }, { -5.95, 14, 3.2 }, { -5.95, 14, 3.7 }, { -5.95, 12, 3.7 } })
 signAt("path", HALL, { { 5.95, 16, 3.2 }, { 5.95, 14, 3.2 }, { 5.95, 14, 3.7 }, { 5.95, 16, 3.7 } })
 signAt("slide", SHED, { { 19.95, -1, 2.6 }, { 19.95, -3, 2.6 }, { 19.95, -3, 3.1 }, { 19.95, -1, 3.1 } })
--- The save point by the pond: a low board on the stones at the water's edge, before the patch that makes the spot there
--- the checkpoint, which the children walk through.
-sign("save", "Save")
-quad("sign_save", COURTYARD, { { -8.7, 2.8, 0.12 }, { -7.3, 2.8, 0.12 }, { -7.3, 2.8, 0.47 }, { -8.7, 2.8, 0.47 } }, nil,
-     { solid = false, light = { 1, 1, 1, 1 } })
 signAt("gate", COURTYARD, { { 1, -9.95, 3.3 }, { -1, -9.95, 3.3 }, { -1, -9.95, 3.8 }, { 1, -9.95, 3.8 } })
 for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94, 13.8, 3 }, { -5.94, 12.2, 3 } } },
                        { HALL, { { 5.94, 15.8, 0 }, { 5.94, 14.2, 0 }, { 5.94, 14.2, 3 }, { 5.94, 15.8, 3 } } },
