@@ -61,7 +61,7 @@ local RESULT_SECONDS = 4
 --- The nodes that end the battle: "boss_beaten", run by the boss's defeat, sets the game state "NAME_beaten" for good,
 --- says so in the help text "NAME_won" (lua/arenas) and then offers to save the game there; "beaten_note" shows the
 --- help text "NAME_again" when the arena is entered once it has been won.
-function arena.outcome(name)
+local function outcome(name)
     return {
         {"helpnode", "result_won", help = name .. "_won"},
         {"helpnode", "beaten_note", help = name .. "_again"},
@@ -82,7 +82,7 @@ end
 --- the slot's name follows "mission_objective" (`place`, a threshold of the names in lua/strings). A game that has not
 --- come through the yard, one started here by name, has the glove that the battle needs. An arena that has been won
 --- says so and runs nothing of its own: no boss comes, and the way out leads back to the yard.
-function arena.entry(name, place)
+local function entry(name, place)
     return string.format([[
     gamestate.mission_objective = %d
     if gamestate.yard_starts == 0 and gamestate.bopper_equipped ~= 1 then
@@ -150,14 +150,14 @@ end
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
-    local entry = ""
+    local prologue = ""
     if spec.place then
-        for _, node in ipairs(arena.outcome(spec.name)) do graph[#graph + 1] = node end
-        entry = arena.entry(spec.name, spec.place)
+        for _, node in ipairs(outcome(spec.name)) do graph[#graph + 1] = node end
+        prologue = entry(spec.name, spec.place)
     end
     if spec.place or spec.start then
         graph[#graph + 1] = {"luaScript", "on_start", run = true,
-                             script = "return function(node)\n" .. entry .. (spec.start or "") .. "\nend\n"}
+                             script = "return function(node)\n" .. prologue .. (spec.start or "") .. "\nend\n"}
     end
     file:graph(require("sounds").doors(graph))
     if spec.mission then
