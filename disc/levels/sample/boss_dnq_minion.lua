@@ -9,7 +9,7 @@ for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0
     local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
     arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = {"A Henchwoman",
         "Lead with Tobrek (X) and his glove. She throws, then stands gloating: punch her then. After two punches " ..
-        "she runs off to another place; follow her."},
+        "she runs off to another place; follow her. Six punches beat her."},
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {6, 4, 0}, cells = {ROOM}},

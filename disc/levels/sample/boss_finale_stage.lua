@@ -40,9 +40,9 @@ for mark = 1, 7 do
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Stage",
-    "Lead with Tobrek (X) and his glove. Punch the henchman with the certificate while he poses, and Grusk " ..
-    "each time he peeks from the trap door on the right. The certificate burns down; when it is gone, the show " ..
-    "is over."}
+    "Lead with Tobrek (X) and his glove. Punch Grusk when he peeks from the right trap door: each blow " ..
+    "burns a piece of the certificate, and six end the show. A punch at the henchman posing with it burns " ..
+    "one piece too."}
 -- The battle, unless it was won before: the cast comes on, and when the boss's health is gone Grusk stops coming.
 local start = [[    if find_node("stage_won").output == 1 then return end
     gamestate.finale_boss_full = 6

@@ -442,7 +442,8 @@ for part, look in pairs(PARTS) do
     local steps = { { "rect", box = { 1, 1, 126, 158 }, radius = 10, color = PAPER },
                     { "rect", box = { 1, 1, 126, 158 }, radius = 10, outline = 3, color = { 0.45, 0.3, 0.12 } } }
     for _, step in ipairs(partDrawing(look[2])) do steps[#steps + 1] = step end
-    steps[#steps + 1] = { "text", text = look[1], size = 16, face = "serif_bold", at = { 64, 130 }, color = INK }
+    steps[#steps + 1] = { "text", text = look[1], size = 16, face = "serif_bold", at = { 64, 124 }, color = INK }
+    steps[#steps + 1] = { "text", text = "A: take it", size = 12, face = "sans_bold", at = { 64, 146 }, color = INK }
     picture(textures .. "pickup_" .. part .. ".tif", 128, 160, steps)
     panel("menus/pickup/fx_" .. part, "above",
           { platform("card", textures .. "pickup_" .. part .. ".tif", 1.2, 1.5, 2.4, 3.0) })
