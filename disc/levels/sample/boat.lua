@@ -118,12 +118,9 @@ end
 return function(node)
     gamestate.boat_starts = gamestate.boat_starts + 1
     -- The HUD's counter shows the rounds still to come.
-    gamestate.icounter_mission_launcher = 0
-    gamestate.icounter_mission_launcher = 4
-    gamestate.ratcounter = 0
     for round, names in ipairs(rounds) do
         gamestate.completed_round = round - 1
-        gamestate.ratcounter = round - 1
+        show_count(4, round - 1)
         local generators = {}
         for i, name in ipairs(names) do
             generators[i] = find_node(name)
@@ -137,7 +134,7 @@ return function(node)
             end
         until beaten(generators)
     end
-    gamestate.ratcounter = #rounds
+    show_count(4, #rounds)
     gamestate.mini_mission_score = 11
 end
 ]] },

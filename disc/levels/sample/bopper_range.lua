@@ -33,13 +33,15 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     -- has taken his last bow.
     { "luaScript", "hits", run = true, script = [[
 return function(node)
-    gamestate.icounter_mission_launcher = 0
-    gamestate.icounter_mission_launcher = 3
-    gamestate.ratcounter = 0
+    local hits = 0
+    show_count(3, hits)
     repeat
         yield_seconds(0.2)
-        gamestate.ratcounter = math.min(gamestate.mini_mission_score, 9)
-    until gamestate.mini_mission_score >= 9
+        if math.min(gamestate.mini_mission_score, 9) ~= hits then
+            hits = math.min(gamestate.mini_mission_score, 9)
+            show_count(3, hits)
+        end
+    until hits == 9
 end
 ]] },
 })

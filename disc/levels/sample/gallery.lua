@@ -152,17 +152,19 @@ end
 return function(node)
     gamestate.gallery_starts = gamestate.gallery_starts + 1
     -- The HUD's counter shows how many of the cast are still up.
-    gamestate.icounter_mission_launcher = 0
-    gamestate.icounter_mission_launcher = 2
-    gamestate.ratcounter = 0
+    local counted = 0
+    show_count(2, counted)
     repeat
         yield_seconds(0.25)
         if gamestate.mini_mission_score == 5 then
             gamestate.icounter_mission_launcher = 0
             return
         end
-        gamestate.ratcounter = down()
-    until down() == #cast
+        if down() ~= counted then
+            counted = down()
+            show_count(2, counted)
+        end
+    until counted == #cast
     gamestate.mini_mission_score = 11
 end
 ]] },

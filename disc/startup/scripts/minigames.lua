@@ -101,3 +101,11 @@ for game, lines in pairs(GOALS) do
         justification = 2,
     }
 end
+
+--- Shows `count` on the HUD's item counter of `mission` (an entry of icounter_mission_launcher): the counter starts
+--- again, so that it flies in with the new count even where a pause has flown it off, and stops once nothing is left.
+function show_count(mission, count)
+    gamestate.icounter_mission_launcher = 0
+    gamestate.icounter_mission_launcher = mission
+    gamestate.ratcounter = count
+end
