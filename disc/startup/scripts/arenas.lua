@@ -14,12 +14,14 @@ local BOSSES = {
     boss_dnq2_minion = "The henchwoman is",
     boss_dnq_pair = "The henchwomen are",
     boss_grusk_wedding = "Grusk is",
-    boss_finale_stage = "The show is over! Grusk is",
+    boss_finale_stage = "Grusk is",
 }
+-- What the win says before it.
+local OPENING = { boss_finale_stage = "The show is over! " }
 local place = { left = 0.12, top = 0.36, right = 0.88, bottom = 0.56 }
 for arena, who in pairs(BOSSES) do
-    helptext.generic[arena .. "_won"] = { text = who .. " beaten!<br>You won the battle.", textPos = place,
-                                          justification = 2 }
+    helptext.generic[arena .. "_won"] = { text = (OPENING[arena] or "") .. who .. " beaten!<br>You won the battle.",
+                                          textPos = place, justification = 2 }
     helptext.generic[arena .. "_again"] = {
         text = who .. " beaten already.<br>The door behind you leads back to the yard.", textPos = place,
         justification = 2 }
