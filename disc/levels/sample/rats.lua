@@ -2,13 +2,15 @@
 -- Three rats run off to a hole when a child comes near; the cellar rat bites her instead. A step at the door in the
 -- south wall leads back to the yard.
 local room = require "room"
+local goal = require "goal"
 
 local file = disc.resources("levels/sample/rats_german.res")
 local level = "levels/sample/rats"
 
 local KITCHEN = 0
--- High enough for the player camera to look down on a jumping child from above and behind her.
-local X0, Y0, WIDTH, DEPTH, HEIGHT = -8, -6, 16, 12, 5
+-- High enough for the player camera to look down on a jumping child from above and behind her, and so large that a
+-- child who runs four seconds from the start, towards the camera too, never squeezes it against a wall.
+local X0, Y0, WIDTH, DEPTH, HEIGHT = -12, -20, 24, 32, 5
 local X1 = X0 + WIDTH
 -- Path points lie at a rat's middle, above the floor.
 local RAT_Z = 0.2
@@ -78,6 +80,7 @@ local graph = { name = level .. "/graph", sourceName = level,
       { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "rats/door_yard_step",
           surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" },
                          inward = true } } } } },
+    goal.nodes("rats"),
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.rats_starts = gamestate.rats_starts + 1
@@ -95,4 +98,5 @@ room.level(file, { name = level, graph = level .. "/graph", meshes = meshes,
                      { X0 + 0.2, Y0 + DEPTH - 0.2, 0 } } } })
 
 require "mission".write(file, "rats", "The Kitchen",
-    "Chase the rats back into their holes, and mind the cellar rat: it bites.")
+    "Walk up to the kitchen rats and they run back into their holes; there is nothing to win. Keep away " ..
+    "from the cellar rat: it bites. The door in the south wall leads back to the yard.")
