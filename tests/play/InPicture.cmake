@@ -14,7 +14,8 @@
 # room by then, the mat showed in at least two of the pictures taken in the room, the children leant no more than the
 # room's bound, and Maren was always drawn longer than a child seen from straight above: her feet and the top of her
 # head at least SHORTEST pixels apart whenever both are in the picture.
-#   cmake -DPROGRAM=... -DSEEN=... -DDISC=... -DWORK=... [-DPART=away] -P InPicture.cmake
+# ROOMS, where given, walks only those of the rooms below.
+#   cmake -DPROGRAM=... -DSEEN=... -DDISC=... -DWORK=... [-DPART=away] [-DROOMS=level;...] -P InPicture.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
@@ -131,6 +132,10 @@ set(stuck "")
 foreach(room IN LISTS rooms)
     string(REPLACE "|" ";" fields "${room}")
     list(GET fields 0 level)
+    list(FIND ROOMS ${level} listed)
+    if(DEFINED ROOMS AND listed EQUAL -1)
+        continue()
+    endif()
     list(GET fields 1 frames)
     list(GET fields 2 bound)
     set(folder ${WORK}/${level})

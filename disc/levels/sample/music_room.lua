@@ -196,7 +196,8 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     -- the picture; the far end of the door's mat before it, a child walking to the door, the piano, the strongbox and
     -- their rugs stay in it.
     { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 2.2 }, rotate = { 1.29, 0, 0 },
-      { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.4, cells = { ROOM } } },
+      { "camera", "music_room_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.4,
+        cells = { ROOM }, custom = { wendleCamZOffset = 0.3 } } },
     { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
     { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },
       { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },

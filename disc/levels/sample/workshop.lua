@@ -122,7 +122,7 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.45}, intensity = 0.5},
     {"transform", "lamp_place", translate = {0, 0, HEIGHT - 0.5},
      {"light", "lamp", type = "point", index = 1, color = {1, 0.85, 0.6}, intensity = 0.8, cells = {ROOM}}},
-    {"playerLocation", "startspot", localPosition = {0, -5, 0}, cells = {ROOM}},
+    {"playerLocation", "startspot", localPosition = {0, -4.3, 0}, cells = {ROOM}},
     -- Places to try the inventions from: before the dummy, before the left board, and back from the right one.
     {"playerLocation", "bydummy", localPosition = {-5.5, -0.2, 0}, cells = {ROOM}},
     {"playerLocation", "byboard", localPosition = {-4, 5.4, 0}, cells = {ROOM}},
@@ -132,7 +132,7 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     -- little over her head, so that it looks down on the room only a little: the children stand upright wherever they
     -- are in the picture.
     {"transform", "view_place", translate = {0, -y + 0.5, 1.8}, rotate = {0.95, 0, 0},
-     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.6, cells = {ROOM},
+     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.68, cells = {ROOM},
       custom = {wendleCamZOffset = 0.3}}},
 
     placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
