@@ -216,7 +216,8 @@ void ResourceFileImp::finishLoad() {
         verifyAndSpecVersions(name, &header);
     checkMetaData(name, header, metaData());
     applyAbsoluteFixups(&metaData(), data.base(), audioBlock ? audioBlock->address : 0);
-    checkIndex(name, header, data.base());  // last, because a damaged fix-up can change the index
+    checkIndex(name, header, data.base());  // after the fix-ups, because a damaged fix-up can change the index
+    checkRecords(name, header, metaData(), data.base());
 
     status = Status::Loaded;
     if (!isFirstLoad)

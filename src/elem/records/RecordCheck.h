@@ -1,0 +1,81 @@
+// The range checks that every record of a resource file passes when the file is loaded, so that nothing that reads
+// the record later can leave the file, whatever its bytes. Each record type registers its check beside its layout.
+#pragma once
+
+#include "elem/records/Fields.h"
+#include "elem/records/TypeCode.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plim {
+
+/// The resources section of one loaded file. It answers whether something lies inside the file without following
+/// any reference that does not.
+class FileExtent {
+public:
+    FileExtent(const void* start, std::size_t size) : start(static_cast<const std::byte*>(start)), size(size) {}
+
+    /// Whether the `length` bytes at `offset` from the start of the file lie inside it.
+    bool holdsRange(std::int64_t offset, std::size_t length) const {
+        return offset >= 0 && static_cast<std::uint64_t>(offset) <= size && length <= size - offset;
+    }
+    /// Whether the `length` bytes at `at` lie inside the file.
+    bool holds(const void* at, std::size_t length) const { return holdsRange(offsetOf(at), length); }
+    template <typename T>
+    bool holds(const T* object) const {
+        return holds(object, sizeof(T));
+    }
+
+    /// A present reference whose target lies inside the file.
+    template <typename T>
+    bool holdsTarget(const RelPtr<T>& reference) const {
+        return reference && holds(reference.from(&reference));
+    }
+    /// An absent reference, or one whose target lies inside the file.
+    template <typename T>
+    bool holdsOptional(const RelPtr<T>& reference) const {
+        return !reference || holds(reference.from(&reference));
+    }
+
+    /// The `count` elements at `list` lie inside the file; an empty list may be absent.
+    template <typename T>
+    bool holdsList(const RelPtr<T>& list, std::int64_t count) const {
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        return list && static_cast<std::uint64_t>(count) <= size / sizeof(T) &&
+               holds(list.from(&list), static_cast<std::size_t>(count) * sizeof(T));
+    }
+
+    /// A present name that ends inside the file.
+    bool holdsString(const RelPtr<char>& text) const;
+    /// An absent name, or one that ends inside the file.
+    bool holdsOptionalString(const RelPtr<char>& text) const { return !text || holdsString(text); }
+    /// A name at `text` that ends inside the file.
+    bool holdsString(const char* text) const;
+
+    /// The distance of `at` from the start of the file, which may lie outside it.
+    std::int64_t offsetOf(const void* at) const {
+        return reinterpret_cast<std::intptr_t>(at) - reinterpret_cast<std::intptr_t>(start);
+    }
+
+private:
+    const std::byte* start;
+    std::size_t size;
+};
+
+/// Whether the record at `record`, `size` bytes long by the file's own account, stays inside `file` in every
+/// reference, offset, count and name that its readers follow. The record itself lies inside the file.
+using RecordCheck = bool (*)(const FileExtent& file, const void* record, std::uint32_t size);
+
+/// Registers the check of one record type, from the static initialisation of the unit that holds the layout.
+struct RecordCheckRegistration {
+    RecordCheckRegistration(TypeCode code, RecordCheck check);
+};
+
+/// Runs the check of the record's type; a type without one passes.
+bool checkRecord(TypeCode code, const FileExtent& file, const void* record, std::uint32_t size);
+
+}  // namespace plim
