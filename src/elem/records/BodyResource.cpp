@@ -1,5 +1,9 @@
 #include "elem/records/BodyResource.h"
 
+#include "elem/records/GameShaderResource.h"
+#include "elem/records/RecordCheck.h"
+#include "elem/records/SkHeader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +25,28 @@ float undoScale(float scale) {
     return scale != 0 ? 1 / scale : 1;
 }
 
+template <typename Record>
+bool namesAreWithin(std::span<const Record> records, const FileExtent& file) {
+    return std::ranges::all_of(records, [&](const Record& record) { return file.holdsString(record.name.get()); });
+}
+
+/// Every entry leads to a curve; a list has no room for one that is missing.
+bool curvesAreWithin(const RelPtr<const RelPtr<const PackedCurveData>>& list, std::uint32_t count,
+                     const FileExtent& file) {
+    return file.holdsList(list, count) && std::ranges::all_of(list.span(count), [&](const auto& curve) {
+               return file.holdsTarget(curve) && curve->isWithin(file);
+           });
+}
+
+template <typename Record>
+bool checkAs(const FileExtent& file, const void* record, std::uint32_t) {
+    return static_cast<const Record*>(record)->isWithin(file);
+}
+
+const RecordCheckRegistration s_bodyCheck(BodyResource::kTypeCode, checkAs<BodyResource>);
+const RecordCheckRegistration s_meshCheck(BodyMeshResource::kTypeCode, checkAs<BodyMeshResource>);
+const RecordCheckRegistration s_animCheck(BodyAnimResource::kTypeCode, checkAs<BodyAnimResource>);
+
 }  // namespace
 
 void Channels::evaluate(const PackedCurveData& curve, float seconds, std::uint16_t* hint) {
@@ -36,6 +62,31 @@ bool BodyMeshResource::verifyAlignment() const {
         return isAligned(primitive.displayList.get(), kDisplayListAlignment) &&
                isAligned(primitive.skin.get(), kSkinAlignment);
     });
+}
+
+bool BodyPrimitive::isWithin(const FileExtent& file) const {
+    return file.holdsList(skinBones, skinMatrixCount) && (!skin || skin->isWithin(file)) &&
+           (!material || material->isWithin(file));
+}
+
+bool BodyMeshResource::isWithin(const FileExtent& file) const {
+    return file.holds(this) && file.holdsList(primitiveList, primitiveCount) &&
+           std::ranges::all_of(primitives(), [&](const BodyPrimitive& primitive) { return primitive.isWithin(file); });
+}
+
+bool BodyResource::isWithin(const FileExtent& file) const {
+    if (!file.holds(this) || !file.holdsList(boneList, boneCount) || !file.holdsList(markerList, markerCount) ||
+        !file.holdsList(lodList, lodCount))
+        return false;
+    const BoneMarkerData* const root = rootMotionMarker.get();
+    return namesAreWithin<BoneData>(bones(), file) && namesAreWithin(markers(), file) &&
+           (!root || (file.holds(root) && file.holdsString(root->name.get()))) &&
+           std::ranges::all_of(lodList.span(lodCount), [&](const auto& mesh) { return !mesh || mesh->isWithin(file); });
+}
+
+bool BodyAnimResource::isWithin(const FileExtent& file) const {
+    return file.holds(this) && curvesAreWithin(boneCurveList, boneCurveCount, file) &&
+           curvesAreWithin(markerCurveList, markerCurveCount, file);
 }
 
 const BoneData* BodyResource::findBone(const char* name) const {

@@ -12,6 +12,7 @@
 namespace plim {
 
 struct GameShaderResource;
+class FileExtent;
 
 /// Record "rdms": one level of detail.
 struct RenderMeshResource {
@@ -19,6 +20,9 @@ struct RenderMeshResource {
 
     RelPtr<GameShaderResource> material;  ///< may be none
     MeshPrimitive geometry;               ///< has nothing to draw when its vertex count is 0
+
+    /// Whether the material and the geometry lie in `file`.
+    bool isWithin(const FileExtent& file) const;
 };
 static_assert(sizeof(RenderMeshResource) == 56);
 
@@ -41,6 +45,9 @@ struct RenderMeshData {
     RelPtr<Be<CellID>> cells;
     Be<std::int32_t> lodCount;
     RelPtr<RenderMeshLod> lods;  ///< finest first
+
+    /// Whether the cells and the meshes of every level lie in `file`.
+    bool isWithin(const FileExtent& file) const;
 };
 static_assert(sizeof(RenderMeshData) == 44);
 
