@@ -34,13 +34,13 @@ bool namesAreWithin(std::span<const Record> records, const FileExtent& file) {
 bool curvesAreWithin(const RelPtr<const RelPtr<const PackedCurveData>>& list, std::uint32_t count,
                      const FileExtent& file) {
     return file.holdsList(list, count) && std::ranges::all_of(list.span(count), [&](const auto& curve) {
-               return file.holdsTarget(curve) && curve->isWithin(file);
+               return file.holdsTarget(curve) && curve->liesIn(file);
            });
 }
 
 template <typename Record>
 bool checkAs(const FileExtent& file, const void* record, std::uint32_t) {
-    return static_cast<const Record*>(record)->isWithin(file);
+    return static_cast<const Record*>(record)->liesIn(file);
 }
 
 const RecordCheckRegistration s_bodyCheck(BodyResource::kTypeCode, checkAs<BodyResource>);
@@ -64,27 +64,27 @@ bool BodyMeshResource::verifyAlignment() const {
     });
 }
 
-bool BodyPrimitive::isWithin(const FileExtent& file) const {
-    return file.holdsList(skinBones, skinMatrixCount) && (!skin || skin->isWithin(file)) &&
-           (!material || material->isWithin(file));
+bool BodyPrimitive::liesIn(const FileExtent& file) const {
+    return file.holdsList(skinBones, skinMatrixCount) && (!skin || skin->liesIn(file)) &&
+           holdsOptionalRecord(file, material);
 }
 
-bool BodyMeshResource::isWithin(const FileExtent& file) const {
+bool BodyMeshResource::liesIn(const FileExtent& file) const {
     return file.holds(this) && file.holdsList(primitiveList, primitiveCount) &&
-           std::ranges::all_of(primitives(), [&](const BodyPrimitive& primitive) { return primitive.isWithin(file); });
+           std::ranges::all_of(primitives(), [&](const BodyPrimitive& primitive) { return primitive.liesIn(file); });
 }
 
-bool BodyResource::isWithin(const FileExtent& file) const {
+bool BodyResource::liesIn(const FileExtent& file) const {
     if (!file.holds(this) || !file.holdsList(boneList, boneCount) || !file.holdsList(markerList, markerCount) ||
         !file.holdsList(lodList, lodCount))
         return false;
     const BoneMarkerData* const root = rootMotionMarker.get();
     return namesAreWithin<BoneData>(bones(), file) && namesAreWithin(markers(), file) &&
            (!root || (file.holds(root) && file.holdsString(root->name.get()))) &&
-           std::ranges::all_of(lodList.span(lodCount), [&](const auto& mesh) { return !mesh || mesh->isWithin(file); });
+           std::ranges::all_of(lodList.span(lodCount), [&](const auto& mesh) { return !mesh || mesh->liesIn(file); });
 }
 
-bool BodyAnimResource::isWithin(const FileExtent& file) const {
+bool BodyAnimResource::liesIn(const FileExtent& file) const {
     return file.holds(this) && curvesAreWithin(boneCurveList, boneCurveCount, file) &&
            curvesAreWithin(markerCurveList, markerCurveCount, file);
 }

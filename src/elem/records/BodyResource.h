@@ -72,7 +72,7 @@ struct BodyPrimitive {
 
     auto bones() const { return skinBones.span(skinMatrixCount); }
     /// Whether its bone list, its skin and its material lie in `file`.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyPrimitive) == 40);
 
@@ -88,7 +88,7 @@ struct BodyMeshResource {
     std::span<const BodyPrimitive> primitives() const { return primitiveList.span(primitiveCount); }
     bool verifyAlignment() const;
     /// Whether the mesh and everything that drawing it reads lie in `file`.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyMeshResource) == 12);
 
@@ -115,7 +115,7 @@ struct BodyResource {
     const BoneData* findBone(const char* name) const;
     const BoneMarkerData* findMarker(const char* name) const;
     /// Whether the bones, the markers and their names, and the meshes of every level lie in `file`.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyResource) == 28);
 
@@ -140,7 +140,7 @@ struct BodyAnimResource {
     CurveList boneCurves() const { return boneCurveList.span(boneCurveCount); }
     CurveList markerCurves() const { return markerCurveList.span(markerCurveCount); }
     /// Whether both lists, every curve and every curve's name lie in `file`.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyAnimResource) == 20);
 

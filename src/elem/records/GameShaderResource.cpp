@@ -37,7 +37,7 @@ void referTo(GameShaderTexture& texture, const void* target, std::int32_t farKin
 }
 
 bool checkMaterial(const FileExtent& file, const void* record, std::uint32_t) {
-    return static_cast<const GameShaderResource*>(record)->isWithin(file);
+    return static_cast<const GameShaderResource*>(record)->liesIn(file);
 }
 
 const RecordCheckRegistration s_check(GameShaderResource::kTypeCode, checkMaterial);
@@ -83,17 +83,17 @@ std::size_t GameShaderResource::usedSize() const {
     return offsetof(GameShaderResource, textureSlots) + textures().size_bytes();
 }
 
-bool GameShaderTexture::isWithin(const FileExtent& file) const {
+bool GameShaderTexture::liesIn(const FileExtent& file) const {
     if (isFar(*this))
         return false;
     if (!reference)
         return true;
-    return isByName(*this) ? file.holdsString(static_cast<const char*>(reference.get())) : surface()->isWithin(file);
+    return isByName(*this) ? file.holdsString(static_cast<const char*>(reference.get())) : surface()->liesIn(file);
 }
 
-bool GameShaderResource::isWithin(const FileExtent& file) const {
+bool GameShaderResource::liesIn(const FileExtent& file) const {
     return file.holds(this, offsetof(GameShaderResource, textureSlots)) && file.holds(this, usedSize()) &&
-           std::ranges::all_of(textures(), [&](const GameShaderTexture& texture) { return texture.isWithin(file); });
+           std::ranges::all_of(textures(), [&](const GameShaderTexture& texture) { return texture.liesIn(file); });
 }
 
 }  // namespace plim

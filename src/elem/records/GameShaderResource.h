@@ -90,7 +90,7 @@ struct GameShaderTexture {
     void pointAt(SurfaceResource* target);
     /// Whether the surface or the name that it refers to lies in `file`. A reference that would lead out of the
     /// file's block does not.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(GameShaderTexture) == 120);
 
@@ -127,7 +127,7 @@ struct GameShaderResource {
     /// The bytes up to the end of the last texture in use.
     std::size_t usedSize() const;
     /// Whether the textures in use, and what they refer to, lie in `file`.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(GameShaderResource) == 576);
 

@@ -76,7 +76,7 @@ bool MeshPrimitive::isPlain() const {
     return !drawsVertices;
 }
 
-bool MeshPrimitive::isWithin(const FileExtent& file) const {
+bool MeshPrimitive::liesIn(const FileExtent& file) const {
     if (!file.holds(this))
         return false;
     if (const GameCubeDisplayList* arrays = listArrays(*this)) {

@@ -69,7 +69,7 @@ struct MeshPrimitive {
     bool isPlain() const;
     /// Whether what a draw of the rigid mesh reads lies in `file`: its display list and the array elements that the
     /// list selects, and the indices and vertices of a plain mesh.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(MeshPrimitive) == 52);
 

@@ -73,7 +73,7 @@ void PackedCurveData::eval(float ticks, float scale, std::uint16_t* hint, float*
     }
 }
 
-bool PackedCurveData::isWithin(const FileExtent& file) const {
+bool PackedCurveData::liesIn(const FileExtent& file) const {
     if (!file.holds(this) || !file.holdsString(name.get()))
         return false;
     std::size_t values = staticCount();

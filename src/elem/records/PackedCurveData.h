@@ -36,7 +36,7 @@ struct PackedCurveData {
     /// The first segment that ends at or after that time, or else the last.
     int findSegment(std::uint16_t tick) const;
     /// Whether the name and every value that `eval` reads lie in `file`: the curve's layout agrees with its mask.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 
 private:
     int layoutField(int field) const { return layout >> 4 * field & 0xF; }

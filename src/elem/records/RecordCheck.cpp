@@ -16,10 +16,6 @@ Checks& checks() {
 
 }  // namespace
 
-bool FileExtent::holdsString(const RelPtr<char>& text) const {
-    return text && holdsString(text.from(&text));
-}
-
 bool FileExtent::holdsString(const char* text) const {
     if (!holds(text, 1))
         return false;

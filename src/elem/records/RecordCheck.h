@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace plim {
 
@@ -50,9 +51,15 @@ public:
     }
 
     /// A present name that ends inside the file.
-    bool holdsString(const RelPtr<char>& text) const;
+    template <typename Char>
+    bool holdsString(const RelPtr<Char>& text) const {
+        return text && holdsString(static_cast<const char*>(text.from(&text)));
+    }
     /// An absent name, or one that ends inside the file.
-    bool holdsOptionalString(const RelPtr<char>& text) const { return !text || holdsString(text); }
+    template <typename Char>
+    bool holdsOptionalString(const RelPtr<Char>& text) const {
+        return !text || holdsString(text);
+    }
     /// A name at `text` that ends inside the file.
     bool holdsString(const char* text) const;
 
@@ -77,5 +84,17 @@ struct RecordCheckRegistration {
 
 /// Runs the check of the record's type; a type without one passes.
 bool checkRecord(TypeCode code, const FileExtent& file, const void* record, std::uint32_t size);
+
+/// A present reference to a record that lies inside the file and passes the check of its type.
+template <typename T>
+bool holdsRecord(const FileExtent& file, const RelPtr<T>& reference) {
+    using Record = std::remove_const_t<T>;
+    return file.holdsTarget(reference) && checkRecord(Record::kTypeCode, file, reference.get(), sizeof(Record));
+}
+/// An absent reference, or one to a record that passes the check of its type.
+template <typename T>
+bool holdsOptionalRecord(const FileExtent& file, const RelPtr<T>& reference) {
+    return !reference || holdsRecord(file, reference);
+}
 
 }  // namespace plim

@@ -9,21 +9,21 @@ namespace plim {
 namespace {
 
 bool checkMesh(const FileExtent& file, const void* record, std::uint32_t) {
-    return static_cast<const RenderMeshResource*>(record)->isWithin(file);
+    return static_cast<const RenderMeshResource*>(record)->liesIn(file);
 }
 
 const RecordCheckRegistration s_check(RenderMeshResource::kTypeCode, checkMesh);
 
 }  // namespace
 
-bool RenderMeshResource::isWithin(const FileExtent& file) const {
-    return file.holds(this) && (!material || material->isWithin(file)) && geometry.isWithin(file);
+bool RenderMeshResource::liesIn(const FileExtent& file) const {
+    return file.holds(this) && holdsOptionalRecord(file, material) && geometry.liesIn(file);
 }
 
-bool RenderMeshData::isWithin(const FileExtent& file) const {
-    return file.holds(this) && file.holdsList(cells, cellCount) && file.holdsList(lods, lodCount) &&
+bool RenderMeshData::liesIn(const FileExtent& file) const {
+    return file.holds(this) && file.holdsList(cells, std::max(cellCount.get(), 0)) && file.holdsList(lods, lodCount) &&
            std::ranges::all_of(lods.span(lodCount),
-                               [&](const RenderMeshLod& lod) { return !lod.mesh || lod.mesh->isWithin(file); });
+                               [&file](const RenderMeshLod& lod) { return holdsOptionalRecord(file, lod.mesh); });
 }
 
 }  // namespace plim

@@ -11,8 +11,9 @@
 
 namespace plim {
 
-struct GameShaderResource;
 class FileExtent;
+
+struct GameShaderResource;
 
 /// Record "rdms": one level of detail.
 struct RenderMeshResource {
@@ -22,7 +23,7 @@ struct RenderMeshResource {
     MeshPrimitive geometry;               ///< has nothing to draw when its vertex count is 0
 
     /// Whether the material and the geometry lie in `file`.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(RenderMeshResource) == 56);
 
@@ -46,8 +47,8 @@ struct RenderMeshData {
     Be<std::int32_t> lodCount;
     RelPtr<RenderMeshLod> lods;  ///< finest first
 
-    /// Whether the cells and the meshes of every level lie in `file`.
-    bool isWithin(const FileExtent& file) const;
+    /// Whether the cells and levels of detail lie inside `file`, each level's mesh a record that passes its check.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(RenderMeshData) == 44);
 

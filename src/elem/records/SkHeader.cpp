@@ -31,7 +31,7 @@ bool holdsShares(const FileExtent& file, const SkAccumulatedGroup& group) {
 
 }  // namespace
 
-bool SkHeader::isWithin(const FileExtent& file) const {
+bool SkHeader::liesIn(const FileExtent& file) const {
     if (!file.holds(this) || !holdsGroups(file, singleGroups, singleGroupCount) ||
         !holdsGroups(file, pairGroups, pairGroupCount) || !holdsGroups(file, accumulatedGroups, accumulatedGroupCount))
         return false;

@@ -86,7 +86,7 @@ struct SkHeader {
 
     /// Whether the groups, the vertices that they skin, the texture coordinates and the display list lie in `file`,
     /// and the list's indices within the vertices.
-    bool isWithin(const FileExtent& file) const;
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(SkHeader) == 52);
 

@@ -15,7 +15,7 @@ namespace {
 constexpr std::int64_t kPaletteSize = 256;
 
 bool checkSurface(const FileExtent& file, const void* record, std::uint32_t) {
-    return static_cast<const SurfaceResource*>(record)->isWithin(file);
+    return static_cast<const SurfaceResource*>(record)->liesIn(file);
 }
 
 const RecordCheckRegistration s_check(SurfaceResource::kTypeCode, checkSurface);
@@ -46,7 +46,7 @@ PaletteFormat getGCTlutFormat(PaletteEncoding encoding) {
     }
 }
 
-bool SurfaceResource::isWithin(const FileExtent& file) const {
+bool SurfaceResource::liesIn(const FileExtent& file) const {
     if (!file.holds(this))
         return false;
     const SurfacePalette* const colors = palette.get();
