@@ -5,8 +5,6 @@
 
 namespace plim {
 
-class FileExtent;
-
 struct BodyNodeData : LocatorNodeData {
     static constexpr int kAnimCount = 8;
 
@@ -17,8 +15,6 @@ struct BodyNodeData : LocatorNodeData {
     /// A name that is not given is empty.
     const char* getBodyName() const { return bodyName ? bodyName.get() : ""; }
     const char* getAnimName(int index) const { return animNames && animNames[index] ? animNames[index].get() : ""; }
-    /// Whether the record, the list of animation names and every name that is given lie in `file`.
-    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyNodeData) == 52);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace plim {
 namespace {
@@ -75,7 +76,10 @@ bool BodyMeshResource::liesIn(const FileExtent& file) const {
 }
 
 bool BodyResource::liesIn(const FileExtent& file) const {
-    if (!file.holds(this) || !file.holdsList(boneList, boneCount) || !file.holdsList(markerList, markerCount) ||
+    // An animation binds its curves to bones and markers by 16-bit indices.
+    constexpr std::uint32_t kMostTargets = std::numeric_limits<std::int16_t>::max();
+    if (!file.holds(this) || boneCount > kMostTargets || markerCount > kMostTargets ||
+        !file.holdsList(boneList, boneCount) || !file.holdsList(markerList, markerCount) ||
         !file.holdsList(lodList, lodCount))
         return false;
     const BoneMarkerData* const root = rootMotionMarker.get();
