@@ -21,6 +21,9 @@ struct RenderMeshResource {
 
     RelPtr<GameShaderResource> material;  ///< may be none
     MeshPrimitive geometry;               ///< has nothing to draw when its vertex count is 0
+
+    /// Whether the material and the geometry lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(RenderMeshResource) == 56);
 
