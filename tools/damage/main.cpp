@@ -1,10 +1,10 @@
 // Damages disc files and starts the game on each damaged copy: every start has to end in order or with the game's
 // fatal message, never by a signal, a sanitizer's report or a hang.
 //
-//   damage --program PROGRAM --disc DISC --work FOLDER --level LEVEL [--drive SCRIPT] [--cases N] [--frames F]
+//   damage --program PROGRAM --disc DISC --work FOLDER [--level LEVEL] [--drive SCRIPT] [--cases N] [--frames F]
 //          [--seconds S] FILE...
 //
-// FILE names a resource file of DISC that LEVEL reads. For each, N copies (60 unless given) are made, each with one
+// FILE names a file of DISC that LEVEL reads, or the start of the game without a level. For each, N copies (60 unless given) are made, each with one
 // byte changed, one bit flipped or the file cut short, mostly in words that look like references within the file. A
 // copy in turn stands in for the file in a mirror of the disc under FOLDER, and the game runs LEVEL under the drive
 // script SCRIPT, or for F frames (200) without one, for at most S seconds (60). A drive script that fails on a damaged
@@ -213,7 +213,10 @@ private:
         const int errors = open((work / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(quiet, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
-        execl(options.program.c_str(), options.program.c_str(), options.level.c_str(), nullptr);
+        if (options.level.empty())
+            execl(options.program.c_str(), options.program.c_str(), nullptr);
+        else
+            execl(options.program.c_str(), options.program.c_str(), options.level.c_str(), nullptr);
         _exit(127);
     }
 
@@ -251,7 +254,7 @@ bool damageFile(const Runner& runner, const Options& options, const std::string&
     if (clean.end != Outcome::End::Finished)
         fail(file + " as it is: " + clean.account);
     if (!clean.read)
-        fail(options.level + " does not read " + file);
+        fail("the game does not read " + file);
 
     std::seed_seq seed(file.begin(), file.end());
     std::mt19937 random(seed);
@@ -306,9 +309,8 @@ Options parse(int argc, char** argv) {
         else
             options.files.push_back(argument);
     }
-    if (options.program.empty() || options.disc.empty() || options.work.empty() || options.level.empty() ||
-        options.files.empty())
-        fail("usage: damage --program P --disc D --work W --level L [--drive SCRIPT] [--cases N] [--frames F] "
+    if (options.program.empty() || options.disc.empty() || options.work.empty() || options.files.empty())
+        fail("usage: damage --program P --disc D --work W [--level L] [--drive SCRIPT] [--cases N] [--frames F] "
              "[--seconds S] FILE...");
     return options;
 }

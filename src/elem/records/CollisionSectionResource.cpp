@@ -116,12 +116,7 @@ bool namesOwnVertices(const CollisionFace& face, std::uint32_t vertexCount) {
     return std::ranges::all_of(face.vertex, [vertexCount](std::uint8_t vertex) { return vertex < vertexCount; });
 }
 
-bool checkSection(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& section = *static_cast<const CollisionSectionResource*>(record);
-    return file.holds(&section) && section.liesIn(file);
-}
-
-const RecordCheckRegistration kCheck{CollisionSectionResource::kTypeCode, checkSection};
+const LayoutCheckRegistration<CollisionSectionResource> kCheck;
 
 }  // namespace
 

@@ -8,12 +8,7 @@
 namespace plim {
 namespace {
 
-bool check(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& resource = *static_cast<const FontResource*>(record);
-    return file.holds(&resource) && resource.liesIn(file);
-}
-
-const RecordCheckRegistration kCheck{FontResource::kTypeCode, check};
+const LayoutCheckRegistration<FontResource> kCheck;
 
 }  // namespace
 

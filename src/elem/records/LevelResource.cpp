@@ -38,12 +38,7 @@ bool hasPortals(const FileExtent& file, const LevelResource& level) {
            });
 }
 
-bool checkLevel(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& level = *static_cast<const LevelResource*>(record);
-    return file.holds(&level) && level.liesIn(file);
-}
-
-const RecordCheckRegistration kCheck{LevelResource::kTypeCode, checkLevel};
+const LayoutCheckRegistration<LevelResource> kCheck;
 
 }  // namespace
 

@@ -5,12 +5,7 @@
 namespace plim {
 namespace {
 
-bool check(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& resource = *static_cast<const LuaScriptResource*>(record);
-    return file.holds(&resource) && resource.liesIn(file);
-}
-
-const RecordCheckRegistration kCheck{LuaScriptResource::kTypeCode, check};
+const LayoutCheckRegistration<LuaScriptResource> kCheck;
 
 }  // namespace
 

@@ -28,12 +28,7 @@ bool isEntryOf(std::span<const T> table, const T* element) {
     return at >= first && at - first < table.size_bytes() && (at - first) % sizeof(T) == 0;
 }
 
-bool check(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& resource = *static_cast<const MetaInfoResource*>(record);
-    return file.holds(&resource) && resource.liesIn(file);
-}
-
-const RecordCheckRegistration kCheck{MetaInfoResource::kTypeCode, check};
+const LayoutCheckRegistration<MetaInfoResource> kCheck;
 
 }  // namespace
 

@@ -84,16 +84,11 @@ bool hasDebugData(const FileExtent& file, const NodeGraphDebugResource& debug) {
            file.holdsList(debug.displayOrder, std::max(debug.displayCount.get(), 0));
 }
 
-bool checkGraph(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& graph = *static_cast<const NodeGraphResource*>(record);
-    return file.holds(&graph) && graph.liesIn(file);
-}
-
 bool checkDebug(const FileExtent& file, const void* record, std::uint32_t) {
     return hasDebugData(file, *static_cast<const NodeGraphDebugResource*>(record));
 }
 
-const RecordCheckRegistration kCheck{NodeGraphResource::kTypeCode, checkGraph};
+const LayoutCheckRegistration<NodeGraphResource> kCheck;
 const RecordCheckRegistration kDebugCheck{NodeGraphDebugResource::kTypeCode, checkDebug};
 
 }  // namespace

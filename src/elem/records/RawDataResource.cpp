@@ -5,12 +5,7 @@
 namespace plim {
 namespace {
 
-bool check(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& resource = *static_cast<const RawDataResource*>(record);
-    return file.holds(&resource) && resource.liesIn(file);
-}
-
-const RecordCheckRegistration kCheck{RawDataResource::kTypeCode, check};
+const LayoutCheckRegistration<RawDataResource> kCheck;
 
 }  // namespace
 

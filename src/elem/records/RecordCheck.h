@@ -126,6 +126,17 @@ struct RecordCheckRegistration {
     RecordCheckRegistration(TypeCode code, RecordCheck check);
 };
 
+/// Registers `Record::liesIn(const FileExtent&)` as the check of the record's type: the record's fixed part lies inside
+/// the file, and `liesIn` answers for the rest.
+template <typename Record>
+struct LayoutCheckRegistration : RecordCheckRegistration {
+    LayoutCheckRegistration()
+        : RecordCheckRegistration(Record::kTypeCode, [](const FileExtent& file, const void* record, std::uint32_t) {
+              const auto& resource = *static_cast<const Record*>(record);
+              return file.holds(&resource) && resource.liesIn(file);
+          }) {}
+};
+
 /// Runs the check of the record's type; a type without one passes.
 bool checkRecord(TypeCode code, const FileExtent& file, const void* record, std::uint32_t size);
 

@@ -17,12 +17,7 @@ bool holdsLipSync(const FileExtent& file, const LipSyncData& lipSync) {
     return lipSync.count <= 0 || file.holdsList(lipSync.samples, lipSync.count);
 }
 
-bool check(const FileExtent& file, const void* record, std::uint32_t) {
-    const auto& resource = *static_cast<const SoundDataResource*>(record);
-    return file.holds(&resource) && resource.liesIn(file);
-}
-
-const RecordCheckRegistration kCheck{SoundDataResource::kTypeCode, check};
+const LayoutCheckRegistration<SoundDataResource> kCheck;
 
 }  // namespace
 
