@@ -6,7 +6,6 @@
 #include "elem/records/BodyResource.h"
 #include "elem/records/IndexResource.h"
 #include "elem/vorn/body/Body.h"
-#include "mkdisc/Description.h"
 #include "support/Fatal.h"
 #include "support/TestDisc.h"
 
@@ -35,23 +34,11 @@ constexpr const char* kRecords = R"(
 
 constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrupted";
 
-Bytes describedFile() {
-    mkdisc::Description description("", "test.lua");
-    description.run(kRecords);
-    return description.resourceFiles().at("f.res").finish();
-}
-
-/// The file offsets of the records and of the parts that the cases damage. References are self-relative, so they
-/// can be followed in the file's bytes as they are.
+/// The file offsets of the records and of the parts that the cases damage.
 struct Places {
     explicit Places(const Bytes& file) : file(file) {
         resources = loadBe<std::uint32_t>(&file[8]);
-        const auto& index =
-            *reinterpret_cast<const plim::IndexResource*>(&file[resources + loadBe<std::uint32_t>(&file[24])]);
-        const auto recordAt = [&](const char* name) {
-            return static_cast<std::size_t>(static_cast<const std::uint8_t*>(index.findResource(name)->record.get()) -
-                                            file.data());
-        };
+        const auto recordAt = [&](const char* name) { return recordOffset(file, name); };
         anim = recordAt("a");
         boneCurveEntry = follow(anim + 4);
         curve = follow(boneCurveEntry);
@@ -65,8 +52,7 @@ struct Places {
         surface = follow(texture + 4);
     }
 
-    /// Where the reference at `offset` leads.
-    std::size_t follow(std::size_t offset) const { return offset + loadBe<std::int32_t>(&file[offset]); }
+    std::size_t follow(std::size_t offset) const { return referenceTarget(file, offset); }
 
     const Bytes& file;
     std::size_t resources, anim, boneCurveEntry, curve, body, bone, lodEntry, primitive, skin, skinList, texture,
@@ -121,7 +107,7 @@ protected:
     support::TestDisc disc;
     kesh::Scheduler clock;
     ResourceFile* file = nullptr;
-    const Bytes pristine = describedFile();
+    const Bytes pristine = describedFile(kRecords);
     const Places at{pristine};
 };
 
