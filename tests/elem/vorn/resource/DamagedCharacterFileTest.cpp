@@ -1,12 +1,14 @@
 // A character's skeleton, meshes, animations, materials and textures, damaged in one field at a time: the loader
-// refuses what would lead out of the file, and what it accepts can be posed and animated.
+// refuses what would lead out of the file, and what it accepts can be posed, animated and drawn.
 #include "Fixtures.h"
 
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/records/BodyResource.h"
 #include "elem/records/IndexResource.h"
 #include "elem/vorn/body/Body.h"
+#include "elem/vorn/scene/Renderable.h"
 #include "support/Fatal.h"
+#include "support/Screen.h"
 #include "support/TestDisc.h"
 
 #include <gmock/gmock.h>
@@ -59,7 +61,11 @@ struct Places {
         surface;
 };
 
-class DamagedCharacterFileTest : public testing::Test {
+struct Owner : Renderable {
+    const kesh::BoundingBox& getRenderExtents() const override { return worldBox; }
+};
+
+class DamagedCharacterFileTest : public support::ScreenTest {
 protected:
     /// Loads the bytes as "f.res"; returns the fatal message, or "" with the file left loaded in `file`.
     std::string load(const Bytes& bytes) {
@@ -78,7 +84,7 @@ protected:
         return entry && entry->type == Record::kTypeCode ? static_cast<const Record*>(entry->record.get()) : nullptr;
     }
 
-    /// Poses the body in the animation and asks it what its owners ask.
+    /// Poses the body in the animation, asks it what its owners ask, and draws it.
     void play() {
         const auto* resource = record<plim::BodyResource>("b");
         if (!resource)
@@ -93,7 +99,11 @@ protected:
             body.syncSkeleton();
             body.calcMarkerPos("m", record<plim::BodyAnimResource>("a"), 0.5f);
         }
-        body.UpdateBonesLod();
+        beginFrame();
+        body.renderSelf(&owner, false, false, 1, 0);
+        body.renderSelf(&owner, true, false, 1, 0);
+        body.renderSelf(&owner, true, true, 1, 0);
+        endFrame();
     }
 
     void closeFile() {
@@ -106,6 +116,7 @@ protected:
 
     support::TestDisc disc;
     kesh::Scheduler clock;
+    Owner owner;
     ResourceFile* file = nullptr;
     const Bytes pristine = describedFile(kRecords);
     const Places at{pristine};
@@ -162,8 +173,9 @@ TEST_F(DamagedCharacterFileTest, ADamagedFileLoadsOrDiesButNeverFaults) {
         for (const std::uint8_t change : {0x01, 0x80}) {
             Bytes bytes = pristine;
             bytes[offset] ^= change;
+            // A material's blend mode that no table holds stops the game when it is drawn.
             if (load(bytes).empty())
-                play();
+                support::fatalMessage([&] { play(); });
         }
     }
 }
