@@ -1,13 +1,15 @@
 // Damages disc files and starts the game on each damaged copy: every start has to end in order or with the game's
 // fatal message, never by a signal, a sanitizer's report or a hang.
 //
-//   damage --program PROGRAM --disc DISC --work FOLDER --level LEVEL [--cases N] [--frames F] [--seconds S] FILE...
+//   damage --program PROGRAM --disc DISC --work FOLDER --level LEVEL [--drive SCRIPT] [--cases N] [--frames F]
+//          [--seconds S] FILE...
 //
 // FILE names a resource file of DISC that LEVEL reads. For each, N copies (60 unless given) are made, each with one
 // byte changed, one bit flipped or the file cut short, mostly in words that look like references within the file. A
-// copy in turn stands in for the file in a mirror of the disc under FOLDER, and the game runs F frames (200) of LEVEL
-// under a drive script, for at most S seconds (60). The program ends with 1 when any start went wrong, or when LEVEL
-// does not read FILE at all.
+// copy in turn stands in for the file in a mirror of the disc under FOLDER, and the game runs LEVEL under the drive
+// script SCRIPT, or for F frames (200) without one, for at most S seconds (60). A drive script that fails on a damaged
+// copy has done no harm. The program ends with 1 when any start went wrong, or when the game as it is does not read
+// FILE or does not end with 0.
 
 #include "elem/records/ResourceFileHeader.h"
 
@@ -26,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +39,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
 
 struct Options {
-    std::string program, disc, work, level;
+    std::string program, disc, work, level, drive;
     int cases = 60;
     int frames = 200;
     int seconds = 60;
@@ -45,7 +48,7 @@ struct Options {
 
 /// What became of one start of the game.
 struct Outcome {
-    enum class End { Finished, Fatal, Failed } end;
+    enum class End { Finished, WentOn, Fatal, Failed } end;  ///< went on: past a drive script line that failed
     std::string account;  ///< for a failure: how it ended, and the tail of its standard error
     bool read = false;    ///< whether the game opened the file at all
 };
@@ -167,13 +170,18 @@ bool reportsSanitizer(const std::string& text) {
 constexpr int kSanitizerStatus = 86;
 /// The game's fatal screen.
 constexpr int kFatalStatus = 70;
+/// A line of the drive script that failed.
+constexpr int kDriveStatus = 3;
 
 class Runner {
 public:
     explicit Runner(const Options& options)
         : options(options), work(fs::absolute(options.work)), mirror(work / "disc"), card(work / "card") {
         mirrorDisc(options.disc, mirror);
-        std::ofstream(work / "run.drive") << "wait " << options.frames << "\n";
+        if (options.drive.empty())
+            std::ofstream(work / "run.drive") << "wait " << options.frames << "\n";
+        else
+            fs::copy_file(options.drive, work / "run.drive", fs::copy_options::overwrite_existing);
     }
 
     /// Starts the game with `file` as it stands in the mirror.
@@ -225,9 +233,11 @@ private:
         if (WIFSIGNALED(status))
             return {Outcome::End::Failed, "killed by signal " + std::to_string(WTERMSIG(status)) + "\n" + errors};
         const int code = WEXITSTATUS(status);
-        if (reportsSanitizer(errors) || (code != 0 && code != kFatalStatus))
+        if (reportsSanitizer(errors) || (code != 0 && code != kFatalStatus && code != kDriveStatus))
             return {Outcome::End::Failed, "ended with " + std::to_string(code) + "\n" + errors};
-        return {code == 0 ? Outcome::End::Finished : Outcome::End::Fatal, ""};
+        if (code == kFatalStatus)
+            return {Outcome::End::Fatal, errors};
+        return {code == 0 ? Outcome::End::Finished : Outcome::End::WentOn, errors};
     }
 
     const Options& options;
@@ -246,11 +256,14 @@ bool damageFile(const Runner& runner, const Options& options, const std::string&
     std::seed_seq seed(file.begin(), file.end());
     std::mt19937 random(seed);
     int read = 0, refused = 0, failed = 0;
+    std::set<std::string> otherMessages;  ///< fatal messages that do not name the file
     for (const Damage& damage : chooseDamages(original, options.cases, random)) {
         writeFile(runner.inMirror(file), damage.apply(original));
         const Outcome outcome = runner.run(file);
         read += outcome.read;
         refused += outcome.end == Outcome::End::Fatal;
+        if (outcome.end == Outcome::End::Fatal && outcome.account.find(file) == std::string::npos)
+            otherMessages.insert(outcome.account);
         if (outcome.end == Outcome::End::Failed) {
             ++failed;
             std::printf("%s, %s: %s\n", file.c_str(), damage.describe().c_str(), outcome.account.c_str());
@@ -260,6 +273,8 @@ bool damageFile(const Runner& runner, const Options& options, const std::string&
     fs::copy_file(fs::path(options.disc) / file, runner.inMirror(file));
     std::printf("%s: %d damaged copies, %d read, %d refused, %d went wrong\n", file.c_str(), options.cases, read,
                 refused, failed);
+    for (const std::string& message : otherMessages)
+        std::printf("  refused without naming the file: %s", message.c_str());
     return failed == 0;
 }
 
@@ -280,6 +295,8 @@ Options parse(int argc, char** argv) {
             options.work = value();
         else if (argument == "--level")
             options.level = value();
+        else if (argument == "--drive")
+            options.drive = value();
         else if (argument == "--cases")
             options.cases = std::stoi(value());
         else if (argument == "--frames")
@@ -291,7 +308,8 @@ Options parse(int argc, char** argv) {
     }
     if (options.program.empty() || options.disc.empty() || options.work.empty() || options.level.empty() ||
         options.files.empty())
-        fail("usage: damage --program P --disc D --work W --level L [--cases N] [--frames F] [--seconds S] FILE...");
+        fail("usage: damage --program P --disc D --work W --level L [--drive SCRIPT] [--cases N] [--frames F] "
+             "[--seconds S] FILE...");
     return options;
 }
 

@@ -58,7 +58,7 @@ bool hasNodeHeader(const FileExtent& file, const RelPtr<NodeData>& reference) {
     const NodeData& node = *reference;
     return file.holdsString(node.type) && file.holdsString(node.name) &&
            file.holdsList(node.defaults, node.attributeCount) && (!node.custom || hasCustomAttributes(file, *node.custom)) &&
-           hasConnections(file, node);
+           hasConnections(file, node) && kindDataLiesIn(file, node);
 }
 
 /// Every chain of inputs runs through connections of the graph and ends.
@@ -89,13 +89,18 @@ bool checkGraph(const FileExtent& file, const void* record, std::uint32_t) {
     return file.holds(&graph) && graph.liesIn(file);
 }
 
+bool checkDebug(const FileExtent& file, const void* record, std::uint32_t) {
+    return hasDebugData(file, *static_cast<const NodeGraphDebugResource*>(record));
+}
+
 const RecordCheckRegistration kCheck{NodeGraphResource::kTypeCode, checkGraph};
+const RecordCheckRegistration kDebugCheck{NodeGraphDebugResource::kTypeCode, checkDebug};
 
 }  // namespace
 
 bool NodeGraphResource::liesIn(const FileExtent& file) const {
     if (!file.holdsList(nodes, nodeCount) || !file.holdsList(savedNodes, savedCount) ||
-        !file.holdsList(globals, globalCount) || (debug && !hasDebugData(file, *debug)))
+        !file.holdsList(globals, globalCount) || !holdsOptionalRecord(file, debug))
         return false;
     const NodeTable table = nodes.span(nodeCount);
     return std::ranges::all_of(table, [&file](const auto& node) { return hasNodeHeader(file, node); }) &&

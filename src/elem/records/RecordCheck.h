@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <type_traits>
 
 namespace plim {
@@ -63,14 +65,56 @@ public:
     /// A name at `text` that ends inside the file.
     bool holdsString(const char* text) const;
 
+    /// The records that the file lists, by where they start.
+    using RecordStarts = std::map<const void*, TypeCode>;
+    void setRecords(const RecordStarts* starts) { records = starts; }
+    /// The type of the record that the file lists at `at`, or nothing.
+    std::optional<TypeCode> recordAt(const void* at) const {
+        if (!records)
+            return std::nullopt;
+        const auto found = records->find(at);
+        return found != records->end() ? std::optional(found->second) : std::nullopt;
+    }
+
+    /// The same file, for checking the record of `length` bytes at `at`.
+    FileExtent forRecord(const void* at, std::size_t length) const {
+        FileExtent extent = *this;
+        extent.record = {offsetOf(at), static_cast<std::int64_t>(length)};
+        return extent;
+    }
+    /// Whether the `length` bytes at `at` lie inside the record being checked, or inside the file while the records
+    /// are not known.
+    bool holdsInRecord(const void* at, std::size_t length) const {
+        if (!records)
+            return holds(at, length);
+        const std::int64_t offset = offsetOf(at) - record.base;
+        return offset >= 0 && offset <= record.size && static_cast<std::int64_t>(length) <= record.size - offset;
+    }
+
+    /// The file's audio section: in auxiliary memory from `base` on, or on the disc with `base` 0.
+    void setAudio(std::uint32_t base, std::uint32_t size) { audio = {base, size}; }
+    /// Whether the `length` bytes at `address` lie inside the audio section.
+    bool holdsAudio(std::int64_t address, std::int64_t length) const {
+        return address >= audio.base && length >= 0 && address - audio.base <= audio.size &&
+               length <= audio.size - (address - audio.base);
+    }
+
     /// The distance of `at` from the start of the file, which may lie outside it.
     std::int64_t offsetOf(const void* at) const {
         return reinterpret_cast<std::intptr_t>(at) - reinterpret_cast<std::intptr_t>(start);
     }
 
 private:
+    struct Range {
+        std::int64_t base = 0;
+        std::int64_t size = 0;
+    };
+
     const std::byte* start;
     std::size_t size;
+    Range audio;
+    Range record;
+    const RecordStarts* records = nullptr;
 };
 
 /// Whether the record at `record`, `size` bytes long by the file's own account, stays inside `file` in every
@@ -85,11 +129,17 @@ struct RecordCheckRegistration {
 /// Runs the check of the record's type; a type without one passes.
 bool checkRecord(TypeCode code, const FileExtent& file, const void* record, std::uint32_t size);
 
-/// A present reference to a record that lies inside the file and passes the check of its type.
+/// A present reference to a record of the reference's type. Where the file lists a record, it has that type and its
+/// own check covers it; any other target lies within the record being checked and passes the check of the type here.
 template <typename T>
 bool holdsRecord(const FileExtent& file, const RelPtr<T>& reference) {
     using Record = std::remove_const_t<T>;
-    return file.holdsTarget(reference) && checkRecord(Record::kTypeCode, file, reference.get(), sizeof(Record));
+    if (!file.holdsTarget(reference))
+        return false;
+    if (const std::optional<TypeCode> listed = file.recordAt(reference.get()))
+        return *listed == Record::kTypeCode;
+    return file.holdsInRecord(reference.get(), sizeof(Record)) &&
+           checkRecord(Record::kTypeCode, file, reference.get(), sizeof(Record));
 }
 /// An absent reference, or one to a record that passes the check of its type.
 template <typename T>

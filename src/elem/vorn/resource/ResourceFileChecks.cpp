@@ -8,7 +8,6 @@
 #include "elem/vorn/resource/ResourceFile.h"
 
 #include <iterator>
-#include <map>
 
 namespace vorn {
 namespace {
@@ -97,24 +96,27 @@ void checkIndex(const char* name, const Header& header, const std::byte* dataAre
     }
 }
 
-void checkRecords(const char* name, const Header& header, const MetaData& metaData, const std::byte* dataArea) {
-    const plim::FileExtent resources{dataArea, header.resourcesSize};
-    std::map<const void*, plim::TypeCode> starts;
+void checkRecords(const char* name, const Header& header, const MetaData& metaData, const std::byte* dataArea,
+                  std::uint32_t audioBase) {
+    plim::FileExtent::RecordStarts starts;
+    for (const MetaData::Record& record : metaData.records()) {
+        if (!record.isInAudioSection())
+            starts.emplace(dataArea + record.location, record.type);
+    }
+    plim::FileExtent resources{dataArea, header.resourcesSize};
+    resources.setAudio(audioBase, header.audioSize);
+    resources.setRecords(&starts);
     for (const MetaData::Record& record : metaData.records()) {
         if (record.isInAudioSection())
             continue;
         const std::byte* start = dataArea + record.location;
-        if (!plim::checkRecord(record.type, resources, start, record.size))
+        if (!plim::checkRecord(record.type, resources.forRecord(start, record.size), start, record.size))
             dieOfCorruption(name);
-        starts.emplace(start, record.type);
     }
     // A lookup by name goes to the record that the index names, so that must be one of those checked above.
     const auto& index = *reinterpret_cast<const plim::IndexResource*>(dataArea + header.indexOffset);
     for (const plim::IndexResource::Entry& entry : index.entries()) {
-        if (!entry.record)
-            continue;
-        const auto found = starts.find(entry.record.get());
-        if (found == starts.end() || found->second != entry.type)
+        if (entry.record && resources.recordAt(entry.record.get()) != entry.type)
             dieOfCorruption(name);
     }
 }

@@ -20,8 +20,8 @@ void checkMetaData(const char* name, const plim::ResourceFileHeader& header,
 void checkIndex(const char* name, const plim::ResourceFileHeader& header, const std::byte* dataArea);
 
 /// Every record in the resources section passes the check of its type, and every record that the index names is
-/// one of them. The index has been checked.
+/// one of them. The index has been checked; `audioBase` is where the audio section lies in auxiliary memory, or 0.
 void checkRecords(const char* name, const plim::ResourceFileHeader& header,
-                  const plim::ResourceFileMetaData& metaData, const std::byte* dataArea);
+                  const plim::ResourceFileMetaData& metaData, const std::byte* dataArea, std::uint32_t audioBase);
 
 }  // namespace vorn
