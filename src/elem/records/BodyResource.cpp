@@ -85,7 +85,8 @@ bool BodyResource::liesIn(const FileExtent& file) const {
     const BoneMarkerData* const root = rootMotionMarker.get();
     return namesAreWithin<BoneData>(bones(), file) && namesAreWithin(markers(), file) &&
            (!root || (file.holds(root) && file.holdsString(root->name.get()))) &&
-           std::ranges::all_of(lodList.span(lodCount), [&](const auto& mesh) { return !mesh || mesh->liesIn(file); });
+           std::ranges::all_of(lodList.span(lodCount),
+                               [&](const auto& mesh) { return holdsOptionalRecord(file, mesh); });
 }
 
 bool BodyAnimResource::liesIn(const FileExtent& file) const {

@@ -88,7 +88,9 @@ bool GameShaderTexture::liesIn(const FileExtent& file) const {
         return false;
     if (!reference)
         return true;
-    return isByName(*this) ? file.holdsString(static_cast<const char*>(reference.get())) : surface()->liesIn(file);
+    if (isByName(*this))
+        return file.holdsString(static_cast<const char*>(reference.get()));
+    return holdsRecord(file, reinterpret_cast<const RelPtr<SurfaceResource>&>(reference));
 }
 
 bool GameShaderResource::liesIn(const FileExtent& file) const {

@@ -38,9 +38,12 @@ bool holdsElements(const FileExtent& file, const RelPtr<T>& array, int highestIn
 
 bool holdsListedElements(const FileExtent& file, const GameCubeDisplayList& arrays,
                          const std::array<int, kListColumns>& highest) {
-    constexpr int kPosition = offsetof(DisplayListVertex, position) / 2,
-                  kNormal = offsetof(DisplayListVertex, normal) / 2, kColor = offsetof(DisplayListVertex, color) / 2,
-                  kUv0 = offsetof(DisplayListVertex, uv0) / 2, kUv1 = offsetof(DisplayListVertex, uv1) / 2;
+    constexpr auto column = [](std::size_t offset) { return offset / sizeof(std::uint16_t); };
+    constexpr std::size_t kPosition = column(offsetof(DisplayListVertex, position)),
+                          kNormal = column(offsetof(DisplayListVertex, normal)),
+                          kColor = column(offsetof(DisplayListVertex, color)),
+                          kUv0 = column(offsetof(DisplayListVertex, uv0)),
+                          kUv1 = column(offsetof(DisplayListVertex, uv1));
     return holdsElements(file, arrays.positions, highest[kPosition], elementSize(arrays.positionFormat)) &&
            holdsElements(file, arrays.normals, highest[kNormal], sizeof(PackedNormal)) &&
            holdsElements(file, arrays.colors, highest[kColor], sizeof(kesh::Color4b)) &&

@@ -104,7 +104,8 @@ void forEachListCommand(const void* list, std::size_t size, int indicesPerVertex
         const std::size_t drawSize = kCommandSize + std::size_t(count) * indicesPerVertex * sizeof(std::uint16_t);
         if (!isPrimitive(primitive) || drawSize > rest.size())
             return;
-        if (!visit(ListCommand{primitive, count, reinterpret_cast<const Be<std::uint16_t>*>(&rest[kCommandSize])}))
+        if (!visit(
+                ListCommand{primitive, count, reinterpret_cast<const Be<std::uint16_t>*>(rest.data() + kCommandSize)}))
             return;
         rest = rest.subspan(drawSize);
     }

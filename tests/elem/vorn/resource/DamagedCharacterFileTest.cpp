@@ -1,13 +1,14 @@
 // A character's skeleton, meshes, animations, materials and textures, damaged in one field at a time: the loader
-// refuses what would lead out of the file, and what it accepts can be posed and animated.
+// refuses what would lead out of the file, and what it accepts can be posed, animated and drawn.
 #include "Fixtures.h"
 
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/records/BodyResource.h"
 #include "elem/records/IndexResource.h"
 #include "elem/vorn/body/Body.h"
-#include "mkdisc/Description.h"
+#include "elem/vorn/scene/Renderable.h"
 #include "support/Fatal.h"
+#include "support/Screen.h"
 #include "support/TestDisc.h"
 
 #include <gmock/gmock.h>
@@ -35,23 +36,11 @@ constexpr const char* kRecords = R"(
 
 constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrupted";
 
-Bytes describedFile() {
-    mkdisc::Description description("", "test.lua");
-    description.run(kRecords);
-    return description.resourceFiles().at("f.res").finish();
-}
-
-/// The file offsets of the records and of the parts that the cases damage. References are self-relative, so they
-/// can be followed in the file's bytes as they are.
+/// The file offsets of the records and of the parts that the cases damage.
 struct Places {
     explicit Places(const Bytes& file) : file(file) {
         resources = loadBe<std::uint32_t>(&file[8]);
-        const auto& index =
-            *reinterpret_cast<const plim::IndexResource*>(&file[resources + loadBe<std::uint32_t>(&file[24])]);
-        const auto recordAt = [&](const char* name) {
-            return static_cast<std::size_t>(static_cast<const std::uint8_t*>(index.findResource(name)->record.get()) -
-                                            file.data());
-        };
+        const auto recordAt = [&](const char* name) { return recordOffset(file, name); };
         anim = recordAt("a");
         boneCurveEntry = follow(anim + 4);
         curve = follow(boneCurveEntry);
@@ -65,15 +54,18 @@ struct Places {
         surface = follow(texture + 4);
     }
 
-    /// Where the reference at `offset` leads.
-    std::size_t follow(std::size_t offset) const { return offset + loadBe<std::int32_t>(&file[offset]); }
+    std::size_t follow(std::size_t offset) const { return referenceTarget(file, offset); }
 
     const Bytes& file;
     std::size_t resources, anim, boneCurveEntry, curve, body, bone, lodEntry, primitive, skin, skinList, texture,
         surface;
 };
 
-class DamagedCharacterFileTest : public testing::Test {
+struct Owner : Renderable {
+    const kesh::BoundingBox& getRenderExtents() const override { return worldBox; }
+};
+
+class DamagedCharacterFileTest : public support::ScreenTest {
 protected:
     /// Loads the bytes as "f.res"; returns the fatal message, or "" with the file left loaded in `file`.
     std::string load(const Bytes& bytes) {
@@ -92,7 +84,7 @@ protected:
         return entry && entry->type == Record::kTypeCode ? static_cast<const Record*>(entry->record.get()) : nullptr;
     }
 
-    /// Poses the body in the animation and asks it what its owners ask.
+    /// Poses the body in the animation, asks it what its owners ask, and draws it.
     void play() {
         const auto* resource = record<plim::BodyResource>("b");
         if (!resource)
@@ -107,7 +99,11 @@ protected:
             body.syncSkeleton();
             body.calcMarkerPos("m", record<plim::BodyAnimResource>("a"), 0.5f);
         }
-        body.UpdateBonesLod();
+        beginFrame();
+        body.renderSelf(&owner, false, false, 1, 0);
+        body.renderSelf(&owner, true, false, 1, 0);
+        body.renderSelf(&owner, true, true, 1, 0);
+        endFrame();
     }
 
     void closeFile() {
@@ -120,8 +116,9 @@ protected:
 
     support::TestDisc disc;
     kesh::Scheduler clock;
+    Owner owner;
     ResourceFile* file = nullptr;
-    const Bytes pristine = describedFile();
+    const Bytes pristine = describedFile(kRecords);
     const Places at{pristine};
 };
 
@@ -176,8 +173,9 @@ TEST_F(DamagedCharacterFileTest, ADamagedFileLoadsOrDiesButNeverFaults) {
         for (const std::uint8_t change : {0x01, 0x80}) {
             Bytes bytes = pristine;
             bytes[offset] ^= change;
+            // A material's blend mode that no table holds stops the game when it is drawn.
             if (load(bytes).empty())
-                play();
+                support::fatalMessage([&] { play(); });
         }
     }
 }

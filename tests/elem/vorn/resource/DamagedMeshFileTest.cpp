@@ -2,9 +2,7 @@
 // what a draw would read outside the file.
 #include "Fixtures.h"
 
-#include "elem/records/IndexResource.h"
 #include "elem/records/RenderMeshData.h"
-#include "mkdisc/Description.h"
 #include "support/Fatal.h"
 #include "support/TestDisc.h"
 
@@ -16,7 +14,6 @@ namespace vorn::test {
 namespace {
 
 using mkdisc::Bytes;
-using platform::loadBe;
 using platform::storeBe;
 
 /// One square in each form, over a material whose texture has a palette.
@@ -37,24 +34,10 @@ constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrup
 /// Field offsets within a static mesh record: its material, then the geometry.
 constexpr std::size_t kIndexCount = 8, kIndices = 12, kVertexCount = 16, kVertices = 24;
 
-Bytes describedFile() {
-    mkdisc::Description description("", "test.lua");
-    description.run(kRecords);
-    return description.resourceFiles().at("f.res").finish();
-}
-
 class DamagedMeshFileTest : public testing::Test {
 protected:
-    /// The file offset of a record. References are self-relative, so the index can be read in the file's bytes.
-    std::size_t recordAt(const char* name) const {
-        const std::size_t resources = loadBe<std::uint32_t>(&pristine[8]);
-        const auto& index =
-            *reinterpret_cast<const plim::IndexResource*>(&pristine[resources + loadBe<std::uint32_t>(&pristine[24])]);
-        return static_cast<const std::uint8_t*>(index.findResource(name)->record.get()) - pristine.data();
-    }
-
-    /// Where the reference at `offset` leads.
-    std::size_t follow(std::size_t offset) const { return offset + loadBe<std::int32_t>(&pristine[offset]); }
+    std::size_t recordAt(const char* name) const { return recordOffset(pristine, name); }
+    std::size_t follow(std::size_t offset) const { return referenceTarget(pristine, offset); }
 
     const plim::MeshPrimitive& geometryOf(const Bytes& bytes, const char* name) const {
         return reinterpret_cast<const plim::RenderMeshResource*>(&bytes[recordAt(name)])->geometry;
@@ -70,7 +53,7 @@ protected:
     }
 
     support::TestDisc disc;
-    const Bytes pristine = describedFile();
+    const Bytes pristine = describedFile(kRecords);
 };
 
 TEST_F(DamagedMeshFileTest, OnlyAMeshOfPlainVerticesIsPlain) {
