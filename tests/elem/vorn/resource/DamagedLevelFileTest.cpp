@@ -6,7 +6,6 @@
 #include "elem/records/CollisionSectionResource.h"
 #include "elem/records/IndexResource.h"
 #include "elem/records/NodeGraphResource.h"
-#include "mkdisc/Description.h"
 #include "support/Fatal.h"
 #include "support/TestDisc.h"
 
@@ -37,12 +36,6 @@ constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrup
 constexpr std::size_t kNodeTable = 4, kNodeType = 0, kPlatformCollision = 40, kSectionTree = 8;
 constexpr std::size_t kTreeNodes = 4, kLeftChild = 48, kTreeFlags = 52;
 
-Bytes describedFile() {
-    mkdisc::Description description("", "test.lua");
-    description.run(kRecords);
-    return description.resourceFiles().at("f.res").finish();
-}
-
 class DamagedLevelFileTest : public testing::Test {
 protected:
     std::size_t resourcesStart() const { return loadBe<std::uint32_t>(&pristine[8]); }
@@ -53,13 +46,8 @@ protected:
         return *reinterpret_cast<const plim::IndexResource*>(&pristine[index])->findResource(name);
     }
 
-    /// The file offset of a record. References are self-relative, so the index can be read in the file's bytes.
-    std::size_t recordAt(const char* name) const {
-        return static_cast<const std::uint8_t*>(entryOf(name).record.get()) - pristine.data();
-    }
-
-    /// Where the reference at `offset` leads.
-    std::size_t follow(std::size_t offset) const { return offset + loadBe<std::int32_t>(&pristine[offset]); }
+    std::size_t recordAt(const char* name) const { return recordOffset(pristine, name); }
+    std::size_t follow(std::size_t offset) const { return referenceTarget(pristine, offset); }
 
     /// The file offset of node `index` of the graph.
     std::size_t nodeAt(int index) const { return follow(follow(recordAt("g") + kNodeTable) + 4 * index); }
@@ -74,7 +62,7 @@ protected:
     }
 
     support::TestDisc disc;
-    const Bytes pristine = describedFile();
+    const Bytes pristine = describedFile(kRecords);
 };
 
 TEST_F(DamagedLevelFileTest, TheDescribedFileLoads) {
