@@ -1,13 +1,11 @@
-// A node graph over a collision section, damaged in one field at a time: the loader refuses what the graph's instancing,
-// its platforms or a lookup would follow out of the file, or round in a circle.
+// A node graph over a collision section, damaged in one field at a time: the loader refuses what the graph's
+// instancing, its platforms or a lookup would follow out of the file, or round in a circle.
 #include "Fixtures.h"
 
 #include "elem/records/AABBTree.h"
 #include "elem/records/CollisionSectionResource.h"
 #include "elem/records/IndexResource.h"
 #include "elem/records/NodeGraphResource.h"
-#include "support/Fatal.h"
-#include "support/TestDisc.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +34,10 @@ constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrup
 constexpr std::size_t kNodeTable = 4, kNodeType = 0, kPlatformCollision = 40, kSectionTree = 8;
 constexpr std::size_t kTreeNodes = 4, kLeftChild = 48, kTreeFlags = 52;
 
-class DamagedLevelFileTest : public testing::Test {
+class DamagedLevelFileTest : public DescribedFileTest {
 protected:
+    DamagedLevelFileTest() : DescribedFileTest(kRecords) {}
+
     std::size_t resourcesStart() const { return loadBe<std::uint32_t>(&pristine[8]); }
     std::size_t resourcesEnd() const { return resourcesStart() + loadBe<std::uint32_t>(&pristine[12]); }
 
@@ -46,23 +46,8 @@ protected:
         return *reinterpret_cast<const plim::IndexResource*>(&pristine[index])->findResource(name);
     }
 
-    std::size_t recordAt(const char* name) const { return recordOffset(pristine, name); }
-    std::size_t follow(std::size_t offset) const { return referenceTarget(pristine, offset); }
-
     /// The file offset of node `index` of the graph.
     std::size_t nodeAt(int index) const { return follow(follow(recordAt("g") + kNodeTable) + 4 * index); }
-
-    /// The fatal message of loading the bytes as "f.res", or "".
-    std::string load(const Bytes& bytes) {
-        disc.write("f.res", bytes);
-        ResourceFile* file = ResourceFile::open("f.res", {}, false);
-        const std::string message = support::fatalMessage(tick).value_or("");
-        file->close();
-        return message;
-    }
-
-    support::TestDisc disc;
-    const Bytes pristine = describedFile(kRecords);
 };
 
 TEST_F(DamagedLevelFileTest, TheDescribedFileLoads) {

@@ -3,8 +3,6 @@
 #include "Fixtures.h"
 
 #include "elem/records/RenderMeshData.h"
-#include "support/Fatal.h"
-#include "support/TestDisc.h"
 
 #include <gmock/gmock.h>
 
@@ -34,26 +32,13 @@ constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrup
 /// Field offsets within a static mesh record: its material, then the geometry.
 constexpr std::size_t kIndexCount = 8, kIndices = 12, kVertexCount = 16, kVertices = 24;
 
-class DamagedMeshFileTest : public testing::Test {
+class DamagedMeshFileTest : public DescribedFileTest {
 protected:
-    std::size_t recordAt(const char* name) const { return recordOffset(pristine, name); }
-    std::size_t follow(std::size_t offset) const { return referenceTarget(pristine, offset); }
+    DamagedMeshFileTest() : DescribedFileTest(kRecords) {}
 
     const plim::MeshPrimitive& geometryOf(const Bytes& bytes, const char* name) const {
         return reinterpret_cast<const plim::RenderMeshResource*>(&bytes[recordAt(name)])->geometry;
     }
-
-    /// The fatal message of loading the bytes as "f.res", or "".
-    std::string load(const Bytes& bytes) {
-        disc.write("f.res", bytes);
-        ResourceFile* file = ResourceFile::open("f.res", {}, false);
-        const std::string message = support::fatalMessage(tick).value_or("");
-        file->close();
-        return message;
-    }
-
-    support::TestDisc disc;
-    const Bytes pristine = describedFile(kRecords);
 };
 
 TEST_F(DamagedMeshFileTest, OnlyAMeshOfPlainVerticesIsPlain) {

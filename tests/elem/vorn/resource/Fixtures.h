@@ -5,11 +5,16 @@
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/records/IndexResource.h"
 #include "elem/records/RawDataResource.h"
+#include "elem/vorn/resource/ResourceFile.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
 #include "mkdisc/Description.h"
 #include "mkdisc/RawDataWriter.h"
 #include "platform/BigEndian.h"
 #include "platform/Dvd.h"
+#include "support/Fatal.h"
+#include "support/TestDisc.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -46,6 +51,27 @@ inline std::size_t recordOffset(const mkdisc::Bytes& file, const char* name) {
         *reinterpret_cast<const plim::IndexResource*>(&file[resources + platform::loadBe<std::uint32_t>(&file[24])]);
     return static_cast<const std::uint8_t*>(index.findResource(name)->record.get()) - file.data();
 }
+
+/// Loads a described file, or a damaged copy of it, as "f.res".
+class DescribedFileTest : public testing::Test {
+protected:
+    explicit DescribedFileTest(const char* description) : pristine(describedFile(description)) {}
+
+    std::size_t recordAt(const char* name) const { return recordOffset(pristine, name); }
+    std::size_t follow(std::size_t offset) const { return referenceTarget(pristine, offset); }
+
+    /// The fatal message of loading the bytes, or "".
+    std::string load(const mkdisc::Bytes& bytes) {
+        disc.write("f.res", bytes);
+        ResourceFile* file = ResourceFile::open("f.res", {}, false);
+        const std::string message = support::fatalMessage(tick).value_or("");
+        file->close();
+        return message;
+    }
+
+    support::TestDisc disc;
+    const mkdisc::Bytes pristine;
+};
 
 inline std::string textOf(const void* record) {
     if (!record)
