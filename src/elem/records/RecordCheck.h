@@ -35,11 +35,6 @@ public:
     bool holdsTarget(const RelPtr<T>& reference) const {
         return reference && holds(reference.from(&reference));
     }
-    /// An absent reference, or one whose target lies inside the file.
-    template <typename T>
-    bool holdsOptional(const RelPtr<T>& reference) const {
-        return !reference || holds(reference.from(&reference));
-    }
 
     /// The `count` elements at `list` lie inside the file; an empty list may be absent.
     template <typename T>
