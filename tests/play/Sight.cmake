@@ -1,9 +1,56 @@
 # Starts one level where the pad moves a child by its name nine times, and walks the child from the start for four
 # seconds in each of eight directions and not at all, with a jump (sight.script.in), and fails unless the child is in
 # sight in at least 97 % of the pictures measured in the level.
+# With SPOTS, a list of the level's player locations where the party arrives, it instead puts the party at each of
+# them in turn and holds the stick for five seconds in each of the eight directions, and fails if any of those walks
+# leaves the level: no door lies within reach of a stick held by accident where the party comes in.
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DTEMPLATE=... -DWORK=... -P Sight.cmake
+#   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DWORK=... -P Sight.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
+
+if(SPOTS)
+    set(ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
+    set(taken "")
+    foreach(spot IN LISTS SPOTS)
+        set(index 0)
+        foreach(way IN LISTS ways)
+            set(folder ${WORK}/${spot}_${index})
+            file(REMOVE_RECURSE ${folder})
+            file(MAKE_DIRECTORY ${folder}/card)
+            file(WRITE ${folder}/held.drive
+                "until 60 helptext.levelName == \"sample/${LEVEL}\"\n"
+                "wait 30\n"
+                "lua find_node(\"${spot}\").teleport = 1\n"
+                "wait 30\n"
+                "lua level, frames = helptext.levelName, 0\n"
+                "stick main ${way}\n"
+                "until 160 (function() frames = frames + 1 return helptext.levelName ~= level or frames >= 150 end)()\n"
+                "stick main 0 0\n"
+                "lua print(string.format(\"held %s: %s after %d frames\", \"${way}\", helptext.levelName, frames))\n")
+            run_quietly(status "${LEVEL} held ${way} from ${spot}"
+                COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card
+                        OSTRAVEL_DRIVE=${folder}/held.drive ${PROGRAM} levels/sample/${LEVEL}
+                WORKING_DIRECTORY ${folder})
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR "${LEVEL} held ${way} from ${spot} ended with ${status}.")
+            endif()
+            if(NOT status_error MATCHES "held [-0-9. ]+: ([^ ]+) after ([0-9]+) frames")
+                message(FATAL_ERROR "${LEVEL} held ${way} from ${spot} told nothing of where it ended.")
+            endif()
+            message(STATUS "from ${spot}, held ${way}: in ${CMAKE_MATCH_1} after ${CMAKE_MATCH_2} frames")
+            if(NOT CMAKE_MATCH_1 STREQUAL "sample/${LEVEL}")
+                list(APPEND taken "from ${spot} held ${way} into ${CMAKE_MATCH_1} in ${CMAKE_MATCH_2} frames")
+            endif()
+            math(EXPR index "${index} + 1")
+        endforeach()
+    endforeach()
+    if(taken)
+        string(REPLACE ";" ", " taken "${taken}")
+        message(FATAL_ERROR "A stick held for five seconds took a door: ${taken}.")
+    endif()
+    return()
+endif()
 
 set(ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7" "0 0")
 set(least_share 97)

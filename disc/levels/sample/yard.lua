@@ -92,6 +92,19 @@ local function ceiling(material, cell, x0, y0, x1, y1, z)
     quad(material, cell, { { x0, y1, z }, { x1, y1, z }, { x1, y0, z }, { x0, y0, z } }, 0.25)
 end
 
+-- Every door of the yard stands on a porch a jump high, with its step on top: a child whom a stick held by accident
+-- takes to a wall walks along the porch's front and never through a door, and a jump takes her up to one.
+local PORCH = 0.6
+
+local function porch(cell, x0, y0, x1, y1)
+    local h = PORCH
+    floor("cobbles", cell, x0, y0, x1, y1, h)
+    quad("cobbles", cell, { { x0, y0, 0 }, { x1, y0, 0 }, { x1, y0, h }, { x0, y0, h } }, 0.25)
+    quad("cobbles", cell, { { x1, y0, 0 }, { x1, y1, 0 }, { x1, y1, h }, { x1, y0, h } }, 0.25)
+    quad("cobbles", cell, { { x1, y1, 0 }, { x0, y1, 0 }, { x0, y1, h }, { x1, y1, h } }, 0.25)
+    quad("cobbles", cell, { { x0, y1, 0 }, { x0, y0, 0 }, { x0, y0, h }, { x0, y1, h } }, 0.25)
+end
+
 -- Where two rooms' walls stand back to back, each one's collision stands this far out from the drawn plane into its
 -- own room, and the doorway's sides close the gap: two faces in one plane let what reaches the plane take the far
 -- room's face for its own and pass through.
@@ -235,18 +248,15 @@ quad("sky", SKY, { { -S, -S, S * 0.8 }, { S, -S, S * 0.8 }, { S, S, S * 0.8 }, {
 sign("workshop", "Workshop")
 sign("path", "Pim's Path")
 sign("slide", "The Slide")
-sign("gate", "Back Gate")
 local function signAt(name, cell, corners)
     quad("sign_" .. name, cell, corners, nil, { solid = false, light = { 1, 1, 1, 1 } })
 end
 signAt("workshop", HALL, { { -5.95, 12, 3.2 }, { -5.95, 14, 3.2 }, { -5.95, 14, 3.7 }, { -5.95, 12, 3.7 } })
 signAt("path", HALL, { { 5.95, 16, 3.2 }, { 5.95, 14, 3.2 }, { 5.95, 14, 3.7 }, { 5.95, 16, 3.7 } })
 signAt("slide", SHED, { { 19.95, -1, 2.6 }, { 19.95, -3, 2.6 }, { 19.95, -3, 3.1 }, { 19.95, -1, 3.1 } })
-signAt("gate", COURTYARD, { { 1, -9.95, 3.3 }, { -1, -9.95, 3.3 }, { -1, -9.95, 3.8 }, { 1, -9.95, 3.8 } })
 for _, door in ipairs{ { HALL, { { -5.94, 12.2, 0 }, { -5.94, 13.8, 0 }, { -5.94, 13.8, 3 }, { -5.94, 12.2, 3 } } },
                        { HALL, { { 5.94, 15.8, 0 }, { 5.94, 14.2, 0 }, { 5.94, 14.2, 3 }, { 5.94, 15.8, 3 } } },
-                       { SHED, { { 19.94, -2.8, 0 }, { 19.94, -1.2, 0 }, { 19.94, -1.2, 2.4 }, { 19.94, -2.8, 2.4 } } },
-                       { COURTYARD, { { -0.8, -9.94, 0 }, { 0.8, -9.94, 0 }, { 0.8, -9.94, 3 }, { -0.8, -9.94, 3 } } } } do
+                       { SHED, { { 19.94, -2.8, 0 }, { 19.94, -1.2, 0 }, { 19.94, -1.2, 2.4 }, { 19.94, -2.8, 2.4 } } } } do
     quad("planks", door[1], door[2], nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
 
@@ -290,13 +300,38 @@ sign("leech_pond", "Leech Pond")
 signAt("leech_pond", COURTYARD, { { -11.95, -9.2, 3.2 }, { -11.95, -7.2, 3.2 }, { -11.95, -7.2, 3.7 }, { -11.95, -9.2, 3.7 } })
 quad("planks", COURTYARD, { { -11.94, -9, 0 }, { -11.94, -7.4, 0 }, { -11.94, -7.4, 3 }, { -11.94, -9, 3 } }, nil,
      { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+-- The doors that the walls above leave undrawn, each with its name over it, and the porches before every door.
+local function drawnDoor(cell, name, text, x, y, across)
+    sign(name, text)
+    local dx, dy = across[1], across[2]
+    local out = 0.01
+    local function at(t, z, off) return { x + dx * t - dy * off, y + dy * t + dx * off, z } end
+    signAt(name, cell, { at(-0.9, 3.2, 0.05), at(0.9, 3.2, 0.05), at(0.9, 3.65, 0.05), at(-0.9, 3.65, 0.05) })
+    quad("planks", cell, { at(-0.7, 0, 0.06), at(0.7, 0, 0.06), at(0.7, 3, 0.06), at(-0.7, 3, 0.06) }, nil,
+         { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
+end
+-- `across` runs along the wall, with the room on its left.
+drawnDoor(SHED, "kite", "Kite Shed", 18, -6, { 1, 0 })
+drawnDoor(COURTYARD, "gallery", "Gallery", -12, -6, { 0, -1 })
+drawnDoor(COURTYARD, "machine_hall", "Machine Hall", 12, -8.6, { 0, 1 })
+drawnDoor(COURTYARD, "menagerie", "Menagerie", -12, -0.25, { 0, -1 })
+sign("crowd", "The Crowd")
+signAt("crowd", COURTYARD, { { 11.95, 6.9, 3.2 }, { 11.95, 5.1, 3.2 }, { 11.95, 5.1, 3.65 }, { 11.95, 6.9, 3.65 } })
+for _, spot in ipairs{ { COURTYARD, -12, -10, 12, -8.7 }, { COURTYARD, -12, -8.7, -10.7, 3 },
+                       { COURTYARD, 10.7, -8.7, 12, -7.7 }, { COURTYARD, 10.7, 5, 12, 7 },
+                       { COURTYARD, FINALE_DOOR - 0.9, 8.7, FINALE_DOOR + 0.9, 10 },
+                       { HALL, -6, 12, -4.8, 14 }, { HALL, 4.8, 14, 6, 16 },
+                       { SHED, 18.8, -3, 20, -1 }, { SHED, 17, -6, 19, -4.8 } } do
+    porch(spot[1], spot[2], spot[3], spot[4], spot[5])
+end
+
 local musicRoomDoor = {
     { "levelSwitch", "door_music_room", level = "levels/sample/music_room", location = "startspot_maren" },
-    { "transform", "door_music_room_step_place", translate = { -11.7, -2.5, 0 },
+    { "transform", "door_music_room_step_place", translate = { -11.7, -2.5, PORCH },
       { "platform", "door_music_room_step", type = "damagegeometry",
         collision = boxCollision("door_music_room_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
     { "levelSwitch", "door_bopper_range", level = "levels/sample/bopper_range", location = "startspot" },
-    { "transform", "door_bopper_range_step_place", translate = { -11.7, 2, 0 },
+    { "transform", "door_bopper_range_step_place", translate = { -11.7, 2, PORCH },
       { "platform", "door_bopper_range_step", type = "damagegeometry",
         collision = boxCollision("door_bopper_range_step", { 0.6, 1.6, 2 }, { "field", "any" }) } },
     connections = { { "door_music_room_step.touch", "door_music_room.activate" },
@@ -357,7 +392,7 @@ end
 --- A step in front of a door that a child sets off by walking into it: a field, not a solid, whose faces look inward
 --- so that whoever stands inside finds one above facing down.
 local function doorstep(door, x, y, width, depth)
-    return { "transform", door .. "_step_place", translate = { x, y, 0 },
+    return { "transform", door .. "_step_place", translate = { x, y, PORCH },
              { "platform", door .. "_step", gameSolid = false,
                collision = boxCollision(door .. "_step", { width, depth, 2 }, { "field", "any" }, true) } }
 end
@@ -398,7 +433,7 @@ end
 -- The glove's spring on a stand beside the path, north-east of where the children start and within reach of the first
 -- step: the action button takes it, the children put the glove together, and the yard lets Tobrek wear it.
 local gloveNodes, gloveConnections = require "stand".place(file, "yard", "bopper_spring", { 0.7, 0.72, 0.78 },
-                                                           { 2.8, -4.6 }, COURTYARD)
+                                                           { 2.8, 3.4 }, COURTYARD)
 local gloveStand = { connections = gloveConnections, unpack(gloveNodes) }
 
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
@@ -415,12 +450,16 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "transform", "shed_lamp_place", translate = { 16, -2, 3 },
       { "light", "shed_lamp", type = "point", index = 3, color = { 0.9, 0.9, 1 }, intensity = 0.6, cells = { SHED } } },
 
-    { "playerLocation", "startspot", localPosition = { 0, -6, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "gate", localPosition = { 0, -8.5, 0 }, cells = { COURTYARD } },
+    -- Where the party comes in, each facing away from every door, with the courtyard behind the camera: the start, and
+    -- the gate where it comes back from the arenas.
+    { "playerLocation", "startspot", localPosition = { 0, 2, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "gate", localPosition = { 0, -2, 0 }, cells = { COURTYARD } },
     { "playerLocation", "hall_spot", localPosition = { 0, 15, 0 }, cells = { HALL } },
-    { "playerLocation", "shedspot", localPosition = { 16, -2, 0 }, cells = { SHED } },
-    -- Inside the door from Pim's path, facing into the hall.
-    { "transform", "pathspot_place", translate = { 3.5, 15, 0 }, rotate = { 0, 0, 1.5707963 },
+    -- In the shed facing the courtyard, the shed's doors behind.
+    { "transform", "shedspot_place", translate = { 16.5, -0.5, 0 }, rotate = { 0, 0, 1.5707963 },
+      { "playerLocation", "shedspot", cells = { SHED } } },
+    -- Back from Pim's path, in the hall facing the courtyard, the hall's doors behind.
+    { "transform", "pathspot_place", translate = { 0, 12, 0 }, rotate = { 0, 0, 3.1415927 },
       { "playerLocation", "pathspot", cells = { HALL } } },
     { "playerLocation", "pondcheckpoint", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
       custom = { veskLocatorCheckPointActive = 0 } },
@@ -486,13 +525,12 @@ end
     { "levelSwitch", "door_workshop", level = "levels/sample/workshop", location = "startspot" },
     { "levelSwitch", "door_path", level = "levels/sample/pim_path", location = "startspot_pim" },
     { "levelSwitch", "door_slide", level = "levels/sample/pim_slide", location = "startspot_pimslider" },
-    { "levelSwitch", "door_gate", level = level, location = "gate" },
     doorstep("door_workshop", -5.7, 13, 0.6, 1.6), doorstep("door_path", 5.7, 15, 0.6, 1.6),
-    doorstep("door_slide", 19.7, -2, 0.6, 1.6), doorstep("door_gate", 0, -9.7, 1.6, 0.6),
+    doorstep("door_slide", 19.7, -2, 0.6, 1.6),
     musicRoomDoor,
     -- The kite shed, through the shed's south wall.
     { "levelSwitch", "door_kite", level = "levels/sample/kite_shed", location = "startspot" },
-    doorstep("door_kite", 16, -5.7, 1.6, 0.6),
+    doorstep("door_kite", 18, -5.7, 1.6, 0.6),
     -- The shooting gallery, behind a step by the west wall.
     { "levelSwitch", "door_gallery", level = "levels/sample/gallery", location = "startspot" },
     doorstep("door_gallery", -11.7, -6, 0.6, 1.6),
@@ -566,7 +604,6 @@ end
         { "door_workshop_step.touch", "door_workshop.activate" },
         { "door_path_step.touch", "door_path.activate" },
         { "door_slide_step.touch", "door_slide.activate" },
-        { "door_gate_step.touch", "door_gate.activate" },
         { "door_kite_step.touch", "door_kite.activate" },
         { "door_gallery_step.touch", "door_gallery.activate" },
         { "door_boss_skellan_step.touch", "door_boss_skellan.activate" },
