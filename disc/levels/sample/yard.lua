@@ -433,7 +433,7 @@ end
 -- The glove's spring on a stand beside the path, north-east of where the children start and within reach of the first
 -- step: the action button takes it, the children put the glove together, and the yard lets Tobrek wear it.
 local gloveNodes, gloveConnections = require "stand".place(file, "yard", "bopper_spring", { 0.7, 0.72, 0.78 },
-                                                           { 2.8, 3.4 }, COURTYARD)
+                                                           { 1.2, 1.0 }, COURTYARD)
 local gloveStand = { connections = gloveConnections, unpack(gloveNodes) }
 
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
