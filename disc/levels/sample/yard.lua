@@ -191,8 +191,9 @@ quad("cobbles", COURTYARD, { { -11.8, 2.6, 0.12 }, { -5.1, 2.6, 0.12 }, { -5.1, 
 quad("cobbles", COURTYARD, { { -5.5, 3, 0.12 }, { -5.1, 3, 0.12 }, { -5.1, 9.9, 0.12 }, { -5.5, 9.9, 0.12 } }, 0.5,
      { solid = false })
 
--- The nettle patch by the east wall, with room between it and the doors along the south wall to walk past.
-quad("nettles", COURTYARD, { { 8, -8, 0.02 }, { 11, -8, 0.02 }, { 11, -6, 0.02 }, { 8, -6, 0.02 } }, 0.5,
+-- The nettle patch near the east wall, with room between it and the porches along the south wall to walk past, and
+-- between it and the east wall for Tobrek to edge along.
+quad("nettles", COURTYARD, { { 7, -6, 0.02 }, { 10, -6, 0.02 }, { 10, -4, 0.02 }, { 7, -4, 0.02 } }, 0.5,
      { solid = false })
 
 -- The hall: 12 by 10, north of the courtyard, with a ladder up its back wall.
@@ -306,11 +307,11 @@ local function drawnDoor(cell, name, text, x, y, across)
     local dx, dy = across[1], across[2]
     local out = 0.01
     local function at(t, z, off) return { x + dx * t - dy * off, y + dy * t + dx * off, z } end
-    signAt(name, cell, { at(-0.9, 3.2, 0.05), at(0.9, 3.2, 0.05), at(0.9, 3.65, 0.05), at(-0.9, 3.65, 0.05) })
+    signAt(name, cell, { at(0.9, 3.2, 0.05), at(-0.9, 3.2, 0.05), at(-0.9, 3.65, 0.05), at(0.9, 3.65, 0.05) })
     quad("planks", cell, { at(-0.7, 0, 0.06), at(0.7, 0, 0.06), at(0.7, 3, 0.06), at(-0.7, 3, 0.06) }, nil,
          { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
--- `across` runs along the wall, with the room on its left.
+-- `across` runs along the wall, with the room on its left: from the room it points from right to left.
 drawnDoor(SHED, "kite", "Kite Shed", 18, -6, { 1, 0 })
 drawnDoor(COURTYARD, "gallery", "Gallery", -12, -6, { 0, -1 })
 drawnDoor(COURTYARD, "machine_hall", "Machine Hall", 12, -8.6, { 0, 1 })
@@ -433,7 +434,7 @@ end
 -- The glove's spring on a stand beside the path, north-east of where the children start and within reach of the first
 -- step: the action button takes it, the children put the glove together, and the yard lets Tobrek wear it.
 local gloveNodes, gloveConnections = require "stand".place(file, "yard", "bopper_spring", { 0.7, 0.72, 0.78 },
-                                                           { 1.2, 1.0 }, COURTYARD)
+                                                           { 2.8, 3.4 }, COURTYARD)
 local gloveStand = { connections = gloveConnections, unpack(gloveNodes) }
 
 file:sound{ name = "yard/bell", wave = "bell", notes = "C5 G4 E5:2", tempo = 140, volume = 0.4 }
@@ -466,7 +467,7 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
     { "playerLocation", "onlift", localPosition = { 7, 5, 0.35 }, cells = { COURTYARD } },
     { "playerLocation", "nearlift", localPosition = { 7, 2.6, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "nearnettles", localPosition = { 9.5, -4.5, 0 }, cells = { COURTYARD } },
+    { "playerLocation", "nearnettles", localPosition = { 8.5, -2.5, 0 }, cells = { COURTYARD } },
     { "gameSaveControl", "yard_save", localPosition = { -8, 4, 0 }, cells = { COURTYARD }, savePoint = "pondcheckpoint" },
 
     -- An overview of the courtyard for scripts to switch on. It holds the pad while it is on, so it starts off and the
@@ -511,7 +512,7 @@ end
 
     { "platform", "pond", type = "water", meshes = { { mesh = "yard/pond", cells = { COURTYARD } } } },
 
-    { "transform", "nettles_place", translate = { 9.5, -7, 0 },
+    { "transform", "nettles_place", translate = { 8.5, -5, 0 },
       { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
     -- The henchman's rounds in the north-east of the courtyard, north of the lift: more than his sight away from every
