@@ -10,7 +10,7 @@ inline constexpr const char* kRestartedVariable = "OSTRAVEL_RESTARTED";
 
 /// The paths are host paths; an empty one means none.
 struct HostSettings {
-    std::string discFolder;    ///< OSTRAVEL_DISC; by default disc/ beside the program
+    std::string discFolder;  ///< OSTRAVEL_DISC; by default disc/ beside the program
     /// OSTRAVEL_CARD; by default $XDG_DATA_HOME/ostravel/card, or $HOME/.local/share/ostravel/card, from whichever is
     /// an absolute path first; none when neither is, and then nothing can be saved.
     std::string cardFolder;

@@ -97,13 +97,13 @@ TEST_F(CardFolderTest, ASaveRemovesWhatEndedCopiesLeftAsideAndLeavesTheFilesOfCo
     const std::string self = std::to_string(getpid());
     const std::vector<std::string> leftByTheEnded{"save.sav." + ended + "-0.new", "save.info." + ended + "-0.new",
                                                   "other%2Ename.sav." + ended + "-12.new"};
-    const std::vector<std::string> others{
-        "save.sav.1-0.new",    "save.info.1-0.new", "save.sav." + self + "-7.new",  // of copies that run
-        "save.sav." + ended + "-0.new.bak", "save.sav." + ended + ".new",            // not names that a copy writes
-        "save.txt." + ended + "-0.new",     "other.name.sav." + ended + "-0.new", "save.sav.x" + ended + "-0.new",
-        "save.sav.0-0.new",
+    const std::vector<std::string> ofCopiesThatRun{"save.sav.1-0.new", "save.info.1-0.new",
+                                                   "save.sav." + self + "-7.new"};
+    const std::vector<std::string> notWrittenByACopy{
+        "save.sav." + ended + "-0.new.bak",   "save.sav." + ended + ".new",    "save.txt." + ended + "-0.new",
+        "other.name.sav." + ended + "-0.new", "save.sav.x" + ended + "-0.new", "save.sav.0-0.new",
     };
-    for (const std::vector<std::string>& names : {leftByTheEnded, others})
+    for (const std::vector<std::string>& names : {leftByTheEnded, ofCopiesThatRun, notWrittenByACopy})
         for (const std::string& name : names)
             std::ofstream(path / name) << "aside";
     fs::create_directory(path / ("folder.sav." + ended + "-0.new"));
@@ -112,8 +112,9 @@ TEST_F(CardFolderTest, ASaveRemovesWhatEndedCopiesLeftAsideAndLeavesTheFilesOfCo
     EXPECT_TRUE(stored().image == saveOf('n', 128).image);
     for (const std::string& name : leftByTheEnded)
         EXPECT_FALSE(fs::exists(path / name)) << name;
-    for (const std::string& name : others)
-        EXPECT_EQ(fs::file_size(path / name), 5u) << name;
+    for (const std::vector<std::string>& names : {ofCopiesThatRun, notWrittenByACopy})
+        for (const std::string& name : names)
+            EXPECT_EQ(fs::file_size(path / name), 5u) << name;
     EXPECT_TRUE(fs::is_directory(path / ("folder.sav." + ended + "-0.new")));
     EXPECT_EQ(folder.list()->size(), 1u);
 }

@@ -57,8 +57,9 @@ TEST_F(CardFolderReportTest, ALinkThatLeadsNowhereOrANameTooLongIsNamedWithTheRe
 }
 
 TEST_F(CardFolderReportTest, NoFolderAtAllSaysSoAndHowToGiveOne) {
-    EXPECT_EQ(reportFor(""), "The memory card has no folder, since neither XDG_DATA_HOME nor HOME is set to an absolute "
-                             "path: nothing can be saved. Set OSTRAVEL_CARD to a folder that you may write to.\n");
+    EXPECT_EQ(reportFor(""),
+              "The memory card has no folder, since neither XDG_DATA_HOME nor HOME is set to an absolute "
+              "path: nothing can be saved. Set OSTRAVEL_CARD to a folder that you may write to.\n");
 }
 
 TEST_F(CardFolderReportTest, AFolderThatIsThereOrCanBeMadeSaysNothing) {
