@@ -3,7 +3,7 @@
 --
 --     arena.level(arena.file("boss_frog"), {name = "boss_frog", size = {16, 14, 5}, floor = {...}, walls = {...},
 --                 nodes = {{"critterGenerator", "boss", subject = "frog_king", script = "frog_boss", ...}},
---                 connections = {...}, start = [[gamestate.boss_battle_state = 1]]})
+--                 connections = {...}, start = [[gamestate.boss_battle_state = 1]], place = 9})
 --
 -- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall, facing north.
 -- The camera "arena_camera" rides a rail at a grown-up's height along that wall, keeping level with the active child
@@ -13,8 +13,9 @@
 -- it; the step that leads out lies on the mat, before she comes under the camera, where it would have to look straight
 -- down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and the
 -- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture.
--- The room is cell 0. `start` is Lua that runs each time the level starts, with
--- `gamestate` at hand. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
+-- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
+-- has been won. A boss's arena has a `place`, which names the games saved there, and its `start` or the boss's defeat
+-- runs "boss_beaten" when the battle is won. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
 local exitway = require "exitway"
 local mission = require "mission"
 local room = require "room"
@@ -48,17 +49,65 @@ function arena.flash(file, effect, body, seconds, scale, fall)
 end
 
 --- The arena's boss comes from its critter generator "boss", made with `enable = false`: the level lets him in once it
---- has started, so that his meter finds the HUD there, unless he has been beaten before. His defeat sets the game
---- state "NAME_beaten", which the game saves. Returns the node and the connection to add, and the Lua for `start`.
-function arena.boss(name)
-    local beaten = name .. "_beaten"
-    local node = {"luaScript", "boss_beaten", script = string.format([[
-return function(node)
-    gamestate.%s = 1
+--- has started, so that his meter finds the HUD there, unless he has been beaten before. His defeat runs the arena's
+--- "boss_beaten" (see `arena.level`). Returns the connection to add and the Lua for `start`.
+function arena.boss()
+    return {"boss.numDead", "boss_beaten.run"}, [[    find_node("boss").enable = 1]]
 end
-]], beaten)}
-    return node, {"boss.numDead", "boss_beaten.run"},
-           string.format([[    if gamestate.%s ~= 1 then find_node("boss").enable = 1 end]], beaten)
+
+-- How long the arena's result, or its word that it has been won, stays on the screen, in seconds.
+local RESULT_SECONDS = 4
+
+--- The nodes that end the battle: "boss_beaten", run by the boss's defeat, sets the game state "NAME_beaten" for good,
+--- says so in the help text "NAME_won" (lua/arenas) and then offers to save the game there; "beaten_note" shows the
+--- help text "NAME_again" when the arena is entered once it has been won.
+local function outcome(name)
+    return {
+        {"helpnode", "result_won", help = name .. "_won"},
+        {"helpnode", "beaten_note", help = name .. "_again"},
+        {"luaScript", "boss_beaten", script = string.format([[
+return function(node)
+    gamestate.%s_beaten = 1
+    find_node("result_won").activate = 1
+    yield_seconds(%d)
+    find_node("result_won").activate = 0
+    yield_seconds(0.5)
+    save_game()
+end
+]], name, RESULT_SECONDS)},
+    }
+end
+
+--- The Lua that every start of the arena runs before its own `start`. A game saved here is named after the arena, as
+--- the slot's name follows "mission_objective" (`place`, a threshold of the names in lua/strings). A game that has not
+--- come through the yard, one started here by name, has the glove that the battle needs. An arena that has been won
+--- says so and runs nothing of its own: no boss comes, and the way out leads back to the yard.
+local function entry(name, place)
+    return string.format([[
+    gamestate.mission_objective = %d
+    if gamestate.yard_starts == 0 and gamestate.bopper_equipped ~= 1 then
+        acquire_item("bopper")
+        gamestate.bopper_allowed = 1
+        gamestate.bopper_equipped = 1
+    end
+    if gamestate.%s_beaten == 1 then
+        find_node("beaten_note").activate = 1
+        yield_seconds(%d)
+        find_node("beaten_note").activate = 0
+        return
+    end
+]], place, name, RESULT_SECONDS)
+end
+
+--- For a boss who is there from the level's start, made by the critter generator "boss" as the level loads: the nodes
+--- and connections to add, which switch the generator off from the first pass of the graph once "NAME_beaten" is 1.
+--- The nodes go before the generator, as that pass runs the nodes in their order. His defeat runs "boss_beaten" as
+--- `arena.boss` has it.
+function arena.present(name)
+    return {{"gameState", "beaten_state", shared = {name .. "_beaten"}},
+            {"combiner", "let_in", combine = "<", inputCount = 2, inputs = {0, 1}}},
+           {{"beaten_state.value0", "let_in.inputs[0]"}, {"let_in.output", "boss.enable"},
+            {"boss.numDead", "boss_beaten.run"}}
 end
 
 --- Starts the arena's file, for props and effects to go in before the level.
@@ -101,9 +150,14 @@ end
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
-    if spec.start then
+    local prologue = ""
+    if spec.place then
+        for _, node in ipairs(outcome(spec.name)) do graph[#graph + 1] = node end
+        prologue = entry(spec.name, spec.place)
+    end
+    if spec.place or spec.start then
         graph[#graph + 1] = {"luaScript", "on_start", run = true,
-                             script = "return function(node)\n" .. spec.start .. "\nend\n"}
+                             script = "return function(node)\n" .. prologue .. (spec.start or "") .. "\nend\n"}
     end
     file:graph(require("sounds").doors(graph))
     if spec.mission then

@@ -1,15 +1,18 @@
 -- The way out of a game that ends only in its result: once the level reports the result in the game-state value
 -- "mini_mission_score" (5 for a loss, 11 for a win), the children are shown it in a line of text for a few seconds and
--- go back to the yard. A win also sets "<level>_won" to 1, which stays, and is saved with the rest of the game's state.
+-- go back to the yard. A win also sets "<level>_won" to 1, which stays, and offers to save the game there, named after
+-- the level as the slot's name follows "mission_objective".
 -- The texts are the help texts "<level>_won" and "<level>_lost" of the start-up scripts (lua/minigames).
 local homeward = {}
 
 homeward.SECONDS = 5
 
---- The nodes to add to the graph of the level `level` (its short name, such as "boat"), as one entry of it. A game
---- that cannot be lost (`lost` false) counts its progress in "mini_mission_score" instead, and only 11 ends it.
-function homeward.nodes(level, lost)
+--- The nodes to add to the graph of the level `level` (its short name, such as "boat"), as one entry of it. `place` is
+--- the level's "mission_objective", a threshold of the names of saved games in lua/strings. A game that cannot be lost
+--- (`lost` false) counts its progress in "mini_mission_score" instead, and only 11 ends it.
+function homeward.nodes(level, place, lost)
     assert(type(level) == "string", "homeward.nodes takes the level's short name, for its texts and its record")
+    assert(type(place) == "number", "homeward.nodes takes the level's place, which names the games saved there")
     local over = lost == false and "gamestate.mini_mission_score ~= 11"
                  or "gamestate.mini_mission_score ~= 5 and gamestate.mini_mission_score ~= 11"
     return { { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
@@ -17,17 +20,25 @@ function homeward.nodes(level, lost)
              { "helpnode", "result_lost", help = level .. "_lost" },
              { "luaScript", "homeward", run = true, script = ([[
 return function(node)
+    gamestate.mission_objective = %d
     while %s do yield_seconds(0.2) end
-    if gamestate.mini_mission_score == 11 then
+    local won = gamestate.mini_mission_score == 11
+    if won then
         gamestate.%s_won = 1
         find_node("result_won").activate = 1
     else
         find_node("result_lost").activate = 1
     end
     yield_seconds(%d)
+    if won then
+        find_node("result_won").activate = 0
+        yield_seconds(0.5)
+        save_game()
+        yield_seconds(0.5)
+    end
     find_node("door_yard").activate = 1
 end
-]]):format(over, level, homeward.SECONDS) } }
+]]):format(place, over, level, homeward.SECONDS) } }
 end
 
 return homeward

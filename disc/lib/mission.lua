@@ -7,8 +7,11 @@ local mission = {}
 local INK = { 0.25, 0.15, 0.08 }
 local WIDTH, HEIGHT = 256, 192
 local LINE = 30  -- characters in a line of the text
+local LINES = 8  -- lines that fit on the sheet under its title
+local TEXT_TOP, LINE_HEIGHT = 46, 17  -- texels from the sheet's top to the text, and from line to line
 
---- The text broken into lines at spaces, none longer than `LINE` characters unless one word is.
+--- The text broken into lines at spaces, none longer than `LINE` characters unless one word is. The last line never
+--- holds one word alone while the line before it can give it another.
 local function wrap(text)
     local lines, line = {}, ""
     for word in text:gmatch("%S+") do
@@ -19,16 +22,28 @@ local function wrap(text)
             line = line == "" and word or line .. " " .. word
         end
     end
+    local before = lines[#lines]
+    if before and not line:find(" ") then
+        local rest, moved = before:match("^(.+) (%S+)$")
+        if rest and #moved + 1 + #line <= LINE then
+            lines[#lines] = rest
+            line = moved .. " " .. line
+        end
+    end
     lines[#lines + 1] = line
-    return table.concat(lines, "\n")
+    return lines
 end
 
 function mission.write(file, level, title, text)
+    local lines = wrap(text)
+    assert(#lines <= LINES, ("the Mission page of %s needs %d lines, and the sheet has room for %d"):format(
+        level, #lines, LINES))
     local prefix = "menus/pause/mission/" .. level
     file:texture{ name = prefix .. ".tif", width = WIDTH, height = HEIGHT, screen = true, paint = {
         { "text", text = title, size = 20, face = "serif_bold", at = { WIDTH / 2, 18 }, color = INK },
         { "rect", box = { 48, 36, WIDTH - 96, 2 }, color = INK },
-        { "text", text = wrap(text), size = 14, face = "serif", at = { WIDTH / 2, 110 }, color = INK },
+        { "text", text = table.concat(lines, "\n"), size = 14, face = "serif",
+          at = { WIDTH / 2, TEXT_TOP + #lines * LINE_HEIGHT / 2 }, color = INK },
     } }
     file:material{ name = prefix .. "/material", texture = prefix .. ".tif", lit = false, doubleSided = true,
                    blend = "alpha", depthWrite = "never" }

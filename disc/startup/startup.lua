@@ -9,6 +9,7 @@ scripts:script{ name = "lua/init", source = "startup/scripts/init.lua", compress
 scripts:script{ name = "lua/species", source = "characters/scripts/species.lua", compress = true }
 scripts:script{ name = "lua/menus", source = "startup/scripts/menus.lua", compress = true }
 scripts:script{ name = "lua/minigames", source = "startup/scripts/minigames.lua", compress = true }
+scripts:script{ name = "lua/arenas", source = "startup/scripts/arenas.lua", compress = true }
 scripts:script{ name = "lua/items", source = "inventions/scripts/items.lua", compress = true }
 scripts:script{ name = "lua/music", source = "music/scripts/dynamic_wendle.lua", compress = true }
 scripts:script{ name = "lua/levelmusic", source = "music/scripts/level_music.lua", compress = true }

@@ -1,6 +1,9 @@
 # Runs the game under one drive script, twice, each time in a fresh folder with its own memory card, and fails unless
-# both runs end with 0 and leave the same screenshots, sound and card behind.
-#   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DWORK=... -P RunDrive.cmake
+# both runs end with 0 and leave the same screenshots, sound and card behind. With RELOAD, a template of a drive script
+# (won_reload.script.in) filled in with LEVEL, WON and CHECK, the game then runs once more from power-on, on the card
+# that the first run left, under that script.
+#   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DWORK=... [-DRELOAD=... -DLEVEL=... -DWON=... -DCHECK=...]
+#         -P RunDrive.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
@@ -31,3 +34,17 @@ foreach(output IN LISTS outputs)
         message(FATAL_ERROR "Two runs of ${SCRIPT} left different ${output}.")
     endif()
 endforeach()
+
+if(RELOAD)
+    set(folder ${WORK}/reload)
+    file(REMOVE_RECURSE ${folder})
+    file(COPY ${WORK}/first/card DESTINATION ${folder})
+    configure_file(${RELOAD} ${folder}/reload.script @ONLY)
+    run_quietly(status "The run from power-on on the card of ${SCRIPT}"
+        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card
+                OSTRAVEL_DRIVE=${folder}/reload.script ${PROGRAM}
+        WORKING_DIRECTORY ${folder})
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "The run from power-on on the card of ${SCRIPT} ended with ${status}.")
+    endif()
+endif()

@@ -94,4 +94,8 @@ item_mission_launcher = {
 }
 icounter_mission_launcher = {
     mission1 = { num_need = 5, name = "apples", texturepath = "menus/hud_textures/grey.tif" },
+    -- The mini-games' counts: the gallery's cast still up, the bopper's hits to go, the pond's rounds to come.
+    mission2 = { num_need = 9, name = "gallery cast", texturepath = "menus/hud_textures/count_stagehand.tif" },
+    mission3 = { num_need = 9, name = "bopper hits", texturepath = "menus/hud_textures/count_target.tif" },
+    mission4 = { num_need = 3, name = "leech rounds", texturepath = "menus/hud_textures/count_leech.tif" },
 }

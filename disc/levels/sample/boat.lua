@@ -6,6 +6,7 @@ local figures = require "figures"
 local rig = require "figures.rig"
 local room = require "room"
 local homeward = require "homeward"
+local goal = require "goal"
 
 local file = disc.resources("levels/sample/boat_german.res")
 local level = "levels/sample/boat"
@@ -75,7 +76,8 @@ local function leeches(name, species, script, count)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
-    homeward.nodes("boat"),
+    homeward.nodes("boat", 43),
+    goal.nodes("boat"),
     { "light", "sky_light", type = "ambient", index = 0, color = { 0.5, 0.55, 0.6 }, intensity = 0.55 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.8 }, intensity = 0.45 } },
@@ -115,8 +117,10 @@ end
 
 return function(node)
     gamestate.boat_starts = gamestate.boat_starts + 1
+    -- The HUD's counter shows the rounds still to come.
     for round, names in ipairs(rounds) do
         gamestate.completed_round = round - 1
+        show_count(4, round - 1)
         local generators = {}
         for i, name in ipairs(names) do
             generators[i] = find_node(name)
@@ -124,9 +128,13 @@ return function(node)
         end
         repeat
             yield_seconds(0.25)
-            if gamestate.mini_mission_score == 5 then return end
+            if gamestate.mini_mission_score == 5 then
+                gamestate.icounter_mission_launcher = 0
+                return
+            end
         until beaten(generators)
     end
+    show_count(4, #rounds)
     gamestate.mini_mission_score = 11
 end
 ]] },

@@ -3,6 +3,7 @@
 -- sends the children back to the yard.
 local room = require "room"
 local homeward = require "homeward"
+local goal = require "goal"
 
 local file = disc.resources("levels/sample/bopper_range_german.res")
 local level = "levels/sample/bopper_range"
@@ -26,7 +27,23 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       points = { { 0, -3.5, 0 } }, cells = { ROOM } },
     { "critterGenerator", "target", subject = "bopper_target", script = "track_switch",
       points = { { 0, 4, 0 } }, cells = { ROOM } },
-    homeward.nodes("bopper_range", false),
+    homeward.nodes("bopper_range", 49, false),
+    goal.nodes("bopper_range"),
+    -- The HUD's counter shows the hits still to go: the game counts its hits in the score, and 11 once the target
+    -- has taken his last bow.
+    { "luaScript", "hits", run = true, script = [[
+return function(node)
+    local hits = 0
+    show_count(3, hits)
+    repeat
+        yield_seconds(0.2)
+        if math.min(gamestate.mini_mission_score, 9) ~= hits then
+            hits = math.min(gamestate.mini_mission_score, 9)
+            show_count(3, hits)
+        end
+    until hits == 9
+end
+]] },
 })
 
 room.level(file, { name = level, graph = level .. "/graph",
@@ -34,5 +51,5 @@ room.level(file, { name = level, graph = level .. "/graph",
                 floor = { 0.4, 0.45, 0.3 }, walls = { 0.6, 0.5, 0.45 } } } })
 
 require "mission".write(file, "bopper_range", "The Bopper Range",
-    "Hit the target with the bopper's head while it is in the red. Nine hits win the range, and it sends " ..
-    "you back to the yard.")
+    "Press B while the head on the meter is in the red: Tobrek's bopper hits the target. Nine hits win the " ..
+    "range, and it sends you back to the yard.")

@@ -1,16 +1,18 @@
--- The two henchwoman minions, each in an arena of her own with the places she runs to between her stages. Each arena's
--- saved state keeps its minion beaten.
+-- The two henchwoman minions, each in an arena of her own with the places she runs to between her stages.
 local arena = require "arena"
 
 local ROOM = 0
 
-for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0.35, 0.45}},
-                      {"boss_dnq2_minion", "dnq2_minion", "dnq2minion", {0.35, 0.45, 0.45}}} do
-    local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = {"A Henchwoman",
+for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0.35, 0.45}, 23},
+                      {"boss_dnq2_minion", "dnq2_minion", "dnq2minion", {0.35, 0.45, 0.45}, 25}} do
+    local name, species, mission, floor, place = kind[1], kind[2], kind[3], kind[4], kind[5]
+    local present, presentConnections = arena.present(name)
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, place = place,
+        connections = presentConnections, mission = {"A Henchwoman",
         "Lead with Tobrek (X) and his glove. She throws, then stands gloating: punch her then. After two punches " ..
-        "she runs off to another place; follow her."},
+        "she runs off to another place; follow her. Six punches beat her."},
         nodes = {
+            present[1], present[2],
             {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {6, 4, 0}, cells = {ROOM}},
             {"locator", "playerLocation3", localPosition = {0, -1, 0}, cells = {ROOM}},
@@ -18,6 +20,6 @@ for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0
             {"locator", "plDNQExplorer02", localPosition = {6, -1, 0}, cells = {ROOM}},
             {"locator", "plDNQExplorer03", localPosition = {0, 5, 0}, cells = {ROOM}},
             {"critterGenerator", "boss", subject = species, script = mission, localPosition = {0, 4, 1},
-             cells = {ROOM}, saved = true},
+             cells = {ROOM}},
         }})
 end

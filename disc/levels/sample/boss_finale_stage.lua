@@ -1,7 +1,6 @@
 -- The finale's stage: seven marks along its front, two trap doors behind them, wings to enter from and exits to
 -- scarper to. Henchmen dance, a certificate holder poses, a prop guy guards a trap door and Grusk peeks from the
--- other, again and again until the certificate has burnt. The cast comes on when the battle starts; once it is won,
--- the stage's saved state keeps it empty.
+-- other, again and again until the certificate has burnt. The cast comes on when the battle starts.
 local arena = require "arena"
 
 local ROOM = 0
@@ -26,7 +25,6 @@ local nodes = {
     -- One appearance at a time, a little while after the last.
     {"critterGenerator", "grusk", subject = "grusk_wed", script = "finale_r2_grusk trapdoor2",
      localPosition = {3, 5, 1.1}, cells = {ROOM}, maxAlive = 1, maxGenerated = 100, emitDelay = 2},
-    {"toggle", "stage_won", goal = 0, output = 0, state = 0, saved = true},
 }
 local CAST = {"dancer1", "dancer2", "holder", "runaway", "propguy", "grusk"}
 for _, node in ipairs(nodes) do
@@ -40,18 +38,17 @@ for mark = 1, 7 do
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Stage",
-    "Lead with Tobrek (X) and his glove. Punch the henchman with the certificate while he poses, and Grusk " ..
-    "each time he peeks from the trap door on the right. The certificate burns down; when it is gone, the show " ..
-    "is over."}
--- The battle, unless it was won before: the cast comes on, and when the boss's health is gone Grusk stops coming.
-local start = [[    if find_node("stage_won").output == 1 then return end
-    gamestate.finale_boss_full = 6
+    "Lead with Tobrek (X) and his glove. Punch Grusk when he peeks from the right trap door: each blow " ..
+    "burns a piece of the certificate, and six end the show. A punch at the henchman posing with it burns " ..
+    "one piece too."}
+-- The battle: the cast comes on, and when the boss's health is gone Grusk stops coming.
+local start = [[    gamestate.finale_boss_full = 6
     init_stage_battle(6)
     init_grusk_hud()
     for _, name in ipairs{ ]] .. ("%q, "):rep(#CAST):format(unpack(CAST)) .. [[ } do find_node(name).enable = 1 end
     while gamestate.finale_boss_health > 0 do yield_seconds(0.25) end
     local grusk = find_node("grusk")
     grusk.maxGenerated = grusk.numGenerated
-    find_node("stage_won").turnOn = 1]]
-arena.level(arena.file(name), {name = name, mission = mission, start = start,
+    find_node("boss_beaten").run = 1]]
+arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 39,
                                size = {20, 16, 5}, floor = {0.4, 0.25, 0.2}, nodes = nodes})

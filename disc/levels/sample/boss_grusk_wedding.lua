@@ -1,14 +1,15 @@
 -- Grusk at the wedding: five places to hide, two spots at each, along the far half of the room. Every third blow that
--- he takes advances the battle; at the third advance he has lost, and the level takes him away. The arena's saved
--- state keeps him beaten.
+-- he takes advances the battle; at the third advance he has lost, and the level takes him away.
 local arena = require "arena"
 
 local ROOM = 0
 local name = "boss_grusk_wedding"
 
+local present, connections = arena.present(name)
 local nodes = {
+    present[1], present[2],
     {"critterGenerator", "boss", subject = "grusk", script = "grusk_boss", localPosition = {0, 5, 1.1},
-     cells = {ROOM}, saved = true},
+     cells = {ROOM}},
 }
 for index, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
     local x = (index - 3) * 2.2
@@ -24,5 +25,5 @@ local start = [[    gamestate.gruskBattleState = 0
     while gamestate.gruskBattleState < 3 do yield_seconds(0.25) end
     yield_seconds(1.5)
     delete_critter(find_critter("boss"))]]
-arena.level(arena.file(name), {name = name, mission = mission, start = start,
+arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 30, connections = connections,
                                size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})

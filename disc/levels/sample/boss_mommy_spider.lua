@@ -1,20 +1,21 @@
 -- The mommy spider's lair: she sleeps low on the north wall until she is hit; a dropping spider waits by the east
--- wall. The level skips her tutorial hold, and its saved state keeps her beaten.
+-- wall. The level skips her tutorial hold.
 local arena = require "arena"
 
 local ROOM = 0
 local name = "boss_mommy_spider"
 
 -- What the pause menu's Mission page says here.
+local present, presentConnections = arena.present(name)
 local mission = {"The Spider's Lair",
     "Tobrek's glove wakes the mommy spider on the north wall. She spits, then taunts: punch her while she " ..
-    "taunts. Punch her little spiders too, and she comes down again."}
-arena.level(arena.file(name), {name = name, mission = mission,
+    "taunts. Punch her little spiders too, and she comes down again. Two blows beat her."}
+arena.level(arena.file(name), {name = name, mission = mission, place = 17, connections = presentConnections,
                                size = {18, 16, 7}, floor = {0.3, 0.3, 0.28}, walls = {0.35, 0.33, 0.3},
     nodes = {
+        present[1], present[2],
         {"transform", "boss_place", translate = {0, 6.5, 1.4}, rotate = {0, 0, 3.1415927},
-         {"critterGenerator", "boss", subject = "mommy_spider", script = "mommy_spider", cells = {ROOM},
-          saved = true}},
+         {"critterGenerator", "boss", subject = "mommy_spider", script = "mommy_spider", cells = {ROOM}}},
         {"critterGenerator", "lurker", subject = "spider", script = "dropping_spider", localPosition = {6, 0, 0.4},
          cells = {ROOM}},
     },

@@ -9,8 +9,8 @@ local name = "boss_skellan"
 local mission = {"Skellan",
     "At home in the middle Skellan cannot be hurt. When he appears by a frog pen, run up to him and hit him with " ..
     "Tobrek's glove. Three blows beat him."}
-local beaten, beatenConnection, letIn = arena.boss(name)
-arena.level(arena.file(name), {name = name, mission = mission, connections = {beatenConnection},
+local beatenConnection, letIn = arena.boss()
+arena.level(arena.file(name), {name = name, mission = mission, place = 9, connections = {beatenConnection},
                                size = {20, 18, 6}, floor = {0.35, 0.3, 0.4}, walls = {0.4, 0.35, 0.5},
     nodes = {
         {"playerLocation", "teleport0", localPosition = {0, 4, 0}, cells = {ROOM}},
@@ -22,7 +22,6 @@ arena.level(arena.file(name), {name = name, mission = mission, connections = {be
          points = {{5, 4.5, 0.2}, {4, 4.5, 0.2}, {6, 4.5, 0.2}}, cells = {ROOM}},
         {"critterGenerator", "boss", subject = "skellan", script = "skellan_boss", localPosition = {0, 4, 1},
          enable = false, cells = {ROOM}},
-        beaten,
     },
     start = letIn .. [[
 

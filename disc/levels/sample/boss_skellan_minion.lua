@@ -13,18 +13,17 @@ local missions = {
         "first blow he charges to the far corner. Follow him and strike again."},
 }
 
-for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minion", {0.4, 0.45, 0.3}},
-                      {"boss_skellan_pirate", "skellan_pirate", "skellan_pirate_minion", {0.3, 0.4, 0.5}}} do
-    local name, species, mission, floor = kind[1], kind[2], kind[3], kind[4]
-    local beaten, beatenConnection, start = arena.boss(name)
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name],
+for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minion", {0.4, 0.45, 0.3}, 10},
+                      {"boss_skellan_pirate", "skellan_pirate", "skellan_pirate_minion", {0.3, 0.4, 0.5}, 12}} do
+    local name, species, mission, floor, place = kind[1], kind[2], kind[3], kind[4], kind[5]
+    local beatenConnection, start = arena.boss()
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name], place = place,
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 3, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {5, 0, 0}, cells = {ROOM}},
             {"locator", "playerLocation3", localPosition = {0, -3, 0}, cells = {ROOM}},
             {"transform", "boss_place", translate = {0, 4, 1},
              {"critterGenerator", "boss", subject = species, script = mission, enable = false, cells = {ROOM}}},
-            beaten,
         },
         connections = {beatenConnection}, start = start})
 end

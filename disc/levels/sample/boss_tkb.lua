@@ -17,8 +17,7 @@ local nodes = {
     {"critterGenerator", "boss", subject = "tkb_boss", script = "tkb_boss", localPosition = {0, 2, -3}, enable = false,
      cells = {ROOM}},
 }
-local beaten, beatenConnection, start = arena.boss(name)
-nodes[#nodes + 1] = beaten
+local beatenConnection, start = arena.boss()
 local connections = {beatenConnection}
 for i, at in ipairs(doors) do
     nodes[#nodes + 1] = {"playerLocation", "tkb_boss" .. i, localPosition = {at[1], at[2], 0}, cells = {ROOM}}
@@ -38,6 +37,6 @@ end
 local mission = {"TKB",
     "TKB hides under his trap doors and throws barrels out of them. Wait in the middle of the room: when he " ..
     "climbs out of a door to gloat, run to it and hit him with Tobrek's glove. Three blows beat him."}
-arena.level(file, {name = name, mission = mission,
+arena.level(file, {name = name, mission = mission, place = 14,
                    size = {20, 18, 6}, floor = {0.4, 0.32, 0.25}, walls = {0.45, 0.4, 0.35},
                    nodes = nodes, connections = connections, start = start})

@@ -8,8 +8,8 @@ local name = "boss_tkb_hallway"
 local mission = {"TKB's Hallway",
     "TKB throws barrels down the hallway from its far end. Go up along the side, out of their way. When he " ..
     "falls back, step up to him and hit him once with Tobrek's glove."}
-local beaten, beatenConnection, start = arena.boss(name)
-arena.level(arena.file(name), {name = name, mission = mission, start = start,
+local beatenConnection, start = arena.boss()
+arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 15,
                                -- While a child is near TKB, "tkbCameraState" is 1 or 2 and a camera nearer him
                                -- looks over the far half of the hallway.
                                connections = {beatenConnection, {"near_state.value0", "near_camera.enable"}},
@@ -19,7 +19,6 @@ arena.level(arena.file(name), {name = name, mission = mission, start = start,
          {"locator", "tkb_second_pos", cells = {ROOM}}},
         {"transform", "boss_place", translate = {0, 16, 1.1}, rotate = {0, 0, 3.1415927},
          {"critterGenerator", "boss", subject = "tkb_hallway", script = "tkb_hallway", enable = false, cells = {ROOM}}},
-        beaten,
         {"gameState", "near_state", shared = {"tkbCameraState"}},
         {"transform", "near_place", translate = {0, -11, 4.5}, rotate = {1.2, 0, 0},
          {"camera", "near_camera", enable = false, freezePlayer = false, fov = 1.1, cells = {ROOM}}},

@@ -6,6 +6,7 @@ local figures = require "figures"
 local rig = require "figures.rig"
 local room = require "room"
 local homeward = require "homeward"
+local goal = require "goal"
 
 local file = disc.resources("levels/sample/gallery_german.res")
 local level = "levels/sample/gallery"
@@ -106,7 +107,8 @@ local function hidden(name, script, at)
 end
 
 file:graph{ name = level .. "/graph", sourceName = level,
-    homeward.nodes("gallery"),
+    homeward.nodes("gallery", 47),
+    goal.nodes("gallery"),
     { "light", "house_light", type = "ambient", index = 0, color = { 0.45, 0.4, 0.45 }, intensity = 0.6 },
     { "transform", "spot_place", translate = { 0, 2, 5 },
       { "light", "spot", type = "point", index = 1, color = { 1, 0.9, 0.7 }, intensity = 0.9, cells = { STAGE } } },
@@ -139,19 +141,30 @@ file:graph{ name = level .. "/graph", sourceName = level,
 local cast = { "hand_1", "hand_2", "crab_1", "crab_2", "crab_3", "ducker", "peeker", "jumper", "hook_thrower" }
 
 local function down()
+    local count = 0
     for _, name in ipairs(cast) do
         local generator = find_node(name)
-        if generator.numDead < generator.maxGenerated then return false end
+        if generator.numDead >= generator.maxGenerated then count = count + 1 end
     end
-    return true
+    return count
 end
 
 return function(node)
     gamestate.gallery_starts = gamestate.gallery_starts + 1
+    -- The HUD's counter shows how many of the cast are still up.
+    local counted = 0
+    show_count(2, counted)
     repeat
         yield_seconds(0.25)
-        if gamestate.mini_mission_score == 5 then return end
-    until down()
+        if gamestate.mini_mission_score == 5 then
+            gamestate.icounter_mission_launcher = 0
+            return
+        end
+        if down() ~= counted then
+            counted = down()
+            show_count(2, counted)
+        end
+    until counted == #cast
     gamestate.mini_mission_score = 11
 end
 ]] },

@@ -116,8 +116,20 @@ local function place(list)
 end
 place(box(woodMaterial, -5.5, 3.2, -2.5, 4.6, 1.3))
 place({ quad(keysMaterial, { { -5.4, 3.0, 0.85 }, { -2.6, 3.0, 0.85 }, { -2.6, 3.4, 0.85 }, { -5.4, 3.4, 0.85 } }) })
-place(box(ironMaterial, 3, 3.4, 5, 4.6, 1.2))
+-- The strongbox without its lid, which lies on its own hinge below.
+local strongbox = box(ironMaterial, 3, 3.4, 5, 4.6, 1.2)
+table.remove(strongbox, 1)
+place(strongbox)
 place({ quad(ironMaterial, { { 3, 3.39, 0 }, { 5, 3.39, 0 }, { 5, 3.39, 1.2 }, { 3, 3.39, 1.2 } }) })
+-- The strongbox's lid in the frame of its hinge along the back of the box's top: shut, it lies flat over the box;
+-- open, it stands up leaning back, and the gold inside rises above the rim.
+local goldMaterial = texture("gold", { { "fill", color = { 0.85, 0.65, 0.15 } },
+                                       { "noise", cells = 8, amount = 0.35, color = { 1, 0.9, 0.45 } } })
+local lidShut = { quad(ironMaterial, { { -1, -1.2, 0 }, { 1, -1.2, 0 }, { 1, 0, 0 }, { -1, 0, 0 } }) }
+local lidInside = texture("lid_inside", { { "fill", color = { 0.18, 0.19, 0.21 } }, { "noise", cells = 8, amount = 0.2 },
+                                          { "rect", box = { 6, 6, 116, 116 }, outline = 5, color = { 0.35, 0.36, 0.4 } } })
+local lidOpen = { quad(lidInside, { { -1, 0, 0 }, { 1, 0, 0 }, { 1, 0.45, 1.1 }, { -1, 0.45, 1.1 } }) }
+local gold = box(goldMaterial, -0.85, -1.05, 0.85, -0.15, 0.18)
 -- The rugs lie in their platforms' own frames, around the origin.
 local pianoRugMesh = { quad(pianoRug, { { -1, -1, 0.02 }, { 1, -1, 0.02 }, { 1, 1, 0.02 }, { -1, 1, 0.02 } }) }
 local lockRugMesh = { quad(lockRug, { { -1, -1, 0.02 }, { 1, -1, 0.02 }, { 1, 1, 0.02 }, { -1, 1, 0.02 } }) }
@@ -131,14 +143,15 @@ local function rugField(name)
 end
 
 -- Standing on a rug asks for its game; the outcome is kept for the level's script, "piano_result" or "lock_result".
--- A win is said on the screen for a few seconds, and "piano_won" or "lock_won" stays 1 from then on. The piano game
+-- A win is said on the screen for a few seconds, "piano_won" or "lock_won" stays 1 from then on, and the game offers to
+-- save, named after the room as the slot's name follows "mission_objective". The piano game
 -- stops the room's music as it opens and fades out what plays as it closes, and nothing starts it again, so the
 -- script plays the room's theme once the game has closed and its fade has run (a theme asked for while the music
 -- stops is dropped); the lock-pick game leaves the music playing, and asking again changes nothing.
-local function launch(request, game)
+local function launch(request, game, onWin)
     return string.format([[
 return function(node)
-    if gamestate.minigame_mission_launcher ~= 0 then return end
+    if gamestate.minigame_mission_launcher ~= 0 %s then return end
     gamestate.mini_mission_score = 0
     gamestate.minigame_mission_launcher = %d
     yield_seconds(0.2)
@@ -151,16 +164,22 @@ return function(node)
     if won then
         gamestate.%s_won = 1
         find_node("%s_result").activate = 1
+        %s
     end
     yield_seconds(1.5)
     play_music_theme(levels["%s"].defaultMusicTheme)
     if won then
         yield_seconds(2.5)
         find_node("%s_result").activate = 0
+        yield_seconds(0.5)
+        save_game()
     end
 end
-]], request, game, game, game, level, game)
+]], onWin and ("or gamestate.%s_won == 1"):format(game) or "", request, game, game, game, onWin or "", level, game)
 end
+
+-- A won lock leaves the strongbox open, now and whenever the children come back.
+local OPEN_STRONGBOX = [[find_node("strongbox_shut").turnOff = 1; find_node("strongbox_open").turnOn = 1]]
 
 file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level,
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
@@ -178,13 +197,21 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },
     { "transform", "lock_rug_place", translate = { 4, 1.5, 0 },
       { "platform", "lock_rug", type = "damagegeometry", meshes = lockRugMesh, collision = rugField("lock_rug") } },
+    { "toggle", "strongbox_shut", goal = 1, output = 1, state = 1 },
+    { "toggle", "strongbox_open", goal = 0, output = 0, state = 0 },
+    { "transform", "strongbox_hinge", translate = { 4, 4.6, 1.2 },
+      { "transform", "strongbox_lid_shut", { "platform", "strongbox_lid", meshes = lidShut } },
+      { "transform", "strongbox_lid_open", { "platform", "strongbox_lid_up", meshes = lidOpen },
+        { "platform", "strongbox_gold", meshes = gold } } },
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.music_room_starts = gamestate.music_room_starts + 1
+    gamestate.mission_objective = 41
+    if gamestate.lock_won == 1 then ]] .. OPEN_STRONGBOX .. [[ end
 end
 ]] },
     { "luaScript", "open_piano", script = launch(1, "piano") },
-    { "luaScript", "open_lock", script = launch(2, "lock") },
+    { "luaScript", "open_lock", script = launch(2, "lock", OPEN_STRONGBOX) },
     { "helpnode", "piano_result", help = "piano_won" },
     { "helpnode", "lock_result", help = "lock_won" },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
@@ -197,6 +224,9 @@ end
     connections = {
         { "piano_rug.touch", "open_piano.run" }, { "lock_rug.touch", "open_lock.run" },
         { "door_step.touch", "door_yard.activate" },
+        { "strongbox_shut.output", "strongbox_lid_shut.scaleX" }, { "strongbox_open.output", "strongbox_lid_open.scaleX" },
+        { "strongbox_shut.output", "strongbox_lid_shut.scaleY" }, { "strongbox_open.output", "strongbox_lid_open.scaleY" },
+        { "strongbox_shut.output", "strongbox_lid_shut.scaleZ" }, { "strongbox_open.output", "strongbox_lid_open.scaleZ" },
     },
 })
 
@@ -206,4 +236,5 @@ room.level(file, { name = level, graph = level .. "/graph",
                 floor = { 0.5, 0.35, 0.22 }, walls = { 0.55, 0.5, 0.6 } } } })
 
 require "mission".write(file, "music_room", "The Music Room",
-    "Stand on the red rug to play the piano, or on the blue rug to pick the strongbox's lock.")
+    "Stand on the red rug to play the piano: three rounds of the tune win it. Stand on the blue rug to " ..
+    "pick the strongbox's lock: two whole rows of arrows open it.")

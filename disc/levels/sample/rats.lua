@@ -2,6 +2,7 @@
 -- Three rats run off to a hole when a child comes near; the cellar rat bites her instead. A step at the door in the
 -- south wall leads back to the yard.
 local room = require "room"
+local goal = require "goal"
 
 local file = disc.resources("levels/sample/rats_german.res")
 local level = "levels/sample/rats"
@@ -78,6 +79,7 @@ local graph = { name = level .. "/graph", sourceName = level,
       { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "rats/door_yard_step",
           surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" },
                          inward = true } } } } },
+    goal.nodes("rats"),
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.rats_starts = gamestate.rats_starts + 1
@@ -95,4 +97,5 @@ room.level(file, { name = level, graph = level .. "/graph", meshes = meshes,
                      { X0 + 0.2, Y0 + DEPTH - 0.2, 0 } } } })
 
 require "mission".write(file, "rats", "The Kitchen",
-    "Chase the rats back into their holes, and mind the cellar rat: it bites.")
+    "Walk up to the kitchen rats and they run back into their holes; there is nothing to win. Keep away " ..
+    "from the cellar rat: it bites. The door in the south wall leads back to the yard.")

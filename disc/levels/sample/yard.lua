@@ -539,10 +539,23 @@ end
     -- The crowd, behind a step on the east wall north of the shed.
     { "levelSwitch", "door_crowd", level = "levels/sample/crowd", location = "startspot" },
     doorstep("door_crowd", 11.7, 6, 0.6, 1.6),
-    -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint.
+    -- A harmless patch that the children touch: it makes the spot by the pond the checkpoint, and the yard's save
+    -- point "yard_save" offers to save the game there each time the party steps on it, except where a game loaded
+    -- there, or restarted there, puts the party: the save point was restored.
     { "transform", "checkpoint_step_place", translate = { -8, 4, 0 },
       { "platform", "checkpoint_step", type = "damagegeometry",
         collision = boxCollision("checkpoint_step", { 1.6, 1.6, 2 }, { "field", "any" }) } },
+    { "luaScript", "pond_save", script = [[
+return function(node)
+    local point = find_node("yard_save")
+    if point.restored == 1 then
+        point.restored = 0
+        return
+    end
+    yield_seconds(0.2)
+    save_game()
+end
+]] },
 
     { "levelSwitch", "door_rats", level = "levels/sample/rats", location = "startspot" },
     doorstep("door_rats", -11.7, -4.25, 0.6, 1.6),
@@ -572,6 +585,7 @@ end
         { "door_boat_step.touch", "door_boat.activate" },
         { "door_crowd_step.touch", "door_crowd.activate" },
         { "checkpoint_step.touch", "pondcheckpoint.veskLocatorCheckPointActive" },
+        { "checkpoint_step.touch", "pond_save.run" },
         { "crate1.whack", "crate_blows.run" },
     },
 })

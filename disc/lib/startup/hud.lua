@@ -125,6 +125,29 @@ picture(textures .. "grey.tif", 64, 64, {
     { "circle", at = { 32, 32 }, radius = 24, color = { 0.55, 0.55, 0.55 } },
     { "circle", at = { 32, 32 }, radius = 24, outline = 2, color = INK },
 })
+-- The counters' icons of the mini-games: the gallery's stage hands still up, the bopper's hits still to go and the
+-- pond's rounds of leeches still to come.
+picture(textures .. "count_stagehand.tif", 64, 64, {
+    { "circle", at = { 32, 34 }, radius = 20, color = { 0.98, 0.85, 0.7 } },
+    { "rect", box = { 12, 10, 40, 14 }, radius = 6, color = { 0.15, 0.15, 0.15 } },
+    { "rect", box = { 8, 20, 48, 5 }, color = { 0.15, 0.15, 0.15 } },
+    { "circle", at = { 25, 36 }, radius = 3, color = INK }, { "circle", at = { 39, 36 }, radius = 3, color = INK },
+    { "circle", at = { 32, 34 }, radius = 20, outline = 2, color = INK },
+})
+picture(textures .. "count_target.tif", 64, 64, {
+    { "circle", at = { 32, 32 }, radius = 26, color = { 0.95, 0.95, 0.9 } },
+    { "circle", at = { 32, 32 }, radius = 18, color = { 0.85, 0.15, 0.15 } },
+    { "circle", at = { 32, 32 }, radius = 10, color = { 0.95, 0.95, 0.9 } },
+    { "circle", at = { 32, 32 }, radius = 4, color = { 0.85, 0.15, 0.15 } },
+    { "circle", at = { 32, 32 }, radius = 26, outline = 2, color = INK },
+})
+picture(textures .. "count_leech.tif", 64, 64, {
+    { "polygon", points = { { 6, 40 }, { 16, 26 }, { 36, 22 }, { 56, 28 }, { 58, 38 }, { 40, 44 }, { 16, 46 } },
+      color = { 0.25, 0.45, 0.2 } },
+    { "polygon", points = { { 6, 40 }, { 16, 26 }, { 36, 22 }, { 56, 28 }, { 58, 38 }, { 40, 44 }, { 16, 46 } },
+      outline = 2, color = INK },
+    { "circle", at = { 50, 30 }, radius = 3, color = { 1, 1, 1 } },
+})
 local PIECES = { { 0.9, 0.3, 0.2 }, { 0.95, 0.75, 0.2 }, { 0.3, 0.7, 0.3 }, { 0.3, 0.5, 0.9 }, { 0.7, 0.4, 0.85 } }
 for kind, color in ipairs(PIECES) do
     picture(textures .. "puz" .. kind .. ".tif", 64, 64, {
@@ -419,7 +442,8 @@ for part, look in pairs(PARTS) do
     local steps = { { "rect", box = { 1, 1, 126, 158 }, radius = 10, color = PAPER },
                     { "rect", box = { 1, 1, 126, 158 }, radius = 10, outline = 3, color = { 0.45, 0.3, 0.12 } } }
     for _, step in ipairs(partDrawing(look[2])) do steps[#steps + 1] = step end
-    steps[#steps + 1] = { "text", text = look[1], size = 16, face = "serif_bold", at = { 64, 130 }, color = INK }
+    steps[#steps + 1] = { "text", text = look[1], size = 16, face = "serif_bold", at = { 64, 124 }, color = INK }
+    steps[#steps + 1] = { "text", text = "A: take it", size = 12, face = "sans_bold", at = { 64, 146 }, color = INK }
     picture(textures .. "pickup_" .. part .. ".tif", 128, 160, steps)
     panel("menus/pickup/fx_" .. part, "above",
           { platform("card", textures .. "pickup_" .. part .. ".tif", 1.2, 1.5, 2.4, 3.0) })

@@ -103,10 +103,12 @@ local pip = picture(piano .. "tex/round.tif", 32, 32, { { "circle", at = { 16, 1
                                                           color = { 0.95, 0.75, 0.2 } } })
 local help = picture(piano .. "tex/help.tif", 512, 64, {
     { "rect", box = { 2, 2, 508, 60 }, radius = 10, color = PAPER },
-    { "text", text = "Press each note's arrow on the D-pad as it reaches the ring.", size = 13,
-      face = "sans_bold", at = { 256, 22 }, color = INK },
+    { "text", text = "Play the tune three times, faster each time: press each note's", size = 13,
+      face = "sans_bold", at = { 256, 16 }, color = INK },
+    { "text", text = "arrow on the D-pad as it reaches the ring.", size = 13, face = "sans_bold", at = { 256, 32 },
+      color = INK },
     { "text", text = "Five misses and the round starts again.   Z: stop playing", size = 12, face = "sans",
-      at = { 256, 44 }, color = INK },
+      at = { 256, 50 }, color = INK },
 })
 
 -- Input 6 lights the ring while the note in play can be hit; 7 shows the misses, 8 the round; a fly-in (3) clears
@@ -163,8 +165,9 @@ local screen = picture(lock .. "tex/screen.tif", 256, 256, {
     { "circle", at = { 128, 128 }, radius = 26, color = { 0.55, 0.45, 0.3 } },
     { "rect", box = { 122, 128, 12, 30 }, color = { 0.2, 0.15, 0.1 } },
     { "circle", at = { 128, 126 }, radius = 9, color = { 0.2, 0.15, 0.1 } },
-    { "text", text = "Watch the arrows light up, then", size = 12, face = "sans", at = { 128, 206 }, color = INK },
-    { "text", text = "repeat them with the stick.", size = 12, face = "sans", at = { 128, 222 }, color = INK },
+    { "text", text = "Repeat the lit arrows with the stick.", size = 11, face = "sans", at = { 128, 208 }, color = INK },
+    { "text", text = "One more each time; two rows open it.", size = 11, face = "sans", at = { 128, 222 },
+      color = INK },
     { "text", text = "Z: give up", size = 11, face = "sans_bold", at = { 128, 238 }, color = INK },
 })
 panel(lock .. "fx_gamescreen", { sheet("screen", screen, 0, 0, 4.4, 4.4, -0.4) })

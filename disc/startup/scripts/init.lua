@@ -156,6 +156,7 @@ LeechMiniGame = {
 }
 
 doresource("lua/minigames")
+doresource("lua/arenas")
 doresource("lua/music")
 doresource("lua/levelmusic")
 

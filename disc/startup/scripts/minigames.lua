@@ -83,3 +83,29 @@ for game, texts in pairs(RESULTS) do
         }
     end
 end
+
+-- What each mini-game level says as the children arrive: its goal, its buttons and what its count on the HUD counts.
+local GOALS = {
+    gallery = { "Knock down all nine stage hands and crabs", "before their eggs and claws wear you down.",
+                "Stick: aim   A: fire", "The count on the right: how many are still up." },
+    rats = { "Walk up to the kitchen rats with the stick,", "and they run back into their holes.",
+             "Keep away from the cellar rat: it bites.", "The door behind you leads back to the yard." },
+    boat = { "Beat three rounds of leeches before they", "bite away Aunt Quentha's health.", "Stick: aim   A: fire",
+             "The count on the right: rounds still to come." },
+    bopper_range = { "Press B while the head on the meter is in the red,",
+                     "and Tobrek's bopper hits the target. Nine hits win.", "The count on the right: hits still to go." },
+}
+for game, lines in pairs(GOALS) do
+    helptext.generic[game .. "_goal"] = {
+        text = table.concat(lines, "<br>"), textPos = { left = 0.06, top = 0.6, right = 0.94, bottom = 0.9 },
+        justification = 2,
+    }
+end
+
+--- Shows `count` on the HUD's item counter of `mission` (an entry of icounter_mission_launcher): the counter starts
+--- again, so that it flies in with the new count even where a pause has flown it off, and stops once nothing is left.
+function show_count(mission, count)
+    gamestate.icounter_mission_launcher = 0
+    gamestate.icounter_mission_launcher = mission
+    gamestate.ratcounter = count
+end

@@ -81,10 +81,25 @@ for key, text in pairs(titles) do generic[key] = { text = text } end
 for key, text in pairs(labels) do generic["mnu_" .. key] = { text = text } end
 
 -- The names of saved games, after the story's progress, which each level where the game offers to save sets to its
--- own place: 1 in the yard, 4 in the kite shed.
+-- own place: 1 in the yard, 4 in the kite shed, 9 to 39 in the boss arenas and 41 to 49 in the mini-games.
 generic.save_game_00 = { text = "The Beginning" }
 generic.save_game_01 = { text = "In the Yard" }
 generic.save_game_02 = { text = "In the Kite Shed" }
+generic.save_game_03 = { text = "Skellan's Arena" }           -- 9
+generic.save_game_04 = { text = "Skellan's Apple Arena" }     -- 10
+generic.save_game_05 = { text = "The Pirate's Arena" }        -- 12
+generic.save_game_25 = { text = "TKB's Trap Doors" }          -- 14
+generic.save_game_06 = { text = "TKB's Hallway" }             -- 15
+generic.save_game_07 = { text = "The Spider's Lair" }         -- 17
+generic.save_game_08 = { text = "A Henchwoman's Room" }       -- 23
+generic.save_game_09 = { text = "Another Henchwoman's Room" } -- 25
+generic.save_game_10 = { text = "The Henchwomen's Room" }     -- 28
+generic.save_game_11 = { text = "The Wedding" }               -- 30
+generic.save_game_12 = { text = "The Stage" }                 -- 39
+generic.save_game_27 = { text = "The Music Room" }            -- 41
+generic.save_game_23 = { text = "The Leech Pond" }            -- 43
+generic.save_game_28 = { text = "The Shooting Gallery" }      -- 47
+generic.save_game_13 = { text = "The Bopper Range" }          -- 49
 
 -- The texts of the boot chain: the movie's two subtitles and the page after it, which waits to be closed.
 local subtitlePos = { left = 0.1, top = 0.82, right = 0.9, bottom = 0.95 }

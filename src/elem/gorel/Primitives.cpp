@@ -106,13 +106,14 @@ bool addWater(gx::VertexArrays& arrays, std::span<const plim::DisplayListVertex>
     return true;
 }
 
-/// The vertices of the first draw of a display list; none when the list is cut short.
+/// The vertices of the first draw of a display list, as it is drawn; none when it has no draw.
 std::span<const plim::DisplayListVertex> firstDraw(const void* list, std::size_t size) {
-    if (size < sizeof(plim::DisplayList))
-        return {};
-    const auto* const head = static_cast<const plim::DisplayList*>(list);
-    const std::span vertices(reinterpret_cast<const plim::DisplayListVertex*>(head + 1), head->vertexCount.get());
-    return head->padding == 0 && sizeof *head + vertices.size_bytes() <= size ? vertices : vertices.first(0);
+    std::span<const plim::DisplayListVertex> vertices;
+    gx::forEachListCommand(list, size, columnAt(sizeof(plim::DisplayListVertex)), [&](const gx::ListCommand& draw) {
+        vertices = {reinterpret_cast<const plim::DisplayListVertex*>(draw.indices), std::size_t(draw.count)};
+        return false;
+    });
+    return vertices;
 }
 
 std::optional<gx::VertexArrays> setupVertexFormatDisplayList(const plim::GameCubeDisplayList& stored) {
@@ -142,7 +143,8 @@ void renderDisplayList(const Geometry& geometry) {
         const auto addComputed = g_calcReflectionVector == ReflectionMode::Water ? addWater : addListReflections;
         if (list.empty() || !addComputed(*arrays, list))
             return;
-        size = sizeof(plim::DisplayList) + list.size_bytes();
+        size = reinterpret_cast<const std::byte*>(list.data() + list.size()) -
+               static_cast<const std::byte*>(geometry.indices);
     }
     arrays->lasting = reflects() ? gx::Lasting::Call : gx::Lasting::Stored;
     gx::drawDisplayList(*arrays, geometry.indices, size, columnAt(sizeof(plim::DisplayListVertex)),

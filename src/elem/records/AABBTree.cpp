@@ -13,6 +13,21 @@ int collectItems(const AABBTree& tree, const auto& shape, kesh::StackArray<unsig
 
 }  // namespace
 
+bool AABBTree::liesIn(const FileExtent& file, std::uint32_t itemCount) const {
+    if (!file.holds(this) || !file.holds(getNodeBase(), std::size_t{nodeCount} * sizeof(AABBTreeNode)))
+        return false;
+    const auto isChild = [&](std::uint32_t parent, std::uint32_t index, bool isItem) {
+        return isItem ? index < itemCount : index > parent && index < nodeCount;
+    };
+    for (std::uint32_t i = 0; i < nodeCount; ++i) {
+        const AABBTreeNode& node = getNodeBase()[i];
+        if (!isChild(i, node.left, node.flags & AABBTreeNode::kLeftIsItem) ||
+            !isChild(i, node.right, node.flags & AABBTreeNode::kRightIsItem))
+            return false;
+    }
+    return true;
+}
+
 kesh::BoundingBox AABBTree::getTreeBounds() const {
     kesh::BoundingBox bounds;
     if (nodeCount != 0) {

@@ -4,6 +4,7 @@
 #include "elem/kesh/geometry/BoundingBox.h"
 #include "elem/kesh/memory/StackMem.h"
 #include "elem/records/Fields.h"
+#include "elem/records/RecordCheck.h"
 
 #include <cstdint>
 
@@ -31,6 +32,10 @@ struct AABBTree {
     const AABBTreeNode* getNodeBase() const { return reinterpret_cast<const AABBTreeNode*>(this + 1); }
     /// Empty when there are no nodes.
     kesh::BoundingBox getTreeBounds() const;
+
+    /// Whether the nodes lie inside `file`, each child node comes after its parent, so that every walk ends, and every
+    /// item is below `itemCount`.
+    bool liesIn(const FileExtent& file, std::uint32_t itemCount) const;
 
     // Each query empties the array, fills it with items from left to right and returns its size.
     int checkPoint(const kesh::Vec3f& point, kesh::StackArray<unsigned>& items) const;

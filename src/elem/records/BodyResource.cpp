@@ -1,7 +1,12 @@
 #include "elem/records/BodyResource.h"
 
+#include "elem/records/GameShaderResource.h"
+#include "elem/records/RecordCheck.h"
+#include "elem/records/SkHeader.h"
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace plim {
 namespace {
@@ -21,6 +26,28 @@ float undoScale(float scale) {
     return scale != 0 ? 1 / scale : 1;
 }
 
+template <typename Record>
+bool namesAreWithin(std::span<const Record> records, const FileExtent& file) {
+    return std::ranges::all_of(records, [&](const Record& record) { return file.holdsString(record.name.get()); });
+}
+
+/// Every entry leads to a curve; a list has no room for one that is missing.
+bool curvesAreWithin(const RelPtr<const RelPtr<const PackedCurveData>>& list, std::uint32_t count,
+                     const FileExtent& file) {
+    return file.holdsList(list, count) && std::ranges::all_of(list.span(count), [&](const auto& curve) {
+               return file.holdsTarget(curve) && curve->liesIn(file);
+           });
+}
+
+template <typename Record>
+bool checkAs(const FileExtent& file, const void* record, std::uint32_t) {
+    return static_cast<const Record*>(record)->liesIn(file);
+}
+
+const RecordCheckRegistration s_bodyCheck(BodyResource::kTypeCode, checkAs<BodyResource>);
+const RecordCheckRegistration s_meshCheck(BodyMeshResource::kTypeCode, checkAs<BodyMeshResource>);
+const RecordCheckRegistration s_animCheck(BodyAnimResource::kTypeCode, checkAs<BodyAnimResource>);
+
 }  // namespace
 
 void Channels::evaluate(const PackedCurveData& curve, float seconds, std::uint16_t* hint) {
@@ -36,6 +63,35 @@ bool BodyMeshResource::verifyAlignment() const {
         return isAligned(primitive.displayList.get(), kDisplayListAlignment) &&
                isAligned(primitive.skin.get(), kSkinAlignment);
     });
+}
+
+bool BodyPrimitive::liesIn(const FileExtent& file) const {
+    return file.holdsList(skinBones, skinMatrixCount) && (!skin || skin->liesIn(file)) &&
+           holdsOptionalRecord(file, material);
+}
+
+bool BodyMeshResource::liesIn(const FileExtent& file) const {
+    return file.holds(this) && file.holdsList(primitiveList, primitiveCount) &&
+           std::ranges::all_of(primitives(), [&](const BodyPrimitive& primitive) { return primitive.liesIn(file); });
+}
+
+bool BodyResource::liesIn(const FileExtent& file) const {
+    // An animation binds its curves to bones and markers by 16-bit indices.
+    constexpr std::uint32_t kMostTargets = std::numeric_limits<std::int16_t>::max();
+    if (!file.holds(this) || boneCount > kMostTargets || markerCount > kMostTargets ||
+        !file.holdsList(boneList, boneCount) || !file.holdsList(markerList, markerCount) ||
+        !file.holdsList(lodList, lodCount))
+        return false;
+    const BoneMarkerData* const root = rootMotionMarker.get();
+    return namesAreWithin<BoneData>(bones(), file) && namesAreWithin(markers(), file) &&
+           (!root || (file.holds(root) && file.holdsString(root->name.get()))) &&
+           std::ranges::all_of(lodList.span(lodCount),
+                               [&](const auto& mesh) { return holdsOptionalRecord(file, mesh); });
+}
+
+bool BodyAnimResource::liesIn(const FileExtent& file) const {
+    return file.holds(this) && curvesAreWithin(boneCurveList, boneCurveCount, file) &&
+           curvesAreWithin(markerCurveList, markerCurveCount, file);
 }
 
 const BoneData* BodyResource::findBone(const char* name) const {

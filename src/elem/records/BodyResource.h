@@ -15,6 +15,7 @@ namespace plim {
 struct DisplayList;
 struct GameShaderResource;
 struct SkHeader;
+class FileExtent;
 
 /// The twelve values through which a bone or marker is animated. Curves address them by number.
 struct Channels {
@@ -70,6 +71,8 @@ struct BodyPrimitive {
     RelPtr<GameShaderResource> material;
 
     auto bones() const { return skinBones.span(skinMatrixCount); }
+    /// Whether its bone list, its skin and its material lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyPrimitive) == 40);
 
@@ -84,6 +87,8 @@ struct BodyMeshResource {
 
     std::span<const BodyPrimitive> primitives() const { return primitiveList.span(primitiveCount); }
     bool verifyAlignment() const;
+    /// Whether the mesh and everything that drawing it reads lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyMeshResource) == 12);
 
@@ -109,6 +114,8 @@ struct BodyResource {
     /// The first of that exact name, or null.
     const BoneData* findBone(const char* name) const;
     const BoneMarkerData* findMarker(const char* name) const;
+    /// Whether the bones, the markers and their names, and the meshes of every level lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyResource) == 28);
 
@@ -132,6 +139,8 @@ struct BodyAnimResource {
 
     CurveList boneCurves() const { return boneCurveList.span(boneCurveCount); }
     CurveList markerCurves() const { return markerCurveList.span(markerCurveCount); }
+    /// Whether both lists, every curve and every curve's name lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(BodyAnimResource) == 20);
 

@@ -1,6 +1,7 @@
 #include "elem/records/CollisionSectionResource.h"
 
 #include "elem/kesh/geometry/OrientedBoundingBox.h"
+#include "elem/records/RecordCheck.h"
 
 #include <algorithm>
 
@@ -105,7 +106,36 @@ private:
     float weightSum = 0;
 };
 
+/// The three vertex indices and the six two-bit selectors that choose among them.
+bool namesOwnVertices(const CollisionFace& face, std::uint32_t vertexCount) {
+    const unsigned selectors = face.selectors | (face.selectorsAndKind & 0xF) << 8;
+    for (int shift = 0; shift < 12; shift += 2) {
+        if ((selectors >> shift & 3) > 2)
+            return false;
+    }
+    return std::ranges::all_of(face.vertex, [vertexCount](std::uint8_t vertex) { return vertex < vertexCount; });
+}
+
+const LayoutCheckRegistration<CollisionSectionResource> kCheck;
+
 }  // namespace
+
+bool CollisionMesh::liesIn(const FileExtent& file) const {
+    if (faceCount < 0 || faceCount > kMaxFaces || vertexCount > kMaxVertices ||
+        !file.holdsList(vertices, vertexCount) || !file.holdsList(faces, faceCount))
+        return false;
+    const auto all = faces.span(faceCount);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].firstReaching > i || !namesOwnVertices(all[i], vertexCount))
+            return false;
+    }
+    return true;
+}
+
+bool CollisionSectionResource::liesIn(const FileExtent& file) const {
+    return file.holdsList(meshes, meshCount) && file.holdsTarget(tree) && tree->liesIn(file, meshCount) &&
+           std::ranges::all_of(meshes.span(meshCount), [&file](const CollisionMesh& mesh) { return mesh.liesIn(file); });
+}
 
 BoundingBox CollisionFace::boundingBox(const Be<Vec3f>* vertices) const {
     const auto select = [&](unsigned selector, int axis) {

@@ -9,6 +9,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 struct CollisionFace {
     /// Kinds of face that a query can leave out; see CollisionOption.
     static constexpr std::uint8_t kFloor = 0x10, kCeiling = 0x20, kWall = 0x40;
@@ -47,6 +49,9 @@ struct CollisionMesh {
     RelPtr<const CollisionFace> faces;
 
     static constexpr int getFaceSortAxis() { return 0; }
+
+    /// Whether the vertices and faces lie inside `file`, and every face names vertices and faces of the mesh.
+    bool liesIn(const FileExtent& file) const;
     /// The first face in [low, high) that begins above x; `high` when there is none.
     int findFace(float x, int low, int high) const;
     /// A run of faces that includes all those that reach between the two corners along x.
@@ -66,6 +71,9 @@ struct CollisionSectionResource {
     Be<kesh::BoundingBox> extents;
 
     kesh::BoundingBox getExtents() const { return extents; }
+
+    /// Whether the meshes and the tree lie inside `file`; checked when the file is loaded.
+    bool liesIn(const FileExtent& file) const;
     int getMeshes(const kesh::BoundingBox& box, kesh::StackArray<const CollisionMesh*>& found) const;
     int getMeshes(const kesh::OrientedBoundingBox& box, kesh::StackArray<const CollisionMesh*>& found) const;
 

@@ -91,6 +91,10 @@ float CurveData::flatValue() const {
     return keys().empty() ? 0 : keys().front().value.get();
 }
 
+bool CurveData::liesIn(const FileExtent& file) const {
+    return file.holds(this) && (isConstant || file.holdsList(keyArray, keyCount));
+}
+
 float CurveData::eval(float x, int& hint) const {
     const Keys all = keys();
     if (all.size() < 2)

@@ -3,6 +3,7 @@
 
 #include "elem/kesh/memory/Heaps.h"
 #include "elem/records/Fields.h"
+#include "elem/records/RecordCheck.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ struct CurveData {
         int hint = kNoHint;
         return evalInBounds(x, hint);
     }
+
+    /// Whether the curve and its keys lie inside `file`.
+    bool liesIn(const FileExtent& file) const;
 
     /// A copy on the current heap, with its keys in the same block; null when memory runs out.
     std::unique_ptr<CurveData, kesh::HeapDeleter> clone() const;

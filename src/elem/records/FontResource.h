@@ -8,6 +8,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 struct SurfaceResource;
 
 struct FontResource {
@@ -37,6 +39,9 @@ struct FontResource {
     Be<std::int32_t> lineGap;
     Be<std::int32_t> rangeCount;
     RelPtr<Range> ranges;  ///< by ascending `firstChar`
+
+    /// Whether the texture and every range of glyphs lie inside `file`; checked when the file is loaded.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(FontResource::Glyph) == 32);
 static_assert(sizeof(FontResource::Range) == 12);

@@ -1,5 +1,8 @@
 #include "elem/records/GameShaderResource.h"
 
+#include "elem/records/RecordCheck.h"
+#include "elem/records/SurfaceResource.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,6 +35,12 @@ void referTo(GameShaderTexture& texture, const void* target, std::int32_t farKin
     texture.referenceKind = static_cast<std::uint32_t>(address >> 32);
     texture.spare = static_cast<std::uint32_t>(address);
 }
+
+bool checkMaterial(const FileExtent& file, const void* record, std::uint32_t) {
+    return static_cast<const GameShaderResource*>(record)->liesIn(file);
+}
+
+const RecordCheckRegistration s_check(GameShaderResource::kTypeCode, checkMaterial);
 
 }  // namespace
 
@@ -72,6 +81,21 @@ std::span<const GameShaderTexture> GameShaderResource::textures() const {
 
 std::size_t GameShaderResource::usedSize() const {
     return offsetof(GameShaderResource, textureSlots) + textures().size_bytes();
+}
+
+bool GameShaderTexture::liesIn(const FileExtent& file) const {
+    if (isFar(*this))
+        return false;
+    if (!reference)
+        return true;
+    if (isByName(*this))
+        return file.holdsString(static_cast<const char*>(reference.get()));
+    return holdsRecord(file, reinterpret_cast<const RelPtr<SurfaceResource>&>(reference));
+}
+
+bool GameShaderResource::liesIn(const FileExtent& file) const {
+    return file.holds(this, offsetof(GameShaderResource, textureSlots)) && file.holds(this, usedSize()) &&
+           std::ranges::all_of(textures(), [&](const GameShaderTexture& texture) { return texture.liesIn(file); });
 }
 
 }  // namespace plim

@@ -16,6 +16,7 @@
 namespace plim {
 
 struct SurfaceResource;
+class FileExtent;
 
 /// How a material combines its textures. Codes that are not listed draw nothing.
 enum class MaterialKind : std::int32_t {
@@ -87,6 +88,9 @@ struct GameShaderTexture {
     const char* name() const;
     /// Refers to `target` from now on, which may lie anywhere in memory or be null.
     void pointAt(SurfaceResource* target);
+    /// Whether the surface or the name that it refers to lies in `file`. A reference that would lead out of the
+    /// file's block does not.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(GameShaderTexture) == 120);
 
@@ -122,6 +126,8 @@ struct GameShaderResource {
     std::span<const GameShaderTexture> textures() const;
     /// The bytes up to the end of the last texture in use.
     std::size_t usedSize() const;
+    /// Whether the textures in use, and what they refer to, lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(GameShaderResource) == 576);
 

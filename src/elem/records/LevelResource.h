@@ -13,6 +13,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 struct CollisionSectionResource;
 struct NodeGraphResource;
 struct RenderMeshData;
@@ -77,6 +79,10 @@ struct LevelResource {
     RelPtr<const PortalData> portals;
     Be<std::int32_t> meshCount;
     RelPtr<RenderMeshData> meshes;
+
+    /// Whether the level's collision, graph, navigation, cells, portals and meshes lie inside `file`; checked when
+    /// the file is loaded.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(LevelResource) == 64);
 

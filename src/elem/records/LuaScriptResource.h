@@ -10,6 +10,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 struct LuaScriptResource {
     static constexpr TypeCode kTypeCode = typeCode("lua!");
 
@@ -33,6 +35,8 @@ struct LuaScriptResource {
 
     /// The zlib stream of compressed data.
     std::string_view deflatedBytes() const { return bytes().substr(kCompressedHeaderSize); }
+    /// Whether the stored bytes lie inside `file`; checked when the file is loaded.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(LuaScriptResource) == 8);
 

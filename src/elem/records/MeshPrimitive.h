@@ -6,10 +6,14 @@
 #include "elem/records/Fields.h"
 #include "platform/gx/Draw.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace plim {
+
+class FileExtent;
 
 enum class PrimType : std::int32_t {
     Points = 0,
@@ -47,7 +51,8 @@ struct PtSkinVertex {
 };
 static_assert(sizeof(PtSkinVertex) == 48);
 
-/// One batch. The record does not say which of the three kinds it is; whoever draws it knows.
+/// One batch. The record does not say which of the three kinds it is; whoever draws it knows. A rigid mesh is drawn
+/// from its display list, unless it is plain.
 struct MeshPrimitive {
     Be<PrimType> primType;        ///< plain geometry only
     Be<std::int32_t> indexCount;  ///< of a display list: its size in bytes
@@ -58,6 +63,13 @@ struct MeshPrimitive {
     /// Added to the positions of a display list or a skin. The fourth value is a scale that has no effect.
     Be<kesh::Vec4f> offsetScale;
     Be<kesh::Vec3f> centerOfInterest;  ///< in model space
+
+    /// Whether the mesh has plain vertices and nothing that its display list would draw, so that it may be drawn from
+    /// the vertices, or changed in place, without leaving its file.
+    bool isPlain() const;
+    /// Whether what a draw of the rigid mesh reads lies in `file`: its display list and the array elements that the
+    /// list selects, and the indices and vertices of a plain mesh.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(MeshPrimitive) == 52);
 
@@ -100,7 +112,25 @@ struct GameCubeDisplayList {
     UVFormat uv0Format;
     UVFormat uv1Format;
     std::uint8_t padding;
+
+    /// Whether the display list's vertices can be read: the three formats are known.
+    bool hasKnownFormats() const;
 };
 static_assert(sizeof(GameCubeDisplayList) == 24);
+
+/// The highest index in each of the `Columns` columns of a display list's draws; none when they draw no vertex.
+template <int Columns>
+std::optional<std::array<int, Columns>> highestListIndices(const void* list, std::size_t size) {
+    std::optional<std::array<int, Columns>> highest;
+    platform::gx::forEachListCommand(list, size, Columns, [&](const platform::gx::ListCommand& draw) {
+        for (int vertex = 0; vertex < draw.count; ++vertex) {
+            auto& columns = highest ? *highest : highest.emplace();
+            for (int column = 0; column < Columns; ++column)
+                columns[column] = std::max<int>(columns[column], draw.indices[vertex * Columns + column]);
+        }
+        return true;
+    });
+    return highest;
+}
 
 }  // namespace plim

@@ -1,7 +1,9 @@
 #include "elem/records/MetaInfoResource.h"
 
 #include "elem/records/FindByName.h"
+#include "elem/records/RecordCheck.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plim {
@@ -19,7 +21,31 @@ const ResourceInfo* firstOfFile(const MetaInfoResource::FileInfo& file, Predicat
     return nullptr;
 }
 
+/// Whether `element` is one of the entries of `table`.
+template <class T>
+bool isEntryOf(std::span<const T> table, const T* element) {
+    const auto at = reinterpret_cast<std::uintptr_t>(element), first = reinterpret_cast<std::uintptr_t>(table.data());
+    return at >= first && at - first < table.size_bytes() && (at - first) % sizeof(T) == 0;
+}
+
+const LayoutCheckRegistration<MetaInfoResource> kCheck;
+
 }  // namespace
+
+bool MetaInfoResource::liesIn(const FileExtent& file) const {
+    if (!file.holdsList(fileList, fileCount) || !file.holdsList(resourceList, resourceCount))
+        return false;
+    const auto isResource = [&](const RelPtr<ResourceInfo>& element) {
+        return !element || isEntryOf(resources(), element.get());
+    };
+    const bool filesHold = std::ranges::all_of(files(), [&](const FileInfo& info) {
+        return file.holdsString(info.name) && file.holdsList(info.resourceList, info.resourceCount) &&
+               std::ranges::all_of(info.resources(), isResource);
+    });
+    return filesHold && std::ranges::all_of(resources(), [&](const ResourceInfo& info) {
+               return file.holdsString(info.name) && (!info.file || isEntryOf(files(), info.file.get()));
+           });
+}
 
 const ResourceInfo* MetaInfoResource::FileInfo::findResource(const char* resourceName) const {
     return firstOfFile(*this,

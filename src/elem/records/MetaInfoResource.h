@@ -9,6 +9,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 struct MetaInfoResource {
     static constexpr TypeCode kTypeCode = typeCode("minf");
 
@@ -40,6 +42,10 @@ struct MetaInfoResource {
 
     std::span<const FileInfo> files() const { return fileList.span(fileCount); }
     std::span<const ResourceInfo> resources() const { return resourceList.span(resourceCount); }
+
+    /// Whether both tables, their names and the lists of every file lie inside `file`, each list naming entries of
+    /// the tables; checked when the file is loaded.
+    bool liesIn(const FileExtent& file) const;
 
     const FileInfo* findFile(const char* name) const;
     const ResourceInfo* findResource(const char* name) const;

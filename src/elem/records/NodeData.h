@@ -81,6 +81,12 @@ private:
 };
 static_assert(sizeof(NodeData) == 28);
 
+class FileExtent;
+
+/// Whether what the node's kind stores beyond the common part lies inside `file`. The common part and the type name
+/// have been checked, and the type is not yet resolved.
+bool kindDataLiesIn(const FileExtent& file, const NodeData& node);
+
 /// In place of a node index in a record: no node.
 inline constexpr std::int32_t kNoNode = -1;
 

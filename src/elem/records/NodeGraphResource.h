@@ -9,6 +9,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 /// What scripts and the developer menus know of a graph beyond its nodes.
 struct NodeGraphDebugResource {
     static constexpr TypeCode kTypeCode = typeCode("ndbg");
@@ -38,6 +40,8 @@ struct NodeGraphResource {
     RelPtr<GlobalNodeEntry> globals;
     RelPtr<NodeGraphDebugResource> debug;
 
+    /// Whether every table, node, name and curve of the graph lies inside `file`; checked when the file is loaded.
+    bool liesIn(const FileExtent& file) const;
     /// Whether every node has its defaults, and every node or attribute index in the tables names one that exists.
     bool isConsistent() const;
 };

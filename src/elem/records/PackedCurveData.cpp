@@ -2,6 +2,9 @@
 
 #include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/math/Vec.h"
+#include "elem/records/RecordCheck.h"
+
+#include <bit>
 
 namespace plim {
 namespace {
@@ -68,6 +71,20 @@ void PackedCurveData::eval(float ticks, float scale, std::uint16_t* hint, float*
             out[channel] = *statics++ * scale;
         }
     }
+}
+
+bool PackedCurveData::liesIn(const FileExtent& file) const {
+    if (!file.holds(this) || !file.holdsString(name.get()))
+        return false;
+    std::size_t values = staticCount();
+    if (segmentCount != 0) {
+        // Each channel of the group reads a sample when its bit is set, and the next static value when it is not.
+        const unsigned readMask = animatedMask() & ((1u << channelCount()) - 1);
+        if (std::popcount(readMask) != animatedCount())
+            return false;
+        values += segmentCount + std::size_t(animatedCount()) * (kRowsPerSegment * segmentCount + 1);
+    }
+    return file.holds(this + 1, values * sizeof(std::int16_t));
 }
 
 }  // namespace plim

@@ -7,6 +7,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 /// Drives up to four consecutive channels of one bone or marker. Times are in ticks of 1/60 s, at most 32767.
 ///
 /// Three arrays of 16-bit values follow the header: each segment's end time, each static channel's value, and rows of
@@ -33,6 +35,8 @@ struct PackedCurveData {
     void eval(float ticks, float scale, std::uint16_t* hint, float* out) const;
     /// The first segment that ends at or after that time, or else the last.
     int findSegment(std::uint16_t tick) const;
+    /// Whether the name and every value that `eval` reads lie in `file`: the curve's layout agrees with its mask.
+    bool liesIn(const FileExtent& file) const;
 
 private:
     int layoutField(int field) const { return layout >> 4 * field & 0xF; }

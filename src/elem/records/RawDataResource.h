@@ -9,6 +9,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 struct RawDataResource {
     static constexpr TypeCode kTypeCode = typeCode("raw ");
 
@@ -16,6 +18,9 @@ struct RawDataResource {
     RelPtr<std::uint8_t> data;  ///< none when there is no data
 
     std::span<const std::uint8_t> bytes() const { return data.span(size); }
+
+    /// Whether the bytes lie inside `file`; checked when the file is loaded.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(RawDataResource) == 8);
 

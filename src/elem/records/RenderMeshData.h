@@ -11,6 +11,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 struct GameShaderResource;
 
 /// Record "rdms": one level of detail.
@@ -19,6 +21,9 @@ struct RenderMeshResource {
 
     RelPtr<GameShaderResource> material;  ///< may be none
     MeshPrimitive geometry;               ///< has nothing to draw when its vertex count is 0
+
+    /// Whether the material and the geometry lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(RenderMeshResource) == 56);
 
@@ -41,6 +46,9 @@ struct RenderMeshData {
     RelPtr<Be<CellID>> cells;
     Be<std::int32_t> lodCount;
     RelPtr<RenderMeshLod> lods;  ///< finest first
+
+    /// Whether the cells and levels of detail lie inside `file`, each level's mesh a record that passes its check.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(RenderMeshData) == 44);
 

@@ -7,6 +7,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 /// The size of the skin-matrix table, which the bone indices of the groups refer to.
 inline constexpr int kMaxSkinMatrices = 128;
 /// Of each kind of group, those beyond this count are not skinned.
@@ -81,6 +83,10 @@ struct SkHeader {
     RelPtr<DisplayList> displayList;  ///< of `SkinDisplayListVertex`
     std::uint8_t padding[3];
     std::uint8_t fractionBits;
+
+    /// Whether the groups, the vertices that they skin, the texture coordinates and the display list lie in `file`,
+    /// and the list's indices within the vertices.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(SkHeader) == 52);
 

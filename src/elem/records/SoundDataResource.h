@@ -9,6 +9,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 /// How loud a line of dialog is over time, for moving the speaker's jaw.
 struct LipSyncData {
     Be<float> duration;  ///< seconds
@@ -41,6 +43,10 @@ struct SoundDataResource {
     ADPCMInfo adpcm;
     /// Stored as offsets in the audio section; loading turns them into auxiliary-memory byte addresses.
     Be<std::uint32_t> sampleAddresses[kMaxAudioChannels];
+
+    /// Whether the name, the lip movements and every channel's samples lie inside the file, the samples in its audio
+    /// section; checked when the file is loaded. The format is the player's to refuse.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(SoundDataResource) == 152);
 

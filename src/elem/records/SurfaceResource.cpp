@@ -1,9 +1,26 @@
 #include "elem/records/SurfaceResource.h"
 
+#include "elem/records/RecordCheck.h"
+
+#include <algorithm>
+
 namespace plim {
 
 using platform::gx::PaletteFormat;
 using platform::gx::TextureFormat;
+
+namespace {
+
+/// The most entries that a palette of 8-bit indices is read to.
+constexpr std::int64_t kPaletteSize = 256;
+
+bool checkSurface(const FileExtent& file, const void* record, std::uint32_t) {
+    return static_cast<const SurfaceResource*>(record)->liesIn(file);
+}
+
+const RecordCheckRegistration s_check(SurfaceResource::kTypeCode, checkSurface);
+
+}  // namespace
 
 TextureFormat getGCTexFormat(SurfaceEncoding encoding) {
     switch (encoding) {
@@ -27,6 +44,24 @@ PaletteFormat getGCTlutFormat(PaletteEncoding encoding) {
     case PaletteEncoding::IA8: return PaletteFormat::IA8;
     default: return PaletteFormat::Rgb565;
     }
+}
+
+bool SurfaceResource::liesIn(const FileExtent& file) const {
+    if (!file.holds(this))
+        return false;
+    const SurfacePalette* const colors = palette.get();
+    if (colors &&
+        !(file.holds(colors) && file.holdsList(colors->entries, std::min<std::int64_t>(colors->count, kPaletteSize))))
+        return false;
+    const TextureFormat format = colors ? getGCCITexFormat(encoding) : getGCTexFormat(encoding);
+    // A surface without width or height is made without its texels.
+    const std::size_t size = width > 0 && height > 0 ? platform::gx::texelsSize(format, width, height, mipCount) : 0;
+    for (int frame = 0; frame < frameCount; ++frame) {
+        const RelPtr<std::uint8_t>& image = (&firstImage)[frame * imagesPerLevel * mipCount];
+        if (!file.holds(&image) || (image && !file.holds(image.get(), size)))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace plim

@@ -9,6 +9,8 @@
 
 namespace plim {
 
+class FileExtent;
+
 enum class SurfaceEncoding : std::uint8_t {
     Rgba8 = 0,
     I4 = 1,
@@ -47,6 +49,8 @@ struct SurfaceResource {
 
     /// The texels of an animation frame, with its smaller mip levels after them; null when there are none.
     std::uint8_t* texels(int frame = 0) const { return (&firstImage)[frame * imagesPerLevel * mipCount].get(); }
+    /// Whether the palette and the texels of every frame, at every level that a texture is made with, lie in `file`.
+    bool liesIn(const FileExtent& file) const;
 };
 static_assert(sizeof(SurfaceResource) == 24);
 

@@ -349,6 +349,17 @@ void Page::wrapTitle() {
     }
     if (lastBreak != std::string::npos && lastBreak >= segmentStart && tooWide(segmentStart, line.size()))
         line[lastBreak] = '\n';
+    // A last line of one word takes the word before it along, where the line above keeps a word and the two fit.
+    const std::size_t lastLine = line.rfind('\n');
+    if (lastLine != std::string::npos && line.find(' ', lastLine) == std::string::npos) {
+        const std::size_t lineAbove = line.rfind('\n', lastLine - 1);
+        const std::size_t aboveStart = lineAbove == std::string::npos ? 0 : lineAbove + 1;
+        const std::size_t moved = line.rfind(' ', lastLine - 1);
+        if (moved != std::string::npos && moved > aboveStart && !tooWide(moved + 1, line.size())) {
+            line[lastLine] = ' ';
+            line[moved] = '\n';
+        }
+    }
     title = line.c_str();
 }
 

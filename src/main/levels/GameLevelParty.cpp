@@ -105,6 +105,9 @@ void GameLevel::start(const char* locator, bool keep) {
         locator = globals.checkPoint.name.c_str();
     else if (!locator)
         locator = "startspot";
+    // The save points compare themselves with it below: the one of that name tells its level that the game was
+    // restored there.
+    vorn::g_sim->checkpointName = keep ? locator : "";
 
     initSquadController(locator);
     updateActiveCritterGameState();

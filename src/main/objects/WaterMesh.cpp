@@ -74,7 +74,7 @@ std::span<plim::VerboseVertex> verticesOf(const vorn::PlatformInit& init) {
     if (init.meshCount < 1 || !init.meshes || init.meshes[0].lodCount < 1)
         return {};
     const plim::RenderMeshResource* mesh = init.meshes[0].lods.get()[0].mesh.get();
-    if (!mesh || mesh->geometry.vertexType != plim::VertexType::Verbose || mesh->geometry.vertexCount <= 0)
+    if (!mesh || !mesh->geometry.isPlain() || mesh->geometry.vertexCount <= 0)
         return {};
     // The surface animates its own record in place, as the renderer draws it from there.
     auto* vertices = static_cast<plim::VerboseVertex*>(const_cast<void*>(mesh->geometry.vertices.get()));

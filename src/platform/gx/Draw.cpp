@@ -204,12 +204,6 @@ int triangleCount(Primitive primitive, int count) {
     }
 }
 
-bool isPrimitive(Primitive primitive) {
-    using enum Primitive;
-    constexpr Primitive kAll[] = {Quads, Triangles, TriangleStrip, TriangleFan, Lines, LineStrip, Points};
-    return std::ranges::find(kAll, primitive) != std::end(kAll);
-}
-
 /// How the elements of a draw are shared, worked out once for a list that is stored.
 const SharedElements* keptSharing(KeptDraws& kept, const Selection& selection, std::uint8_t columns) {
     auto [place, added] = kept.sharing.try_emplace({selection, columns});
@@ -341,26 +335,12 @@ void drawIndexed(Primitive primitive, const VertexArrays& arrays, int vertexCoun
 
 void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t size, int indicesPerVertex,
                      Lasting listLasting) {
-    constexpr std::size_t kCommandSize = 3;
-    constexpr std::uint8_t kPrimitiveBits = 0xf8;
-
-    std::span rest(static_cast<const std::uint8_t*>(list), size);
     int ordinal = 0;
-    while (rest.size() >= kCommandSize) {
-        if (rest[0] == 0) {
-            rest = rest.subspan(1);
-            continue;
-        }
-        const auto primitive = Primitive(rest[0] & kPrimitiveBits);
-        const int count = loadBe<std::uint16_t>(&rest[1]);
-        const std::size_t drawSize = kCommandSize + count * indicesPerVertex * sizeof(std::uint16_t);
-        if (!isPrimitive(primitive) || drawSize > rest.size())
-            return;
-        const auto* indices = reinterpret_cast<const Be<std::uint16_t>*>(rest.data() + kCommandSize);
-        submit(primitive, arrays, {count, indices, indicesPerVertex, ordinal}, {}, listLasting);
-        ordinal += count;
-        rest = rest.subspan(drawSize);
-    }
+    forEachListCommand(list, size, indicesPerVertex, [&](const ListCommand& draw) {
+        submit(draw.primitive, arrays, {draw.count, draw.indices, indicesPerVertex, ordinal}, {}, listLasting);
+        ordinal += draw.count;
+        return true;
+    });
 }
 
 void forget(const void* memory, std::size_t size) {

@@ -1,8 +1,13 @@
 // Submitting geometry. Arrays are read during the call, and remembered only as long as they say they last.
 #pragma once
 
+#include "platform/BigEndian.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 namespace platform::gx {
 
@@ -16,6 +21,12 @@ enum class Primitive : std::uint8_t {
     LineStrip = 0xb0,
     Points = 0xb8,
 };
+
+constexpr bool isPrimitive(Primitive primitive) {
+    using enum Primitive;
+    constexpr Primitive kAll[] = {Quads, Triangles, TriangleStrip, TriangleFan, Lines, LineStrip, Points};
+    return std::ranges::find(kAll, primitive) != std::end(kAll);
+}
 
 enum class ByteOrder : std::uint8_t { Host, BigEndian };
 enum class Component : std::uint8_t { Float, Int16, Int8 };
@@ -67,8 +78,39 @@ void draw(Primitive primitive, const VertexArrays& arrays, int vertexCount);
 /// Draws nothing when an index is not below `vertexCount`.
 void drawIndexed(Primitive primitive, const VertexArrays& arrays, int vertexCount, const Indices& indices);
 
+/// One draw of a display list: `count` vertices of `indicesPerVertex` big-endian indices each.
+struct ListCommand {
+    Primitive primitive;
+    int count;
+    const Be<std::uint16_t>* indices;
+};
+
 /// A display list is a run of zero bytes (padding) and draws: a `Primitive`, a 16-bit vertex count, and
 /// `indicesPerVertex` 16-bit indices for each vertex, all big-endian. It ends at an unknown or cut-off command.
+/// Calls `visit(const ListCommand&)` for each draw in order, for as long as it returns true.
+template <typename Visit>
+void forEachListCommand(const void* list, std::size_t size, int indicesPerVertex, Visit visit) {
+    constexpr std::size_t kCommandSize = 3;
+    constexpr std::uint8_t kPrimitiveBits = 0xf8;
+
+    std::span rest(static_cast<const std::uint8_t*>(list), list ? size : 0);
+    while (rest.size() >= kCommandSize) {
+        if (rest[0] == 0) {
+            rest = rest.subspan(1);
+            continue;
+        }
+        const auto primitive = Primitive(rest[0] & kPrimitiveBits);
+        const int count = loadBe<std::uint16_t>(&rest[1]);
+        const std::size_t drawSize = kCommandSize + std::size_t(count) * indicesPerVertex * sizeof(std::uint16_t);
+        if (!isPrimitive(primitive) || drawSize > rest.size())
+            return;
+        if (!visit(
+                ListCommand{primitive, count, reinterpret_cast<const Be<std::uint16_t>*>(rest.data() + kCommandSize)}))
+            return;
+        rest = rest.subspan(drawSize);
+    }
+}
+
 /// What the layer works out from a list that lasts, and the vertices it converts from arrays that last with it, it
 /// keeps for as long as both do.
 void drawDisplayList(const VertexArrays& arrays, const void* list, std::size_t size, int indicesPerVertex,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace platform::gx {
 namespace {
@@ -102,6 +103,17 @@ std::size_t levelSize(TextureFormat format, int width, int height) {
     const std::size_t columns = (width + tile.width - 1) / tile.width;
     const std::size_t rows = (height + tile.height - 1) / tile.height;
     return columns * rows * tile.bytes;
+}
+
+int levelCount(int levels, int width, int height) {
+    return std::clamp<int>(levels, 1, std::bit_width(unsigned(std::max({width, height, 1}))));
+}
+
+std::size_t texelsSize(TextureFormat format, int width, int height, int levels) {
+    std::size_t size = 0;
+    for (int level = 0; level < levelCount(levels, width, height); ++level)
+        size += levelSize(format, levelExtent(width, level), levelExtent(height, level));
+    return size;
 }
 
 Rgba8 decodeColor16(PaletteFormat format, std::uint16_t bits) {

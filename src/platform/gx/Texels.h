@@ -34,6 +34,13 @@ constexpr int levelExtent(int extent, int level) {
     return (extent >> level) > 1 ? extent >> level : 1;
 }
 
+/// The mip levels made of a picture of that size when `levels` are asked for: at least one, and no more than
+/// halving the larger side makes.
+int levelCount(int levels, int width, int height);
+
+/// Bytes of `levelCount` levels, each after the one before.
+std::size_t texelsSize(TextureFormat format, int width, int height, int levels);
+
 /// Intensity appears in all four channels. Indices beyond the palette are transparent black.
 Image decodeLevel(TextureFormat format, const void* texels, int width, int height, const Palette& palette = {});
 

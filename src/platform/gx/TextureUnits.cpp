@@ -80,7 +80,7 @@ void TextureUnits::upload(Texture& texture) {
         return;
     }
 
-    data.levels = std::clamp<int>(data.levels, 1, std::bit_width(unsigned(std::max(data.width, data.height))));
+    data.levels = levelCount(data.levels, data.width, data.height);
     const auto* texels = static_cast<const std::byte*>(data.texels);
     for (int level = 0; level < data.levels; ++level) {
         const int width = levelExtent(data.width, level), height = levelExtent(data.height, level);

@@ -193,6 +193,22 @@ TEST_F(PageMenuTest, TitlesWrapAtSpacesOnly) {
     EXPECT_STREQ(page->getTitle(), "abcdefghijklmnop");
 }
 
+TEST_F(PageMenuTest, ATitleEndsOnNoLoneWord) {
+    lua.run(R"(helptext = {generic = {three = {text = "aaaa bbbb cccc"}, seven = {text = "aa bb cc dd ee ff gg"},
+                                      two = {text = "aaaa bbbb"}}})");
+    Page* page = addPage(0);
+    page->titleWrapWidth = static_cast<int>(vorn::ui::stringExtent(menu.getFont(), "aaaa bbbb") + 1);
+    page->setTitle("three");
+    EXPECT_STREQ(page->getTitle(), "aaaa\nbbbb cccc");
+    page->titleWrapWidth = static_cast<int>(vorn::ui::stringExtent(menu.getFont(), "aa bb cc") + 1);
+    page->setTitle("seven");
+    EXPECT_STREQ(page->getTitle(), "aa bb cc\ndd ee\nff gg");
+    // One word a line: nothing to take along.
+    page->titleWrapWidth = static_cast<int>(vorn::ui::stringExtent(menu.getFont(), "aaaa") + 1);
+    page->setTitle("two");
+    EXPECT_STREQ(page->getTitle(), "aaaa\nbbbb");
+}
+
 TEST_F(PageMenuTest, AWaitPictureLoopsThroughItsFrames) {
     Page* page = addPage(0);
     auto* wait = new ProgressDisplay("wait/frame", 3, 2, page, nullptr);

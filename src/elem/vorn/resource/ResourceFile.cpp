@@ -215,8 +215,10 @@ void ResourceFileImp::finishLoad() {
     if (isFirstLoad)
         verifyAndSpecVersions(name, &header);
     checkMetaData(name, header, metaData());
-    applyAbsoluteFixups(&metaData(), data.base(), audioBlock ? audioBlock->address : 0);
-    checkIndex(name, header, data.base());  // last, because a damaged fix-up can change the index
+    const std::uint32_t audioBase = audioBlock ? audioBlock->address : 0;
+    applyAbsoluteFixups(&metaData(), data.base(), audioBase);
+    checkIndex(name, header, data.base());  // after the fix-ups, because a damaged fix-up can change the index
+    checkRecords(name, header, metaData(), data.base(), audioBase);
 
     status = Status::Loaded;
     if (!isFirstLoad)

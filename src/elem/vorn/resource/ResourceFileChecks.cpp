@@ -3,10 +3,10 @@
 #include "elem/kesh/util/Debug.h"
 #include "elem/records/IndexResource.h"
 #include "elem/records/LuaScriptResource.h"
+#include "elem/records/RecordCheck.h"
 #include "elem/records/ResourceTypeInfo.h"
 #include "elem/vorn/resource/ResourceFile.h"
 
-#include <cstring>
 #include <iterator>
 
 namespace vorn {
@@ -20,31 +20,7 @@ constexpr const char* kPlatformNames[] = {"XBox", "PC", "PS2", "GameCube"};
 /// Above any real section, and low enough that sums of offsets and sizes fit an int.
 constexpr std::uint32_t kSectionLimit = 1000 << 20;
 
-/// A section in memory, for asking whether references stay inside it without following them.
-struct Section {
-    const void* start;
-    std::int64_t size;
-
-    bool holds(std::int64_t offset, std::int64_t length) const {
-        return offset >= 0 && length >= 0 && offset + length <= size;
-    }
-
-    template <class T>
-    std::int64_t offsetOf(const plim::RelPtr<T>& reference) const {
-        return reinterpret_cast<const char*>(&reference) - static_cast<const char*>(start) + reference.offset;
-    }
-
-    template <class T>
-    bool holdsList(const plim::RelPtr<T>& list, std::int64_t count) const {
-        return count == 0 || (list && holds(offsetOf(list), count * static_cast<std::int64_t>(sizeof(T))));
-    }
-
-    bool holdsString(const plim::RelPtr<char>& text) const {
-        return holdsList(text, 1) && std::memchr(text.get(), '\0', size - offsetOf(text));
-    }
-};
-
-bool isSound(const MetaData::Record& record, const Section& metaData, const Section& resources) {
+bool isSound(const MetaData::Record& record, const plim::FileExtent& metaData, const plim::FileExtent& resources) {
     if (!metaData.holdsList(record.fixupList, record.fixupCount))
         return false;
     if (record.isInAudioSection())
@@ -53,7 +29,7 @@ bool isSound(const MetaData::Record& record, const Section& metaData, const Sect
         if (fixup.offset() + sizeof(std::uint32_t) > record.size)
             return false;
     }
-    return resources.holds(record.location, record.size);
+    return resources.holdsRange(record.location, record.size);
 }
 
 void verifyOrSpecType(const char* name, const Header::TypeEntry& entry) {
@@ -98,7 +74,7 @@ void checkSections(const char* name, const Header& header) {
 }
 
 void checkMetaData(const char* name, const Header& header, const MetaData& metaData) {
-    const Section section{&metaData, header.metaDataSize};
+    const plim::FileExtent section{&metaData, header.metaDataSize};
     if (!section.holdsList(metaData.recordList, metaData.recordCount))
         dieOfCorruption(name);
     for (const MetaData::Record& record : metaData.records()) {
@@ -108,15 +84,39 @@ void checkMetaData(const char* name, const Header& header, const MetaData& metaD
 }
 
 void checkIndex(const char* name, const Header& header, const std::byte* dataArea) {
-    const Section resources{dataArea, header.resourcesSize};
-    if (!resources.holds(header.indexOffset, sizeof(plim::IndexResource)))
+    const plim::FileExtent resources{dataArea, header.resourcesSize};
+    if (!resources.holdsRange(header.indexOffset, sizeof(plim::IndexResource)))
         dieOfCorruption(name);
     const auto& index = *reinterpret_cast<const plim::IndexResource*>(dataArea + header.indexOffset);
     if (!resources.holdsList(index.entryList, index.entryCount))
         dieOfCorruption(name);
     for (const plim::IndexResource::Entry& entry : index.entries()) {
-        if (!resources.holdsString(entry.name) ||
-            (entry.record && !resources.holds(resources.offsetOf(entry.record), 0)))
+        if (!resources.holdsString(entry.name) || (entry.record && !resources.holds(entry.record.get(), 0)))
+            dieOfCorruption(name);
+    }
+}
+
+void checkRecords(const char* name, const Header& header, const MetaData& metaData, const std::byte* dataArea,
+                  std::uint32_t audioBase) {
+    plim::FileExtent::RecordStarts starts;
+    for (const MetaData::Record& record : metaData.records()) {
+        if (!record.isInAudioSection())
+            starts.emplace(dataArea + record.location, record.type);
+    }
+    plim::FileExtent resources{dataArea, header.resourcesSize};
+    resources.setAudio(audioBase, header.audioSize);
+    resources.setRecords(&starts);
+    for (const MetaData::Record& record : metaData.records()) {
+        if (record.isInAudioSection())
+            continue;
+        const std::byte* start = dataArea + record.location;
+        if (!plim::checkRecord(record.type, resources.forRecord(start, record.size), start, record.size))
+            dieOfCorruption(name);
+    }
+    // A lookup by name goes to the record that the index names, so that must be one of those checked above.
+    const auto& index = *reinterpret_cast<const plim::IndexResource*>(dataArea + header.indexOffset);
+    for (const plim::IndexResource::Entry& entry : index.entries()) {
+        if (entry.record && resources.recordAt(entry.record.get()) != entry.type)
             dieOfCorruption(name);
     }
 }

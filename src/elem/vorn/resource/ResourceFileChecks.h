@@ -19,4 +19,9 @@ void checkMetaData(const char* name, const plim::ResourceFileHeader& header,
 /// The index, its names and the records that it points to lie in the resources section.
 void checkIndex(const char* name, const plim::ResourceFileHeader& header, const std::byte* dataArea);
 
+/// Every record in the resources section passes the check of its type, and every record that the index names is
+/// one of them. The index has been checked; `audioBase` is where the audio section lies in auxiliary memory, or 0.
+void checkRecords(const char* name, const plim::ResourceFileHeader& header,
+                  const plim::ResourceFileMetaData& metaData, const std::byte* dataArea, std::uint32_t audioBase);
+
 }  // namespace vorn

@@ -135,9 +135,10 @@ void RenderMeshInstance::setupRender(const RenderableInfo& info) {
     passMask |= passesFor(*lod->material);
     passMask.set(RenderFlag::NeedsSetup, lod->material->animating != 0);
 
+    // Only a plain mesh has its vertices checked for the immediate road.
     using Kind = gorel::RenderParams::Kind;
-    renderParams =
-        gorel::RenderParams::stored(useImmediateVertices ? Kind::Immediate : Kind::DisplayList, currentLod->geometry);
+    const bool immediate = useImmediateVertices && currentLod->geometry.isPlain();
+    renderParams = gorel::RenderParams::stored(immediate ? Kind::Immediate : Kind::DisplayList, currentLod->geometry);
     renderParams.worldMatrix = &worldMatrix;
 }
 

@@ -51,7 +51,8 @@ public:
     bool receivesShadows() override { return meshFlags.has(plim::RenderMeshFlag::ReceivesShadows); }
 
     float sortOffset = 0;
-    /// Its records hold plain vertices, which the owner animates, in place of display lists.
+    /// Its records hold plain vertices, which the owner animates, in place of display lists. A level whose mesh is
+    /// not plain is still drawn from its display list.
     bool useImmediateVertices = false;
     bool castsShadow = true;  ///< for a mesh flagged as an optional caster
 

@@ -3,10 +3,18 @@
 
 #include "elem/kesh/memory/MonitoredMemoryRange.h"
 #include "elem/kesh/task/Scheduler.h"
+#include "elem/records/IndexResource.h"
 #include "elem/records/RawDataResource.h"
+#include "elem/vorn/resource/ResourceFile.h"
 #include "elem/vorn/resource/SynchronousLoad.h"
+#include "mkdisc/Description.h"
 #include "mkdisc/RawDataWriter.h"
+#include "platform/BigEndian.h"
 #include "platform/Dvd.h"
+#include "support/Fatal.h"
+#include "support/TestDisc.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -22,6 +30,48 @@ inline mkdisc::ResourceWriter rawFile(std::string_view name, std::string_view te
     mkdisc::addRawData(file, name, mkdisc::bytesOf(text));
     return file;
 }
+
+/// The file "f.res" that a description makes.
+inline mkdisc::Bytes describedFile(const char* description) {
+    mkdisc::Description described("", "test.lua");
+    described.run(description);
+    return described.resourceFiles().at("f.res").finish();
+}
+
+/// Where the reference at `offset` of a file's bytes leads. References are self-relative, so the bytes can be read as
+/// they lie in the file.
+inline std::size_t referenceTarget(const mkdisc::Bytes& file, std::size_t offset) {
+    return offset + platform::loadBe<std::int32_t>(&file[offset]);
+}
+
+/// The offset in a file's bytes of the record that its index lists under `name`.
+inline std::size_t recordOffset(const mkdisc::Bytes& file, const char* name) {
+    const std::size_t resources = platform::loadBe<std::uint32_t>(&file[8]);
+    const auto& index =
+        *reinterpret_cast<const plim::IndexResource*>(&file[resources + platform::loadBe<std::uint32_t>(&file[24])]);
+    return static_cast<const std::uint8_t*>(index.findResource(name)->record.get()) - file.data();
+}
+
+/// Loads a described file, or a damaged copy of it, as "f.res".
+class DescribedFileTest : public testing::Test {
+protected:
+    explicit DescribedFileTest(const char* description) : pristine(describedFile(description)) {}
+
+    std::size_t recordAt(const char* name) const { return recordOffset(pristine, name); }
+    std::size_t follow(std::size_t offset) const { return referenceTarget(pristine, offset); }
+
+    /// The fatal message of loading the bytes, or "".
+    std::string load(const mkdisc::Bytes& bytes) {
+        disc.write("f.res", bytes);
+        ResourceFile* file = ResourceFile::open("f.res", {}, false);
+        const std::string message = support::fatalMessage(tick).value_or("");
+        file->close();
+        return message;
+    }
+
+    support::TestDisc disc;
+    const mkdisc::Bytes pristine;
+};
 
 inline std::string textOf(const void* record) {
     if (!record)

@@ -66,7 +66,9 @@ TEST_F(ResourceCachesTest, LookupsGoByCacheThenLoadOrderAndSkipOtherTypes) {
 
 TEST_F(ResourceCachesTest, TheBuiltInFontsNameIsSpecialOnlyForFonts) {
     mkdisc::ResourceWriter impostor;
-    impostor.add(plim::typeCode("font"), kBuiltInFontName, mkdisc::Bytes(64));
+    mkdisc::Bytes font(64);
+    font[3] = 1;  // a font without a texture or glyphs
+    impostor.add(plim::typeCode("font"), kBuiltInFontName, font);
     disc.load(impostor);
     disc.load(rawFile(kBuiltInFontName, "bytes"));
     EXPECT_EQ(vorn::findResource(kBuiltInFontName, plim::typeCode("font")), glindeFont);

@@ -39,22 +39,23 @@ constexpr std::int64_t chars(const char (&text)[5]) {
     return text[0] << 24 | text[1] << 16 | text[2] << 8 | text[3];
 }
 
-/// A script "s"; a sound "b" that points 2 bytes into the audio section and at the script; 4 bytes of samples.
+/// A script "s"; a record "b" that points 2 bytes into the audio section and at the script; 4 bytes of samples. The
+/// record is of a known type whose check the loader does not run on it, so that it can stay this small.
 Bytes handMadeFile() {
     Bytes file(0x2800);
     putWords(file, 0, {chars("res\n"), 0x07000300, kResources, 76, kAudio, 32, 40, kMetaData, 92, 4});
     putWords(file, 40, {chars("indx"), 0x00040008, chars("lua!"), 0x00020004});
-    putWords(file, 56, {chars("sdta"), 0x00010020, chars("wave"), 0x00070020});
+    putWords(file, 56, {chars("sdta"), 0x00010020, chars("tabl"), 0x00050020});
 
     putWords(file, kResources, {4, 4, chars("x=12")});
     putWords(file, kResources + 32, {2, -36});
-    putWords(file, kResources + 40, {2, 4, 24, chars("wave"), -24, 14, chars("lua!"), -68, chars("b\0s\0")});
+    putWords(file, kResources + 40, {2, 4, 24, chars("tabl"), -24, 14, chars("lua!"), -68, chars("b\0s\0")});
 
     putWords(file, kAudio, {0x0A0B0C0D});
 
     putWords(file, kMetaData, {4, 4});
     putWords(file, kMetaData + 8, {chars("lua!"), 0, 12, 0, 64});
-    putWords(file, kMetaData + 28, {chars("wave"), 32, 8, 1, 44});
+    putWords(file, kMetaData + 28, {chars("tabl"), 32, 8, 1, 44});
     putWords(file, kMetaData + 48, {chars("indx"), 40, 36, 0, 28});
     putWords(file, kMetaData + 68, {chars("sdta"), 1, 4, 0, 8});
     putWords(file, kMetaData + 88, {0x80000001});
@@ -62,7 +63,7 @@ Bytes handMadeFile() {
 }
 
 struct FakeSound {
-    static constexpr plim::TypeCode kTypeCode = typeCode("wave");
+    static constexpr plim::TypeCode kTypeCode = typeCode("tabl");
 
     plim::Be<std::uint32_t> address;
     plim::RelPtr<plim::LuaScriptResource> script;
@@ -131,8 +132,8 @@ TEST_F(ResourceFormatTest, EachKindOfDamageHasItsMessage) {
         {4, 0x07010300, "Mismatched resource file version in \"f.res\", expected 7.0 but found 7.1"},
         {4, 0x07000100, "Resource file \"f.res\" is for the PC, but this is a "},
         {4, 0x07000900, "Resource file \"f.res\" is for a bogus architecture (9)"},
-        {68, 0x00060020, "Mismatched resource versions for 'wave' in \"f.res\": expected 7 but found 6"},
-        {68, 0x00070010, "Mismatched resource alignments for 'wave' in \"f.res\": expected 32 but found 16"},
+        {68, 0x00040020, "Mismatched resource versions for 'tabl' in \"f.res\": expected 5 but found 4"},
+        {68, 0x00050010, "Mismatched resource alignments for 'tabl' in \"f.res\": expected 32 but found 16"},
         {12, 0x4000, "load of \"f.res\" failed: premature EOF while reading resources\n"},
         {12, 0x200000, "couldn't allocate data area"},
         {16, 0x27F0, "premature EOF while reading aux data"},
