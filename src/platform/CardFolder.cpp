@@ -4,6 +4,7 @@
 #include "platform/CardFileReader.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -137,6 +139,56 @@ fs::path writeAside(const fs::path& path, std::span<const std::uint8_t> bytes) {
     return {};
 }
 
+/// The copy of the game that wrote the file aside under this name, if it is one of ours: NAME.sav.PID-N.new or
+/// NAME.info.PID-N.new, with NAME as `escape` writes it.
+std::optional<pid_t> writerOfAside(std::string_view fileName) {
+    const auto takeSuffix = [&](std::string_view suffix) {
+        const bool taken = fileName.ends_with(suffix);
+        if (taken)
+            fileName.remove_suffix(suffix.size());
+        return taken;
+    };
+    const auto takeNumber = [&](char before) -> std::optional<long long> {
+        const std::size_t at = fileName.rfind(before);
+        long long number = 0;
+        if (at == std::string_view::npos || at + 1 == fileName.size())
+            return std::nullopt;
+        const auto [end, error] = std::from_chars(fileName.data() + at + 1, fileName.data() + fileName.size(), number);
+        if (error != std::errc() || end != fileName.data() + fileName.size())
+            return std::nullopt;
+        fileName = fileName.substr(0, at);
+        return number;
+    };
+    if (!takeSuffix(".new") || !takeNumber('-'))
+        return std::nullopt;
+    const std::optional<long long> writer = takeNumber('.');
+    if (!writer || *writer <= 0 || *writer > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    if (!takeSuffix(kImageExtension) && !takeSuffix(kInfoExtension))
+        return std::nullopt;
+    if (fileName.empty() || escape(unescape(fileName)) != fileName)
+        return std::nullopt;
+    return static_cast<pid_t>(*writer);
+}
+
+bool isRunning(pid_t process) {
+    return ::kill(process, 0) == 0 || errno == EPERM;
+}
+
+/// The files written aside by copies of the game that ended in the middle of a save, which would otherwise take up the
+/// folder's room for good. Only the holder of the folder may remove them: no other copy is saving meanwhile, and a copy
+/// that still runs removes its own.
+void removeLeftAsides(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const std::optional<pid_t> writer = writerOfAside(entry->path().filename().native());
+        std::error_code unknown;
+        if (writer && !isRunning(*writer) && entry->symlink_status(unknown).type() == fs::file_type::regular)
+            unlink(entry->path().c_str());
+    }
+}
+
 /// Makes the renames in a folder last. Not every file system can, and the files are whole either way.
 void syncFolder(const fs::path& path) {
     if (const int folder = host::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); folder >= 0) {
@@ -165,6 +217,8 @@ fs::path CardFolder::pathOf(std::string_view name, const char* extension) const 
 }
 
 std::optional<std::vector<CardFileStatus>> CardFolder::list() const {
+    if (path.empty())
+        return std::nullopt;
     std::vector<CardFileStatus> files;
     std::error_code error;
     for (fs::directory_iterator entry(path, error); !error && entry != fs::directory_iterator();
@@ -183,6 +237,8 @@ std::optional<std::vector<CardFileStatus>> CardFolder::list() const {
 }
 
 CardAnswer CardFolder::load(CardFile& file) const {
+    if (path.empty())
+        return CardAnswer::IoError;
     const CardFileReader image(pathOf(file.name, kImageExtension));
     if (image.found() != CardFileReader::Found::File)
         return image.found() == CardFileReader::Found::Missing ? CardAnswer::NoFile : CardAnswer::IoError;
@@ -206,13 +262,15 @@ CardAnswer CardFolder::store(const CardFile& file) const {
     const fs::path infoPath = pathOf(file.name, kInfoExtension);
     const fs::path imagePath = pathOf(file.name, kImageExtension);
     std::error_code error;
-    fs::create_directories(path, error);
-    if (error)
+    if (!path.empty())
+        fs::create_directories(path, error);
+    if (path.empty() || error)
         return CardAnswer::IoError;
     // Held from the first file written aside to the last rename, so that two copies of the game never interleave.
     const CardFolderHold hold(path, patience);
     if (hold.answer() != CardAnswer::Ready)
         return hold.answer();
+    removeLeftAsides(path);
     // Both are written aside before either is replaced. The image goes in last: its rename is the one moment at which
     // the card holds the new save, so any failure before it leaves the old one.
     const fs::path infoAside = writeAside(infoPath, {reinterpret_cast<const std::uint8_t*>(&info), sizeof info});
@@ -227,6 +285,8 @@ CardAnswer CardFolder::store(const CardFile& file) const {
 }
 
 CardAnswer CardFolder::remove(std::string_view name) const {
+    if (path.empty())
+        return CardAnswer::IoError;
     const fs::path imagePath = pathOf(name, kImageExtension);
     if (CardFileReader(imagePath).found() == CardFileReader::Found::Missing)
         return CardAnswer::NoFile;

@@ -11,8 +11,9 @@
 namespace platform {
 
 /// Every operation reports a failure of the host by its result. Other files in the folder are left alone, and so are
-/// the files that other copies of the game write there. Whatever is not a regular file at a card file's names counts
-/// as missing (`CardFileReader`).
+/// the files that other copies of the game write there, unless a copy that no longer runs left them written aside:
+/// `store` removes those. Whatever is not a regular file at a card file's names counts as missing (`CardFileReader`).
+/// A folder of no name is a card that cannot be used: every operation fails as on a folder that cannot be read.
 class CardFolder {
 public:
     /// The folder is made by the first `store`. A change waits up to `patience` for another copy of the game to let

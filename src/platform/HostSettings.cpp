@@ -25,8 +25,19 @@ std::filesystem::path programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
 }
 
+/// Where the user's data goes, by the base-directory rules: a relative path in either variable counts as none, so
+/// that the card does not move with the working folder. Empty when neither gives one.
 std::filesystem::path userDataFolder() {
-    return variable("XDG_DATA_HOME", std::filesystem::path(variable("HOME")) / ".local/share");
+    const std::filesystem::path data = variable("XDG_DATA_HOME");
+    if (data.is_absolute())
+        return data;
+    const std::filesystem::path home = variable("HOME");
+    return home.is_absolute() ? home / ".local/share" : std::filesystem::path();
+}
+
+std::string defaultCardFolder() {
+    const std::filesystem::path data = userDataFolder();
+    return data.empty() ? "" : data / "ostravel/card";
 }
 
 /// Why the card's files cannot be kept in `folder`, or nothing when they can. The folder is made on the first save, so
@@ -56,7 +67,7 @@ std::string whyFolderCannotBeUsed(const std::string& folder) {
 HostSettings HostSettings::fromEnvironment() {
     return {
         .discFolder = variable("OSTRAVEL_DISC", programFolder() / "disc"),
-        .cardFolder = variable("OSTRAVEL_CARD", userDataFolder() / "ostravel/card"),
+        .cardFolder = variable("OSTRAVEL_CARD", defaultCardFolder()),
         .driveScript = variable("OSTRAVEL_DRIVE"),
         .soundOutFile = variable("OSTRAVEL_SOUND_OUT"),
         .statsFile = variable("OSTRAVEL_STATS"),
@@ -65,7 +76,10 @@ HostSettings HostSettings::fromEnvironment() {
 }
 
 void reportUnusableCardFolder(const std::string& folder) {
-    if (const std::string reason = whyFolderCannotBeUsed(folder); !reason.empty())
+    if (folder.empty())
+        OSReport("The memory card has no folder, since neither XDG_DATA_HOME nor HOME is set to an absolute path: "
+                 "nothing can be saved. Set OSTRAVEL_CARD to a folder that you may write to.\n");
+    else if (const std::string reason = whyFolderCannotBeUsed(folder); !reason.empty())
         OSReport("The memory card folder %s cannot be used (%s): nothing can be saved. Set OSTRAVEL_CARD to a "
                  "folder that you may write to.\n",
                  folder.c_str(), reason.c_str());

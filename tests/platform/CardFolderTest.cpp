@@ -3,7 +3,11 @@
 #include "support/Card.h"
 
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,17 +82,112 @@ TEST_F(CardFolderTest, AChangeWaitsForAnotherCopyThatHoldsTheFolderAndIsBusyPast
     EXPECT_TRUE(stored().image == saveOf('n', 128).image);
 }
 
-TEST_F(CardFolderTest, TheFilesThatAnotherCopyWritesAsideAreLeftAlone) {
+/// The process number of a copy of the game that has ended, which no process has now.
+pid_t endedCopy() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(CardFolderTest, ASaveRemovesWhatEndedCopiesLeftAsideAndLeavesTheFilesOfCopiesThatRun) {
     ASSERT_EQ(folder.store(saveOf('o', 64)), CardAnswer::Ready);
-    const std::vector<std::string> asides{"save.sav.1-0.new", "save.info.1-0.new"};
-    for (const std::string& aside : asides)
-        std::ofstream(path / aside) << "another copy's";
+    const std::string ended = std::to_string(endedCopy());
+    const std::string self = std::to_string(getpid());
+    const std::vector<std::string> leftByTheEnded{"save.sav." + ended + "-0.new", "save.info." + ended + "-0.new",
+                                                  "other%2Ename.sav." + ended + "-12.new"};
+    const std::vector<std::string> ofCopiesThatRun{"save.sav.1-0.new", "save.info.1-0.new",
+                                                   "save.sav." + self + "-7.new"};
+    const std::vector<std::string> notWrittenByACopy{
+        "save.sav." + ended + "-0.new.bak",   "save.sav." + ended + ".new",    "save.txt." + ended + "-0.new",
+        "other.name.sav." + ended + "-0.new", "save.sav.x" + ended + "-0.new", "save.sav.0-0.new",
+    };
+    for (const std::vector<std::string>& names : {leftByTheEnded, ofCopiesThatRun, notWrittenByACopy})
+        for (const std::string& name : names)
+            std::ofstream(path / name) << "aside";
+    fs::create_directory(path / ("folder.sav." + ended + "-0.new"));
 
     ASSERT_EQ(folder.store(saveOf('n', 128)), CardAnswer::Ready);
     EXPECT_TRUE(stored().image == saveOf('n', 128).image);
-    for (const std::string& aside : asides)
-        EXPECT_EQ(fs::file_size(path / aside), 14u) << aside;
+    for (const std::string& name : leftByTheEnded)
+        EXPECT_FALSE(fs::exists(path / name)) << name;
+    for (const std::vector<std::string>& names : {ofCopiesThatRun, notWrittenByACopy})
+        for (const std::string& name : names)
+            EXPECT_EQ(fs::file_size(path / name), 5u) << name;
+    EXPECT_TRUE(fs::is_directory(path / ("folder.sav." + ended + "-0.new")));
     EXPECT_EQ(folder.list()->size(), 1u);
+}
+
+/// Runs `work` in a process of its own with a fresh folder at `at` that holds `bytes`, and returns its exit status;
+/// 77 when the host lets no such folder be made.
+int withSmallFolder(const fs::path& at, const char* bytes, const std::function<int()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t user = getuid();
+        const gid_t group = getgid();
+        // Without the right to mount, a namespace of one's own gives it, where the host allows that.
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                _exit(77);
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << "0 " << user << " 1";
+            std::ofstream("/proc/self/gid_map") << "0 " << group << " 1";
+        }
+        // Private, so that the folder is not seen outside this process.
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + bytes).c_str()) != 0)
+            _exit(77);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(CardFolderTest, ASaveAfterACopyWasKilledMidSaveLandsOnACardWithRoomForLittleMore) {
+    // A save of the game's size: 18 blocks.
+    CardFile file = saveOf('o', 64);
+    file.image.assign(18 * kCardBlockSize, 'o');
+    const fs::path small = path.parent_path() / "small";
+    fs::create_directories(small);
+    const std::string ended = std::to_string(endedCopy());
+    // Room for the save, the files that the killed copy wrote aside and one more display record, but not for another
+    // image beside them.
+    const int status = withSmallFolder(small, "300k", [&] {
+        const CardFolder card(small / "card");
+        if (card.store(file) != CardAnswer::Ready)
+            return 1;
+        std::ofstream(small / "card" / ("save.sav." + ended + "-3.new")) << std::string(file.image.size(), 'k');
+        std::ofstream(small / "card" / ("save.info." + ended + "-2.new")) << std::string(25, 'k');
+        file.image.assign(file.image.size(), 'n');
+        for (int save = 0; save < 3; ++save)
+            if (card.store(file) != CardAnswer::Ready)
+                return 2 + save;
+        CardFile loaded{.name = "save"};
+        return card.load(loaded) == CardAnswer::Ready && loaded.image == file.image ? 0 : 5;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "this host lets no test mount a small folder";
+    EXPECT_EQ(status, 0) << "1: the first save failed; 2 to 4: a save after the kill failed; 5: it was not loaded";
+}
+
+TEST_F(CardFolderTest, AFolderOfNoNameHoldsNothingAndMakesNothing) {
+    // Not the working folder: a start from another one would find that card empty.
+    const fs::path working = path.parent_path() / "working";
+    fs::create_directories(working);
+    std::ofstream(working / "save.sav") << std::string(kCardBlockSize, 'w');
+    const fs::path before = fs::current_path();
+    fs::current_path(working);
+    const CardFolder none("");
+    CardFile file{.name = "save"};
+    EXPECT_FALSE(none.list());
+    EXPECT_EQ(none.load(file), CardAnswer::IoError);
+    EXPECT_EQ(none.store(saveOf('n', 128)), CardAnswer::IoError);
+    EXPECT_EQ(none.remove("save"), CardAnswer::IoError);
+    fs::current_path(before);
+    EXPECT_THAT(namesIn(working), testing::ElementsAre("save.sav"));
+    EXPECT_EQ(fs::file_size(working / "save.sav"), std::uintmax_t{kCardBlockSize});
 }
 
 TEST_F(CardFolderTest, WhatIsNotAFileAtACardNameCountsAsMissingAndBlocksNothing) {

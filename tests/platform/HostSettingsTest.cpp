@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -54,10 +56,62 @@ TEST_F(CardFolderReportTest, ALinkThatLeadsNowhereOrANameTooLongIsNamedWithTheRe
     }
 }
 
+TEST_F(CardFolderReportTest, NoFolderAtAllSaysSoAndHowToGiveOne) {
+    EXPECT_EQ(reportFor(""),
+              "The memory card has no folder, since neither XDG_DATA_HOME nor HOME is set to an absolute "
+              "path: nothing can be saved. Set OSTRAVEL_CARD to a folder that you may write to.\n");
+}
+
 TEST_F(CardFolderReportTest, AFolderThatIsThereOrCanBeMadeSaysNothing) {
     fs::create_directories(root / "card");
     EXPECT_EQ(reportFor(root / "card"), "");
     EXPECT_EQ(reportFor(root / "new/card"), "") << "the first save makes it";
+}
+
+/// Sets the variable, or with null unsets it, for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name))
+            before = old;
+        value ? setenv(name, value, true) : unsetenv(name);
+    }
+    ~ScopedVariable() { before ? setenv(name, before->c_str(), true) : unsetenv(name); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> before;
+};
+
+TEST(HostSettings, TheCardFolderComesOnlyFromAnAbsoluteDataOrHomeFolder) {
+    struct Case {
+        const char* data;
+        const char* home;
+        const char* card;
+    };
+    const Case cases[] = {
+        {"/data", "/home/pim", "/data/ostravel/card"},
+        {"data", "/home/pim", "/home/pim/.local/share/ostravel/card"},
+        {"", "/home/pim", "/home/pim/.local/share/ostravel/card"},
+        {nullptr, "/home/pim", "/home/pim/.local/share/ostravel/card"},
+        {"/data", nullptr, "/data/ostravel/card"},
+        {nullptr, nullptr, ""},
+        {"data", "home/pim", ""},
+        {"", "", ""},
+        {"./data", "~", ""},
+    };
+    const ScopedVariable card("OSTRAVEL_CARD", nullptr);
+    for (const auto& [data, home, expected] : cases) {
+        const ScopedVariable dataFolder("XDG_DATA_HOME", data);
+        const ScopedVariable homeFolder("HOME", home);
+        EXPECT_EQ(HostSettings::fromEnvironment().cardFolder, expected)
+            << "XDG_DATA_HOME " << (data ? data : "unset") << ", HOME " << (home ? home : "unset");
+    }
+    const ScopedVariable given("OSTRAVEL_CARD", "saves/card");
+    const ScopedVariable homeFolder("HOME", nullptr);
+    EXPECT_EQ(HostSettings::fromEnvironment().cardFolder, "saves/card") << "a folder given is taken as it is";
 }
 
 }  // namespace

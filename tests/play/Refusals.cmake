@@ -11,6 +11,12 @@ file(WRITE ${WORK}/short.drive "wait 3\n")
 file(MAKE_DIRECTORY ${WORK}/folder.drive)
 file(CREATE_LINK ${WORK}/gone ${WORK}/dangling SYMBOLIC)
 string(REPEAT "x" 300 long_part)
+# A pipe that nobody reads, and a script just larger than a drive script may be.
+execute_process(COMMAND mkfifo ${WORK}/pipe)
+string(REPEAT "#\n" 524289 too_long)
+file(WRITE ${WORK}/long.drive "${too_long}")
+set(no_home "OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,--unset=OSTRAVEL_CARD")
+set(no_folder_line "^The memory card has no folder, since neither XDG_DATA_HOME nor HOME is set to an absolute path: nothing can be saved\\. Set OSTRAVEL_CARD to a folder that you may write to\\.\n$")
 set(no_display "--unset=DISPLAY,--unset=WAYLAND_DISPLAY,--unset=SDL_VIDEODRIVER,--unset=OSTRAVEL_DRIVE")
 
 # name | environment | arguments | status | what the line says; lists within a field are separated by commas
@@ -24,6 +30,11 @@ set(cases
     "statistics to a full disc|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_STATS=/dev/full|levels/sample/yard|0|^Warning: the frame statistics cannot be written to /dev/full \\(No space left on device\\)\\.\n$"
     "card folder a link to nowhere|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_CARD=${WORK}/dangling/card|levels/sample/yard|0|^The memory card folder ${WORK}/dangling/card cannot be used \\(${WORK}/dangling is a link to ${WORK}/gone, which is not there\\)"
     "card folder with a part too long|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_CARD=${WORK}/${long_part}/card|levels/sample/yard|0|^The memory card folder ${WORK}/x+/card cannot be used \\(File name too long\\)"
+    "drive script too large|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/long.drive||3|^The drive script ${WORK}/long\\.drive is larger than 1 MB, the most that a drive script may be\\.\n$"
+    "statistics to a pipe nobody reads|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_STATS=${WORK}/pipe|levels/sample/yard|0|^Cannot write the frame statistics to ${WORK}/pipe \\(no program reads that pipe\\)[;] check OSTRAVEL_STATS\\.\n$"
+    "sound to a pipe nobody reads|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_SOUND_OUT=${WORK}/pipe|levels/sample/yard|0|^Warning: the sound cannot be written to \"${WORK}/pipe\" \\(no program reads that pipe\\)\\.\n$"
+    "no home|${no_home},--unset=HOME,--unset=XDG_DATA_HOME|levels/sample/yard|0|${no_folder_line}"
+    "relative homes|${no_home},HOME=home,XDG_DATA_HOME=data|levels/sample/yard|0|${no_folder_line}"
     "record types walked|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/failing.drive|-nosound,-DumpVersions|0|-")
 
 foreach(case IN LISTS cases)

@@ -2,7 +2,8 @@
 # Two copies of the game save in the yard to one card folder at once, round after round: started a few milliseconds
 # apart, with the card's writes and syncs slowed down, and with one copy killed in the middle of its save. After every
 # round the card holds one whole save, the old one or a new one; the copy whose save it holds said "Saved.", and a copy
-# that said its save could not be written does not hold it. Then a pipe, a folder and a link at each of the card's
+# that said its save could not be written does not hold it; what a killed copy wrote aside is gone after the next
+# save. Then a pipe, a folder and a link at each of the card's
 # names: the copy that saves is never held up, and names what it found in one line.
 # Usage: TwoCopies.sh PROGRAM DISC SLOWCARDLIBRARY WORK
 set -euo pipefail
@@ -176,8 +177,13 @@ for i in $(seq 1 9); do
     [[ -n $(said a) ]] || fail "$name: copy a said nothing of its save: $(cat a.err)"
     learnNames a b
     judge "$name" b > /dev/null
+    # What the killed copy wrote aside is gone after the next save, if not after copy a's.
+    start a
+    finish "$started" "$name, the save after it" || fail "$name: the save after it ended with $?: $(cat a.err)"
+    left=$(cd card && ls -- *.new 2> /dev/null || true)
+    [[ -z $left ]] || fail "$name: the save after it left $left"
 done
-echo "Killed in the middle of a write, a copy left one whole save each time."
+echo "Killed in the middle of a write, a copy left one whole save each time, and nothing beside it after the next."
 
 # Something that is not a file at one of the card's names: the copy saves, or says that it could not, in time. Where
 # it stands at the save's name, the card holds no game to ask about.

@@ -3,6 +3,7 @@
 #include "elem/gorel/Device.h"
 #include "elem/kesh/math/Scalar.h"
 #include "elem/vorn/debug/Menu.h"
+#include "elem/vorn/script/Lua.h"
 #include "elem/vorn/script/LuaHost.h"
 #include "elem/vorn/world/Camera.h"
 #include "elem/vorn/world/CameraStack.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace game {
 namespace {
@@ -140,19 +142,28 @@ DriveScript::DriveScript(const std::string& path) : path(path) {
     std::error_code notAFile;
     std::ifstream file;
     if (std::filesystem::is_regular_file(path, notAFile))
-        file.open(path);
-    std::string text;
-    for (int number = 1; file && std::getline(file, text); ++number) {
+        file.open(path, std::ios::binary);
+    // One more byte than a script may hold tells a script that is too long.
+    std::string text(kMaxBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (!file.is_open() || file.bad()) {
+        std::fprintf(stderr, "Cannot read the drive script %s; OSTRAVEL_DRIVE must name a readable file.\n",
+                     path.c_str());
+        std::exit(kFailedStatus);
+    }
+    if (text.size() > kMaxBytes) {
+        std::fprintf(stderr, "The drive script %s is larger than %zu MB, the most that a drive script may be.\n",
+                     path.c_str(), kMaxBytes >> 20);
+        std::exit(kFailedStatus);
+    }
+    std::istringstream script(text);
+    for (int number = 1; std::getline(script, text); ++number) {
         const std::size_t start = text.find_first_not_of(" \t\r");
         if (start == std::string::npos || text[start] == '#')
             continue;
         const std::size_t end = text.find_last_not_of(" \t\r");
         lines.push_back({number, text.substr(start, end - start + 1)});
-    }
-    if (!file.is_open() || file.bad()) {
-        std::fprintf(stderr, "Cannot read the drive script %s; OSTRAVEL_DRIVE must name a readable file.\n",
-                     path.c_str());
-        std::exit(kFailedStatus);
     }
 }
 
@@ -490,13 +501,21 @@ void DriveScript::randomInput() {
     pad.rightTrigger = down(random) ? platform::PadReport::kTriggerReach : 0;
 }
 
-bool DriveScript::runLua(const std::string& chunk, const Line& line) {
+lua_State* DriveScript::luaState(const Line& line) {
     lua_State* state = vorn::g_LuaState;
     if (!state) {
         fail(line, "the game has no Lua state yet");
-        return false;
+        return nullptr;
     }
-    addScriptBindings(state);
+    if (std::exchange(boundStateSerial, vorn::luaStateSerial()) != vorn::luaStateSerial())
+        addScriptBindings(state);
+    return state;
+}
+
+bool DriveScript::runLua(const std::string& chunk, const Line& line) {
+    lua_State* state = luaState(line);
+    if (!state)
+        return false;
     const int top = lua_gettop(state);
     if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 0) != 0) {
         const char* message = lua_tostring(state, -1);
@@ -509,13 +528,10 @@ bool DriveScript::runLua(const std::string& chunk, const Line& line) {
 }
 
 bool DriveScript::evaluate(const std::string& expression, bool& result, const Line& line) {
-    lua_State* state = vorn::g_LuaState;
-    if (!state) {
-        fail(line, "the game has no Lua state yet");
+    lua_State* state = luaState(line);
+    if (!state)
         return false;
-    }
     const std::string chunk = "return (" + expression + ")";
-    addScriptBindings(state);
     const int top = lua_gettop(state);
     if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 1) != 0) {
         const char* message = lua_tostring(state, -1);

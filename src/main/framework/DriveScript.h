@@ -6,10 +6,13 @@
 #include "platform/Pad.h"
 #include "platform/Retrace.h"
 
+#include <cstddef>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+struct lua_State;
 
 namespace game {
 
@@ -18,8 +21,11 @@ namespace game {
 class DriveScript {
 public:
     static constexpr int kFailedStatus = 3;
+    /// 1 MB: some eighty times the longest play-through.
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
 
-    /// Reads the script; a file that cannot be read ends the program with `kFailedStatus`.
+    /// Reads the script; a file that cannot be read, or is larger than `kMaxBytes`, ends the program with
+    /// `kFailedStatus`.
     explicit DriveScript(const std::string& path);
     ~DriveScript();
 
@@ -56,6 +62,8 @@ private:
     bool devMenu(std::istringstream& words, const Line& line);
     /// The text of the developer menu's page, or of its highlighted line; null while the menu is shut.
     static const char* devMenuText(bool page);
+    /// The game's Lua state, with the script's own functions in it; null, and the script failed, before there is one.
+    lua_State* luaState(const Line& line);
     bool runLua(const std::string& chunk, const Line& line);
     /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
     bool evaluate(const std::string& expression, bool& result, const Line& line);
@@ -65,6 +73,7 @@ private:
     std::vector<Line> lines;
     std::size_t next = 0;
     bool done = false;
+    unsigned boundStateSerial = 0;  ///< of the Lua state that has the script's functions
     int status = 0;
 
     Wait wait = Wait::None;

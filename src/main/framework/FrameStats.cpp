@@ -1,5 +1,6 @@
 #include "main/framework/FrameStats.h"
 
+#include "platform/OutputFile.h"
 #include "platform/gx/Graphics.h"
 
 #include <cerrno>
@@ -18,9 +19,11 @@ long long microseconds(std::chrono::nanoseconds duration) {
 FrameStats::FrameStats(const std::string& path) : path(path) {
     if (path.empty())
         return;
-    file = std::fopen(path.c_str(), "w");
+    const platform::OutputFile opened = platform::openOutputFile(path);
+    file = opened.stream;
     if (!file) {
-        std::fprintf(stderr, "Cannot write the frame statistics to %s; check OSTRAVEL_STATS.\n", path.c_str());
+        std::fprintf(stderr, "Cannot write the frame statistics to %s (%s); check OSTRAVEL_STATS.\n", path.c_str(),
+                     opened.failure.c_str());
         return;
     }
     // A line a frame, so that a run that is watched or cut short still has every frame it drew.

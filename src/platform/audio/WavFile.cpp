@@ -1,12 +1,14 @@
 #include "platform/audio/WavFile.h"
 
 #include "platform/Os.h"
+#include "platform/OutputFile.h"
+
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace platform::audio {
@@ -39,21 +41,40 @@ constexpr std::uint32_t kMaxFrames = (UINT32_MAX - sizeof(WavHeader)) / sizeof(F
 }  // namespace
 
 WavFile::WavFile(std::string path, bool goOn) : path(std::move(path)) {
+    const OutputFile opened = openOutputFile(this->path, goOn);
+    file = opened.stream;
+    seekable = opened.seekable;
+    if (!file) {
+        warnOnce(opened.failure.c_str());
+        return;
+    }
+    // A pipe goes on from where the program left it before its restart.
+    headerSent = goOn && !seekable;
+    if (headerSent)
+        return;
     if (goOn) {
-        file.open(this->path, std::ios::binary | std::ios::in | std::ios::out);
         if (const std::optional<std::uint32_t> frames = recordedFrames()) {
             frameCount = *frames;
             return;
         }
-        file.close();
+        if (::ftruncate(fileno(file), 0) != 0) {
+            warnOnce(std::strerror(errno));
+            return;
+        }
     }
-    file.open(this->path, std::ios::binary | std::ios::out | std::ios::trunc);
     writeHeader();
+}
+
+WavFile::~WavFile() {
+    if (!file)
+        return;
+    writeHeader();
+    std::fclose(file);
 }
 
 std::optional<std::uint32_t> WavFile::recordedFrames() {
     WavHeader stored;
-    if (!file.read(reinterpret_cast<char*>(&stored), sizeof stored))
+    if (std::fread(&stored, sizeof stored, 1, file) != 1)
         return std::nullopt;
     WavHeader ours;
     ours.bytesThatFollow = stored.bytesThatFollow;
@@ -62,28 +83,38 @@ std::optional<std::uint32_t> WavFile::recordedFrames() {
     if (std::memcmp(&stored, &ours, sizeof ours) != 0 || stored.dataBytes % sizeof(Frame) != 0 || frames > kMaxFrames)
         return std::nullopt;
     // What follows the frames that the header counts was written after its last update, and goes.
-    std::error_code error;
-    std::filesystem::resize_file(path, sizeof stored + stored.dataBytes, error);
-    file.seekp(0, std::ios::end);
-    return file && !error ? std::optional(frames) : std::nullopt;
+    if (::ftruncate(fileno(file), sizeof stored + stored.dataBytes) != 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return std::nullopt;
+    return frames;
 }
 
 void WavFile::write(const Frame& frame) {
-    if (frameCount == kMaxFrames)
+    if (!file || failed || frameCount == kMaxFrames)
         return;
-    file.write(reinterpret_cast<const char*>(frame.data()), sizeof frame);
+    std::fwrite(frame.data(), sizeof frame, 1, file);
     if (++frameCount % kFramesPerSecond == 0)
         writeHeader();
 }
 
 void WavFile::writeHeader() {
+    if (failed)
+        return;
     WavHeader header;
-    header.dataBytes = frameCount * sizeof(Frame);
+    // Where the header cannot be written again it goes first, and counts as many frames as a recording can hold.
+    header.dataBytes = (seekable ? frameCount : kMaxFrames) * sizeof(Frame);
     header.bytesThatFollow = sizeof header - offsetof(WavHeader, waveTag) + header.dataBytes;
-    file.seekp(0).write(reinterpret_cast<const char*>(&header), sizeof header);
-    file.seekp(0, std::ios::end).flush();
-    if (!file && !std::exchange(failed, true))
-        OSReport("Warning: the sound cannot be written to \"%s\".\n", path.c_str());
+    const bool rewrite = seekable || !headerSent;
+    const bool written = (!seekable || std::fseek(file, 0, SEEK_SET) == 0) &&
+                         (!rewrite || std::fwrite(&header, sizeof header, 1, file) == 1) &&
+                         (!seekable || std::fseek(file, 0, SEEK_END) == 0) && std::fflush(file) == 0;
+    headerSent = true;
+    if (!written)
+        warnOnce(std::strerror(errno));
+}
+
+void WavFile::warnOnce(const char* reason) {
+    if (!std::exchange(failed, true))
+        OSReport("Warning: the sound cannot be written to \"%s\" (%s).\n", path.c_str(), reason);
 }
 
 }  // namespace platform::audio

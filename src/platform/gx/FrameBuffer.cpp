@@ -121,8 +121,9 @@ void FrameBuffer::Target::allocate(int newWidth, int newHeight, bool withDepth) 
 }
 
 std::vector<GLuint> FrameBuffer::Layers::allocate(int newWidth, int newHeight, int newCount) {
-    std::vector<GLuint> dropped = std::exchange(views, {});
+    std::vector<GLuint> dropped = views;
     std::erase(dropped, 0u);
+    // A view keeps the storage of the array it shows, so the old array is gone only with its views.
     free();
     glGenFramebuffers(1, &framebuffer);
     glGenTextures(1, &color);
@@ -143,6 +144,18 @@ std::vector<GLuint> FrameBuffer::Layers::allocate(int newWidth, int newHeight, i
     clearToBlack(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     owedBlack = false;
     return dropped;
+}
+
+int FrameBuffer::Layers::countForPass(int asked) {
+    recentPeak = std::max(recentPeak, asked);
+    if (asked > count)
+        return std::max(asked, 2 * count);
+    if (++passesSincePeak < kPassesBeforeShrinking)
+        return count;
+    const int peak = std::exchange(recentPeak, 0);
+    passesSincePeak = 0;
+    // Growing doubles a stack, so one within twice the recent peak is of the size that growing would have made it.
+    return count > 2 * peak ? std::max(peak, 1) : count;
 }
 
 void FrameBuffer::Layers::free() {
@@ -222,8 +235,8 @@ std::vector<GLuint> FrameBuffer::drawIntoLayers(int width, int height, int count
     // A deque keeps `drawing` valid as it grows.
     Layers& stack = found ? *found : stacks.emplace_back();
     std::vector<GLuint> dropped;
-    if (stack.count < count)
-        dropped = stack.allocate(width, height, std::max(count, 2 * stack.count));
+    if (const int layers = stack.countForPass(count); layers != stack.count)
+        dropped = stack.allocate(width, height, layers);
     bind(stack);
     drawingLayers = &stack;
     if (std::exchange(stack.owedBlack, false))

@@ -17,6 +17,9 @@ namespace platform::gx {
 /// raster state and the shader in use.
 class FrameBuffer {
 public:
+    /// A stack of layers is made smaller only after this many passes into it, some ten seconds of them.
+    static constexpr int kPassesBeforeShrinking = 300;
+
     FrameBuffer(int width, int height);
     FrameBuffer(const FrameBuffer&) = delete;
     ~FrameBuffer();
@@ -31,8 +34,9 @@ public:
     void drawIntoTexture(GLuint texture, int width, int height);
     /// Until `drawIntoFrame`, draws and clears go to a stack of at least `count` layers of `width` x `height`, with
     /// depth: each draw to the layer that its shader chooses, each clear to all of them. Their first use sees the
-    /// black that a copy left, as the corner does. Returns the views of layers that it let go: none of them may be in
-    /// use by then.
+    /// black that a copy left, as the corner does. A stack that has long had more than twice the layers that its passes
+    /// asked for is made smaller. Returns the names of the views of layers that it deleted, which the driver may hand
+    /// out again: none of them may be in use by then.
     std::vector<GLuint> drawIntoLayers(int width, int height, int count);
     /// The frame's corner is black by its next use, over the largest pass since the last.
     void drawIntoFrame();
@@ -48,6 +52,7 @@ public:
     void copyTo(GLuint target, const Rect& source, int factor, CopyChannels channels, GLuint sampler);
     int layerWidth() const { return drawingLayers->width; }
     int layerHeight() const { return drawingLayers->height; }
+    int layerCount() const { return drawingLayers->count; }
     /// A texture that shows one layer of the stack that draws go to as it is, until that stack is drawn into again,
     /// sampled as a copy of these channels would be; 0 where those channels need a copy.
     GLuint layerView(int layer, CopyChannels channels);
@@ -84,9 +89,13 @@ private:
         int count = 0;
         bool owedBlack = false;     ///< copied out since it was last cleared
         std::vector<GLuint> views;  ///< of each layer, made when first asked for
+        int recentPeak = 0;         ///< the most layers that a pass asked for since `passesSincePeak` was 0
+        int passesSincePeak = 0;
 
-        /// Returns the views that were let go.
+        /// Deletes the views, and returns their names.
         std::vector<GLuint> allocate(int newWidth, int newHeight, int newCount);
+        /// Counts a pass that asks for `asked` layers: the layers that the stack should have for it.
+        int countForPass(int asked);
         void free();
     };
 

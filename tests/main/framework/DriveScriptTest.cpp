@@ -1,5 +1,6 @@
 #include "main/framework/DriveScript.h"
 
+#include "elem/vorn/script/LuaHost.h"
 #include "platform/Card.h"
 #include "platform/Dvd.h"
 #include "platform/Os.h"
@@ -102,6 +103,17 @@ TEST_F(DriveScriptTest, LuaRunsInTheGameStateAndExpectChecksIt) {
     framesToFinish();
     EXPECT_EQ(script->exitStatus(), 0);
     EXPECT_EQ(lua.eval("answer"), "42");
+}
+
+TEST_F(DriveScriptTest, ItsOwnFunctionsAreGivenOnceToEachLuaState) {
+    // A line that takes a function away has it taken away for the lines after it, in the same state.
+    load("lua menu_title = nil\nexpect menu_title == nil\nwait 1\nexpect type(menu_title) == 'function'\n");
+    script->beforeFrame();
+    script->afterFrame();
+    vorn::closeLua();
+    vorn::initLua();
+    EXPECT_EQ(framesToFinish(), 0);
+    EXPECT_EQ(script->exitStatus(), 0) << "a new state has them again";
 }
 
 TEST_F(DriveScriptTest, UntilWaitsForItsExpressionAndFailsAfterItsFrames) {

@@ -1,5 +1,6 @@
 // The textures of the characters' shadows: each silhouette drawn large into a buffer of its own and blurred into the
 // shadow's texture, for all shadows of a frame in two passes.
+#include "elem/gorel/ColorBuffer.h"
 #include "elem/gorel/Device.h"
 #include "elem/gorel/Primitives.h"
 #include "elem/gorel/RenderTarget.h"
@@ -34,8 +35,14 @@ kesh::DebugOption cfg_shadowAlpha("render/shadows/alpha", 38, 0, 101);
 kesh::DebugOption cfg_shadowBlurRotation("render/shadows/blur rotation", 20, 0, 901);
 kesh::DebugOption cfg_shadowBlurScale("render/shadows/blur scale", 95, 60, 101);
 
-/// The buffers that silhouettes are drawn into before they are blurred, one for each shadow of a pass.
+/// The buffers that silhouettes are drawn into before they are blurred, one for each shadow of a pass. The first lives
+/// for the program; those beyond it go once no pass has needed them for a while.
 std::vector<plim::SurfaceResource*> s_bigShadowColorBuffers;
+/// Some ten seconds.
+constexpr int kFramesBeforeShrinking = 300;
+/// The most buffers that a pass has needed since the frame `s_peakSince`.
+std::size_t s_recentPeak = 0;
+int s_peakSince = 0;
 /// The shadows whose textures are to be rendered, in the order in which they asked.
 std::vector<Shadow*> s_pending;
 /// Those that asked in this frame and fell on nothing: no draw samples their textures, so far.
@@ -191,9 +198,26 @@ bool Shadow::renderShadowTexture() {
     return true;
 }
 
+namespace {
+
+/// Lets go of the buffers beyond the most that the passes of the last while needed.
+void shrinkBigBuffers() {
+    if (g_currentFrame >= s_peakSince && g_currentFrame - s_peakSince < kFramesBeforeShrinking)
+        return;
+    const std::size_t kept = std::max<std::size_t>(std::exchange(s_recentPeak, 0), 1);
+    s_peakSince = g_currentFrame;
+    while (s_bigShadowColorBuffers.size() > kept) {
+        gorel::destroyColorBuffer(s_bigShadowColorBuffers.back());
+        s_bigShadowColorBuffers.pop_back();
+    }
+}
+
+}  // namespace
+
 void Shadow::renderPendingTextures() {
     if (std::exchange(s_waitingFrame, g_currentFrame) != g_currentFrame)
         s_waiting.clear();
+    shrinkBigBuffers();
     const auto unseen = [](const Shadow* shadow) { return shadow->receivers.empty() && !shadow->worldProjected; };
     const auto taken = std::stable_partition(s_waiting.begin(), s_waiting.end(), unseen);
     s_pending.insert(s_pending.end(), taken, s_waiting.end());
@@ -216,6 +240,7 @@ void Shadow::renderPendingTextures() {
 void Shadow::renderTextures(const std::vector<Shadow*>& batch) {
     while (s_bigShadowColorBuffers.size() < batch.size())
         s_bigShadowColorBuffers.push_back(gorel::createColorBuffer(kBigBufferSize, kBigBufferSize, kEncoding));
+    s_recentPeak = std::max(s_recentPeak, batch.size());
     const int textureSize = batch.front()->textureSize;
     const int side = silhouetteSide(textureSize);
     const ScopedCamera camera;
