@@ -9,8 +9,9 @@
 -- The camera "arena_camera" rides a rail at a grown-up's height along that wall, keeping level with the active child
 -- and looking at her, so that she stays in the picture wherever she goes and the stick keeps pointing the way it did
 -- from the middle of the wall. It looks down on the children only a little, so that they stand upright in the picture.
--- The way out, a door with a long mat before it in the middle of the wall, comes into the picture as she walks towards
--- it; the step that leads out lies on the mat, before she comes under the camera, where it would have to look straight
+-- The way out, a door in the middle of the wall with a long mat before it the whole width of the room, comes into the
+-- picture as she walks towards the camera; the step that leads out lies on the mat from wall to wall, so that she
+-- crosses it wherever she walks back from, before she comes under the camera, where it would have to look straight
 -- down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and the
 -- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
@@ -120,8 +121,6 @@ function arena.level(file, spec)
     local width, depth, height = spec.size[1], spec.size[2], spec.size[3] or 5
     local south = -depth / 2
 
-    file:collision{name = spec.name .. "/solid/exit",
-                   surfaces = {{boxes = {{{-0.8, -0.3, 0}, {0.8, 0.3, 2}}}, flags = {"field", "any"}, inward = true}}}
     local graph = {name = level .. "/graph", sourceName = level,
         {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.55}, intensity = 0.55},
         {"transform", "lamp_place", translate = {0, 0, height - 0.5},
@@ -134,8 +133,7 @@ function arena.level(file, spec)
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
           custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
-        {"transform", "exit_place", translate = {0, south + 1.8, 0},
-         {"platform", "exit_step", gameSolid = false, collision = spec.name .. "/solid/exit"}},
+        exitway.step(file, spec.name .. "/solid/exit", "exit_step", {x = 0, wall = south, width = width}),
         -- Counts the arena's starts in "NAME_starts", for drive scripts.
         {"luaScript", "count_start", run = true, script = string.format([[
 return function(node)
@@ -165,7 +163,7 @@ end
     end
 
     room.level(file, {name = level, graph = level .. "/graph",
-        meshes = exitway.marks(file, spec.name, {x = 0, wall = south, cell = ROOM, text = "Yard"}),
+        meshes = exitway.marks(file, spec.name, {x = 0, wall = south, width = width, cell = ROOM, text = "Yard"}),
         rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
                   floor = spec.floor or {0.45, 0.4, 0.35}, walls = spec.walls or {0.5, 0.45, 0.5}}}})
     return file

@@ -1,13 +1,18 @@
 -- The marks of a way out through a room's south wall, over the step that the party walks into: a door drawn on the
 -- wall, a sign over it and a long mat on the floor before it, whose far end a camera by the wall that looks across the
--- room shows before she reaches the step. Unlit, so that they stand out in any room's light.
+-- room shows before she reaches the step. Unlit, so that they stand out in any room's light. A mat as wide as the wall
+-- goes with a step as wide: whoever walks back towards a camera on that wall crosses both, wherever she was.
 --
 --     room.level(file, {..., meshes = exitway.marks(file, "arena", {x = 0, wall = -7, text = "Yard", cell = 0})})
+--     graph[#graph + 1] = exitway.step(file, "arena/exit", "exit_step", {x = 0, wall = -7, width = 16})
 
 local exitway = {}
 
 local DOOR_WIDTH, DOOR_HEIGHT = 1.6, 2.2
-local MAT_DEPTH = 3.2
+local MAT_DEPTH = 3.6
+-- Where the step lies on the mat, from the wall: far enough out that a camera on the wall need not look straight down
+-- on whoever reaches it.
+local STEP_FROM, STEP_TO = 2, 2.6
 
 local function material(file, name, width, height, paint)
     file:texture{name = name .. "/texture", width = width, height = height, mipmaps = true, encoding = "rgb565",
@@ -16,9 +21,10 @@ local function material(file, name, width, height, paint)
 end
 
 -- A quad whose corners run counter-clockwise seen from the front, starting at the bottom left; the texture lies upright
--- on it.
-local function quad(file, name, materialName, corners)
-    local uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}}
+-- on it, `across` times side by side.
+local function quad(file, name, materialName, corners, across)
+    local u = across or 1
+    local uv = {{0, 1}, {u, 1}, {u, 0}, {0, 0}}
     local vertices = {}
     for i, corner in ipairs(corners) do
         vertices[i] = {corner[1], corner[2], corner[3], uv = uv[i], color = {1, 1, 1, 1}}
@@ -26,11 +32,20 @@ local function quad(file, name, materialName, corners)
     return file:mesh{name = name, material = materialName, vertices = vertices, faces = {{1, 2, 3, 4}}}
 end
 
---- Writes the marks of the way out at `spec.x` in the south wall at y = `spec.wall`, in cell `spec.cell`, its sign and
---- mat reading `spec.text`; returns their placements for a level's `meshes`. Names start with `prefix`.
+-- 1 for a way out through the south wall, the room lying north of it; -1 for one through the north wall.
+local function side(spec)
+    return spec.north and -1 or 1
+end
+
+--- Writes the marks of the way out at `spec.x` in the south wall at y = `spec.wall` (the north wall with `spec.north`),
+--- in cell `spec.cell`, its sign and mat reading `spec.text`, the mat `spec.width` wide (the door's width when left
+--- out) with its middle at `spec.middle` (the door's); returns their placements for a level's `meshes`. Names start
+--- with `prefix`.
 function exitway.marks(file, prefix, spec)
     local name = prefix .. "/exitway"
-    local x, wall, cell = spec.x, spec.wall, {spec.cell}
+    local x, wall, cell, s = spec.x, spec.wall, {spec.cell}, side(spec)
+    -- The point `along` the wall from x = `from`, to the right of one who faces the wall, and `out` from it.
+    local function at(from, along, out, z) return {from - s * along, wall + s * out, z} end
     local door = material(file, name .. "/door", 64, 128, {
         {"fill", color = {0.16, 0.09, 0.04}},
         {"bricks", cells = {1, 5}, shift = 0, joint = 2, color = {0.3, 0.18, 0.08}, vary = 0.2},
@@ -49,19 +64,37 @@ function exitway.marks(file, prefix, spec)
         {"text", text = spec.text, size = 30, at = {64, 36}, color = {1, 0.95, 0.8}, face = "sans_bold"}})
 
     local half = DOOR_WIDTH / 2
-    local face = wall + 0.02
+    local across = math.max(1, math.floor((spec.width or DOOR_WIDTH) / DOOR_WIDTH + 0.5))
+    local matHalf = (spec.width or DOOR_WIDTH) / 2
+    local middle = spec.middle or x
     return {
-        {mesh = quad(file, name .. "/door_mesh", door, {{x + half, face, 0}, {x - half, face, 0},
-                                                        {x - half, face, DOOR_HEIGHT}, {x + half, face, DOOR_HEIGHT}}),
+        {mesh = quad(file, name .. "/door_mesh", door, {at(x, -half, 0.02, 0), at(x, half, 0.02, 0),
+                                                        at(x, half, 0.02, DOOR_HEIGHT),
+                                                        at(x, -half, 0.02, DOOR_HEIGHT)}),
          cells = cell},
-        {mesh = quad(file, name .. "/sign_mesh", sign, {{x + 1, face, DOOR_HEIGHT + 0.1}, {x - 1, face, DOOR_HEIGHT + 0.1},
-                                                        {x - 1, face, DOOR_HEIGHT + 0.6}, {x + 1, face, DOOR_HEIGHT + 0.6}}),
+        {mesh = quad(file, name .. "/sign_mesh", sign, {at(x, -1, 0.02, DOOR_HEIGHT + 0.1),
+                                                        at(x, 1, 0.02, DOOR_HEIGHT + 0.1),
+                                                        at(x, 1, 0.02, DOOR_HEIGHT + 0.6),
+                                                        at(x, -1, 0.02, DOOR_HEIGHT + 0.6)}),
          cells = cell},
-        {mesh = quad(file, name .. "/mat_mesh", mat, {{x - half, wall, 0.01}, {x + half, wall, 0.01},
-                                                      {x + half, wall + MAT_DEPTH, 0.01},
-                                                      {x - half, wall + MAT_DEPTH, 0.01}}),
+        {mesh = quad(file, name .. "/mat_mesh", mat, {at(middle, matHalf, 0, 0.01), at(middle, -matHalf, 0, 0.01),
+                                                      at(middle, -matHalf, MAT_DEPTH, 0.01),
+                                                      at(middle, matHalf, MAT_DEPTH, 0.01)}, across),
          cells = cell},
     }
+end
+
+--- The step on the mat of `exitway.marks` that leads out: the platform `node`, a field `spec.width` wide (the door's
+--- width when left out) with its middle at `spec.x`, `spec.from` to `spec.to` (STEP_FROM to STEP_TO when left out) off
+--- the wall at y = `spec.wall` (the south wall, or the north wall with `spec.north`), for a level's graph; its
+--- collision is the record `name`. Connect "NODE.touch" to the level switch.
+function exitway.step(file, name, node, spec)
+    local from = spec.from or STEP_FROM
+    local half, deep = (spec.width or DOOR_WIDTH) / 2, ((spec.to or STEP_TO) - from) / 2
+    file:collision{name = name, surfaces = {{boxes = {{{-half, -deep, 0}, {half, deep, 2}}},
+                                             flags = {"field", "any"}, inward = true}}}
+    return {"transform", node .. "_place", translate = {spec.x, spec.wall + side(spec) * (from + deep), 0},
+            {"platform", node, gameSolid = false, collision = name}}
 end
 
 return exitway

@@ -61,7 +61,7 @@ echo "The recording went on from $beforeReset bytes of sound to $(recorded)."
 
 # From power-on to the title picture: the movie skipped, its page closed. Space held there for 150 ms, as a hand
 # presses it, shows the front page, and New game, on which it stands, is not chosen: the card is not checked.
-isTitle() { pixel 500 110 | awk '{ exit !($3 > 200 && $2 > 180 && $1 < 150) }'; }
+isTitle() { pixel 565 82 | awk '{ exit !($3 > 200 && $2 > 180 && $1 < 150) }'; }
 isChecking() { pixel 498 214 | awk '{ exit !($1 + $2 + $3 < 180) }'; }
 # The brown floor of the title menu's room, where the title picture has its sky.
 isFloor() { pixel 600 300 | awk '{ exit !($3 > 70 && $3 > $1 + 30) }'; }

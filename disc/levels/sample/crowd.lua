@@ -9,6 +9,9 @@ local level = "levels/sample/crowd"
 local HALL = 0
 local SIZE, HEIGHT = 28, 5
 local HALF = SIZE / 2
+-- The hall reaches farther south than north of the crowd, so that the party comes in with room behind it for the
+-- player camera, well away from the door.
+local SOUTH = -HALF - 10
 
 -- Each kind's species and mission string; `path` and `target` say that the mission names a path or a locator, which
 -- are made beside each enemy. Four of each make the forty.
@@ -68,9 +71,10 @@ local graph = { name = level .. "/graph", sourceName = level,
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.85 }, intensity = 0.35 } },
     { "transform", "lamp_place", translate = { 0, 0, HEIGHT - 0.5 },
       { "light", "lamp", type = "point", index = 2, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { HALL } } },
-    { "playerLocation", "startspot", localPosition = { 0, -HALF + 2.5, 0 }, cells = { HALL } },
+    { "playerLocation", "startspot", localPosition = { 0, SOUTH + 12, 0 }, cells = { HALL } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    { "transform", "door_yard_step_place", translate = { 0, -HALF + 0.3, 0 },
+    -- The step lies out from the door, so that the camera following a child back to it is not pressed to the wall.
+    { "transform", "door_yard_step_place", translate = { 0, SOUTH + 2.3, 0 },
       { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "crowd/door_yard_step",
           surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" },
                          inward = true } } } } },
@@ -116,15 +120,15 @@ end
 file:graph(require("sounds").doors(graph))
 
 local lamps = {}
-for _, spot in ipairs{ { -HALF + 1, -HALF + 1 }, { HALF - 1, -HALF + 1 }, { -HALF + 1, HALF - 1 },
+for _, spot in ipairs{ { -HALF + 1, SOUTH + 1 }, { HALF - 1, SOUTH + 1 }, { -HALF + 1, HALF - 1 },
                        { HALF - 1, HALF - 1 } } do
     lamps[#lamps + 1] = lamp(spot[1], spot[2])
 end
 
 room.level(file, { name = level, graph = level .. "/graph", meshes = lamps,
-    rooms = { { name = "hall", min = { -HALF, -HALF }, size = { SIZE, SIZE, HEIGHT }, lights = { 0, 1, 2 },
+    rooms = { { name = "hall", min = { -HALF, SOUTH }, size = { SIZE, HALF - SOUTH, HEIGHT }, lights = { 0, 1, 2 },
                 floor = { 0.45, 0.42, 0.38 }, walls = { 0.55, 0.5, 0.48 } } },
-    navigation = { { { -HALF + 0.5, -HALF + 0.5, 0 }, { HALF - 0.5, -HALF + 0.5, 0 }, { HALF - 0.5, HALF - 0.5, 0 },
+    navigation = { { { -HALF + 0.5, SOUTH + 0.5, 0 }, { HALF - 0.5, SOUTH + 0.5, 0 }, { HALF - 0.5, HALF - 0.5, 0 },
                      { -HALF + 0.5, HALF - 0.5, 0 } } } })
 
 require "mission".write(file, "crowd", "The Crowd",

@@ -7,6 +7,8 @@ local file = disc.resources("levels/sample/kite_shed_german.res")
 local level = "levels/sample/kite_shed"
 
 local SHED = 0
+local WIDTH, SOUTH = 10, -4
+local exitway = require "exitway"
 -- Where the door is along the south wall: a little west of the middle, so that the party coming in at the first stand
 -- is seen from the side.
 local DOOR = -1.2
@@ -19,11 +21,10 @@ local nodes = {
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { SHED } } },
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
-    -- The way back: a step on the door's mat, which the party walks into before it comes under the camera.
-    { "transform", "door_yard_step_place", translate = { DOOR, -2.7, 0 },
-      { "platform", "door_yard_step", gameSolid = false,
-        collision = file:collision{ name = "kite_shed/door_yard_step", surfaces = {
-            { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" }, inward = true } } } } },
+    -- The way back: a step on the door's mat along the south wall, which the party walks into before it comes under
+    -- the camera. The shed is shallow, so the step lies nearer the wall than in larger rooms, clear of the stands.
+    exitway.step(file, "kite_shed/door_yard_step", "door_yard_step",
+                 { x = 0, wall = SOUTH, width = WIDTH, from = 1.2, to = 1.7 }),
     -- The checklist stays behind when the party leaves: a running invention mission would otherwise come back in
     -- every level that starts after this one.
     { "luaScript", "on_leave", script = [[
@@ -60,8 +61,9 @@ for _, node in ipairs(nodes) do graph[#graph + 1] = node end
 file:graph(require("sounds").doors(graph))
 
 room.level(file, { name = level, graph = level .. "/graph",
-    meshes = require("exitway").marks(file, "kite_shed", { x = DOOR, wall = -4, cell = SHED, text = "Yard" }),
-    rooms = { { name = "shed", min = { -5, -4 }, size = { 10, 6, 6 }, lights = { 0, 1 },
+    meshes = exitway.marks(file, "kite_shed", { x = DOOR, wall = SOUTH, width = WIDTH, middle = 0, cell = SHED,
+                                                     text = "Yard" }),
+    rooms = { { name = "shed", min = { -WIDTH / 2, SOUTH }, size = { WIDTH, 6, 6 }, lights = { 0, 1 },
                 floor = { 0.5, 0.4, 0.3 }, walls = { 0.55, 0.5, 0.45 } } } })
 
 require "mission".write(file, "kite_shed", "The Kite Shed",

@@ -8,7 +8,7 @@ local file = disc.resources("levels/sample/menagerie_german.res")
 local level = "levels/sample/menagerie"
 
 -- The rooms are high enough for the player camera to look down on a jumping child from above and behind her.
-local PEN_WIDTH, PEN_DEPTH, CORRIDOR, HEIGHT = 8, 8, 6, 6
+local PEN_WIDTH, PEN_DEPTH, CORRIDOR, HEIGHT = 8, 8, 14, 6
 
 -- Effects ------------------------------------------------------------------------------------------------------------
 
@@ -130,8 +130,9 @@ local graph = { name = level .. "/graph", sourceName = level,
     { "light", "house_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.55 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
       { "light", "sun", type = "directional", index = 1, color = { 1, 0.95, 0.85 }, intensity = 0.35 } },
-    -- Facing east along the corridor, which leaves the player camera the room behind the party that a jump needs.
-    { "transform", "start_place", translate = { PEN_WIDTH * 1.5, CORRIDOR / 2, 0 }, rotate = { 0, 0, -1.5708 },
+    -- Facing east along the corridor, two pens and a half from its west end: the player camera has the room behind the
+    -- party that a jump needs, and the corridor is wide enough for it to swing round a child who runs across it.
+    { "transform", "start_place", translate = { PEN_WIDTH * 2.5, CORRIDOR / 2, 0 }, rotate = { 0, 0, -1.5708 },
       { "playerLocation", "startspot", cells = { 0 } } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
     -- The way back: a step across the corridor's west end, which the party walks into.
@@ -160,9 +161,9 @@ for i, pen in ipairs(pens) do
                                     { x0 + PEN_WIDTH, CORRIDOR + PEN_DEPTH - 0.5, 0 },
                                     { x0, CORRIDOR + PEN_DEPTH - 0.5, 0 } }
     -- An underscore in a location's name would say whom it moves; "penN" moves the whole party.
-    graph[#graph + 1] = { "playerLocation", "pen" .. i, localPosition = { middle[1], 2, 0 }, cells = { 0 } }
+    graph[#graph + 1] = { "playerLocation", "pen" .. i, localPosition = { middle[1], CORRIDOR - 4, 0 }, cells = { 0 } }
     -- A view through the door from high in the corridor, for scripts to switch on; it holds the pad while on.
-    graph[#graph + 1] = { "transform", "pen" .. i .. "_view_place", translate = { middle[1], 0.5, 3.3 },
+    graph[#graph + 1] = { "transform", "pen" .. i .. "_view_place", translate = { middle[1], CORRIDOR - 5.5, 3.3 },
                           rotate = { 1.3, 0, 0 },
                           { "camera", "pen" .. i .. "_camera", enable = false, fov = 1.1, cells = { 0 } } }
     graph[#graph + 1] = { "critterGenerator", pen.name, subject = pen.species, script = pen.script,

@@ -79,10 +79,11 @@ local keysMaterial = texture("keys", { { "fill", color = { 0.95, 0.95, 0.9 } },
 local ironMaterial = texture("iron", { { "fill", color = { 0.3, 0.32, 0.35 } }, { "noise", cells = 8, amount = 0.2 },
                                        { "circle", at = { 64, 64 }, radius = 14, color = { 0.8, 0.65, 0.2 } },
                                        { "rect", box = { 60, 64, 8, 24 }, color = { 0.1, 0.1, 0.1 } } })
+-- The rugs' names fill them, so that they still read when the camera sees the rugs at a slant across the room.
 local function rug(name, text, color)
     return texture("rug_" .. name, { { "fill", color = color },
-                                     { "rect", box = { 6, 6, 116, 116 }, outline = 4, color = { 0.95, 0.8, 0.3 } },
-                                     { "text", text = text, size = 22, face = "serif_bold", color = { 1, 0.95, 0.8 } } })
+                                     { "rect", box = { 4, 4, 120, 120 }, outline = 4, color = { 0.95, 0.8, 0.3 } },
+                                     { "text", text = text, size = 40, face = "sans_bold", color = { 1, 0.97, 0.85 } } })
 end
 local pianoRug, lockRug = rug("piano", "Piano", { 0.45, 0.1, 0.15 }), rug("lock", "Lock", { 0.1, 0.25, 0.45 })
 
@@ -130,15 +131,19 @@ local lidInside = texture("lid_inside", { { "fill", color = { 0.18, 0.19, 0.21 }
                                           { "rect", box = { 6, 6, 116, 116 }, outline = 5, color = { 0.35, 0.36, 0.4 } } })
 local lidOpen = { quad(lidInside, { { -1, 0, 0 }, { 1, 0, 0 }, { 1, 0.45, 1.1 }, { -1, 0.45, 1.1 } }) }
 local gold = box(goldMaterial, -0.85, -1.05, 0.85, -0.15, 0.18)
--- The rugs lie in their platforms' own frames, around the origin.
-local pianoRugMesh = { quad(pianoRug, { { -1, -1, 0.02 }, { 1, -1, 0.02 }, { 1, 1, 0.02 }, { -1, 1, 0.02 } }) }
-local lockRugMesh = { quad(lockRug, { { -1, -1, 0.02 }, { 1, -1, 0.02 }, { 1, 1, 0.02 }, { -1, 1, 0.02 } }) }
+-- The rugs lie in their platforms' own frames, around the origin, RUG on either side: narrower than the strongbox, so
+-- that a child who walks back to the door from beside it passes the lock's rug.
+local RUG = 0.8
+local function rugMesh(material)
+    return { quad(material, { { -RUG, -RUG, 0.02 }, { RUG, -RUG, 0.02 }, { RUG, RUG, 0.02 }, { -RUG, RUG, 0.02 } }) }
+end
+local pianoRugMesh, lockRugMesh = rugMesh(pianoRug), rugMesh(lockRug)
 
 file:collision{ name = "music_room/furniture", surfaces = { { boxes = { { { -5.5, 3.2, 0 }, { -2.5, 4.6, 1.3 } },
                                                                         { { 3, 3.4, 0 }, { 5, 4.6, 1.2 } } } } } }
 local function rugField(name)
     file:collision{ name = "music_room/" .. name,
-                    surfaces = { { boxes = { { { -1, -1, 0 }, { 1, 1, 2 } } }, flags = { "field", "any" } } } }
+                    surfaces = { { boxes = { { { -RUG, -RUG, 0 }, { RUG, RUG, 2 } } }, flags = { "field", "any" } } } }
     return "music_room/" .. name
 end
 
@@ -191,7 +196,8 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     -- the picture; the far end of the door's mat before it, a child walking to the door, the piano, the strongbox and
     -- their rugs stay in it.
     { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 2.2 }, rotate = { 1.29, 0, 0 },
-      { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.4, cells = { ROOM } } },
+      { "camera", "music_room_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.4,
+        cells = { ROOM }, custom = { wendleCamZOffset = 0.3 } } },
     { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
     { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },
       { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },
@@ -215,12 +221,7 @@ end
     { "helpnode", "piano_result", help = "piano_won" },
     { "helpnode", "lock_result", help = "lock_won" },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    { "transform", "door_step_place", translate = { 0, -DEPTH / 2 + 0.3, 0 },
-      { "platform", "door_step", type = "damagegeometry", collision = (function()
-          file:collision{ name = "music_room/door_step",
-                          surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" } } } }
-          return "music_room/door_step"
-      end)() } },
+    require("exitway").step(file, "music_room/door_step", "door_step", { x = 0, wall = -DEPTH / 2, width = WIDTH }),
     connections = {
         { "piano_rug.touch", "open_piano.run" }, { "lock_rug.touch", "open_lock.run" },
         { "door_step.touch", "door_yard.activate" },
@@ -231,7 +232,8 @@ end
 })
 
 room.level(file, { name = level, graph = level .. "/graph",
-    meshes = require("exitway").marks(file, "music_room", { x = 0, wall = -DEPTH / 2, cell = ROOM, text = "Yard" }),
+    meshes = require("exitway").marks(file, "music_room", { x = 0, wall = -DEPTH / 2, width = WIDTH, cell = ROOM,
+                                                              text = "Yard" }),
     rooms = { { name = "music_room", min = { -WIDTH / 2, -DEPTH / 2 }, size = { WIDTH, DEPTH, HEIGHT }, lights = { 0, 1 },
                 floor = { 0.5, 0.35, 0.22 }, walls = { 0.55, 0.5, 0.6 } } } })
 

@@ -64,6 +64,9 @@ end
 })
 
 room.level(file, { name = level, graph = level .. "/graph",
+    -- The door, its sign and a mat the whole width of the hall over the step.
+    meshes = require("exitway").marks(file, "pim_path", { x = 0, wall = NORTH, north = true, width = 14, middle = 3,
+                                                          cell = HALL, text = "Yard" }),
     rooms = { { name = "hall", min = { -4, SOUTH }, size = { 14, NORTH - SOUTH, 6 }, lights = { 0, 1 },
                 floor = { 0.35, 0.5, 0.25 }, walls = { 0.6, 0.55, 0.5 } } } })
 

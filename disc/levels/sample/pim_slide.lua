@@ -76,9 +76,11 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "critterGenerator", "slide", subject = "path:pim", cells = { HALL }, points = trackLine(3, 0, 0) },
     -- The camera rides a rail above the track and to its side, so that the track behind her never hides her.
     { "critterGenerator", "rail", subject = "path:camnavigation", cells = { HALL }, points = trackLine(6, 4, 4) },
-    -- It starts at the rail's top, behind her, so that the first picture already shows her at the start.
+    -- It starts at the rail's top, behind her, so that the first picture already shows her at the start. It looks at
+    -- a point above her head, which leaves room over her for the whole of her jump.
     { "camera", "slide_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.1, cells = { HALL },
-      localPosition = { 4, SOUTH + 1, trackHeight(SOUTH + 2) + 4 }, custom = { wendleCamPath = "rail" } },
+      localPosition = { 4, SOUTH + 1, trackHeight(SOUTH + 2) + 4 },
+      custom = { wendleCamPath = "rail", wendleCamZOffset = 0.8 } },
 
     { "transform", "bottom_place", translate = { 0, 24, 0 },
       { "platform", "bottom", type = "damagegeometry", collision = "pim_slide/bottom/collision" } },

@@ -8,8 +8,9 @@ local file = disc.resources("levels/sample/rats_german.res")
 local level = "levels/sample/rats"
 
 local KITCHEN = 0
--- High enough for the player camera to look down on a jumping child from above and behind her.
-local X0, Y0, WIDTH, DEPTH, HEIGHT = -8, -6, 16, 12, 5
+-- High enough for the player camera to look down on a jumping child from above and behind her, and so large that a
+-- child who runs four seconds from the start, towards the camera too, never squeezes it against a wall.
+local X0, Y0, WIDTH, DEPTH, HEIGHT = -12, -20, 24, 32, 5
 local X1 = X0 + WIDTH
 -- Path points lie at a rat's middle, above the floor.
 local RAT_Z = 0.2

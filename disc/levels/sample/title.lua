@@ -3,7 +3,8 @@ local file = disc.resources("splash/title/german.res")
 
 file:texture{ name = "splash/title", width = 512, height = 384, encoding = "rgb565", screen = true, paint = {
     { "gradient", from = { 0.1, 0.15, 0.35 }, to = { 0.45, 0.6, 0.85 } },
-    { "circle", at = { 400, 90 }, radius = 46, color = { 1, 0.85, 0.4 } },
+    -- The sun stands clear of the name, which would not read over it.
+    { "circle", at = { 452, 66 }, radius = 40, color = { 1, 0.85, 0.4 } },
     { "polygon", points = { { 0, 384 }, { 0, 270 }, { 120, 230 }, { 260, 280 }, { 380, 220 }, { 512, 260 },
                             { 512, 384 } }, color = { 0.2, 0.42, 0.18 } },
     { "rect", box = { 200, 200, 90, 70 }, color = { 0.55, 0.4, 0.3 } },

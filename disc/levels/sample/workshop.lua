@@ -122,9 +122,9 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.45}, intensity = 0.5},
     {"transform", "lamp_place", translate = {0, 0, HEIGHT - 0.5},
      {"light", "lamp", type = "point", index = 1, color = {1, 0.85, 0.6}, intensity = 0.8, cells = {ROOM}}},
-    {"playerLocation", "startspot", localPosition = {0, -5, 0}, cells = {ROOM}},
+    {"playerLocation", "startspot", localPosition = {0, -4.3, 0}, cells = {ROOM}},
     -- Places to try the inventions from: before the dummy, before the left board, and back from the right one.
-    {"playerLocation", "bydummy", localPosition = {-4, -0.2, 0}, cells = {ROOM}},
+    {"playerLocation", "bydummy", localPosition = {-5.5, -0.2, 0}, cells = {ROOM}},
     {"playerLocation", "byboard", localPosition = {-4, 5.4, 0}, cells = {ROOM}},
     {"playerLocation", "backfromboard", localPosition = {4, 3.5, 0}, cells = {ROOM}},
     {"playerLocation", "bytacks", localPosition = {4, -5.5, 0}, cells = {ROOM}},
@@ -132,25 +132,26 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     -- little over her head, so that it looks down on the room only a little: the children stand upright wherever they
     -- are in the picture.
     {"transform", "view_place", translate = {0, -y + 0.5, 1.8}, rotate = {0.95, 0, 0},
-     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.6, cells = {ROOM},
+     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.68, cells = {ROOM},
       custom = {wendleCamZOffset = 0.3}}},
 
     placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
-    placed("dummy", {-4, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
+    -- West of the line from the far corner back to the door.
+    placed("dummy", {-5.5, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
     counter("target_hits"), counter("dummy_hits"), counter("starts", true),
     drop("heart", "health", {0, -3, 0.4}), drop("piece_1", "puzzle_01", {0, -1.5, 0.4}),
     drop("piece_2", "puzzle_02", {0, 0, 0.4}),
     placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
-    placed("bench", {-5, -4, 0}, benchMeshes, benchCollision),
+    -- In the north-east corner, out of the way of a child who walks back to the door.
+    placed("bench", {6.3, 5.9, 0}, benchMeshes, benchCollision),
     -- Tacks spilt by the door: they prick whoever walks on them.
     placed("tacks", {4, -4, 0}, tacksMeshes, tacksField, {type = "damagegeometry 4"}),
     {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot"},
-    -- The way back: a step inside the door in the south wall, which the party walks into.
-    {"transform", "door_yard_step_place", translate = {0, -y + 0.3, 0},
-     {"platform", "door_yard_step", gameSolid = false, collision = file:collision{name = "workshop/door_yard_step",
-         surfaces = {{boxes = {{{-0.8, -0.3, 0}, {0.8, 0.3, 2}}}, flags = {"field", "any"}, inward = true}}}}},
+    -- The way back: a step on the door's mat along the south wall, which the party walks into.
+    require("exitway").step(file, "workshop/door_yard_step", "door_yard_step",
+                            {x = 0, wall = -y, width = WIDTH, from = 1.1, to = 1.6}),
     connections = {
         {"door_yard_step.touch", "door_yard.activate"},
         {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},
@@ -158,7 +159,8 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     },
 })
 
-for _, mark in ipairs(require("exitway").marks(file, "workshop", {x = 0, wall = -y, cell = ROOM, text = "Yard"})) do
+for _, mark in ipairs(require("exitway").marks(file, "workshop", {x = 0, wall = -y, width = WIDTH, cell = ROOM,
+                                                                 text = "Yard"})) do
     placements[#placements + 1] = mark
 end
 

@@ -13,6 +13,7 @@
 #include "main/critter/Critter.h"
 #include "main/critter/Species.h"
 #include "main/framework/GameController.h"
+#include "main/levels/BaseLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,18 +32,13 @@ constexpr float kStickRestRadius = 0.15f;
 constexpr float kLongOcclusionTicks = 10;
 constexpr float kOcclusionResetAngle = 0.08727f;
 constexpr float kLookDamping = 0.015f;
-/// The room the eye keeps from whatever blocks the view: a little more than the reach of the near plane's corners
-/// (0.25 ahead, 80 degrees across a 4:3 picture), so that no surface beside the eye cuts into the picture.
-constexpr float kEyeClearance = 0.4f;
-/// How many surfaces the view slides along before it is simply drawn in: enough for a corner.
-constexpr int kMostSlides = 3;
-/// Against a wall that the target stands nearer to than the clearance, the eye stays this much nearer the wall than the
-/// target, and so still looks away from the wall and keeps its heading, but never nearer than the least clearance:
-/// the near plane reaches that far back towards a wall behind the eye when it looks steeply down.
-constexpr float kBehindTarget = 0.05f;
-constexpr float kLeastClearance = 0.2f;
-/// Farther than this from the bearing of the desired position, the eye's heading is taken to have been moved by a wall.
-constexpr float kOffLine = kDegrees;
+/// Where the line of sight meets a surface, the eye stays at least this far in front of it, never on it.
+constexpr float kSurfaceGap = 0.01f;
+/// The near plane's distance without a level to give it, and the picture's height over its width.
+constexpr float kDefaultNearClip = 0.25f;
+constexpr float kPictureHeightPerWidth = 0.75f;
+/// Halvings of the search for the radius whose near plane clears a surface: to a four-thousandth of the radius.
+constexpr int kClearingSteps = 12;
 
 /// The camera's tunables, made with their defaults on first use and never destroyed.
 struct Tuning {
@@ -108,13 +104,6 @@ bool sightHit(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Ve
 float rayCast(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Vec3f& to) {
     vorn::SimCollisionResult hit;
     return sightHit(camera, from, to, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
-}
-
-/// How far in front of the surface that `hit` found the eye keeps: its clearance, or against a surface that the target
-/// stands nearer to, a little less than the target's own distance.
-float roomBefore(const vorn::SimCollisionResult& hit, const kesh::Vec3f& target) {
-    const float targetRoom = kesh::dot(target - hit.point, hit.normal) - kBehindTarget;
-    return std::clamp(targetRoom, kLeastClearance, kEyeClearance);
 }
 
 kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec3f& desired,
@@ -191,18 +180,6 @@ PlayerCamera::~PlayerCamera() {
 
 float PlayerCamera::heading() const {
     return vorn::coords::heading(orientation);
-}
-
-// The eye looks from the desired position's bearing, unless a wall that the line of sight meets has moved it aside.
-// Then its heading stays where the wall lets it be, and a swing stepped from it would end where it began, frame after
-// frame: a reset would never finish, and the stick would be shut out as long as it lasted.
-float PlayerCamera::swingHeading(const kesh::Vec3f& target) const {
-    const float own = heading();
-    const kesh::Vec3f along = (target - desiredPosition).horizontal();
-    if (along == kesh::Vec3f::zero)
-        return own;
-    const float desired = vorn::coords::heading(along);
-    return std::fabs(kesh::wrapAngle(desired - own)) > kOffLine ? desired : own;
 }
 
 bool PlayerCamera::targetInfo(vorn::CameraTargetInfo* info) const {
@@ -375,7 +352,7 @@ void PlayerCamera::handleInput(const vorn::CameraTargetInfo& target, float dt, k
     Tuning& t = tuning();
     const float most = t.stickSpeed.get();
     turnRate = std::clamp(turnRate + stick.x * t.stickAccel.get() * dt, -most, most);
-    targetHeading = kesh::wrapAngle(swingHeading(target.point) + turnRate * kDegrees * dt);
+    targetHeading = kesh::wrapAngle(heading() + turnRate * kDegrees * dt);
 }
 
 void PlayerCamera::updateManualRotation(const kesh::Vec3f& target, float dt) {
@@ -391,18 +368,18 @@ void PlayerCamera::updateRotateToStop(const kesh::Vec3f& target, float dt) {
     const float decel = t.stickDecel.get();
     const float most = t.stickSpeed.get();
     if (std::fabs(turnRate) >= decel * dt)
-        turnRate = std::clamp(turnRate - signOf(turnRate > 0 ? 1.0f : -1.0f) * decel * dt, -most, most);
+        turnRate = std::clamp(turnRate - (turnRate > 0 ? decel : -decel) * dt, -most, most);
     else
         turnRate = 0;
-    targetHeading = kesh::wrapAngle(swingHeading(target) + turnRate * kDegrees * dt);
+    targetHeading = kesh::wrapAngle(heading() + turnRate * kDegrees * dt);
     updateManualRotation(target, dt);
     if (turnRate == 0)
         mode = Mode::Automatic;
 }
 
-void PlayerCamera::swingTowards(const kesh::Vec3f& target, float goal, float accelScale, float dt) {
+void PlayerCamera::swingTowards(float goal, float accelScale, float dt) {
     Tuning& t = tuning();
-    const float from = swingHeading(target);
+    const float from = heading();
     const float delta = kesh::wrapAngle(goal - from);
     const float most = t.stickSpeed.get();
     turnRate = std::clamp(turnRate + signOf(delta) * accelScale * t.stickAccel.get() * dt, -most, most);
@@ -413,8 +390,8 @@ void PlayerCamera::swingTowards(const kesh::Vec3f& target, float goal, float acc
 }
 
 void PlayerCamera::updateResetCamera(const kesh::Vec3f& target, float dt) {
-    if (std::fabs(kesh::wrapAngle(resetHeading - swingHeading(target))) >= kDegrees) {
-        swingTowards(target, resetHeading, 4, dt);
+    if (std::fabs(kesh::wrapAngle(resetHeading - heading())) >= kDegrees) {
+        swingTowards(resetHeading, 4, dt);
     } else {
         targetHeading = resetHeading;
         mode = Mode::Automatic;
@@ -430,8 +407,8 @@ void PlayerCamera::updateLockOnCamera(const kesh::Vec3f& target, float dt) {
         lockPoint = lockOnNode->getWorldPosition();
     const float desired = vorn::coords::heading(lockPoint - target);
     // The tolerance is in degrees but is compared with radians, so that the default faces the target at once.
-    if (std::fabs(kesh::wrapAngle(desired - swingHeading(target))) >= tuning().lockOnTolerance.get()) {
-        swingTowards(target, desired, 2, dt);
+    if (std::fabs(kesh::wrapAngle(desired - heading())) >= tuning().lockOnTolerance.get()) {
+        swingTowards(desired, 2, dt);
     } else {
         targetHeading = desired;
         turnRate = 0;
@@ -457,28 +434,11 @@ void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
     desiredPosition += velocity * dt;
 }
 
-// The steering leaves the desired position wherever the pull behind the target takes it, walls or not, and the clear
-// stretch of the line of sight may end right at a wall or, held to a fifth of the distance, behind it. So the eye looks
-// from the desired position moved onto the target's side of whatever it would pass, a clearance in front of it: no
-// wall stands between the eye and the target, and none is near enough to the eye to be cut by the near plane.
-kesh::Vec3f PlayerCamera::inSight(const kesh::Vec3f& target) const {
-    kesh::Vec3f view = desiredPosition;
-    vorn::SimCollisionResult hit;
-    for (int slide = 0; slide < kMostSlides && sightHit(this, target, view, &hit); ++slide)
-        view += hit.normal * (roomBefore(hit, target) - kesh::dot(view - hit.point, hit.normal));
-    // Surfaces that face the eye from the side, below or above, within its clearance, push it away.
-    for (const kesh::Vec3f& way : {kesh::Vec3f::unitX, -kesh::Vec3f::unitX, kesh::Vec3f::unitY, -kesh::Vec3f::unitY,
-                                   kesh::Vec3f::unitZ, -kesh::Vec3f::unitZ}) {
-        if (sightHit(this, view, view + way * kEyeClearance, &hit))
-            view += hit.normal * std::max(roomBefore(hit, target) - kesh::dot(view - hit.point, hit.normal), 0.0f);
-    }
-    return kesh::lerp(rayCast(this, target, view), target, view);
-}
-
 void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     Tuning& t = tuning();
     const kesh::Vec3f d = (desiredPosition - target) * t.radialTestScale.get();
-    float clear = rayCast(this, target, target + d);
+    vorn::SimCollisionResult hit;
+    float clear = sightHit(this, target, target + d, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
 
     if (clear < 1 && (d.z < -0.8f || heightTest) && !s_heightFixing) {
         const kesh::Vec3f from{desiredPosition.x, desiredPosition.y, target.z};
@@ -514,11 +474,8 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         s_blockedFrames = 0;
     }
 
-    // What is left of `clear` is the occlusion's: the eye itself looks along the line to the view point, which only
-    // the view point's own test can shorten.
-    const kesh::Vec3f view = inSight(target);
-    const float full = (view - target).length();
-    const float allowed = std::max(t.radialMinDist.get(), rayCast(this, target, view)) * full;
+    const float full = (desiredPosition - target).length();
+    const float allowed = std::max(t.radialMinDist.get(), clear) * full;
     if (radius >= allowed) {
         radius = allowed;
         radialSpeed = 0;
@@ -533,11 +490,67 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
             radius = grown;
         }
     }
-    placeEye(target, view);
+
+    if (clear < 1 && full > 0) {
+        const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
+        const float clearing = radiusInFrontOf(target, target + d * clear, facing);
+        if (clearing < radius) {
+            radius = clearing;
+            radialSpeed = 0;
+        }
+    }
+    placeEye(target);
 }
 
-void PlayerCamera::placeEye(const kesh::Vec3f& target, const kesh::Vec3f& view) {
-    const kesh::Vec3f offset = view - target;
+// The clear stretch of the line of sight ends on the surface that it meets, and the radius that the floor keeps may
+// reach past it: an eye there would look from inside the wall, or have its near plane cut through it and draw the room
+// behind. The eye slides towards the target along the same line until it, and its near plane's corners as it looks at
+// the target, stand in front of the surface.
+float PlayerCamera::radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point,
+                                    const kesh::Vec3f& normal) const {
+    const kesh::Vec3f along = (desiredPosition - target).normalized();
+    const float approach = -kesh::dot(along, normal);
+    if (approach <= 0)
+        return radius;
+    const float targetRoom = kesh::dot(target - point, normal);
+    const NearPlane near = nearPlane();
+    const auto inFront = [&](float r) {
+        const kesh::Vec3f eye = target + along * r;
+        return targetRoom - r * approach >= std::max(kSurfaceGap, near.reachBehind(eye, target + lookOffset, normal));
+    };
+    if (inFront(radius))
+        return radius;
+    // Nearer the target the eye looks down more steeply, and the near plane tilts towards a wall behind it.
+    float inside = 0;
+    float outside = radius;
+    for (int step = 0; step < kClearingSteps; ++step) {
+        const float r = (inside + outside) / 2;
+        (inFront(r) ? inside : outside) = r;
+    }
+    return inside;
+}
+
+PlayerCamera::NearPlane PlayerCamera::nearPlane() const {
+    const BaseLevel* level = BaseLevel::activeLevel();
+    const float distance = level ? level->getNearClip() : kDefaultNearClip;
+    const float halfWidth = distance * std::tan(kesh::degToRad(getFOV()) / 2);
+    return {distance, halfWidth, halfWidth * kPictureHeightPerWidth};
+}
+
+float PlayerCamera::NearPlane::reachBehind(const kesh::Vec3f& eye, const kesh::Vec3f& lookAt,
+                                           const kesh::Vec3f& normal) const {
+    const kesh::Vec3f look = lookAt - eye;
+    if (look == kesh::Vec3f::zero)
+        return 0;
+    const kesh::Quat4f q = vorn::coords::orient(look, 0);
+    const float ahead = distance * kesh::dot(q.transformYAxis(), normal);
+    const float across = halfWidth * std::fabs(kesh::dot(q.transformXAxis(), normal)) +
+                         halfHeight * std::fabs(kesh::dot(q.transformZAxis(), normal));
+    return std::max(across - ahead, 0.0f);
+}
+
+void PlayerCamera::placeEye(const kesh::Vec3f& target) {
+    const kesh::Vec3f offset = desiredPosition - target;
     const float full = offset.length();
     const kesh::Vec3f eye = full > 0 ? target + offset * (radius / full) : target;
     if (const vorn::Thing* thing = focus.get())

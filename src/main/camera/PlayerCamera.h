@@ -71,16 +71,26 @@ private:
     void updateManualRotation(const kesh::Vec3f& target, float dt);
     void updateOrientation(const kesh::Vec3f& target, float dt, bool snap);
     void updatePosition(const kesh::Vec3f& target, float dt);
-    /// The desired position slid onto the target's side of what stands between them, and a clearance off it.
-    kesh::Vec3f inSight(const kesh::Vec3f& target) const;
+    /// The near plane of the picture: its distance ahead of the eye and its half-sizes there.
+    struct NearPlane {
+        /// How far behind a plane facing along `normal` the near plane reaches, past the eye's own distance from
+        /// it, for an eye at `eye` looking at `lookAt`; 0 when all of it is in front of the eye's own distance.
+        float reachBehind(const kesh::Vec3f& eye, const kesh::Vec3f& lookAt, const kesh::Vec3f& normal) const;
+
+        float distance;
+        float halfWidth;
+        float halfHeight;
+    };
+    NearPlane nearPlane() const;
+    /// The radius, no longer than the present one, at which the eye on the line to the desired position, and its near
+    /// plane, stand in front of the surface through `point` that faces the target along `normal`.
+    float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal) const;
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
-    void swingTowards(const kesh::Vec3f& target, float goal, float accelScale, float dt);
-    void placeEye(const kesh::Vec3f& target, const kesh::Vec3f& view);
+    void swingTowards(float goal, float accelScale, float dt);
+    void placeEye(const kesh::Vec3f& target);
     float heading() const;
-    /// The heading that the swings turn from, about `target`.
-    float swingHeading(const kesh::Vec3f& target) const;
     bool targetInfo(vorn::CameraTargetInfo* info) const;
 
     kesh::WeakPtr<vorn::Thing> focus;

@@ -1,7 +1,11 @@
 #include "main/camera/PlayerCamera.h"
 
+#include "elem/kesh/math/Scalar.h"
+#include "elem/records/CollisionSectionResource.h"
 #include "elem/vorn/scene/Cell.h"
+#include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Coords.h"
+#include "elem/vorn/world/Platform.h"
 #include "main/critter/Critter.h"
 #include "support/Near.h"
 #include "support/game/CritterWorld.h"
@@ -10,37 +14,65 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace game {
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
+/// The distance from the target to the desired position with the default offsets, 3 behind and 0.5 up.
+constexpr float kFull = 3.0413813f;
 
-/// The small level's wall stands from x = 0.25 to 1.75 and is 3 high. The focus is a bare thing, whose camera
-/// target is its own place; the camera sits 3 behind it and 0.5 up, 3.0414 from it.
+/// Things in the small level's room besides its wall, each where one test looks past it.
+constexpr char kFurniture[] = R"(
+disc.resources("furniture.res"):collision{name = "furniture", surfaces = {{boxes = {
+    {{-6, -1.7, 0}, {-4, -1.3, 1.4}},        -- a ridge lower than the eye
+    {{-5.5, 2.4, 0}, {-4.5, 2.75, 3}},       -- a wall behind an eye at (-5, 3)
+    {{-5.5, -9.5, 0}, {-4.5, -8.5, 1.35}},   -- a desk under an eye at (-5, -9)
+    {{-8.1, -9, 0}, {-8, 9, 8}},             -- a thin wall, too high to see over
+}}}})";
+
+/// The small level's wall stands from x = 0.25 to 1.75 and is 3 high; furniture stands about the room. The focus is a
+/// bare thing, whose camera target is its own place; the camera sits 3 behind it and 0.5 up, 3.0414 from it.
 class PlayerCameraTest : public support::CritterWorldTest {
 protected:
     PlayerCameraTest() : focus(false) {
         defineSpecies("species = {}");
         loadSmallLevel();
+        disc.describe(kFurniture);
+        wendle::loadResFile("furniture.res", wendle::Cache::Level);
+        furniture = std::make_unique<vorn::Platform>(
+            vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("furniture"),
+                               .allocator = sim.highPriAllocator});
+        furniture->setMatrix(kesh::Mat4f::identity);
+        furniture->setGroundType({plim::collision::kSolid | plim::collision::kAny});
     }
 
     /// Puts the focus there, facing along `heading`, and the camera behind it.
-    void placeFocus(const kesh::Vec3f& at, float heading) {
-        focus.warp(at, vorn::coords::orient(heading, 0, 0), nullptr);
+    void placeFocus(const kesh::Vec3f& at, float heading, vorn::Cell* in = nullptr) {
+        focus.warp(at, vorn::coords::orient(heading, 0, 0), in);
         camera.setFocus(&focus);
         camera.resetPosition();
     }
 
+    /// How far the eye stands from the line through the focus and the desired position.
+    float offLine() const {
+        const kesh::Vec3f along = (camera.getDesiredPosition() - focus.getPos()).normalized();
+        const kesh::Vec3f eye = camera.getEyePos() - focus.getPos();
+        return (eye - along * kesh::dot(eye, along)).length();
+    }
+
+    std::unique_ptr<vorn::Platform> furniture;
     vorn::EffectCamera focus;
     PlayerCamera camera;
 };
 
 TEST_F(PlayerCameraTest, AResetPutsTheEyeBehindAndAboveLookingDownAtTheTarget) {
-    placeFocus({-5, 0, 1}, 0);
+    placeFocus({-5, 0, 1}, kHalfPi);
     const kesh::Vec3f eye = camera.getEyePos();
-    EXPECT_NEAR(eye.x, -5, 1e-4f);
-    EXPECT_NEAR(eye.y, -2.9592f, 1e-3f);
+    EXPECT_NEAR(eye.x, -2.0408f, 1e-3f);
+    EXPECT_NEAR(eye.y, 0, 1e-4f);
     EXPECT_NEAR(eye.z, 1.4932f, 1e-3f);
     EXPECT_NEAR(camera.getRadius(), 3, 1e-4f);
     // It looks at half a unit below the target.
@@ -51,21 +83,104 @@ TEST_F(PlayerCameraTest, AResetPutsTheEyeBehindAndAboveLookingDownAtTheTarget) {
     EXPECT_NEAR(forward.z, expected.z, 1e-4f);
 }
 
-TEST_F(PlayerCameraTest, AWallInTheWayBringsTheEyeToTheTargetsSideOfItAtOnce) {
-    // Facing +X from x = 3, the camera would stand at (0, 0, 1.5), behind the wall. It slides along the wall's face to
-    // stand 0.4 in front of it, at (2.15, 0, 1.5), 0.9862 from the target.
-    placeFocus({3, 0, 1}, -kHalfPi);
-    EXPECT_NEAR(camera.getRadius(), 0.9862f, 1e-3f);
-    EXPECT_THAT(camera.getEyePos(), support::isNear({2.15f, 0, 1.5f}));
+/// Where the line of sight is clear, or a lift clears the way over what it meets, the eye stays on the line to the
+/// desired position at the radius of the reset, 3, whatever stands near it: the 0.04 that it lacks of the whole
+/// distance is within the dead band of the radius's growth.
+struct ClearView {
+    const char* what;
+    kesh::Vec3f focus;
+};
+
+/// From the target, 3 along the way to the desired position (0, -3, 0.5) behind it.
+constexpr kesh::Vec3f kBehind{0, -2.9591837f, 0.4931973f};
+
+class PlayerCameraClearViewTest : public PlayerCameraTest, public testing::WithParamInterface<ClearView> {};
+
+TEST_P(PlayerCameraClearViewTest, TheEyeStandsAtTheDesiredPosition) {
+    // The count of blocked frames, shared by every camera, starts again at a clear view, and a lift is taken.
+    placeFocus({5, 0, 1}, 0);
+    placeFocus(GetParam().focus, 0);
+    EXPECT_NEAR(camera.getRadius(), 3, 1e-4f);
+    EXPECT_THAT(camera.getEyePos(), support::isNear(GetParam().focus + kBehind));
 }
 
-TEST_F(PlayerCameraTest, TheEyeStaysInFrontOfTheWallHoweverCloseTheTargetIsToIt) {
-    // The target 0.25 from the wall: the eye stands 0.05 nearer the wall than the target, so that it still looks away
-    // from the wall, at (1.95, 0, 1.5), 0.5025 from the target.
-    placeFocus({2, 0, 1}, -kHalfPi);
-    EXPECT_NEAR(camera.getRadius(), 0.5025f, 1e-3f);
-    EXPECT_THAT(camera.getEyePos(), support::isNear({1.95f, 0, 1.5f}));
+INSTANTIATE_TEST_SUITE_P(PlayerCamera, PlayerCameraClearViewTest,
+                         testing::Values(
+                             // The line crosses the ridge, but half a unit up the way over it is clear.
+                             ClearView{"OverARidge", {-5, 0, 1}},
+                             // A wall 0.25 behind the eye and a desk 0.15 under it cross nothing.
+                             ClearView{"BeforeAWall", {-5, 6, 1}}, ClearView{"OverADesk", {-5, -6, 1}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+/// The line of sight is the way to the desired position scaled by "* camera/radial test scale"; the eye stands as far
+/// out as the clear share of it, but never nearer than a fifth of the way.
+struct ScaledSight {
+    const char* what;
+    float scale;
+    kesh::Vec3f focus;
+    float radius;
+    kesh::Vec3f eye;
+};
+
+class PlayerCameraScaledSightTest : public PlayerCameraTest, public testing::WithParamInterface<ScaledSight> {
+protected:
+    ~PlayerCameraScaledSightTest() override { vorn::GameStateVar::set("* camera/radial test scale", 1); }
+};
+
+TEST_P(PlayerCameraScaledSightTest, TheClearShareOfTheScaledLineSetsTheRadius) {
+    vorn::GameStateVar::set("* camera/radial test scale", GetParam().scale);
+    placeFocus(GetParam().focus, -kHalfPi);
+    EXPECT_NEAR(camera.getRadius(), GetParam().radius, 1e-3f);
+    EXPECT_THAT(camera.getEyePos(), support::isNear(GetParam().eye));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerCamera, PlayerCameraScaledSightTest,
+    testing::Values(
+        // Doubled, the line reaches the wall 4.5 away at three quarters of its length, beyond the desired position.
+        ScaledSight{"DoubledToAFarWall", 2, {6.25f, 0, 1}, 0.75f * kFull, {4, 0, 1.375f}},
+        // Five times as long, it meets the wall at a tenth of its length; the eye stays a fifth of the way out, 0.9
+        // in front of the wall.
+        ScaledSight{"FivefoldHeldToAFifth", 5, {3.25f, 0, 1}, 0.2f * kFull, {2.65f, 0, 1.1f}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+/// Where the line of sight meets a wall (facing +X, its face at `faceX`) that nothing lifts the view over, and the
+/// eye would stand on it, behind it, or so near that the near plane reaches through it.
+struct BlockedView {
+    const char* what;
+    kesh::Vec3f focus;
+    float heading;
+    float faceX;
+};
+
+class PlayerCameraBlockedViewTest : public PlayerCameraTest, public testing::WithParamInterface<BlockedView> {};
+
+TEST_P(PlayerCameraBlockedViewTest, TheEyeComesInAlongTheLineUntilItsNearPlaneClearsTheWall) {
+    const BlockedView& view = GetParam();
+    placeFocus(view.focus, view.heading);
+    EXPECT_LT(offLine(), 1e-4f);
+    EXPECT_GT(camera.getEyePos().x, view.faceX + 0.005f) << "the eye is in front of the wall, not on it";
+    // The picture's near plane: 0.25 ahead, 80 degrees across, 4:3.
+    const float halfWidth = 0.25f * std::tan(kesh::degToRad(40));
+    float nearest = camera.getEyePos().x;
+    for (float across : {-halfWidth, halfWidth}) {
+        for (float up : {-0.75f * halfWidth, 0.75f * halfWidth})
+            nearest = std::min(nearest, camera.localToWorld({across, 0.25f, up}).x);
+    }
+    EXPECT_GE(nearest, view.faceX) << "the near plane reaches through the wall";
+    EXPECT_LT(nearest, view.faceX + 0.03f) << "the eye came in farther than it had to";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerCamera, PlayerCameraBlockedViewTest,
+    testing::Values(
+        // Straight at the wall the clear stretch ends on its face 1.25 away, where the eye would stand.
+        BlockedView{"OnTheWall", {3, 0, 1}, -kHalfPi, 1.75f},
+        // 0.25 from the wall, a fifth of the way would be 0.35 behind its face.
+        BlockedView{"BehindTheWall", {2, 0, 1}, -kHalfPi, 1.75f},
+        // Along a thin wall at 60 degrees to its normal, the near plane's corners reach out to the side of the eye.
+        BlockedView{"AtASlant", {-7, 0, 1}, -kHalfPi / 3, -8}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PlayerCameraTest, AFocusInNoCellLeavesTheCameraWhereItIs) {
     placeFocus({-5, 0, 1}, 0);
@@ -138,10 +253,21 @@ TEST_F(PlayerCameraLockOnTest, AGivenLockOnHoldsAtAnyDistance) {
     EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - vorn::coords::heading(kesh::Vec3f{0, 1, 0})), 0, 1e-3f);
 }
 
-TEST_F(PlayerCameraLockOnTest, AResetAlongAWallThatHoldsTheEyeAsideStillSwingsRoundAndEnds) {
-    // Beside the wall, facing away from it at a slant, the camera would stand behind the wall; the eye is moved out in
-    // front of the wall's face, off the line to the desired position, so its own heading is not that line's. A swing
-    // to the other slant, behind the wall too, gets there and hands back to the automatic steering.
+TEST_F(PlayerCameraLockOnTest, AResetSwingsFromTheCamerasOwnHeading) {
+    // The camera looks along +Y from behind the focus; the focus steps 1 to the side, so that the desired position's
+    // bearing is 18 degrees off the camera's heading. The first step of a reset turns from the camera's heading.
+    focus.warp({5, -6, 1}, {0, 0, 0, 1}, &cell);
+    camera.resetPosition();
+    ASSERT_NEAR(cameraHeading(), 0, 1e-4f);
+    focus.warp({6, -6, 1}, {0, 0, 0, 1}, &cell);
+    camera.startCameraReset(0.5f, false);
+    camera.update(kSecondsPerTick);
+    const float turnRate = 4 * 200 * kSecondsPerTick;
+    const kesh::Vec3f toTarget = focus.getPos() - camera.getDesiredPosition();
+    EXPECT_NEAR(vorn::coords::heading(toTarget), turnRate * 0.0174533f * kSecondsPerTick, 1e-4f);
+}
+
+TEST_F(PlayerCameraLockOnTest, AResetBehindTheWallSwingsRoundAndEnds) {
     focus.warp({2.4f, 0, 1}, vorn::coords::orient(-kHalfPi + 0.6f, 0, 0), &cell);
     camera.resetPosition();
     const float goal = -kHalfPi - 0.6f;
