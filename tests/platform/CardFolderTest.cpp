@@ -120,7 +120,7 @@ TEST_F(CardFolderTest, ASaveRemovesWhatEndedCopiesLeftAsideAndLeavesTheFilesOfCo
 }
 
 /// Runs `work` in a process of its own with a fresh folder at `at` that holds `bytes`, and returns its exit status;
-/// 77 when the host lets no such folder be made.
+/// 77 when the folder cannot be made.
 int withSmallFolder(const fs::path& at, const char* bytes, const std::function<int()>& work) {
     const pid_t child = fork();
     if (child == 0) {
@@ -167,8 +167,7 @@ TEST_F(CardFolderTest, ASaveAfterACopyWasKilledMidSaveLandsOnACardWithRoomForLit
         CardFile loaded{.name = "save"};
         return card.load(loaded) == CardAnswer::Ready && loaded.image == file.image ? 0 : 5;
     });
-    if (status == 77)
-        GTEST_SKIP() << "this host lets no test mount a small folder";
+    ASSERT_NE(status, 77) << "the test could not mount its small folder in a namespace of its own";
     EXPECT_EQ(status, 0) << "1: the first save failed; 2 to 4: a save after the kill failed; 5: it was not loaded";
 }
 

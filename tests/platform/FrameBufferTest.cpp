@@ -23,8 +23,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!layersInOnePass())
-            GTEST_SKIP() << "the driver has no stacks of layers";
+        ASSERT_TRUE(layersInOnePass()) << "the driver draws no stacks of layers in one pass";
     }
 };
 
