@@ -3,9 +3,10 @@
 # sight in at least 97 % of the pictures measured in the level.
 # With SPOTS, a list of the level's player locations where the party arrives, it instead puts the party at each of
 # them in turn and holds the stick for five seconds in each of the eight directions, and fails if any of those walks
-# leaves the level: no door lies within reach of a stick held by accident where the party comes in.
+# leaves the level: no door lies within reach of a stick held by accident where the party comes in. With BACK, the
+# level that the party came from, a stick held back towards the door it came in by may take it out there.
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DTEMPLATE=... -DWORK=... -P Sight.cmake
-#   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DWORK=... -P Sight.cmake
+#   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... [-DBACK=level] -DWORK=... -P Sight.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
@@ -38,9 +39,15 @@ if(SPOTS)
             if(NOT status_error MATCHES "held [-0-9. ]+: ([^ ]+) after ([0-9]+) frames")
                 message(FATAL_ERROR "${LEVEL} held ${way} from ${spot} told nothing of where it ended.")
             endif()
-            message(STATUS "from ${spot}, held ${way}: in ${CMAKE_MATCH_1} after ${CMAKE_MATCH_2} frames")
-            if(NOT CMAKE_MATCH_1 STREQUAL "sample/${LEVEL}")
-                list(APPEND taken "from ${spot} held ${way} into ${CMAKE_MATCH_1} in ${CMAKE_MATCH_2} frames")
+            set(ended ${CMAKE_MATCH_1})
+            set(after ${CMAKE_MATCH_2})
+            message(STATUS "from ${spot}, held ${way}: in ${ended} after ${after} frames")
+            set(back FALSE)
+            if(BACK AND ended STREQUAL "sample/${BACK}" AND way MATCHES " -")
+                set(back TRUE)
+            endif()
+            if(NOT ended STREQUAL "sample/${LEVEL}" AND NOT back)
+                list(APPEND taken "from ${spot} held ${way} into ${ended} in ${after} frames")
             endif()
             math(EXPR index "${index} + 1")
         endforeach()
