@@ -31,6 +31,8 @@ constexpr std::uint32_t kCameraSurface = 0x8011;
 constexpr float kStickRestRadius = 0.15f;
 constexpr float kLongOcclusionTicks = 10;
 constexpr float kOcclusionResetAngle = 0.08727f;
+/// A blocked view whose clear share is no more than this holds the eye pressed against the child.
+constexpr float kPressedClose = 0.5f;
 constexpr float kLookDamping = 0.015f;
 /// Where the line of sight meets a surface, the eye stays at least this far in front of it, never on it.
 constexpr float kSurfaceGap = 0.01f;
@@ -453,23 +455,26 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
 
     if (clear < 1) {
         ++s_blockedFrames;
+        bool lifted = false;
         for (float lift : {0.5f, 1.0f, 4.0f}) {
             const kesh::Vec3f over = target + d + kesh::Vec3f{0, 0, lift};
             if (rayCast(this, target, over) < 1 || rayCast(this, target + d, over) < 1 ||
                 rayCast(this, over, target + d) < 1)
                 continue;
+            lifted = true;
             if (s_blockedFrames > kLongOcclusionTicks && mode == Mode::Automatic) {
-                const float goal = focus ? vorn::coords::heading(focus->getOrient()) : heading();
-                if (std::fabs(kesh::wrapAngle(heading() - goal)) >= kOcclusionResetAngle) {
-                    startCameraReset(goal, false);
-                    s_blockedFrames = 0;
+                if (swingBehindAfterOcclusion())
                     clear = 1;
-                }
             } else {
                 clear = 1;
             }
             break;
         }
+        // Backed against a wall that no lift sees over, the eye would stay pressed against the child for as long as
+        // she stands there: the camera swings round behind her as it does after a long occlusion.
+        if (!lifted && clear <= kPressedClose && s_blockedFrames > kLongOcclusionTicks &&
+            mode == Mode::Automatic)
+            swingBehindAfterOcclusion();
     } else {
         s_blockedFrames = 0;
     }
@@ -500,6 +505,15 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         }
     }
     placeEye(target);
+}
+
+bool PlayerCamera::swingBehindAfterOcclusion() {
+    const float goal = focus ? vorn::coords::heading(focus->getOrient()) : heading();
+    if (std::fabs(kesh::wrapAngle(heading() - goal)) < kOcclusionResetAngle)
+        return false;
+    startCameraReset(goal, false);
+    s_blockedFrames = 0;
+    return true;
 }
 
 // The clear stretch of the line of sight ends on the surface that it meets, and the radius that the floor keeps may
