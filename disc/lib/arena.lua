@@ -13,7 +13,10 @@
 -- picture as she walks towards the camera; the step that leads out lies on the mat from wall to wall, so that she
 -- crosses it wherever she walks back from, before she comes under the camera, where it would have to look straight
 -- down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and the
--- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture.
+-- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture. Near the door it
+-- stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round it and down
+-- a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, and the step runs from the
+-- wall out across the camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
 -- has been won. A boss's arena has a `place`, which names the games saved there, and its `start` or the boss's defeat
 -- runs "boss_beaten" when the battle is won. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
@@ -28,6 +31,9 @@ local ROOM = 0
 local CHASE = 6
 -- How high the riding camera goes, in metres: little above the children's heads.
 local RAIL_HEIGHT = 2
+-- How wide the way out of a room with a riding camera is, in metres: narrow enough that a child in a corner by the
+-- south wall stands clear of its step.
+local RAIL_EXIT_WIDTH = 4.8
 
 local rig = require "figures.rig"
 
@@ -120,6 +126,8 @@ function arena.level(file, spec)
     local level = "levels/sample/" .. spec.name
     local width, depth, height = spec.size[1], spec.size[2], spec.size[3] or 5
     local south = -depth / 2
+    local way = spec.rail and {x = 0, wall = south, width = RAIL_EXIT_WIDTH, from = 0}
+                or {x = 0, wall = south, width = width}
 
     local graph = {name = level .. "/graph", sourceName = level,
         {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.55}, intensity = 0.55},
@@ -133,7 +141,7 @@ function arena.level(file, spec)
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
           custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
-        exitway.step(file, spec.name .. "/solid/exit", "exit_step", {x = 0, wall = south, width = width}),
+        exitway.step(file, spec.name .. "/solid/exit", "exit_step", way),
         -- Counts the arena's starts in "NAME_starts", for drive scripts.
         {"luaScript", "count_start", run = true, script = string.format([[
 return function(node)
@@ -163,7 +171,7 @@ end
     end
 
     room.level(file, {name = level, graph = level .. "/graph",
-        meshes = exitway.marks(file, spec.name, {x = 0, wall = south, width = width, cell = ROOM, text = "Yard"}),
+        meshes = exitway.marks(file, spec.name, {x = 0, wall = south, width = way.width, cell = ROOM, text = "Yard"}),
         rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
                   floor = spec.floor or {0.45, 0.4, 0.35}, walls = spec.walls or {0.5, 0.45, 0.5}}}})
     return file

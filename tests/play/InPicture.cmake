@@ -24,7 +24,7 @@ set(rooms
     boss_skellan|20|20 boss_skellan_minion|20|20 boss_skellan_pirate|20|20 boss_tkb|20|20 boss_tkb_hallway|20|20
     boss_mommy_spider|20|20 boss_dnq_pair|20|20 boss_dnq1_minion|20|20 boss_dnq2_minion|20|20
     boss_grusk_wedding|20|20 boss_finale_stage|20|20
-    workshop|11|20 kite_shed|12|20 music_room|14|20)
+    workshop|11|20 kite_shed|12|20 music_room|20|20)
 set(directions "0 1" "0.7 0.7" "1 0" "-0.7 0.7" "-1 0" "0.7 -0.7" "-0.7 -0.7" "0 -1")
 # Maren's dress, lit and in shade.
 set(dress 228d92 1d6675)

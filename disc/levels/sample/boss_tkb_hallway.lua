@@ -1,4 +1,6 @@
--- TKB's hallway: a long room that he holds from its far end, and a second spot nearer its middle to fall back to.
+-- TKB's hallway: a long room that he holds from its far end, and a second spot nearer its middle to fall back to. Its
+-- camera rides along the middle of the hallway behind the child (`rail` in arena.lua), and the way out by the south
+-- wall is narrower than the hallway, about the foot of the camera where it stops by that wall.
 local arena = require "arena"
 
 local ROOM = 0

@@ -7,11 +7,16 @@ local file = disc.resources("levels/sample/kite_shed_german.res")
 local level = "levels/sample/kite_shed"
 
 local SHED = 0
-local WIDTH, SOUTH = 10, -4
+-- The stands stand before the north wall. The party comes in 5 m from the south wall, nearly as far from it as in the
+-- arenas, so that the camera on that wall sees the children whole and the step lies well clear of where they come in.
+local WIDTH, SOUTH, NORTH = 10, -6, 2
 local exitway = require "exitway"
--- Where the door is along the south wall: a little west of the middle, so that the party coming in at the first stand
--- is seen from the side.
+-- Where the door is along the south wall, a little west of the middle; its mat runs the whole width of the wall.
 local DOOR = -1.2
+-- The camera's rail, half a metre off the south wall at a grown-up's height. It runs to 0.2 m from either side wall, so
+-- that a child pressed against a side wall is still straight ahead of the camera: a stick held sideways keeps pushing
+-- her into that wall rather than round along it to the step.
+local RAIL_Y, RAIL_HEIGHT, RAIL_END = SOUTH + 0.5, 1.8, WIDTH / 2 - 0.2
 local PARTS = { { "kite_string", -2.5, { 0.9, 0.9, 0.85 } }, { "kite_paper", 0, { 0.95, 0.35, 0.3 } },
                 { "kite_stick", 2.5, { 0.6, 0.4, 0.2 } } }
 
@@ -21,10 +26,9 @@ local nodes = {
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { SHED } } },
     { "playerLocation", "startspot", localPosition = { PARTS[1][2], -1, 0 }, cells = { SHED } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "shedspot" },
-    -- The way back: a step on the door's mat along the south wall, which the party walks into before it comes under
-    -- the camera. The shed is shallow, so the step lies nearer the wall than in larger rooms, clear of the stands.
-    exitway.step(file, "kite_shed/door_yard_step", "door_yard_step",
-                 { x = 0, wall = SOUTH, width = WIDTH, from = 1.2, to = 1.7 }),
+    -- The way back: a step on the door's mat from wall to wall, which the party walks into before it comes under the
+    -- camera, wherever it walks back from.
+    exitway.step(file, "kite_shed/door_yard_step", "door_yard_step", { x = 0, wall = SOUTH, width = WIDTH }),
     -- The checklist stays behind when the party leaves: a running invention mission would otherwise come back in
     -- every level that starts after this one.
     { "luaScript", "on_leave", script = [[
@@ -41,12 +45,15 @@ return function(node)
     gamestate.kite_shed_starts = gamestate.kite_shed_starts + 1
 end
 ]] },
-    -- Over the door at a grown-up's height, turning to keep the active child in the middle of the picture, clear of
-    -- the HUD's checklist on the left; walking towards it leads to the door. It looks a little over her head, so that
-    -- it looks down on the shed only a little: the children stand upright wherever they are in the picture.
-    { "transform", "view_place", translate = { DOOR, -3.3, 1.8 }, rotate = { 0.85, 0, 0 },
-      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.6,
-        custom = { wendleCamZOffset = 0.3 }, cells = { SHED } } },
+    -- The camera rides its rail along the south wall, keeping level with the active child and looking at her, so that
+    -- the stick points the same way wherever she is: held sideways it takes her straight across the shed to a side
+    -- wall, and only held towards the camera does it lead to the step. From the wall it looks down on the children
+    -- only a little, so that they stand upright in the picture, and it sees the mat before she reaches the step.
+    { "transform", "view_place", translate = { DOOR, RAIL_Y, RAIL_HEIGHT }, rotate = { 0.85, 0, 0 },
+      { "camera", "kite_shed_camera", enable = true, freezePlayer = false, fov = 1.4, cells = { SHED },
+        custom = { wendleCamPath = "rail" } } },
+    { "critterGenerator", "rail", subject = "path:camnavigation", cells = { SHED },
+      points = { { -RAIL_END, RAIL_Y, RAIL_HEIGHT }, { RAIL_END, RAIL_Y, RAIL_HEIGHT } } },
 }
 local connections = { { "door_yard_step.touch", "on_leave.run" }, { "door_yard_step.touch", "door_yard.activate" } }
 for _, entry in ipairs(PARTS) do
@@ -63,7 +70,7 @@ file:graph(require("sounds").doors(graph))
 room.level(file, { name = level, graph = level .. "/graph",
     meshes = exitway.marks(file, "kite_shed", { x = DOOR, wall = SOUTH, width = WIDTH, middle = 0, cell = SHED,
                                                      text = "Yard" }),
-    rooms = { { name = "shed", min = { -WIDTH / 2, SOUTH }, size = { WIDTH, 6, 6 }, lights = { 0, 1 },
+    rooms = { { name = "shed", min = { -WIDTH / 2, SOUTH }, size = { WIDTH, NORTH - SOUTH, 6 }, lights = { 0, 1 },
                 floor = { 0.5, 0.4, 0.3 }, walls = { 0.55, 0.5, 0.45 } } } })
 
 require "mission".write(file, "kite_shed", "The Kite Shed",

@@ -7,6 +7,11 @@ local level = "levels/sample/music_room"
 
 local ROOM = 0
 local WIDTH, DEPTH, HEIGHT = 12, 10, 4
+-- Where the camera's rail runs along the south wall, and how high, in metres.
+local RAIL_Y, RAIL_HEIGHT = -DEPTH / 2 + 0.3, 1.7
+-- Where the party arrives, in the middle of the room: far enough from the step by the door that a stick held a little
+-- off sideways does not take her onto it.
+local START_Y = 0
 
 -- Sounds ---------------------------------------------------------------------------------------------------------------
 
@@ -190,14 +195,21 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "light", "ambient", type = "ambient", index = 0, color = { 0.55, 0.5, 0.45 }, intensity = 0.55 },
     { "transform", "lamp_place", translate = { 0, 0, HEIGHT - 0.5 },
       { "light", "lamp", type = "point", index = 1, color = { 1, 0.85, 0.6 }, intensity = 0.8, cells = { ROOM } } },
-    { "playerLocation", "startspot", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
-    { "playerLocation", "startspot_maren", localPosition = { 0, -1.5, 0 }, cells = { ROOM } },
-    -- Low, looking across the room and only a little down, so that the children stand upright wherever they are in
-    -- the picture; the far end of the door's mat before it, a child walking to the door, the piano, the strongbox and
-    -- their rugs stay in it.
-    { "transform", "view_place", translate = { 0, -DEPTH / 2 + 0.3, 2.2 }, rotate = { 1.29, 0, 0 },
-      { "camera", "music_room_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.4,
-        cells = { ROOM }, custom = { wendleCamZOffset = 0.3 } } },
+    { "playerLocation", "startspot", localPosition = { 0, START_Y, 0 }, cells = { ROOM } },
+    { "playerLocation", "startspot_maren", localPosition = { 0, START_Y, 0 }, cells = { ROOM } },
+    -- The camera rides a rail along the south wall, a little above the children's heads, keeping level with the
+    -- active child and looking at her, so that the stick keeps pointing the way it does from the middle of the wall:
+    -- held sideways, it walks her straight across the room, along the step by the door rather than onto it. The rail
+    -- runs nearly into the corners, so that the camera stays level with a child who stands against a side wall too,
+    -- and a stick held on towards that wall does not slide her along it to the step. The camera looks down on the
+    -- children only a little, so that they stand upright wherever they are in the picture; the far end of the door's
+    -- mat, a child walking back to the door, the piano, the strongbox and their rugs stay in it. On its rail it looks
+    -- at the child by itself: following her too would aim at the point that is the camera's offset from her.
+    { "transform", "view_place", translate = { 0, RAIL_Y, RAIL_HEIGHT }, rotate = { 1.2, 0, 0 },
+      { "camera", "music_room_camera", enable = true, freezePlayer = false, fov = 1.4, cells = { ROOM },
+        custom = { wendleCamPath = "rail" } } },
+    { "critterGenerator", "rail", subject = "path:camnavigation", cells = { ROOM },
+      points = { { -WIDTH / 2 + 0.2, RAIL_Y, RAIL_HEIGHT }, { WIDTH / 2 - 0.2, RAIL_Y, RAIL_HEIGHT } } },
     { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
     { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },
       { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },
@@ -221,7 +233,10 @@ end
     { "helpnode", "piano_result", help = "piano_won" },
     { "helpnode", "lock_result", help = "lock_won" },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    require("exitway").step(file, "music_room/door_step", "door_step", { x = 0, wall = -DEPTH / 2, width = WIDTH }),
+    -- The step reaches from the usual distance off the wall nearly to the wall itself, so that a child who jumps
+    -- towards the door from the middle of the room lands on it rather than beyond it, under the camera.
+    require("exitway").step(file, "music_room/door_step", "door_step",
+                            { x = 0, wall = -DEPTH / 2, width = WIDTH, from = 0.4, to = 2.6 }),
     connections = {
         { "piano_rug.touch", "open_piano.run" }, { "lock_rug.touch", "open_lock.run" },
         { "door_step.touch", "door_yard.activate" },

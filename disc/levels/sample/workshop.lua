@@ -1,12 +1,14 @@
 -- The workshop: one lit room where the children try their inventions. Target boards stand along the far wall, the
 -- left one low enough for an empty inhaler's puff; a dummy waits for the glove, a barrel of apples can be inhaled, and
--- a bench holds the parts of the machines. A heart and two puzzle pieces lie on the way from the door, tacks are spilt
--- beside it, and each hit on a board or the dummy is counted for scripts.
+-- a bench holds the parts of the machines. A heart and two puzzle pieces lie on the way up the room from where the
+-- party comes in, tacks are spilt by the door, and each hit on a board or the dummy is counted for scripts.
 local file = disc.resources("levels/sample/workshop_german.res")
 local level = "levels/sample/workshop"
 
 local ROOM = 0
 local WIDTH, DEPTH, HEIGHT = 16, 14, 4.5
+-- How high the camera's rail runs along the south wall, in metres, and the camera's field of view.
+local RAIL_HEIGHT, FOV = 1.6, 1.2
 
 local function texture(name, paint, size)
     file:texture{name = "workshop/tex/" .. name, width = size or 128, mipmaps = true, encoding = "rgb565",
@@ -122,36 +124,46 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.45}, intensity = 0.5},
     {"transform", "lamp_place", translate = {0, 0, HEIGHT - 0.5},
      {"light", "lamp", type = "point", index = 1, color = {1, 0.85, 0.6}, intensity = 0.8, cells = {ROOM}}},
-    {"playerLocation", "startspot", localPosition = {0, -4.3, 0}, cells = {ROOM}},
+    -- Far enough from the camera's wall that a stick held sideways walks the party across the room to a side wall
+    -- without coming to the step.
+    {"playerLocation", "startspot", localPosition = {0, -y + 5.5, 0}, cells = {ROOM}},
     -- Places to try the inventions from: before the dummy, before the left board, and back from the right one.
-    {"playerLocation", "bydummy", localPosition = {-5.5, -0.2, 0}, cells = {ROOM}},
+    {"playerLocation", "bydummy", localPosition = {-6.5, -0.2, 0}, cells = {ROOM}},
     {"playerLocation", "byboard", localPosition = {-4, 5.4, 0}, cells = {ROOM}},
     {"playerLocation", "backfromboard", localPosition = {4, 3.5, 0}, cells = {ROOM}},
-    {"playerLocation", "bytacks", localPosition = {4, -5.5, 0}, cells = {ROOM}},
-    -- Over the door at a grown-up's height, turning to keep the active child in the middle of the picture. It looks a
-    -- little over her head, so that it looks down on the room only a little: the children stand upright wherever they
-    -- are in the picture.
-    {"transform", "view_place", translate = {0, -y + 0.5, 1.8}, rotate = {0.95, 0, 0},
-     {"camera", "workshop_camera", enable = true, freezePlayer = false, followPlayer = true, fov = 1.68, cells = {ROOM},
-      custom = {wendleCamZOffset = 0.3}}},
+    {"playerLocation", "bytacks", localPosition = {4, -2.2, 0}, cells = {ROOM}},
+    -- The camera rides a rail along the south wall, a little above the children's heads, keeping level with the active
+    -- child and looking at her: she stays in the middle of the picture, upright, and the stick keeps pointing the way
+    -- it does from the middle of the wall, so that a stick held sideways walks her straight across the room. The rail
+    -- runs nearly to the side walls, so that the camera comes level with a child who stands against one; short of
+    -- her, it would turn the stick's sideways a little towards the door and slide her along the wall onto the step.
+    -- It looks steeply down on her only on the mat close to the wall, and the step takes her out before she gets there.
+    {"transform", "view_place", translate = {0, -y + 0.5, RAIL_HEIGHT}, rotate = {1.0, 0, 0},
+     {"camera", "workshop_camera", enable = true, freezePlayer = false, fov = FOV, cells = {ROOM},
+      custom = {wendleCamPath = "rail"}}},
+    {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM},
+     points = {{-x + 0.3, -y + 0.5, RAIL_HEIGHT}, {x - 0.3, -y + 0.5, RAIL_HEIGHT}}},
 
     placed("target_left", {-4, y - 0.6, 0.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_middle", {0, y - 0.6, 1.4}, boardMeshes, boardCollision, {type = "shootable"}),
     placed("target_right", {4, y - 0.6, 1}, boardMeshes, boardCollision, {type = "shootable"}),
-    -- West of the line from the far corner back to the door.
-    placed("dummy", {-5.5, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
+    -- By the west wall, out of the way of a child who walks back to the door from the west side of the room.
+    placed("dummy", {-6.5, 1, 0}, dummyMeshes, dummyCollision, {type = "boppable"}),
     counter("target_hits"), counter("dummy_hits"), counter("starts", true),
-    drop("heart", "health", {0, -3, 0.4}), drop("piece_1", "puzzle_01", {0, -1.5, 0.4}),
-    drop("piece_2", "puzzle_02", {0, 0, 0.4}),
-    placed("apple_barrel", {5, -2, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
+    drop("heart", "health", {0, -0.2, 0.4}), drop("piece_1", "puzzle_01", {0, 1.3, 0.4}),
+    drop("piece_2", "puzzle_02", {0, 2.8, 0.4}),
+    -- By the east wall, out of the way of one who walks back from the east side.
+    placed("apple_barrel", {7.2, -1, 0}, barrelMeshes, barrelCollision, {custom = {wendleInhalable = "apple"}}),
     -- In the north-east corner, out of the way of a child who walks back to the door.
     placed("bench", {6.3, 5.9, 0}, benchMeshes, benchCollision),
     -- Tacks spilt by the door: they prick whoever walks on them.
     placed("tacks", {4, -4, 0}, tacksMeshes, tacksField, {type = "damagegeometry 4"}),
     {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot"},
-    -- The way back: a step on the door's mat along the south wall, which the party walks into.
+    -- The way back: a step over the door's mat along the south wall, which the party walks into. Its far edge lies
+    -- where a child walking back is still whole in the picture; it reaches from there to the wall itself, so that one
+    -- who jumps over that edge lands on it rather than between it and the wall.
     require("exitway").step(file, "workshop/door_yard_step", "door_yard_step",
-                            {x = 0, wall = -y, width = WIDTH, from = 1.1, to = 1.6}),
+                            {x = 0, wall = -y, width = WIDTH, from = 0, to = 3}),
     connections = {
         {"door_yard_step.touch", "door_yard.activate"},
         {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},
