@@ -470,8 +470,9 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
             }
             break;
         }
-        // Backed against a wall that no lift sees over, the eye would stay pressed against the child for as long as
-        // she stands there: the camera swings round behind her as it does after a long occlusion.
+        // A child who backs up against a wall that no lift sees over would have the eye pressed against her, or inside
+        // her, for as long as she stands there; held so for as long as a long occlusion, the camera swings round behind
+        // her as it does after one. The view stays blocked, so the eye comes out as the swing clears it.
         if (!lifted && clear <= kPressedClose && s_blockedFrames > kLongOcclusionTicks &&
             mode == Mode::Automatic)
             swingBehindAfterOcclusion();

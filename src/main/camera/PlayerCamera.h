@@ -82,10 +82,11 @@ private:
         float halfHeight;
     };
     NearPlane nearPlane() const;
+    /// After a long occlusion, starts a swing towards the child's heading unless the camera already looks that way;
+    /// true when it did.
+    bool swingBehindAfterOcclusion();
     /// The radius, no longer than the present one, at which the eye on the line to the desired position, and its near
     /// plane, stand in front of the surface through `point` that faces the target along `normal`.
-    /// After a long occlusion, starts a swing towards the child's heading unless the camera already looks that way.
-    bool swingBehindAfterOcclusion();
     float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal) const;
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);

@@ -283,5 +283,30 @@ TEST_F(PlayerCameraLockOnTest, AResetBehindTheWallSwingsRoundAndEnds) {
     EXPECT_GT(camera.getEyePos().x, 1.75f) << "the eye stays on the focus's side of the wall";
 }
 
+
+TEST_F(PlayerCameraLockOnTest, HeldAgainstTheChildByAWallNothingSeesOverTheCameraSwingsRoundBehindHer) {
+    // The camera looks along +X from behind the focus, which stands 0.3 in front of the wall's face at 1.75 and then
+    // turns to face it, as a child does who walks back towards the camera until the wall stops her. The count of
+    // blocked frames starts from a clear view.
+    focus.warp({5, 0, 1}, {0, 0, 0, 1}, &cell);
+    camera.resetPosition();
+    focus.warp({2.05f, 0, 1}, vorn::coords::orient(-kHalfPi, 0, 0), &cell);
+    camera.resetPosition();
+    focus.warp({2.05f, 0, 1}, vorn::coords::orient(kHalfPi, 0, 0), &cell);
+    int pressed = 0;
+    while (camera.getMode() == PlayerCamera::Mode::Automatic && pressed < 30) {
+        camera.update(kSecondsPerTick);
+        ++pressed;
+    }
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Reset) << "still pressed against her after " << pressed << " frames";
+    EXPECT_EQ(pressed, 10) << "the reset's frame and ten more are blocked before the swing starts";
+    for (int frame = 0; frame < 90 && camera.getMode() == PlayerCamera::Mode::Reset; ++frame)
+        camera.update(kSecondsPerTick);
+    for (int frame = 0; frame < 60; ++frame)
+        camera.update(kSecondsPerTick);
+    EXPECT_GT(camera.getEyePos().x, 4.5f) << "the eye looks at her from the room, towards the wall";
+    EXPECT_NEAR(kesh::wrapAngle(vorn::coords::heading(camera.getOrient()) - kHalfPi), 0, 0.05f);
+}
+
 }  // namespace
 }  // namespace game
