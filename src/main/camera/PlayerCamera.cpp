@@ -471,13 +471,14 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
             break;
         }
         // A child who backs up against a wall that no lift sees over would have the eye pressed against her, or inside
-        // her, for as long as she stands there; held so for as long as a long occlusion, the camera swings round behind
-        // her as it does after one. The view stays blocked, so the eye comes out as the swing clears it.
-        if (!lifted && clear <= kPressedClose && s_blockedFrames > kLongOcclusionTicks &&
-            mode == Mode::Automatic)
-            swingBehindAfterOcclusion();
+        // her, for as long as she stands there; held so for as long as a long occlusion lasts, the camera swings round
+        // behind her as it does after one. The view stays blocked, so the eye comes out as the swing clears it.
+        pressedFrames = !lifted && clear <= kPressedClose ? pressedFrames + 1 : 0;
+        if (pressedFrames > kLongOcclusionTicks && mode == Mode::Automatic && swingBehindAfterOcclusion())
+            pressedFrames = 0;
     } else {
         s_blockedFrames = 0;
+        pressedFrames = 0;
     }
 
     const float full = (desiredPosition - target).length();

@@ -114,6 +114,7 @@ private:
     kesh::WeakPtr<vorn::Thing> lockOnTarget;
     vorn::LocatorNode* lockOnNode = nullptr;
     bool explicitLockOn = false;
+    int pressedFrames = 0;  ///< frames in a row that a wall no lift sees over has held the eye close to the child
 };
 
 /// The acceleration that brings `position`, moving at `velocity`, to rest at `target`: full speed further than
