@@ -10,9 +10,9 @@ local exitway = {}
 
 local DOOR_WIDTH, DOOR_HEIGHT = 1.6, 2.2
 local MAT_DEPTH = 3.6
--- Where the step lies on the mat, from the wall: far enough out that a camera on the wall need not look straight down
--- on whoever reaches it.
-local STEP_FROM, STEP_TO = 2, 2.6
+-- Where the step lies on the mat, from the wall: its far edge far enough out that a camera on the wall need not look
+-- straight down on whoever reaches it, and on to the wall, so that a child who jumps over that edge lands on the step.
+local STEP_FROM, STEP_TO = 0, 2.6
 
 local function material(file, name, width, height, paint)
     file:texture{name = name .. "/texture", width = width, height = height, mipmaps = true, encoding = "rgb565",

@@ -1,7 +1,8 @@
 # In each room seen through a fixed camera, starts the party at its spot again for each of eight directions, holds
 # the stick that way, and fails unless the active child (Maren, told by her dress) shows in the picture after it, or in
 # one of two taken a moment later: a child who has been hit blinks, and a boss may stand in front of her for a while.
-# The stick is held long enough to take her close under the camera, short of the room's door. In every frame of each
+# The stick is held long enough to take her close under the camera, short of the room's door, and the party must still
+# be in the room when the last of the three is taken. In every frame of each
 # walk it also follows how far each child leans in the picture, the line from his feet to the top of his head against
 # the picture's vertical, while either end of it is in the picture: a camera that looks steeply down draws a child
 # who stands upright leaning, the more the farther from the middle. It fails when either leans more than the room's
@@ -13,7 +14,8 @@
 # camera for ten seconds, with a picture every 7 frames from the step aside on. It fails unless the party has left the
 # room by then, the mat showed in at least two of the pictures taken in the room, the children leant no more than the
 # room's bound, and Maren was always drawn longer than a child seen from straight above: her feet and the top of her
-# head at least SHORTEST pixels apart whenever both are in the picture.
+# head at least SHORTEST pixels apart whenever both are in the picture. A fourth walk back from the middle hops all the
+# way, and fails unless that too takes the party out.
 # ROOMS, where given, walks only those of the rooms below.
 #   cmake -DPROGRAM=... -DSEEN=... -DDISC=... -DWORK=... [-DPART=away] [-DROOMS=level;...] -P InPicture.cmake
 
@@ -161,6 +163,16 @@ foreach(room IN LISTS rooms)
             check_leans("${told}" 1 TRUE)
             count_mat("${told}" ${walk} ${walk})
         endforeach()
+        # The same walk back from the middle, hopping all the way: wherever a jump lands her, she is out.
+        set(script "${start}stick main 0 1\nuntil 100 watch(91)\nstick main 0 -1\n")
+        foreach(hop RANGE 1 20)
+            string(APPEND script "press A 4\nuntil 20 watch(11)\n")
+        endforeach()
+        string(APPEND script "lua print(\"hopping \" .. (left and \"out\" or \"stuck\"))\n")
+        walk(${folder} "${script}" hopping told)
+        if(NOT told MATCHES "(^|\n)hopping out\n")
+            list(APPEND stuck "${level} hopping")
+        endif()
         continue()
     endif()
 
@@ -171,7 +183,8 @@ foreach(room IN LISTS rooms)
         string(APPEND script "stick main ${direction}\nuntil ${frames}0 watch(${held})\nstick main 0 0\n"
                              "expect helptext.levelName == \"sample/${level}\"\n"
                              "shot ${index}.png\nuntil 10 watch(6)\nshot ${index}b.png\nuntil 20 watch(16)\n"
-                             "shot ${index}c.png\nlua report(${index})\n"
+                             "shot ${index}c.png\nexpect helptext.levelName == \"sample/${level}\"\n"
+                             "lua report(${index})\n"
                              "lua find_node(\"startspot\").teleport = 1\nuntil 30 watch(21)\n")
         math(EXPR index "${index} + 1")
     endforeach()
