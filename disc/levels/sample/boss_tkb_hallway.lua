@@ -12,8 +12,9 @@ local mission = {"TKB's Hallway",
     "falls back, step up to him and hit him once with Tobrek's glove."}
 local beatenConnection, start = arena.boss()
 arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 15,
-                               -- While a child is near TKB, "tkbCameraState" is 1 or 2 and a camera nearer him
-                               -- looks over the far half of the hallway.
+                               -- While a child is near TKB, "tkbCameraState" is 1 or 2 and a second camera rides
+                               -- the same rail as high again behind her, looking over her at him: she keeps her
+                               -- size in the picture all the way to the far end.
                                connections = {beatenConnection, {"near_state.value0", "near_camera.enable"}},
                                size = {10, 40, 5}, floor = {0.42, 0.35, 0.3}, rail = 28,
     nodes = {
@@ -23,5 +24,6 @@ arena.level(arena.file(name), {name = name, mission = mission, start = start, pl
          {"critterGenerator", "boss", subject = "tkb_hallway", script = "tkb_hallway", enable = false, cells = {ROOM}}},
         {"gameState", "near_state", shared = {"tkbCameraState"}},
         {"transform", "near_place", translate = {0, -11, 4.5}, rotate = {1.2, 0, 0},
-         {"camera", "near_camera", enable = false, freezePlayer = false, fov = 1.1, cells = {ROOM}}},
+         {"camera", "near_camera", enable = false, freezePlayer = false, fov = 1.1, cells = {ROOM},
+          custom = {wendleCamPath = "rail", wendleCamYOffset = -6, wendleCamZOffset = 2}}},
     }})
