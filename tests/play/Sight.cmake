@@ -5,44 +5,44 @@
 # them in turn and holds the stick for five seconds in each of the eight directions, and fails if any of those walks
 # leaves the level: no door lies within reach of a stick held by accident where the party comes in. With BACK, the
 # level that the party came from, a stick held back towards the door it came in by may take it out there.
-# With BACKED, the template backed.script.in, it puts the party at each of the SPOTS and holds the stick back towards
-# the camera for ten seconds, straight and at either slant, and fails if the child is out of sight in five pictures
-# running, more than a second: a wall behind the camera must not press the eye against her for long.
+# With LONG_HOLD, the template long_hold.script.in, it puts the party at each of the SPOTS and holds the stick for ten
+# seconds in each of the eight directions, and fails if the child is out of sight in five pictures running, more than a
+# second: a wall behind the camera must not press the eye against her for long, nor a far end leave her too small.
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DTEMPLATE=... -DWORK=... -P Sight.cmake
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... [-DBACK=level] -DWORK=... -P Sight.cmake
-#   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DBACKED=... -DWORK=... -P Sight.cmake
+#   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DLONG_HOLD=... -DWORK=... -P Sight.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
-if(BACKED)
+if(LONG_HOLD)
     set(longest_allowed 4)
     set(lost "")
     foreach(SPOT IN LISTS SPOTS)
-        foreach(BACK "0 -1" "0.7 -0.7" "-0.7 -0.7")
-            string(REPLACE " " "_" name "${SPOT}_${BACK}")
+        foreach(WAY "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
+            string(REPLACE " " "_" name "${SPOT}_${WAY}")
             set(folder ${WORK}/${name})
             file(REMOVE_RECURSE ${folder})
             file(MAKE_DIRECTORY ${folder}/card)
-            configure_file(${BACKED} ${folder}/backed.drive @ONLY)
-            run_quietly(status "${LEVEL} held back ${BACK} from ${SPOT}"
+            configure_file(${LONG_HOLD} ${folder}/held.drive @ONLY)
+            run_quietly(status "${LEVEL} held ${WAY} from ${SPOT}"
                 COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card
-                        OSTRAVEL_DRIVE=${folder}/backed.drive ${PROGRAM} levels/sample/${LEVEL}
+                        OSTRAVEL_DRIVE=${folder}/held.drive ${PROGRAM} levels/sample/${LEVEL}
                 WORKING_DIRECTORY ${folder})
             if(NOT status EQUAL 0)
-                message(FATAL_ERROR "${LEVEL} held back ${BACK} from ${SPOT} ended with ${status}.")
+                message(FATAL_ERROR "${LEVEL} held ${WAY} from ${SPOT} ended with ${status}.")
             endif()
             if(NOT status_error MATCHES "out of sight at most ([0-9]+) pictures running")
-                message(FATAL_ERROR "${LEVEL} held back ${BACK} from ${SPOT} told nothing of what it saw.")
+                message(FATAL_ERROR "${LEVEL} held ${WAY} from ${SPOT} told nothing of what it saw.")
             endif()
-            message(STATUS "from ${SPOT}, held back ${BACK}: out of sight in ${CMAKE_MATCH_1} pictures running")
+            message(STATUS "from ${SPOT}, held ${WAY}: out of sight in ${CMAKE_MATCH_1} pictures running")
             if(CMAKE_MATCH_1 GREATER longest_allowed)
-                list(APPEND lost "from ${SPOT} held ${BACK}: ${CMAKE_MATCH_1} pictures")
+                list(APPEND lost "from ${SPOT} held ${WAY}: ${CMAKE_MATCH_1} pictures")
             endif()
         endforeach()
     endforeach()
     if(lost)
         string(REPLACE ";" ", " lost "${lost}")
-        message(FATAL_ERROR "Held back towards the camera, the child was out of sight for long: ${lost}.")
+        message(FATAL_ERROR "Held one way, the child was out of sight for long: ${lost}.")
     endif()
     return()
 endif()
