@@ -14,26 +14,39 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
+# Runs the level under `folder`/`drive` on a card of its own, fails unless the run ends in order and its output matches
+# `pattern`, and leaves the pattern's groups in CMAKE_MATCH_1 and on.
+macro(run_walk folder drive description pattern)
+    run_quietly(status "${LEVEL} ${description}"
+        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card
+                OSTRAVEL_DRIVE=${folder}/${drive} ${PROGRAM} levels/sample/${LEVEL}
+        WORKING_DIRECTORY ${folder})
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${LEVEL} ${description} ended with ${status}.")
+    endif()
+    if(NOT status_error MATCHES "${pattern}")
+        message(FATAL_ERROR "${LEVEL} ${description} told nothing of how it went.")
+    endif()
+endmacro()
+
+set(eight_ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
+
+# A new folder for a walk, with an empty card.
+function(fresh_folder folder)
+    file(REMOVE_RECURSE ${folder})
+    file(MAKE_DIRECTORY ${folder}/card)
+endfunction()
+
 if(LONG_HOLD)
     set(longest_allowed 4)
     set(lost "")
     foreach(SPOT IN LISTS SPOTS)
-        foreach(WAY "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
+        foreach(WAY IN LISTS eight_ways)
             string(REPLACE " " "_" name "${SPOT}_${WAY}")
             set(folder ${WORK}/${name})
-            file(REMOVE_RECURSE ${folder})
-            file(MAKE_DIRECTORY ${folder}/card)
+            fresh_folder(${folder})
             configure_file(${LONG_HOLD} ${folder}/held.drive @ONLY)
-            run_quietly(status "${LEVEL} held ${WAY} from ${SPOT}"
-                COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card
-                        OSTRAVEL_DRIVE=${folder}/held.drive ${PROGRAM} levels/sample/${LEVEL}
-                WORKING_DIRECTORY ${folder})
-            if(NOT status EQUAL 0)
-                message(FATAL_ERROR "${LEVEL} held ${WAY} from ${SPOT} ended with ${status}.")
-            endif()
-            if(NOT status_error MATCHES "out of sight at most ([0-9]+) pictures running")
-                message(FATAL_ERROR "${LEVEL} held ${WAY} from ${SPOT} told nothing of what it saw.")
-            endif()
+            run_walk(${folder} held.drive "held ${WAY} from ${SPOT}" "out of sight at most ([0-9]+) pictures running")
             message(STATUS "from ${SPOT}, held ${WAY}: out of sight in ${CMAKE_MATCH_1} pictures running")
             if(CMAKE_MATCH_1 GREATER longest_allowed)
                 list(APPEND lost "from ${SPOT} held ${WAY}: ${CMAKE_MATCH_1} pictures")
@@ -48,14 +61,12 @@ if(LONG_HOLD)
 endif()
 
 if(SPOTS)
-    set(ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
     set(taken "")
     foreach(spot IN LISTS SPOTS)
         set(index 0)
-        foreach(way IN LISTS ways)
+        foreach(way IN LISTS eight_ways)
             set(folder ${WORK}/${spot}_${index})
-            file(REMOVE_RECURSE ${folder})
-            file(MAKE_DIRECTORY ${folder}/card)
+            fresh_folder(${folder})
             file(WRITE ${folder}/held.drive
                 "until 60 helptext.levelName == \"sample/${LEVEL}\"\n"
                 "wait 30\n"
@@ -66,16 +77,7 @@ if(SPOTS)
                 "until 160 (function() frames = frames + 1 return helptext.levelName ~= level or frames >= 150 end)()\n"
                 "stick main 0 0\n"
                 "lua print(string.format(\"held %s: %s after %d frames\", \"${way}\", helptext.levelName, frames))\n")
-            run_quietly(status "${LEVEL} held ${way} from ${spot}"
-                COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card
-                        OSTRAVEL_DRIVE=${folder}/held.drive ${PROGRAM} levels/sample/${LEVEL}
-                WORKING_DIRECTORY ${folder})
-            if(NOT status EQUAL 0)
-                message(FATAL_ERROR "${LEVEL} held ${way} from ${spot} ended with ${status}.")
-            endif()
-            if(NOT status_error MATCHES "held [-0-9. ]+: ([^ ]+) after ([0-9]+) frames")
-                message(FATAL_ERROR "${LEVEL} held ${way} from ${spot} told nothing of where it ended.")
-            endif()
+            run_walk(${folder} held.drive "held ${way} from ${spot}" "held [-0-9. ]+: ([^ ]+) after ([0-9]+) frames")
             set(ended ${CMAKE_MATCH_1})
             set(after ${CMAKE_MATCH_2})
             message(STATUS "from ${spot}, held ${way}: in ${ended} after ${after} frames")
@@ -96,28 +98,16 @@ if(SPOTS)
     return()
 endif()
 
-set(ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7" "0 0")
 set(least_share 97)
 
 set(samples 0)
 set(seen 0)
 set(index 0)
-foreach(AHEAD IN LISTS ways)
+foreach(AHEAD IN LISTS eight_ways ITEMS "0 0")
     set(folder ${WORK}/walk_${index})
-    file(REMOVE_RECURSE ${folder})
-    file(MAKE_DIRECTORY ${folder}/card)
+    fresh_folder(${folder})
     configure_file(${TEMPLATE} ${folder}/walk.drive @ONLY)
-    run_quietly(status "${LEVEL} walked ${AHEAD}"
-        COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card
-                OSTRAVEL_DRIVE=${folder}/walk.drive ${PROGRAM} levels/sample/${LEVEL}
-        WORKING_DIRECTORY ${folder})
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${LEVEL} walked ${AHEAD} ended with ${status}.")
-    endif()
-    set(out "${status_error}")
-    if(NOT out MATCHES "in sight ([0-9]+) of ([0-9]+)")
-        message(FATAL_ERROR "${LEVEL} walked ${AHEAD} told nothing of what it saw.")
-    endif()
+    run_walk(${folder} walk.drive "walked ${AHEAD}" "in sight ([0-9]+) of ([0-9]+)")
     math(EXPR seen "${seen} + ${CMAKE_MATCH_1}")
     math(EXPR samples "${samples} + ${CMAKE_MATCH_2}")
     math(EXPR index "${index} + 1")
