@@ -84,11 +84,13 @@ local keysMaterial = texture("keys", { { "fill", color = { 0.95, 0.95, 0.9 } },
 local ironMaterial = texture("iron", { { "fill", color = { 0.3, 0.32, 0.35 } }, { "noise", cells = 8, amount = 0.2 },
                                        { "circle", at = { 64, 64 }, radius = 14, color = { 0.8, 0.65, 0.2 } },
                                        { "rect", box = { 60, 64, 8, 24 }, color = { 0.1, 0.1, 0.1 } } })
--- The rugs' names fill them, so that they still read when the camera sees the rugs at a slant across the room.
+-- The rugs' names fill them, stretched four times along the rug's depth, so that they read when the camera, low by the
+-- south wall, sees the rugs at a slant.
 local function rug(name, text, color)
     return texture("rug_" .. name, { { "fill", color = color },
-                                     { "rect", box = { 4, 4, 120, 120 }, outline = 4, color = { 0.95, 0.8, 0.3 } },
-                                     { "text", text = text, size = 40, face = "sans_bold", color = { 1, 0.97, 0.85 } } })
+                                     { "rect", box = { 2, 1, 124, 30 }, outline = 2, color = { 0.95, 0.8, 0.3 } },
+                                     { "text", text = text, size = 24, face = "sans_bold", color = { 1, 0.97, 0.85 } } },
+                   128, 32)
 end
 local pianoRug, lockRug = rug("piano", "Piano", { 0.45, 0.1, 0.15 }), rug("lock", "Lock", { 0.1, 0.25, 0.45 })
 
