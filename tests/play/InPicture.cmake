@@ -16,17 +16,12 @@
 # room's bound, and Maren was always drawn longer than a child seen from straight above: her feet and the top of her
 # head at least SHORTEST pixels apart whenever both are in the picture. A fourth walk back from the middle hops all the
 # way, and fails unless that too takes the party out.
-# ROOMS, where given, walks only those of the rooms below.
+# ROOMS, where given, walks only those of the rooms in FixedCameraRooms.cmake.
 #   cmake -DPROGRAM=... -DSEEN=... -DDISC=... -DWORK=... [-DPART=away] [-DROOMS=level;...] -P InPicture.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
-# level | frames the stick is held | most degrees a child may lean
-set(rooms
-    boss_skellan|20|20 boss_skellan_minion|20|20 boss_skellan_pirate|20|20 boss_tkb|20|20 boss_tkb_hallway|20|20
-    boss_mommy_spider|20|20 boss_dnq_pair|20|20 boss_dnq1_minion|20|20 boss_dnq2_minion|20|20
-    boss_grusk_wedding|20|20 boss_finale_stage|20|20
-    workshop|11|20 kite_shed|12|20 music_room|20|20)
+include(${CMAKE_CURRENT_LIST_DIR}/FixedCameraRooms.cmake)
 set(directions "0 1" "0.7 0.7" "1 0" "-0.7 0.7" "-1 0" "0.7 -0.7" "-0.7 -0.7" "0 -1")
 # Maren's dress, lit and in shade.
 set(dress 228d92 1d6675)
@@ -131,7 +126,7 @@ set(leaning "")
 set(unmarked "")
 set(overhead "")
 set(stuck "")
-foreach(room IN LISTS rooms)
+foreach(room IN LISTS FIXED_CAMERA_ROOMS)
     string(REPLACE "|" ";" fields "${room}")
     list(GET fields 0 level)
     list(FIND ROOMS ${level} listed)
