@@ -235,10 +235,7 @@ end
     { "helpnode", "piano_result", help = "piano_won" },
     { "helpnode", "lock_result", help = "lock_won" },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    -- The step reaches from the usual distance off the wall nearly to the wall itself, so that a child who jumps
-    -- towards the door from the middle of the room lands on it rather than beyond it, under the camera.
-    require("exitway").step(file, "music_room/door_step", "door_step",
-                            { x = 0, wall = -DEPTH / 2, width = WIDTH, from = 0.4, to = 2.6 }),
+    require("exitway").step(file, "music_room/door_step", "door_step", { x = 0, wall = -DEPTH / 2, width = WIDTH }),
     connections = {
         { "piano_rug.touch", "open_piano.run" }, { "lock_rug.touch", "open_lock.run" },
         { "door_step.touch", "door_yard.activate" },

@@ -160,10 +160,9 @@ file:graph(require("sounds").doors{name = level .. "/graph", sourceName = level,
     placed("tacks", {4, -4, 0}, tacksMeshes, tacksField, {type = "damagegeometry 4"}),
     {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot"},
     -- The way back: a step over the door's mat along the south wall, which the party walks into. Its far edge lies
-    -- where a child walking back is still whole in the picture; it reaches from there to the wall itself, so that one
-    -- who jumps over that edge lands on it rather than between it and the wall.
+    -- where a child walking back is still whole in the picture, a little farther out than in other rooms.
     require("exitway").step(file, "workshop/door_yard_step", "door_yard_step",
-                            {x = 0, wall = -y, width = WIDTH, from = 0, to = 3}),
+                            {x = 0, wall = -y, width = WIDTH, to = 3}),
     connections = {
         {"door_yard_step.touch", "door_yard.activate"},
         {"target_left.whack", "target_hits.run"}, {"target_middle.whack", "target_hits.run"},
