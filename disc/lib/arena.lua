@@ -15,8 +15,8 @@
 -- down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and the
 -- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture. Near the door it
 -- stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round it and down
--- a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, and the step runs from the
--- wall out across the camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
+-- a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the camera's foot,
+-- onto which a walk back towards the camera leads from anywhere in the room.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
 -- has been won. A boss's arena has a `place`, which names the games saved there, and its `start` or the boss's defeat
 -- runs "boss_beaten" when the battle is won. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
@@ -126,8 +126,7 @@ function arena.level(file, spec)
     local level = "levels/sample/" .. spec.name
     local width, depth, height = spec.size[1], spec.size[2], spec.size[3] or 5
     local south = -depth / 2
-    local way = spec.rail and {x = 0, wall = south, width = RAIL_EXIT_WIDTH, from = 0}
-                or {x = 0, wall = south, width = width}
+    local way = {x = 0, wall = south, width = spec.rail and RAIL_EXIT_WIDTH or width}
 
     local graph = {name = level .. "/graph", sourceName = level,
         {"light", "ambient", type = "ambient", index = 0, color = {0.55, 0.5, 0.55}, intensity = 0.55},
