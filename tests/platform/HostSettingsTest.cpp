@@ -1,8 +1,8 @@
 #include "platform/HostSettings.h"
 
-#include <gtest/gtest.h>
+#include "support/TempFolder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,16 +17,14 @@ namespace fs = std::filesystem;
 
 class CardFolderReportTest : public testing::Test {
 protected:
-    CardFolderReportTest() { fs::create_directories(root); }
-    ~CardFolderReportTest() override { fs::remove_all(root); }
-
     std::string reportFor(const fs::path& folder) {
         testing::internal::CaptureStderr();
         reportUnusableCardFolder(folder);
         return testing::internal::GetCapturedStderr();
     }
 
-    const fs::path root = fs::temp_directory_path() / ("ostravel-card-report-" + std::to_string(getpid()));
+    const support::TempFolder temp{"ostravel-card-report"};
+    const fs::path root = temp.path();
 };
 
 TEST_F(CardFolderReportTest, AFolderThatIsAFileOrLiesUnderOneIsNamedWithTheReason) {

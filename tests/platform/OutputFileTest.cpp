@@ -1,5 +1,7 @@
 #include "platform/OutputFile.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,9 +20,6 @@ namespace fs = std::filesystem;
 
 class OutputFileTest : public testing::Test {
 protected:
-    OutputFileTest() { fs::create_directories(root); }
-    ~OutputFileTest() override { fs::remove_all(root); }
-
     /// A pipe at `pipe`, and the end that reads it, which takes what is there without waiting.
     int readablePipe() const {
         EXPECT_EQ(mkfifo(pipe.c_str(), 0644), 0);
@@ -34,7 +33,8 @@ protected:
         return text;
     }
 
-    const fs::path root = fs::temp_directory_path() / ("ostravel-output-" + std::to_string(getpid()));
+    const support::TempFolder temp{"ostravel-output"};
+    const fs::path root = temp.path();
     const fs::path pipe = root / "pipe";
 };
 

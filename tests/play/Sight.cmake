@@ -29,6 +29,14 @@ macro(run_walk folder drive description pattern)
     endif()
 endmacro()
 
+# Fails with `message` and the entries of the list named `entries`, unless it is empty.
+function(fail_if_any entries message)
+    if(${entries})
+        list(JOIN ${entries} ", " joined)
+        message(FATAL_ERROR "${message}: ${joined}.")
+    endif()
+endfunction()
+
 set(eight_ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
 
 # A new folder for a walk, with an empty card.
@@ -53,10 +61,7 @@ if(LONG_HOLD)
             endif()
         endforeach()
     endforeach()
-    if(lost)
-        string(REPLACE ";" ", " lost "${lost}")
-        message(FATAL_ERROR "Held one way, the child was out of sight for long: ${lost}.")
-    endif()
+    fail_if_any(lost "Held one way, the child was out of sight for long")
     return()
 endif()
 
@@ -91,10 +96,7 @@ if(SPOTS)
             math(EXPR index "${index} + 1")
         endforeach()
     endforeach()
-    if(taken)
-        string(REPLACE ";" ", " taken "${taken}")
-        message(FATAL_ERROR "A stick held for five seconds took a door: ${taken}.")
-    endif()
+    fail_if_any(taken "A stick held for five seconds took a door")
     return()
 endif()
 

@@ -3,8 +3,8 @@
 
 #include "platform/Card.h"
 #include "platform/HostSettings.h"
+#include "support/TempFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,19 +19,13 @@ public:
     ~Card() {
         platform::setCardCondition(platform::CardCondition::Present);
         platform::failCardCall(-1);
-        std::filesystem::remove_all(folder);
     }
 
     /// Where the image of a file with a plain name lies on the host.
     std::filesystem::path imagePath(const std::string& name) const { return folder / "card" / (name + ".sav"); }
 
 private:
-    static std::filesystem::path makeFolder() {
-        std::string path = std::filesystem::temp_directory_path() / "ostravel-card-XXXXXX";
-        return mkdtemp(path.data());
-    }
-
-    std::filesystem::path folder = makeFolder();
+    TempFolder folder{"ostravel-card"};
 };
 
 }  // namespace support

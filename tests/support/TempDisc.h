@@ -3,13 +3,12 @@
 
 #include "platform/Dvd.h"
 #include "platform/HostSettings.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,24 +18,17 @@ namespace support {
 /// While it lives, the disc is an empty folder of its own. It leaves the drive in working order.
 class TempDisc {
 public:
-    TempDisc() {
-        std::string pattern = std::filesystem::temp_directory_path() / "ostravel-disc-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make " + pattern);
-        root = pattern;
-        previous = std::exchange(platform::hostSettings().discFolder, pattern);
-    }
+    TempDisc() : previous(std::exchange(platform::hostSettings().discFolder, root.path().string())) {}
 
     ~TempDisc() {
         platform::setDriveState(platform::DriveState::Idle);
         platform::hostSettings().discFolder = previous;
-        std::filesystem::remove_all(root);
     }
 
     TempDisc(const TempDisc&) = delete;
     TempDisc& operator=(const TempDisc&) = delete;
 
-    const std::filesystem::path& folder() const { return root; }
+    const std::filesystem::path& folder() const { return root.path(); }
 
     void write(const std::string& path, std::string_view contents) const {
         std::filesystem::create_directories((root / path).parent_path());
@@ -48,7 +40,7 @@ public:
     }
 
 private:
-    std::filesystem::path root;
+    TempFolder root{"ostravel-disc"};
     std::string previous;
 };
 

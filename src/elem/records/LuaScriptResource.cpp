@@ -8,9 +8,4 @@ namespace {
 const LayoutCheckRegistration<LuaScriptResource> kCheck;
 
 }  // namespace
-
-bool LuaScriptResource::liesIn(const FileExtent& file) const {
-    return file.holdsList(data, size);
-}
-
 }  // namespace plim

@@ -1,7 +1,7 @@
 // A Lua script, as text or compressed.
 #pragma once
 
-#include "elem/records/Fields.h"
+#include "elem/records/StoredBytes.h"
 #include "elem/records/TypeCode.h"
 
 #include <cstddef>
@@ -10,17 +10,12 @@
 
 namespace plim {
 
-class FileExtent;
-
-struct LuaScriptResource {
+struct LuaScriptResource : StoredBytes<char> {
     static constexpr TypeCode kTypeCode = typeCode("lua!");
 
     /// Compressed data is this tag, the script's length (32 bits, little-endian) and a zlib stream.
     static constexpr std::string_view kCompressedTag = "ZLIB";
     static constexpr std::size_t kCompressedHeaderSize = 8;
-
-    Be<std::uint32_t> size;  ///< bytes of data as stored
-    RelPtr<char> data;
 
     std::string_view bytes() const { return {data.get(), size}; }
     bool isCompressed() const { return size >= kCompressedHeaderSize && bytes().starts_with(kCompressedTag); }
@@ -34,10 +29,7 @@ struct LuaScriptResource {
     }
 
     /// The zlib stream of compressed data.
-    std::string_view deflatedBytes() const { return bytes().substr(kCompressedHeaderSize); }
-    /// Whether the stored bytes lie inside `file`; checked when the file is loaded.
-    bool liesIn(const FileExtent& file) const;
-};
+    std::string_view deflatedBytes() const { return bytes().substr(kCompressedHeaderSize); }};
 static_assert(sizeof(LuaScriptResource) == 8);
 
 }  // namespace plim

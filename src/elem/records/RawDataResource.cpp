@@ -8,9 +8,4 @@ namespace {
 const LayoutCheckRegistration<RawDataResource> kCheck;
 
 }  // namespace
-
-bool RawDataResource::liesIn(const FileExtent& file) const {
-    return file.holdsList(data, size);
-}
-
 }  // namespace plim

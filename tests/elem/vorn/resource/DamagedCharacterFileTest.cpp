@@ -18,10 +18,6 @@
 namespace vorn::test {
 namespace {
 
-using mkdisc::Bytes;
-using platform::loadBe;
-using platform::storeBe;
-
 /// A two-bone body with a root-motion marker, one skinned triangle with a textured material, and an animation that
 /// turns a bone and moves the marker over two segments.
 constexpr const char* kRecords = R"(
@@ -33,8 +29,6 @@ constexpr const char* kRecords = R"(
     file:anim{name = "a", duration = 1, segments = 2, bones = {arm = {rotate = function(phase) return 0, 0, phase end}},
               markers = {m = {translate = function(phase) return 0, phase, 0 end}}}
 )";
-
-constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrupted";
 
 /// The file offsets of the records and of the parts that the cases damage.
 struct Places {
@@ -128,21 +122,17 @@ TEST_F(DamagedCharacterFileTest, TheWrittenFileLoadsAndPlays) {
 }
 
 TEST_F(DamagedCharacterFileTest, AFieldThatLeadsOutOfTheFileIsRefused) {
-    const auto word = [](std::size_t Places::*field, int offset, std::int32_t value) {
-        return [=](Bytes& bytes, const Places& places) { storeBe(&bytes[places.*field + offset], value); };
+    const auto word = [this](std::size_t Places::*field, int offset, std::int32_t value) {
+        return [=, this](Bytes& bytes) { storeBe(&bytes[at.*field + offset], value); };
     };
-    const auto half = [](std::size_t Places::*field, int offset, std::uint16_t value) {
-        return [=](Bytes& bytes, const Places& places) { storeBe(&bytes[places.*field + offset], value); };
+    const auto half = [this](std::size_t Places::*field, int offset, std::uint16_t value) {
+        return [=, this](Bytes& bytes) { storeBe(&bytes[at.*field + offset], value); };
     };
-    const struct {
-        const char* what;
-        std::function<void(Bytes&, const Places&)> damage;
-    } cases[] = {
+    expectEachRefused(pristine, [this](const Bytes& bytes) { return load(bytes); }, {
         {"a curve's name that leads out of the file", word(&Places::curve, 0, 0x7FFFFF00)},
         {"a curve's name that starts at the end of the file",
-         [](Bytes& bytes, const Places& places) {
-             storeBe(&bytes[places.curve],
-                     std::int32_t(places.resources + loadBe<std::uint32_t>(&bytes[12]) - places.curve));
+         [this](Bytes& bytes) {
+             storeBe(&bytes[at.curve], std::int32_t(at.resources + loadBe<std::uint32_t>(&bytes[12]) - at.curve));
          }},
         {"more segments than the curve holds", half(&Places::curve, 4, 0x7FFF)},
         {"a mask that names channels that the curve does not sample", half(&Places::curve, 6, 0x0113)},
@@ -159,12 +149,7 @@ TEST_F(DamagedCharacterFileTest, AFieldThatLeadsOutOfTheFileIsRefused) {
         {"a skin's list that selects a vertex it lacks", half(&Places::skinList, 4, 0xFFFF)},
         {"a material's texture that leads out of the file's block", word(&Places::texture, 4, 2)},
         {"a texture wider than its texels", half(&Places::surface, 12, 0x4000)},
-    };
-    for (const auto& [what, damage] : cases) {
-        Bytes bytes = pristine;
-        damage(bytes, at);
-        EXPECT_EQ(load(bytes), kCorrupted) << what;
-    }
+    });
 }
 
 TEST_F(DamagedCharacterFileTest, ADamagedFileLoadsOrDiesButNeverFaults) {

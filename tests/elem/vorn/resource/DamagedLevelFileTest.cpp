@@ -14,10 +14,6 @@
 namespace vorn::test {
 namespace {
 
-using mkdisc::Bytes;
-using platform::loadBe;
-using platform::storeBe;
-
 /// The nodes a, p and t; p stands on the three boxes of "c", under a two-node box tree.
 constexpr const char* kRecords = R"(
     local file = disc.resources("f.res")
@@ -26,8 +22,6 @@ constexpr const char* kRecords = R"(
     file:graph{name = "g", {"transform", "a", {"platform", "p", collision = "c"}}, {"timer", "t"},
                connections = {{"t.currentTime", "a.translateX"}}}
 )";
-
-constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrupted";
 
 /// Field offsets: a graph's node table, a node's type name, a platform's collision section, a section's box tree and
 /// a tree node's left child and flags (after its two boxes).
@@ -64,10 +58,7 @@ TEST_F(DamagedLevelFileTest, AFieldThatLeadsOutOfTheFileOrRoundInACircleIsRefuse
         return [=](Bytes& bytes) { storeBe(&bytes[at()], static_cast<std::int32_t>(target() - at())); };
     };
     const auto rootOfTree = [this] { return follow(recordAt("c") + kSectionTree) + kTreeNodes; };
-    const struct {
-        const char* what;
-        std::function<void(Bytes&)> damage;
-    } cases[] = {
+    expectEachRefused(pristine, [this](const Bytes& bytes) { return load(bytes); }, {
         {"a node beyond the end of the file",
          [&](Bytes& bytes) { storeBe(&bytes[follow(recordAt("g") + kNodeTable) + 4], std::int32_t{0x40000000}); }},
         {"a type name that runs to the end of the file",
@@ -89,12 +80,7 @@ TEST_F(DamagedLevelFileTest, AFieldThatLeadsOutOfTheFileOrRoundInACircleIsRefuse
              const std::size_t entry = reinterpret_cast<const std::uint8_t*>(&entryOf("g")) - pristine.data() + 8;
              storeBe(&bytes[entry], loadBe<std::int32_t>(&bytes[entry]) + 4);
          }},
-    };
-    for (const auto& [what, damage] : cases) {
-        Bytes bytes = pristine;
-        damage(bytes);
-        EXPECT_EQ(load(bytes), kCorrupted) << what;
-    }
+    });
 }
 
 }  // namespace

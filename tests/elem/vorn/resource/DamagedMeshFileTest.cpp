@@ -11,9 +11,6 @@
 namespace vorn::test {
 namespace {
 
-using mkdisc::Bytes;
-using platform::storeBe;
-
 /// One square in each form, over a material whose texture has a palette.
 constexpr const char* kRecords = R"(
     local file = disc.resources("f.res")
@@ -26,8 +23,6 @@ constexpr const char* kRecords = R"(
         file:mesh{name = form, material = "m", form = form, vertices = vertices, faces = {{1, 2, 3, 4}}}
     end
 )";
-
-constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrupted";
 
 /// Field offsets within a static mesh record: its material, then the geometry.
 constexpr std::size_t kIndexCount = 8, kIndices = 12, kVertexCount = 16, kVertices = 24;
@@ -61,10 +56,7 @@ TEST_F(DamagedMeshFileTest, AFieldThatLeadsOutOfTheFileIsRefused) {
     const auto inTexture = [&](std::size_t offset, std::int32_t value) {
         return [=, this](Bytes& bytes) { storeBe(&bytes[recordAt("tile") + offset], value); };
     };
-    const struct {
-        const char* what;
-        std::function<void(Bytes&)> damage;
-    } cases[] = {
+    expectEachRefused(pristine, [this](const Bytes& bytes) { return load(bytes); }, {
         {"a display list longer than the file", word("list", kIndexCount, 0x100000)},
         {"a list's position index beyond its array", inList("list", 4, 0xFFFF)},
         {"a list's colour index beyond its array", inList("packed", 8, 0x7FFF)},
@@ -78,12 +70,7 @@ TEST_F(DamagedMeshFileTest, AFieldThatLeadsOutOfTheFileIsRefused) {
         {"texels beyond the end of the file", inTexture(20, 0x7FFFFF00)},
         {"a texture taller than its texels",
          [&](Bytes& bytes) { storeBe(&bytes[recordAt("tile") + 14], std::uint16_t{0x4000}); }},
-    };
-    for (const auto& [what, damage] : cases) {
-        Bytes bytes = pristine;
-        damage(bytes);
-        EXPECT_EQ(load(bytes), kCorrupted) << what;
-    }
+    });
 }
 
 }  // namespace

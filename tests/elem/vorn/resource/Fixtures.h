@@ -16,9 +16,34 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace vorn::test {
+
+using mkdisc::Bytes;
+using platform::loadBe;
+using platform::storeBe;
+
+/// What loading a damaged "f.res" ends with.
+inline constexpr const char* kCorrupted = "Resource file \"f.res\" appears to be corrupted";
+
+/// One way of damaging a file's bytes, and what it does.
+struct Damage {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+};
+
+/// Damages a copy of `pristine` each way in turn and expects `load` to refuse every copy as corrupted.
+template <typename Load>
+void expectEachRefused(const Bytes& pristine, Load&& load, std::initializer_list<Damage> cases) {
+    for (const auto& [what, damage] : cases) {
+        Bytes bytes = pristine;
+        damage(bytes);
+        EXPECT_EQ(load(bytes), kCorrupted) << what;
+    }
+}
 
 inline void tick() {
     kesh::getSystemScheduler().runFrame();

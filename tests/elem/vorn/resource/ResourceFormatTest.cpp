@@ -19,7 +19,6 @@
 namespace vorn::test {
 namespace {
 
-using mkdisc::Bytes;
 using plim::typeCode;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
