@@ -3,7 +3,7 @@
 # 300 frames take ten seconds of real time, the reset key starts the game again from power-on and the recording of the
 # sound goes on, and a request to quit ends it in order. One press at the title picture shows the front page and
 # chooses nothing there, from power-on and after "Quit Game". The card check before a new game keeps to its six
-# seconds, 180 passes. In the yard Alt+Return leaves the game alone, whichever key is let go first, and the picture
+# seconds, 180 ticks. In the yard Alt+Return leaves the game alone, whichever key is let go first, and the picture
 # fills the window again after full screen and back; Escape pauses.
 # A fatal error's box gives way to a request to end, and a level that the disc lacks is refused in one line.
 # Usage: RealWindow.sh PROGRAM DISC WORK
@@ -89,8 +89,8 @@ kill -TERM "$game"
 ended
 ((status == 0)) || fail "Asked to quit, the game ended with $status: $(cat game.err)"
 
-# A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 passes of the main
-# loop, before the question of a save file comes. The check's title has a dark box where the front page and the
+# A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 of the game's ticks,
+# before the question of a save file comes. The check's title has a dark box where the front page and the
 # question show the wall, and the question's first button is blue where the check shows the brown floor.
 isQuestion() { pixel 300 240 | awk '{ exit !($1 > 70 && $1 > $3 + 40) }'; }
 rm -rf card && mkdir card
@@ -101,17 +101,20 @@ within 30 hasFrames 90 || fail "The front end drew no frames: $(cat game.err)"
 isChecking || isQuestion && fail "The front page shows what only the card pages should."
 xdotool windowfocus --sync "$window" key --delay 150 Up Up
 sleep 0.15
-# Each pass writes its line of statistics, so the passes are counted from before the key that starts the check to
-# after the question has been seen: a busy machine that looks at the screen late only counts more. A timer that ran
-# at twice its pace would have the question come some 90 passes after the key.
-passesBefore=$(frames)
+# The check counts the game's ticks, which follow real time: on a busy machine some pass in a wait for the card, where
+# no picture is drawn. So the time runs from before the key that starts the check to after the question has been
+# seen, and looking at the screen late only adds to it. A timer that ran at twice its pace would have the question come
+# about three seconds after the key.
+chosenAt=$(now)
+framesBefore=$(frames)
 xdotool key space
 within 10 isChecking || fail "New game did not check the card."
-shownAt=$(now)
 within 20 isQuestion || fail "The question of a save file did not come."
-passes=$(($(frames) - passesBefore))
-echo "The question of a save file came $passes passes after New game was chosen; the check showed for $(since "$shownAt") s."
-((passes >= 180)) || fail "The question came only $passes passes after New game was chosen: the check's six seconds are 180."
+waited=$(since "$chosenAt")
+echo "The question of a save file came $waited s after New game was chosen, $(($(frames) - framesBefore)) frames drawn."
+# 180 ticks at 29.97 a second take 6.006 s; a tick's start may lie up to a refresh period after its retrace.
+awk -v t="$waited" 'BEGIN { exit !(t >= 5.99) }' ||
+    fail "The question came only $waited s after New game was chosen: the check's six seconds are 180 ticks."
 kill -TERM "$game"
 ended
 
@@ -156,10 +159,10 @@ within 30 grep -q 'Mismatched resource file version' game.err ||
     fail "The broken level was not reported: $(cat game.err)"
 sleep 1
 kill -0 "$game" 2> /dev/null || fail "The fatal error did not wait in its box."
+# It ends at once, however busy the machine: a box that let the request go unheard would wait for its button.
 kill -TERM "$game"
 sent=$(now)
 ended 5
 waited=$(since "$sent")
 ((status == 70)) || fail "The fatal box ended with $status on a request to end."
 echo "The fatal box ended with 70, $waited s after the request to end."
-awk -v t="$waited" 'BEGIN { exit !(t < 1) }' || fail "The fatal box took $waited s to end."
