@@ -283,8 +283,7 @@ CardAnswer CardFolder::store(const CardFile& file) const {
     // the card holds the new save, so any failure before it leaves the old one.
     const fs::path infoAside = writeAside(infoPath, {reinterpret_cast<const std::uint8_t*>(&info), sizeof info});
     const fs::path imageAside = infoAside.empty() ? fs::path() : writeAside(imagePath, file.image);
-    const bool stored =
-        !imageAside.empty() && replaceWith(infoAside, infoPath) && replaceWith(imageAside, imagePath);
+    const bool stored = !imageAside.empty() && replaceWith(infoAside, infoPath) && replaceWith(imageAside, imagePath);
     for (const fs::path& aside : {infoAside, imageAside})
         if (!stored && !aside.empty())
             unlink(aside.c_str());

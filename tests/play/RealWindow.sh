@@ -89,8 +89,8 @@ kill -TERM "$game"
 ended
 ((status == 0)) || fail "Asked to quit, the game ended with $status: $(cat game.err)"
 
-# A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 of the game's ticks,
-# before the question of a save file comes. The check's title has a dark box where the front page and the
+# A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 of the game's
+# ticks, before the question of a save file comes. The check's title has a dark box where the front page and the
 # question show the wall, and the question's first button is blue where the check shows the brown floor.
 isQuestion() { pixel 300 240 | awk '{ exit !($1 > 70 && $1 > $3 + 40) }'; }
 rm -rf card && mkdir card

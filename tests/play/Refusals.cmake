@@ -76,7 +76,8 @@ execute_process(
     RESULT_VARIABLE status
     ERROR_VARIABLE error
     TIMEOUT 60)
-set(said "^Cannot write the picture full\\.png \\(No space left on device\\); what stands at that name is left as it was\\.\n")
+set(said "^Cannot write the picture full\\.png \\(No space left on device\\); ")
+string(APPEND said "what stands at that name is left as it was\\.\n")
 string(APPEND said ".*shot\\.drive:2: shot full\\.png: the screenshot could not be written\n$")
 if(NOT status EQUAL 3 OR NOT error MATCHES "${said}")
     message(SEND_ERROR "A screenshot at a link to /dev/full ended the game with ${status}, saying \"${error}\".")
