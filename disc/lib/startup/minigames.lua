@@ -165,10 +165,11 @@ local screen = picture(lock .. "tex/screen.tif", 256, 256, {
     { "circle", at = { 128, 128 }, radius = 26, color = { 0.55, 0.45, 0.3 } },
     { "rect", box = { 122, 128, 12, 30 }, color = { 0.2, 0.15, 0.1 } },
     { "circle", at = { 128, 126 }, radius = 9, color = { 0.2, 0.15, 0.1 } },
-    { "text", text = "Repeat the lit arrows with the stick.", size = 11, face = "sans", at = { 128, 208 }, color = INK },
-    { "text", text = "One more each time; two rows open it.", size = 11, face = "sans", at = { 128, 222 },
+    { "text", text = "Once the last lit arrow goes out,", size = 11, face = "sans", at = { 128, 204 }, color = INK },
+    { "text", text = "repeat the arrows with the stick.", size = 11, face = "sans", at = { 128, 217 }, color = INK },
+    { "text", text = "One more each time; two rows open it.", size = 11, face = "sans", at = { 128, 230 },
       color = INK },
-    { "text", text = "Z: give up", size = 11, face = "sans_bold", at = { 128, 238 }, color = INK },
+    { "text", text = "Z: give up", size = 11, face = "sans_bold", at = { 128, 243 }, color = INK },
 })
 panel(lock .. "fx_gamescreen", { sheet("screen", screen, 0, 0, 4.4, 4.4, -0.4) })
 
