@@ -186,10 +186,11 @@ end
 
 -- The bobble-head meter ------------------------------------------------------------------------------------------------
 
--- The scale runs from x = 0 to -1.5 along the bottom of the screen; the head and the zone are placed along it by
--- their effects' origins.
+-- The scale runs from x = 0 to -1.5 of the effects' origins, which place the head and the zone along it; the sheets
+-- stand SCALE_X to the left of those origins, so that the meter is centred at the bottom of the screen, clear of the
+-- prompt that a page menu such as the save question draws at its bottom right.
 local train = "menus/train_game/"
-local SCALE_Z = -1.75
+local SCALE_X, SCALE_Z = 0.75, -1.75
 local shelf = picture(train .. "tex/shelf.tif", 256, 64, {
     { "rect", box = { 2, 2, 252, 60 }, radius = 10, color = PAPER },
     { "rect", box = { 16, 30, 224, 8 }, radius = 4, color = { 0.45, 0.3, 0.12 } },
@@ -204,6 +205,6 @@ local headTexture = picture(train .. "tex/head.tif", 64, 64, {
     { "circle", at = { 25, 24 }, radius = 3, color = INK }, { "circle", at = { 39, 24 }, radius = 3, color = INK },
     { "rect", box = { 28, 48, 8, 14 }, color = { 0.5, 0.5, 0.5 } },
 })
-panel(train .. "fx_hud_shelf", { sheet("shelf", shelf, -0.75, SCALE_Z + 0.1, 2.4, 0.6, -0.3) })
-panel(train .. "fx_hud_target", { sheet("zone", zoneTexture, 0, SCALE_Z, 0.6, 0.25, 0) })
-panel(train .. "fx_hud_bobblehead", { sheet("head", headTexture, 0, SCALE_Z + 0.05, 0.45, 0.45, 0.3) })
+panel(train .. "fx_hud_shelf", { sheet("shelf", shelf, SCALE_X - 0.75, SCALE_Z + 0.1, 2.4, 0.6, -0.3) })
+panel(train .. "fx_hud_target", { sheet("zone", zoneTexture, SCALE_X, SCALE_Z, 0.6, 0.25, 0) })
+panel(train .. "fx_hud_bobblehead", { sheet("head", headTexture, SCALE_X, SCALE_Z + 0.05, 0.45, 0.45, 0.3) })
