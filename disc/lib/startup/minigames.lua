@@ -162,19 +162,22 @@ local screen = picture(lock .. "tex/screen.tif", 256, 256, {
     { "rect", box = { 2, 2, 252, 252 }, radius = 16, color = PAPER },
     { "rect", box = { 2, 2, 252, 252 }, radius = 16, outline = 4, color = { 0.45, 0.3, 0.12 } },
     { "text", text = "Pick the lock", size = 20, face = "serif_bold", at = { 128, 24 }, color = INK },
-    { "circle", at = { 128, 128 }, radius = 26, color = { 0.55, 0.45, 0.3 } },
-    { "rect", box = { 122, 128, 12, 30 }, color = { 0.2, 0.15, 0.1 } },
-    { "circle", at = { 128, 126 }, radius = 9, color = { 0.2, 0.15, 0.1 } },
-    { "text", text = "Once the last lit arrow goes out,", size = 11, face = "sans", at = { 128, 204 }, color = INK },
+    { "circle", at = { 128, 116 }, radius = 26, color = { 0.55, 0.45, 0.3 } },
+    { "rect", box = { 122, 116, 12, 30 }, color = { 0.2, 0.15, 0.1 } },
+    { "circle", at = { 128, 114 }, radius = 9, color = { 0.2, 0.15, 0.1 } },
+    { "text", text = "Once the last lit arrow goes out,", size = 11, face = "sans", at = { 128, 205 }, color = INK },
     { "text", text = "repeat the arrows with the stick.", size = 11, face = "sans", at = { 128, 217 }, color = INK },
-    { "text", text = "One more each time; two rows open it.", size = 11, face = "sans", at = { 128, 230 },
+    { "text", text = "One more each time; two rows open it.", size = 11, face = "sans", at = { 128, 229 },
       color = INK },
-    { "text", text = "Z: give up", size = 11, face = "sans_bold", at = { 128, 243 }, color = INK },
+    { "text", text = "Z: give up", size = 11, face = "sans_bold", at = { 128, 241 }, color = INK },
 })
 panel(lock .. "fx_gamescreen", { sheet("screen", screen, 0, 0, 4.4, 4.4, -0.4) })
 
--- Each key sits on its side of the lock; input 6 lights it.
-local KEYS = { { "up", 0, 0.95 }, { "right", -0.95, 0 }, { "down", 0, -0.95 }, { "left", 0.95, 0 } }
+-- Each key sits on its side of the lock, which stands a little above the screen's middle so that a lit key keeps off
+-- the lines below it; input 6 lights it.
+local LOCK_Z = 0.2
+local KEYS = { { "up", 0, LOCK_Z + 0.95 }, { "right", -0.95, LOCK_Z }, { "down", 0, LOCK_Z - 0.95 },
+               { "left", 0.95, LOCK_Z } }
 for i, key in ipairs(KEYS) do
     local dark = arrowPicture(lock .. "tex/" .. key[1] .. ".tif", key[1], { 0.6, 0.55, 0.5 })
     local lit = arrowPicture(lock .. "tex/" .. key[1] .. "_lit.tif", key[1], BUTTON_COLORS[i], true)
