@@ -515,7 +515,7 @@ panel("menus/world_map/fx_world_map_02", "left", {
 picture(textures .. "assembly_caption.tif", 512, 64, {
     { "text", text = "Stick: turn the card's face to the front. A: fit it.", size = 16, face = "serif_bold",
       at = { 256, 16 }, color = LIGHT },
-    { "text", text = "Let it turn back first. All parts on: A once more.", size = 16, face = "serif_bold",
+    { "text", text = "After a fit, let it turn back. All parts on: A once more.", size = 16, face = "serif_bold",
       at = { 256, 44 }, color = LIGHT },
 })
 file:graph{ name = "menus/invention_minigame/common/fx_invention_minigame",
