@@ -9,8 +9,8 @@
 
 #include "screenshot/Picture.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
