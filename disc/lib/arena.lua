@@ -12,11 +12,12 @@
 -- The way out, a door in the middle of the wall with a long mat before it the whole width of the room, comes into the
 -- picture as she walks towards the camera; the step that leads out lies on the mat from wall to wall, so that she
 -- crosses it wherever she walks back from, before she comes under the camera, where it would have to look straight
--- down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and the
--- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture. Near the door it
--- stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round it and down
--- a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the camera's foot,
--- onto which a walk back towards the camera leads from anywhere in the room.
+-- down. It leads out only under her own steps, the stick held back towards the camera: a blow that throws her onto it
+-- leaves her in the fight. With `rail`, how far from the south wall it may go, the rail runs along the room's middle
+-- instead and the camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture. Near
+-- the door it stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round
+-- it and down a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the
+-- camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
 -- has been won. A boss's arena has a `place`, which names the games saved there, and its `start` or the boss's defeat
 -- runs "boss_beaten" when the battle is won. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
@@ -34,6 +35,8 @@ local RAIL_HEIGHT = 2
 -- How wide the way out of a room with a riding camera is, in metres: narrow enough that a child in a corner by the
 -- south wall stands clear of its step.
 local RAIL_EXIT_WIDTH = 4.8
+-- The main stick's forward value below which it counts as held back towards the camera: half way back or more.
+local STICK_BACK = -0.5
 
 local rig = require "figures.rig"
 
@@ -141,13 +144,19 @@ function arena.level(file, spec)
           custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         exitway.step(file, spec.name .. "/solid/exit", "exit_step", way),
+        -- The step leads out only while the stick is held towards the camera, so that a child whom a blow or a barrel
+        -- throws onto it stays in the fight; a walk back towards the camera holds the stick that way.
+        {"gameState", "stick_state", shared = {"JoystickY"}},
+        {"combiner", "stick_back", combine = "<", inputCount = 2, inputs = {0, STICK_BACK}},
+        {"combiner", "walked_out", combine = "and", inputCount = 2, inputs = {0, 0}},
         -- Counts the arena's starts in "NAME_starts", for drive scripts.
         {"luaScript", "count_start", run = true, script = string.format([[
 return function(node)
     gamestate.%s_starts = gamestate.%s_starts + 1
 end
 ]], spec.name, spec.name)},
-        connections = {{"exit_step.touch", "door_yard.activate"}},
+        connections = {{"stick_state.value0", "stick_back.inputs[0]"}, {"exit_step.touch", "walked_out.inputs[0]"},
+                       {"stick_back.output", "walked_out.inputs[1]"}, {"walked_out.output", "door_yard.activate"}},
     }
     local z = RAIL_HEIGHT
     local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
