@@ -18,6 +18,11 @@
 -- the door it stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round
 -- it and down a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the
 -- camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
+-- `along`, where given, is how long the rail on the south wall is, about its middle: a shorter one keeps the camera
+-- nearer the middle of the wall, turning to look at the child where she goes aside, so that the middle of the room
+-- stays in the picture.
+-- `mission` is what the pause menu's Mission page says there: {title, text}, and for a boss's arena the text it says
+-- once the battle has been won, which has a plain word of its own when left out.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
 -- has been won. A boss's arena has a `place`, which names the games saved there, and its `start` or the boss's defeat
 -- runs "boss_beaten" when the battle is won. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
@@ -64,6 +69,10 @@ end
 function arena.boss()
     return {"boss.numDead", "boss_beaten.run"}, [[    find_node("boss").enable = 1]]
 end
+
+-- What an arena's Mission page says once its battle has been won, unless the arena says it in its own words.
+local WON_PAGE = "The battle here is won, and nobody is left to fight. Walk back towards the camera, over the mat " ..
+                 "by the door, to go out to the yard."
 
 -- How long the arena's result, or its word that it has been won, stays on the screen, in seconds.
 local RESULT_SECONDS = 4
@@ -120,6 +129,22 @@ function arena.present(name)
             {"boss.numDead", "boss_beaten.run"}}
 end
 
+-- How near the following child goes to the place where she waits out a fight, in metres.
+local ASIDE_REACH = 1
+-- How far that place lies from the walls of its corner, in metres.
+local ASIDE_FROM_WALLS = 1.5
+
+--- The place where the child who is not played waits while the battle is on: `spec.aside` ({x, y}), or else the back
+--- corner on the west, far from the camera on the south wall, so that she is never between it and the fight. Once the
+--- boss has been beaten she follows again.
+local function aside(spec, width, depth)
+    local at = spec.aside or {-width / 2 + ASIDE_FROM_WALLS, depth / 2 - ASIDE_FROM_WALLS}
+    return {{"gameState", "fight_state", shared = {spec.name .. "_beaten"}},
+            {"combiner", "fight_on", combine = "<", inputCount = 2, inputs = {0, 1}},
+            {"locator", "aside_spot", localPosition = {at[1], at[2], 0}, cells = {ROOM},
+             custom = {wendleAILookAtMeDistance = ASIDE_REACH, wendleAILookAtMeEnabled = 1}}}
+end
+
 --- Starts the arena's file, for props and effects to go in before the level.
 function arena.file(name)
     return disc.resources("levels/sample/" .. name .. "_german.res")
@@ -159,9 +184,16 @@ end
                        {"stick_back.output", "walked_out.inputs[1]"}, {"walked_out.output", "door_yard.activate"}},
     }
     local z = RAIL_HEIGHT
+    local along = spec.along or width - 1
     local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
-                 or {{-width / 2 + 0.5, south + 0.5, z}, {width / 2 - 0.5, south + 0.5, z}}
+                 or {{-along / 2, south + 0.5, z}, {along / 2, south + 0.5, z}}
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}
+    if spec.place then
+        for _, node in ipairs(aside(spec, width, depth)) do graph[#graph + 1] = node end
+        local links = graph.connections
+        links[#links + 1] = {"fight_state.value0", "fight_on.inputs[0]"}
+        links[#links + 1] = {"fight_on.output", "aside_spot.wendleAILookAtMeEnabled"}
+    end
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
     local prologue = ""
@@ -175,7 +207,8 @@ end
     end
     file:graph(require("sounds").doors(graph))
     if spec.mission then
-        mission.write(file, spec.name, spec.mission[1], spec.mission[2])
+        local won = spec.place and {state = spec.name .. "_beaten", text = spec.mission[3] or WON_PAGE}
+        mission.write(file, spec.name, spec.mission[1], spec.mission[2], won)
     end
 
     room.level(file, {name = level, graph = level .. "/graph",

@@ -1,5 +1,6 @@
 -- What the pause menu's Mission page says in a level. The page's effect loads the effect "menus/pause/mission" while
--- it shows that page, and each level's file carries its own: a sheet with the level's name and what to do there.
+-- it shows that page, and each level's file carries its own: a sheet with the level's name and what to do there, and
+-- for a level whose game can be won, a second one that the page shows in its place once it has been.
 --
 --     require "mission".write(file, "kite_shed", "The Kite Shed", "Take the three parts of the kite from ...")
 local mission = {}
@@ -34,11 +35,11 @@ local function wrap(text)
     return lines
 end
 
-function mission.write(file, level, title, text)
+-- Writes the sheet with `title` and `text` under the names `prefix`, and returns the name of its mesh.
+local function sheet(file, level, prefix, title, text)
     local lines = wrap(text)
     assert(#lines <= LINES, ("the Mission page of %s needs %d lines, and the sheet has room for %d"):format(
         level, #lines, LINES))
-    local prefix = "menus/pause/mission/" .. level
     file:texture{ name = prefix .. ".tif", width = WIDTH, height = HEIGHT, screen = true, paint = {
         { "text", text = title, size = 20, face = "serif_bold", at = { WIDTH / 2, 18 }, color = INK },
         { "rect", box = { 48, 36, WIDTH - 96, 2 }, color = INK },
@@ -52,9 +53,24 @@ function mission.write(file, level, title, text)
     file:mesh{ name = prefix .. "/mesh", material = prefix .. "/material", vertices = {
         { left, 0, bottom, uv = { 0, 0 } }, { right, 0, bottom, uv = { 1, 0 } },
         { right, 0, top, uv = { 1, 1 } }, { left, 0, top, uv = { 0, 1 } } }, faces = { { 1, 2, 3, 4 } } }
-    file:graph{ name = "menus/pause/mission",
-        { "effectControl", "control", autoUnload = true },
-        { "transform", "page", { "platform", "sheet", meshes = { { mesh = prefix .. "/mesh" } } } } }
+    return prefix .. "/mesh"
+end
+
+--- With `won`, {state = NAME, text = TEXT}, the page says TEXT in place of `text` once the game state NAME is 1.
+function mission.write(file, level, title, text, won)
+    local prefix = "menus/pause/mission/" .. level
+    local page = { "transform", "page", { "platform", "sheet", meshes = { { mesh = sheet(file, level, prefix, title,
+                                                                                        text) } } } }
+    local graph = { name = "menus/pause/mission", { "effectControl", "control", autoUnload = true }, page }
+    if won then
+        page[#page + 1] = { "platform", "won_sheet", meshes = { { mesh = sheet(file, level, prefix .. "_won", title,
+                                                                               won.text) } } }
+        graph[#graph + 1] = { "gameState", "won_state", shared = { won.state } }
+        graph[#graph + 1] = { "combiner", "not_won", combine = "not", inputCount = 1, inputs = { 0 } }
+        graph.connections = { { "won_state.value0", "won_sheet.gameVisible" },
+                              { "won_state.value0", "not_won.inputs[0]" }, { "not_won.output", "sheet.gameVisible" } }
+    end
+    file:graph(graph)
 end
 
 return mission
