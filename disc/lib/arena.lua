@@ -134,11 +134,12 @@ local ASIDE_REACH = 1
 -- How far that place lies from the walls of its corner, in metres.
 local ASIDE_FROM_WALLS = 1.5
 
---- The place where the child who is not played waits while the battle is on: `spec.aside` ({x, y}), or else the back
---- corner on the west, far from the camera on the south wall, so that she is never between it and the fight. Once the
---- boss has been beaten she follows again.
+--- The place where the child who is not played waits while the battle is on, for an arena where she would otherwise
+--- stand between the camera and the fight: `spec.aside` ({x, y}), or for `aside = true` the back corner on the west,
+--- far from the camera on the south wall. Once the boss has been beaten she follows again.
 local function aside(spec, width, depth)
-    local at = spec.aside or {-width / 2 + ASIDE_FROM_WALLS, depth / 2 - ASIDE_FROM_WALLS}
+    local corner = {-width / 2 + ASIDE_FROM_WALLS, depth / 2 - ASIDE_FROM_WALLS}
+    local at = type(spec.aside) == "table" and spec.aside or corner
     return {{"gameState", "fight_state", shared = {spec.name .. "_beaten"}},
             {"combiner", "fight_on", combine = "<", inputCount = 2, inputs = {0, 1}},
             {"locator", "aside_spot", localPosition = {at[1], at[2], 0}, cells = {ROOM},
@@ -188,7 +189,7 @@ end
     local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
                  or {{-along / 2, south + 0.5, z}, {along / 2, south + 0.5, z}}
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}
-    if spec.place then
+    if spec.place and spec.aside then
         for _, node in ipairs(aside(spec, width, depth)) do graph[#graph + 1] = node end
         local links = graph.connections
         links[#links + 1] = {"fight_state.value0", "fight_on.inputs[0]"}

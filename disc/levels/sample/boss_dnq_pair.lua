@@ -20,5 +20,5 @@ end
 local mission = {"The Henchwomen",
     "Lead with Tobrek (X) and his glove. The two henchwomen circle the middle of the room and throw; now and then " ..
     "one stops and gloats while the other covers her. Punch the one who gloats: five punches beat each."}
-arena.level(arena.file(name), {name = name, mission = mission, place = 28, connections = connections,
+arena.level(arena.file(name), {name = name, mission = mission, place = 28, connections = connections, aside = true,
                                size = {18, 18, 5}, floor = {0.5, 0.35, 0.4}, nodes = nodes})

@@ -17,7 +17,9 @@ for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minio
                       {"boss_skellan_pirate", "skellan_pirate", "skellan_pirate_minion", {0.3, 0.4, 0.5}, 12}} do
     local name, species, mission, floor, place = kind[1], kind[2], kind[3], kind[4], kind[5]
     local beatenConnection, start = arena.boss()
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name], place = place,
+    -- The child not played waits in the back corner away from the spot that he charges to.
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name],
+                                   place = place, aside = {7.5, 6.5},
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 3, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {5, 0, 0}, cells = {ROOM}},
