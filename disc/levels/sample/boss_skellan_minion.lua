@@ -6,11 +6,13 @@ local ROOM = 0
 -- What the pause menu's Mission page says in each.
 local missions = {
     boss_skellan_minion = {"Skellan's Apples",
-        "Skellan throws three apples, then stops to gloat: only then can Tobrek's glove hit him. After the first " ..
-        "blow he charges to the far corner. Follow him and strike again."},
+        "Lead with Tobrek (X). Skellan throws three apples, then gloats: only then can he be hit. Run up and " ..
+        "punch (B) from a step away, facing him. After the first blow he charges to the far corner: follow him " ..
+        "and strike again."},
     boss_skellan_pirate = {"Skellan the Pirate",
-        "Skellan slams the floor with his fists. Hit him with Tobrek's glove whenever he is not charging. After the " ..
-        "first blow he charges to the far corner. Follow him and strike again."},
+        "Lead with Tobrek (X) and his glove. Skellan slams the floor with his fists. Punch (B) him from a step " ..
+        "away, facing him, whenever he is not charging. After the first blow he charges to the far corner: follow " ..
+        "him and strike again."},
 }
 
 for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minion", {0.4, 0.45, 0.3}, 10},

@@ -8,8 +8,8 @@ local name = "boss_tkb_hallway"
 
 -- What the pause menu's Mission page says here.
 local mission = {"TKB's Hallway",
-    "TKB throws barrels down the hallway from its far end. Go up along the side, out of their way. When he " ..
-    "falls back, step up to him and hit him once with Tobrek's glove."}
+    "TKB throws barrels down the hallway from its far end. Lead with Tobrek (X) and go up along the side, out of " ..
+    "their way. When he falls back, step up to him and punch (B) once from a step away, facing him."}
 local beatenConnection, start = arena.boss()
 arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 15,
                                -- While a child is near TKB, "tkbCameraState" is 1 or 2 and a second camera rides
