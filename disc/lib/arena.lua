@@ -167,7 +167,9 @@ function arena.level(file, spec)
          -- On its rail the camera looks at the child by itself: following her too would aim at the point that is the
          -- camera's offset from her.
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
-          custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
+          custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0,
+                    -- Where a level has rails of its own for other cameras, this one keeps to the arena's.
+                    wendleCamLockToOnePath = 1}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         exitway.step(file, spec.name .. "/solid/exit", "exit_step", way),
         -- The step leads out only while the stick is held towards the camera, so that a child whom a blow or a barrel
