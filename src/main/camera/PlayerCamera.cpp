@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -44,6 +45,8 @@ constexpr int kClearingSteps = 12;
 /// steeper than the last: a camera that looked straight down on her would show only her shadow.
 constexpr float kRoomSearchStep = 2 * kDegrees;
 constexpr float kSteepestRise = 45 * kDegrees;
+/// The least share of a line's length across the ground that can take the eye out of the child's column.
+constexpr float kSteepestLine = 0.05f;
 
 /// The camera's tunables, made with their defaults on first use and never destroyed.
 struct Tuning {
@@ -78,6 +81,8 @@ struct Tuning {
     Var lockOnTolerance{"* camera/lock on tolerance(deg)", 10};
     Var instamove{"* camera/instamove", 1};
     Var minDistTilMove{"* camera/min dist til move", 1};
+    /// The characters' own: nearer than this to a character's drawn extents, the eye sees it fade away.
+    Var critterNearClip{"* critter/near clip distance", 0.15f};
 };
 
 Tuning& tuning() {
@@ -505,10 +510,10 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         }
     }
 
-    const float least = focusSize();
+    float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
     if (radius < least) {
         const bool room = full >= least && (lifted || hasRoom(target, desiredPosition, least));
-        if (room || turnToRoom(target, least)) {
+        if (room || turnToRoom(target, &least)) {
             radius = least;
             radialSpeed = 0;
         }
@@ -523,11 +528,33 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     placeEye(target);
 }
 
-float PlayerCamera::focusSize() const {
+float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const {
     const vorn::Thing* thing = focus.get();
-    if (!thing || thing->getBooBounds().isEmpty())
+    if (!thing)
         return 0;
-    return thing->getBooBounds().halfSize().z;
+    const Critter* critter = thing->isCritter();
+    kesh::BoundingBox column = critter ? critter->getRenderExtents() : thing->getBooBounds();
+    if (column.isEmpty())
+        return 0;
+    // Its extents reach up and down without end, so that an eye out of them never looks straight down on it.
+    column.min.z = -std::numeric_limits<float>::max();
+    column.max.z = std::numeric_limits<float>::max();
+    const float reach = (critter ? tuning().critterNearClip.get() : 0) + kSurfaceGap;
+    const auto clear = [&](float r) { return column.distanceToPoint(target + along * r) >= reach; };
+    if (clear(0))
+        return 0;
+    const float across = along.horizontal().length();
+    if (across < kSteepestLine)
+        return std::numeric_limits<float>::max();
+    // From a target within the column the eye's distance from it only grows along the line.
+    float inside = 0;
+    float outside =
+        (column.size().horizontal().length() + (column.center() - target).horizontal().length() + reach) / across;
+    for (int step = 0; step < kClearingSteps; ++step) {
+        const float r = (inside + outside) / 2;
+        (clear(r) ? outside : inside) = r;
+    }
+    return outside;
 }
 
 bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const {
@@ -556,9 +583,8 @@ bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired
     return true;
 }
 
-bool PlayerCamera::turnToRoom(const kesh::Vec3f& target, float least) {
+bool PlayerCamera::turnToRoom(const kesh::Vec3f& target, float* least) {
     const kesh::Vec3f offset = desiredPosition - target;
-    const float distance = std::max(offset.length(), least);
     const float bearing = vorn::coords::heading(-offset);
     const float elevation = std::atan2(offset.z, offset.horizontal().length());
     // The ways round her and up from the present line, each with the angle that it turns the line through.
@@ -584,13 +610,15 @@ bool PlayerCamera::turnToRoom(const kesh::Vec3f& target, float least) {
     std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.angle < b.angle; });
 
     for (const Way& way : ways) {
-        const kesh::Vec3f desired =
-            target + vorn::coords::orient(way.heading, 0, 0)
-                         .transform({0, -distance * std::cos(way.elevation), distance * std::sin(way.elevation)});
-        if (!hasRoom(target, desired, least))
+        const kesh::Vec3f along =
+            vorn::coords::orient(way.heading, 0, 0).transform({0, -std::cos(way.elevation), std::sin(way.elevation)});
+        const float nearest = leastRadius(target, along);
+        const kesh::Vec3f desired = target + along * std::max(offset.length(), nearest);
+        if (!hasRoom(target, desired, nearest))
             continue;
         desiredPosition = desired;
         velocity = kesh::Vec3f::zero;
+        *least = nearest;
         // A swing into the wall would be turned back here every frame and never end.
         const float turn = way.heading - bearing;
         if (mode == Mode::Reset && turn * kesh::wrapAngle(resetHeading - bearing) < 0) {

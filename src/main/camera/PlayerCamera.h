@@ -93,13 +93,16 @@ private:
     /// in front of that surface; always where the line does not run towards it.
     bool standsInFront(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
                        const kesh::Vec3f& normal, float r) const;
-    /// Half the height of the followed thing's bounds: where there is room, the eye is never nearer to it than that.
-    float focusSize() const;
+    /// How far along the line from the target the eye must stand to be out of the followed thing's column (its extents
+    /// reaching up and down without end): for a character, far enough from it that it does not fade from the picture;
+    /// for anything else, out of its bounds. Where there is room, the eye is never nearer.
+    float leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const;
     /// Whether the line of sight to `desired` leaves room for the eye `least` from the target.
     bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const;
     /// Where the eye has no such room on its line: turns the desired position about the target, or raises it, by the
     /// smallest angle to a line that has, and ends a reset that was swinging into the wall; false when none has.
-    bool turnToRoom(const kesh::Vec3f& target, float least);
+    /// `least` becomes the new line's nearest radius.
+    bool turnToRoom(const kesh::Vec3f& target, float* least);
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.

@@ -368,11 +368,12 @@ protected:
     }
     ~PlayerCameraBackedToAWallTest() override { getGameController() = {}; }
 
-    /// Steps the camera, which must keep the eye her size, 0.75, from her and out of the wall.
+    /// Steps the camera, which must keep the eye out of the wall and far enough from her that she does not fade
+    /// from the picture: 0.15 from her drawn extents, which reach half a unit round her.
     void step() {
         camera.update(kSecondsPerTick);
         const kesh::Vec3f eye = camera.getEyePos();
-        ASSERT_GE((eye - child->getPosition()).length(), 0.75f - 1e-3f) << "the eye is pressed against her";
+        ASSERT_GE(child->getRenderExtents().distanceToPoint(eye), 0.15f) << "the eye is pressed against her";
         ASSERT_GT(eye.x, 1.76f) << "the eye is in the wall";
     }
 
