@@ -85,9 +85,25 @@ private:
     /// After a long occlusion, starts a swing towards the child's heading unless the camera already looks that way;
     /// true when it did.
     bool swingBehindAfterOcclusion();
-    /// The radius, no longer than the present one, at which the eye on the line to the desired position, and its near
-    /// plane, stand in front of the surface through `point` that faces the target along `normal`.
-    float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal) const;
+    /// The radius, no longer than `from`, at which the eye on the line to the desired position, and its near plane,
+    /// stand in front of the surface through `point` that faces the target along `normal`.
+    float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal,
+                          float from) const;
+    /// Whether the eye `r` from the target on the line to `desired`, looking at the target, stands with its near plane
+    /// in front of that surface; always where the line does not run towards it.
+    bool standsInFront(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
+                       const kesh::Vec3f& normal, float r) const;
+    /// How far along the line from the target the eye must stand for the followed thing's size: out of its column (a
+    /// character's drawn extents, reaching up and down without end, by the distance within which it fades from the
+    /// picture; anything else's bounds), and as far across the ground as the picture takes to hold its height. Where
+    /// there is room, the eye is never nearer.
+    float leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const;
+    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target.
+    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const;
+    /// Where the eye has no such room on its line: turns the desired position about the target, or raises it, by the
+    /// smallest angle to a line that has, and ends a reset that was swinging into the wall; false when none has.
+    /// `least` becomes the new line's nearest radius.
+    bool turnToRoom(const kesh::Vec3f& target, float* least);
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
@@ -114,7 +130,8 @@ private:
     kesh::WeakPtr<vorn::Thing> lockOnTarget;
     vorn::LocatorNode* lockOnNode = nullptr;
     bool explicitLockOn = false;
-    int pressedFrames = 0;  ///< frames in a row that a wall no lift sees over has held the eye close to the child
+    /// Frames in a row that a wall no lift sees over has held the eye nearer to the child than her size.
+    int pressedFrames = 0;
 };
 
 /// The acceleration that brings `position`, moving at `velocity`, to rest at `target`: full speed further than
