@@ -455,7 +455,7 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     -- the gate where it comes back from the arenas.
     { "playerLocation", "startspot", localPosition = { 0, 2, 0 }, cells = { COURTYARD } },
     { "playerLocation", "gate", localPosition = { 0, -2, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "hall_spot", localPosition = { 0, 15, 0 }, cells = { HALL } },
+    { "playerLocation", "hallspot", localPosition = { 0, 15, 0 }, cells = { HALL } },
     -- In the shed facing the courtyard, the shed's doors behind.
     { "transform", "shedspot_place", translate = { 16.5, -0.5, 0 }, rotate = { 0, 0, 1.5707963 },
       { "playerLocation", "shedspot", cells = { SHED } } },
