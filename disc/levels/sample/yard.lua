@@ -456,9 +456,11 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "playerLocation", "startspot", localPosition = { 0, 2, 0 }, cells = { COURTYARD } },
     { "playerLocation", "gate", localPosition = { 0, -2, 0 }, cells = { COURTYARD } },
     { "playerLocation", "hallspot", localPosition = { 0, 15, 0 }, cells = { HALL } },
-    -- In the shed facing the courtyard, the shed's doors behind.
-    { "transform", "shedspot_place", translate = { 16.5, -0.5, 0 }, rotate = { 0, 0, 1.5707963 },
-      { "playerLocation", "shedspot", cells = { SHED } } },
+    -- Back from the kite shed, in the courtyard before the shed's doorway, facing it, with the courtyard behind the
+    -- camera: a child walked back towards the camera from here crosses the courtyard, where the shed would have pressed
+    -- the camera against its back wall within a second.
+    { "transform", "shedspot_place", translate = { 8, -0.5, 0 }, rotate = { 0, 0, -1.5707963 },
+      { "playerLocation", "shedspot", cells = { COURTYARD } } },
     -- Back from Pim's path, in the hall facing the courtyard, the hall's doors behind.
     { "transform", "pathspot_place", translate = { 0, 12, 0 }, rotate = { 0, 0, 3.1415927 },
       { "playerLocation", "pathspot", cells = { HALL } } },
