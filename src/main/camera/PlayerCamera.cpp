@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace game {
 
@@ -31,8 +33,6 @@ constexpr std::uint32_t kCameraSurface = 0x8011;
 constexpr float kStickRestRadius = 0.15f;
 constexpr float kLongOcclusionTicks = 10;
 constexpr float kOcclusionResetAngle = 0.08727f;
-/// A blocked view whose clear share is no more than this holds the eye pressed against the child.
-constexpr float kPressedClose = 0.5f;
 constexpr float kLookDamping = 0.015f;
 /// Where the line of sight meets a surface, the eye stays at least this far in front of it, never on it.
 constexpr float kSurfaceGap = 0.01f;
@@ -41,6 +41,12 @@ constexpr float kDefaultNearClip = 0.25f;
 constexpr float kPictureHeightPerWidth = 0.75f;
 /// Halvings of the search for the radius whose near plane clears a surface: to a four-thousandth of the radius.
 constexpr int kClearingSteps = 12;
+/// Where the eye has no room on its line, the ways round the child and up are tried at this spacing, and up no
+/// steeper than the last: a camera that looked straight down on her would show only her shadow.
+constexpr float kRoomSearchStep = 2 * kDegrees;
+constexpr float kSteepestRise = 45 * kDegrees;
+/// The least share of a line's length across the ground that can take the eye out of the child's column.
+constexpr float kSteepestLine = 0.05f;
 
 /// The camera's tunables, made with their defaults on first use and never destroyed.
 struct Tuning {
@@ -75,6 +81,8 @@ struct Tuning {
     Var lockOnTolerance{"* camera/lock on tolerance(deg)", 10};
     Var instamove{"* camera/instamove", 1};
     Var minDistTilMove{"* camera/min dist til move", 1};
+    /// The characters' own: nearer than this to a character's drawn extents, the eye sees it fade away.
+    Var critterNearClip{"* critter/near clip distance", 0.15f};
 };
 
 Tuning& tuning() {
@@ -258,9 +266,9 @@ void PlayerCamera::update(float dt) {
     vorn::SimSignals& signals = vorn::g_sim->signals;
     signals.suppressGUI = false;
     vorn::CameraTargetInfo info;
-    if (const vorn::TeleportSignal* reset = std::exchange(signals.pendingCameraReset, nullptr)) {
+    if (std::exchange(signals.pendingCameraReset, nullptr)) {
         targetInfo(&info);
-        resetToOrient(reset->orientation);
+        resetToOrient(info.orientation);
     }
     targetInfo(&info);
     if (const vorn::TeleportSignal* place = std::exchange(signals.pendingCameraLocation, nullptr)) {
@@ -386,7 +394,7 @@ void PlayerCamera::swingTowards(float goal, float accelScale, float dt) {
     const float most = t.stickSpeed.get();
     turnRate = std::clamp(turnRate + signOf(delta) * accelScale * t.stickAccel.get() * dt, -most, most);
     float step = turnRate * kDegrees * dt;
-    if (std::fabs(step) > std::fabs(delta))
+    if (signOf(step) == signOf(delta) && std::fabs(step) > std::fabs(delta))
         step = delta;
     targetHeading = from + step;
 }
@@ -453,9 +461,9 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         return;
     }
 
+    bool lifted = false;
     if (clear < 1) {
         ++s_blockedFrames;
-        bool lifted = false;
         for (float lift : {0.5f, 1.0f, 4.0f}) {
             const kesh::Vec3f over = target + d + kesh::Vec3f{0, 0, lift};
             if (rayCast(this, target, over) < 1 || rayCast(this, target + d, over) < 1 ||
@@ -470,15 +478,8 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
             }
             break;
         }
-        // A child who backs up against a wall that no lift sees over would have the eye pressed against her, or inside
-        // her, for as long as she stands there; held so for as long as a long occlusion lasts, the camera swings round
-        // behind her as it does after one. The view stays blocked, so the eye comes out as the swing clears it.
-        pressedFrames = !lifted && clear <= kPressedClose ? pressedFrames + 1 : 0;
-        if (pressedFrames > kLongOcclusionTicks && mode == Mode::Automatic && swingBehindAfterOcclusion())
-            pressedFrames = 0;
     } else {
         s_blockedFrames = 0;
-        pressedFrames = 0;
     }
 
     const float full = (desiredPosition - target).length();
@@ -498,15 +499,135 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         }
     }
 
-    if (clear < 1 && full > 0) {
+    // Where a lift sees over what the line meets, the eye stays where the rule above puts it.
+    const bool walled = clear < 1 && !lifted && full > 0;
+    if (walled) {
         const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
-        const float clearing = radiusInFrontOf(target, target + d * clear, facing);
+        const float clearing = radiusInFrontOf(target, target + d * clear, facing, radius);
         if (clearing < radius) {
             radius = clearing;
             radialSpeed = 0;
         }
     }
+
+    float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
+    if (radius < least) {
+        const bool room = full >= least && (lifted || hasRoom(target, desiredPosition, least));
+        if (room || turnToRoom(target, &least)) {
+            radius = least;
+            radialSpeed = 0;
+        }
+    }
+
+    // A child who backs up against a wall that no lift sees over, with no room round her either, would have the eye
+    // pressed against her, or inside her, for as long as she stands there; held so for as long as a long occlusion
+    // lasts, the camera swings round behind her as it does after one.
+    pressedFrames = walled && radius < least ? pressedFrames + 1 : 0;
+    if (pressedFrames > kLongOcclusionTicks && mode == Mode::Automatic && swingBehindAfterOcclusion())
+        pressedFrames = 0;
     placeEye(target);
+}
+
+float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const {
+    const vorn::Thing* thing = focus.get();
+    if (!thing)
+        return 0;
+    const Critter* critter = thing->isCritter();
+    kesh::BoundingBox column = critter ? critter->getRenderExtents() : thing->getBooBounds();
+    if (column.isEmpty())
+        return 0;
+    // Its extents reach up and down without end, so that an eye out of them never looks straight down on it.
+    column.min.z = -std::numeric_limits<float>::max();
+    column.max.z = std::numeric_limits<float>::max();
+    const float reach = (critter ? tuning().critterNearClip.get() : 0) + kSurfaceGap;
+    const auto clear = [&](float r) { return column.distanceToPoint(target + along * r) >= reach; };
+    if (clear(0))
+        return 0;
+    const float across = along.horizontal().length();
+    if (across < kSteepestLine)
+        return std::numeric_limits<float>::max();
+    // From a target within the column the eye's distance from it only grows along the line.
+    float inside = 0;
+    float outside =
+        (column.size().horizontal().length() + (column.center() - target).horizontal().length() + reach) / across;
+    for (int step = 0; step < kClearingSteps; ++step) {
+        const float r = (inside + outside) / 2;
+        (clear(r) ? outside : inside) = r;
+    }
+    return outside;
+}
+
+bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const {
+    const kesh::Vec3f d = (desired - target) * tuning().radialTestScale.get();
+    vorn::SimCollisionResult hit;
+    if (sightHit(this, target, target + d, &hit)) {
+        const float clear = std::clamp(hit.time, 0.0f, 1.0f);
+        const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
+        if (std::max(tuning().radialMinDist.get(), clear) * (desired - target).length() < least ||
+            !standsInFront(target, desired, target + d * clear, facing, least))
+            return false;
+    }
+    // A wall beside the line may still come within the near plane's reach of an eye so near the child.
+    const kesh::Vec3f eye = target + (desired - target).normalized() * least;
+    const kesh::Vec3f look = target + lookOffset - eye;
+    if (look == kesh::Vec3f::zero)
+        return true;
+    const kesh::Quat4f q = vorn::coords::orient(look, 0);
+    const NearPlane near = nearPlane();
+    for (float across : {-near.halfWidth, near.halfWidth}) {
+        for (float up : {-near.halfHeight, near.halfHeight}) {
+            if (rayCast(this, eye, eye + q.transform({across, near.distance, up})) < 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PlayerCamera::turnToRoom(const kesh::Vec3f& target, float* least) {
+    const kesh::Vec3f offset = desiredPosition - target;
+    const float bearing = vorn::coords::heading(-offset);
+    const float elevation = std::atan2(offset.z, offset.horizontal().length());
+    // The ways round her and up from the present line, each with the angle that it turns the line through.
+    struct Way {
+        float angle;
+        float heading;
+        float elevation;
+    };
+    std::vector<Way> ways;
+    const float c = std::cos(elevation);
+    const float s = std::sin(elevation);
+    for (int step = 0; step * kRoomSearchStep <= kesh::kPi; ++step) {
+        for (float side : {1.0f, -1.0f}) {
+            const float turn = side * step * kRoomSearchStep;
+            const float angle = std::acos(std::clamp(c * c * std::cos(turn) + s * s, -1.0f, 1.0f));
+            ways.push_back({angle, bearing + turn, elevation});
+            if (step == 0)
+                break;
+        }
+    }
+    for (float rise = elevation + kRoomSearchStep; rise <= kSteepestRise; rise += kRoomSearchStep)
+        ways.push_back({rise - elevation, bearing, rise});
+    std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.angle < b.angle; });
+
+    for (const Way& way : ways) {
+        const kesh::Vec3f along =
+            vorn::coords::orient(way.heading, 0, 0).transform({0, -std::cos(way.elevation), std::sin(way.elevation)});
+        const float nearest = leastRadius(target, along);
+        const kesh::Vec3f desired = target + along * std::max(offset.length(), nearest);
+        if (!hasRoom(target, desired, nearest))
+            continue;
+        desiredPosition = desired;
+        velocity = kesh::Vec3f::zero;
+        *least = nearest;
+        // A swing into the wall would be turned back here every frame and never end.
+        const float turn = way.heading - bearing;
+        if (mode == Mode::Reset && turn * kesh::wrapAngle(resetHeading - bearing) < 0) {
+            mode = Mode::Automatic;
+            turnRate = 0;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool PlayerCamera::swingBehindAfterOcclusion() {
@@ -522,28 +643,29 @@ bool PlayerCamera::swingBehindAfterOcclusion() {
 // reach past it: an eye there would look from inside the wall, or have its near plane cut through it and draw the room
 // behind. The eye slides towards the target along the same line until it, and its near plane's corners as it looks at
 // the target, stand in front of the surface.
-float PlayerCamera::radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point,
-                                    const kesh::Vec3f& normal) const {
-    const kesh::Vec3f along = (desiredPosition - target).normalized();
-    const float approach = -kesh::dot(along, normal);
-    if (approach <= 0)
-        return radius;
-    const float targetRoom = kesh::dot(target - point, normal);
-    const NearPlane near = nearPlane();
-    const auto inFront = [&](float r) {
-        const kesh::Vec3f eye = target + along * r;
-        return targetRoom - r * approach >= std::max(kSurfaceGap, near.reachBehind(eye, target + lookOffset, normal));
-    };
-    if (inFront(radius))
-        return radius;
+float PlayerCamera::radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal,
+                                    float from) const {
+    if (standsInFront(target, desiredPosition, point, normal, from))
+        return from;
     // Nearer the target the eye looks down more steeply, and the near plane tilts towards a wall behind it.
     float inside = 0;
-    float outside = radius;
+    float outside = from;
     for (int step = 0; step < kClearingSteps; ++step) {
         const float r = (inside + outside) / 2;
-        (inFront(r) ? inside : outside) = r;
+        (standsInFront(target, desiredPosition, point, normal, r) ? inside : outside) = r;
     }
     return inside;
+}
+
+bool PlayerCamera::standsInFront(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
+                                 const kesh::Vec3f& normal, float r) const {
+    const kesh::Vec3f along = (desired - target).normalized();
+    const float approach = -kesh::dot(along, normal);
+    if (approach <= 0)
+        return true;
+    const kesh::Vec3f eye = target + along * r;
+    const float room = kesh::dot(target - point, normal) - r * approach;
+    return room >= std::max(kSurfaceGap, nearPlane().reachBehind(eye, target + lookOffset, normal));
 }
 
 PlayerCamera::NearPlane PlayerCamera::nearPlane() const {

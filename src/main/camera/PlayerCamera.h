@@ -85,9 +85,24 @@ private:
     /// After a long occlusion, starts a swing towards the child's heading unless the camera already looks that way;
     /// true when it did.
     bool swingBehindAfterOcclusion();
-    /// The radius, no longer than the present one, at which the eye on the line to the desired position, and its near
-    /// plane, stand in front of the surface through `point` that faces the target along `normal`.
-    float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal) const;
+    /// The radius, no longer than `from`, at which the eye on the line to the desired position, and its near plane,
+    /// stand in front of the surface through `point` that faces the target along `normal`.
+    float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal,
+                          float from) const;
+    /// Whether the eye `r` from the target on the line to `desired`, looking at the target, stands with its near plane
+    /// in front of that surface; always where the line does not run towards it.
+    bool standsInFront(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
+                       const kesh::Vec3f& normal, float r) const;
+    /// How far along the line from the target the eye must stand to be out of the followed thing's column (its extents
+    /// reaching up and down without end): for a character, far enough from it that it does not fade from the picture;
+    /// for anything else, out of its bounds. Where there is room, the eye is never nearer.
+    float leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const;
+    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target.
+    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const;
+    /// Where the eye has no such room on its line: turns the desired position about the target, or raises it, by the
+    /// smallest angle to a line that has, and ends a reset that was swinging into the wall; false when none has.
+    /// `least` becomes the new line's nearest radius.
+    bool turnToRoom(const kesh::Vec3f& target, float* least);
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
@@ -114,7 +129,8 @@ private:
     kesh::WeakPtr<vorn::Thing> lockOnTarget;
     vorn::LocatorNode* lockOnNode = nullptr;
     bool explicitLockOn = false;
-    int pressedFrames = 0;  ///< frames in a row that a wall no lift sees over has held the eye close to the child
+    int pressedFrames =
+        0;  ///< frames in a row that a wall no lift sees over has held the eye nearer than the child's size
 };
 
 /// The acceleration that brings `position`, moving at `velocity`, to rest at `target`: full speed further than

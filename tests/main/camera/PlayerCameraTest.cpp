@@ -7,6 +7,7 @@
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Platform.h"
 #include "main/critter/Critter.h"
+#include "main/framework/GameController.h"
 #include "support/Near.h"
 #include "support/game/CritterWorld.h"
 
@@ -31,6 +32,7 @@ disc.resources("furniture.res"):collision{name = "furniture", surfaces = {{boxes
     {{-5.5, 2.4, 0}, {-4.5, 2.75, 3}},       -- a wall behind an eye at (-5, 3)
     {{-5.5, -9.5, 0}, {-4.5, -8.5, 1.35}},   -- a desk under an eye at (-5, -9)
     {{-8.1, -9, 0}, {-8, 9, 8}},             -- a thin wall, too high to see over
+    {{3, 3, 1.2}, {9.5, 9.5, 1.3}},          -- a low roof over (6, 6), 0.2 above a target there at 1
 }}}})";
 
 /// The small level's wall stands from x = 0.25 to 1.75 and is 3 high; furniture stands about the room. The focus is a
@@ -283,30 +285,133 @@ TEST_F(PlayerCameraLockOnTest, AResetBehindTheWallSwingsRoundAndEnds) {
     EXPECT_GT(camera.getEyePos().x, 1.75f) << "the eye stays on the focus's side of the wall";
 }
 
+TEST_F(PlayerCameraLockOnTest, ASwitchOfChildrenCutsBehindTheChildAsSheFaces) {
+    // The level hands the camera its own orientation with the cut; the camera goes behind the child all the same.
+    focus.warp({-5, 0, 1}, vorn::coords::orient(kHalfPi, 0, 0), &cell);
+    vorn::TeleportSignal cut;
+    cut.orientation = vorn::coords::orient(0, 0, 0);
+    sim.signals.pendingCameraReset = &cut;
+    camera.update(kSecondsPerTick);
+    EXPECT_EQ(sim.signals.pendingCameraReset, nullptr);
+    EXPECT_THAT(camera.getEyePos(), support::isNear(kesh::Vec3f{-2.0408f, 0, 1.4932f}, 1e-3f));
+}
 
-TEST_F(PlayerCameraLockOnTest, HeldAgainstTheChildByAWallNothingSeesOverTheCameraSwingsRoundBehindHer) {
-    // The camera looks along +X from behind the focus, which stands 0.3 in front of the wall's face at 1.75 and then
-    // turns to face it, as a child does who walks back towards the camera until the wall stops her. The count of
-    // blocked frames starts from a clear view.
+TEST_F(PlayerCameraLockOnTest, AResetBegunWhileTurningAwayTurnsOnBeforeItComesBack) {
+    // A second of the stick at full turns the camera at 133 degrees a second; the reset then asks for 1.7 degrees the
+    // other way, less than the first step, which still turns away from it.
+    kesh::ControllerState& pad = getGameController();
+    pad.cStick = {1, 0};
+    for (int frame = 0; frame < 20; ++frame)
+        camera.update(kSecondsPerTick);
+    pad.cStick = {};
+    const float goal = cameraHeading() - 0.03f;
+    camera.startCameraReset(goal, false);
+    camera.update(kSecondsPerTick);
+    EXPECT_GT(kesh::wrapAngle(cameraHeading() - goal), 0.05f) << "the step was cut to the goal";
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Reset);
+    for (int frame = 0; frame < 30 && camera.getMode() == PlayerCamera::Mode::Reset; ++frame)
+        camera.update(kSecondsPerTick);
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
+    EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - goal), 0, kesh::degToRad(1));
+}
+
+TEST_F(PlayerCameraLockOnTest, ALongOcclusionThatALiftSeesOverLeavesTheEyeAtTheClearShare) {
+    // Behind the focus the line of sight meets the ridge's face 1.3 out, at 0.433 of its length, and half a unit up
+    // the way over it is clear. Blocked for more than ten frames with the camera already looking the focus's way, the
+    // view keeps that share, and the eye stands on the face as the rule has it, not a centimetre before it.
     focus.warp({5, 0, 1}, {0, 0, 0, 1}, &cell);
     camera.resetPosition();
-    focus.warp({2.05f, 0, 1}, vorn::coords::orient(-kHalfPi, 0, 0), &cell);
+    focus.warp({-5, 0, 1}, {0, 0, 0, 1}, &cell);
     camera.resetPosition();
-    focus.warp({2.05f, 0, 1}, vorn::coords::orient(kHalfPi, 0, 0), &cell);
-    int pressed = 0;
-    while (camera.getMode() == PlayerCamera::Mode::Automatic && pressed < 30) {
+    for (int frame = 0; frame < 12; ++frame)
         camera.update(kSecondsPerTick);
-        ++pressed;
-    }
-    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Reset) << "still pressed against her after " << pressed << " frames";
-    EXPECT_EQ(pressed, 10) << "the reset's frame and ten more are blocked before the swing starts";
-    for (int frame = 0; frame < 90 && camera.getMode() == PlayerCamera::Mode::Reset; ++frame)
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
+    EXPECT_NEAR(camera.getRadius(), 1.3f / 3 * kFull, 2e-3f);
+}
+
+TEST_F(PlayerCameraLockOnTest, UnderALowRoofACStickTurnIsKeptAndTheFocusTurnsAlone) {
+    // The roof 0.2 over the target holds the eye about a unit out, below half the distance, with the focus in view.
+    focus.warp({6, 6, 1}, {0, 0, 0, 1}, &cell);
+    camera.resetPosition();
+    for (int frame = 0; frame < 15; ++frame)
         camera.update(kSecondsPerTick);
+    ASSERT_GT(camera.getRadius(), 0.9f);
+    ASSERT_LT(camera.getRadius(), 0.5f * kFull);
+    kesh::ControllerState& pad = getGameController();
+    pad.cStick = {1, 0};
+    for (int frame = 0; frame < 21; ++frame)
+        camera.update(kSecondsPerTick);
+    pad.cStick = {};
+    for (int frame = 0; frame < 30 && camera.getMode() != PlayerCamera::Mode::Automatic; ++frame)
+        camera.update(kSecondsPerTick);
+    const float turned = cameraHeading();
+    ASSERT_GT(turned, kesh::degToRad(60));
+    for (int frame = 0; frame < 180; ++frame)
+        camera.update(kSecondsPerTick);
+    EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - turned), 0, kesh::degToRad(2)) << "the turn was undone";
+    focus.warp({6, 6, 1}, vorn::coords::orient(-kHalfPi, 0, 0), &cell);
     for (int frame = 0; frame < 60; ++frame)
         camera.update(kSecondsPerTick);
-    EXPECT_GT(camera.getEyePos().x, 4.5f) << "the eye looks at her from the room, towards the wall";
-    EXPECT_NEAR(kesh::wrapAngle(vorn::coords::heading(camera.getOrient()) - kHalfPi), 0, 0.05f);
+    EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - turned), 0, kesh::degToRad(2)) << "the camera swung after the focus";
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
 }
+
+/// A child, 1.5 tall, whose camera target is her middle, backed up to the small level's wall (its face at x = 1.75)
+/// `gap` from it and facing away from it, with the camera behind her on the wall's side.
+class PlayerCameraBackedToAWallTest : public PlayerCameraLockOnTest, public testing::WithParamInterface<float> {
+protected:
+    PlayerCameraBackedToAWallTest() {
+        defineSpecies("species = {child = {baseCollisionRadius = 0.3, collisionAspectRatio = 2.5}}");
+        child = &spawn("child");
+        child->warp({1.75f + GetParam(), 0, 0.75f}, vorn::coords::orient(-kHalfPi + 0.1f, 0, 0), &cell);
+        camera.setFocus(child);
+    }
+    ~PlayerCameraBackedToAWallTest() override { getGameController() = {}; }
+
+    /// Steps the camera, which must keep the eye out of the wall and far enough from her that she does not fade
+    /// from the picture: 0.15 from her drawn extents, which reach half a unit round her.
+    void step() {
+        camera.update(kSecondsPerTick);
+        const kesh::Vec3f eye = camera.getEyePos();
+        ASSERT_GE(child->getRenderExtents().distanceToPoint(eye), 0.15f) << "the eye is pressed against her";
+        ASSERT_GT(eye.x, 1.76f) << "the eye is in the wall";
+    }
+
+    Critter* child = nullptr;
+};
+
+TEST_P(PlayerCameraBackedToAWallTest, TheCameraGoesRoundHerEndsItsResetAndTurnsByTheStick) {
+    camera.resetPosition();
+    kesh::ControllerState& pad = getGameController();
+    pad.buttons[BUTTON_CAMERA_RESET] = 1;
+    step();
+    pad.buttons[BUTTON_CAMERA_RESET] = 0;
+    pad.acknowledged[BUTTON_CAMERA_RESET] = false;
+    int frames = 1;
+    for (; frames < 90 && camera.getMode() != PlayerCamera::Mode::Automatic; ++frames)
+        ASSERT_NO_FATAL_FAILURE(step());
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic) << "still in a reset after " << frames << " frames";
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_NO_FATAL_FAILURE(step());
+
+    // One way round she has the wall beside her; the other turns the camera out into the room.
+    float most = 0;
+    for (float x : {1.0f, -1.0f}) {
+        const float before = cameraHeading();
+        pad.cStick = {x, 0};
+        for (int frame = 0; frame < 30; ++frame)
+            ASSERT_NO_FATAL_FAILURE(step());
+        pad.cStick = {};
+        for (int frame = 0; frame < 30; ++frame)
+            ASSERT_NO_FATAL_FAILURE(step());
+        most = std::max(most, std::fabs(kesh::wrapAngle(cameraHeading() - before)));
+    }
+    EXPECT_GT(most, kesh::degToRad(45)) << "the stick does not turn the camera";
+    EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerCamera, PlayerCameraBackedToAWallTest, testing::Values(0.05f, 0.15f, 0.2f, 0.3f),
+                         [](const auto& info) { return "Gap" + std::to_string(static_cast<int>(info.param * 100)); });
 
 }  // namespace
 }  // namespace game
