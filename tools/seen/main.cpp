@@ -3,13 +3,16 @@
 // the most.
 //
 //   seen PICTURE.png LEAST RRGGBB [RRGGBB ...]
+//   seen PICTURE.png --box X Y WIDTH HEIGHT LEAST RRGGBB [RRGGBB ...]
 //
-// prints the count, and ends with 1 when fewer than LEAST pixels match.
+// prints the count, and ends with 1 when fewer than LEAST pixels match; with a box, only its pixels are counted.
 
 #include "screenshot/Picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -35,27 +38,37 @@ bool parse(const char* text, Rgb& colour) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: seen PICTURE.png LEAST RRGGBB [RRGGBB ...]\n");
+    int first = 2;
+    long box[4] = {0, 0, -1, -1};
+    if (argc > 2 && std::strcmp(argv[2], "--box") == 0) {
+        for (int i = 0; i < 4 && 3 + i < argc; ++i)
+            box[i] = std::atol(argv[3 + i]);
+        first = 7;
+    }
+    if (argc < first + 2 || (first == 7 && (box[0] < 0 || box[1] < 0 || box[2] <= 0 || box[3] <= 0))) {
+        std::fprintf(stderr, "usage: seen PICTURE.png [--box X Y WIDTH HEIGHT] LEAST RRGGBB [RRGGBB ...]\n");
         return 2;
     }
-    std::vector<Rgb> colours(argc - 3);
-    for (int i = 3; i < argc; ++i)
-        if (!parse(argv[i], colours[i - 3])) {
+    std::vector<Rgb> colours(argc - first - 1);
+    for (int i = first + 1; i < argc; ++i)
+        if (!parse(argv[i], colours[i - first - 1])) {
             std::fprintf(stderr, "seen: %s is not a colour RRGGBB\n", argv[i]);
             return 2;
         }
     screenshot::Picture picture;
     if (!screenshot::load("seen", argv[1], picture))
         return 2;
+    const unsigned left = static_cast<unsigned>(box[0]), top = static_cast<unsigned>(box[1]);
+    const unsigned right = box[2] < 0 ? picture.width : std::min<unsigned>(picture.width, left + box[2]);
+    const unsigned bottom = box[3] < 0 ? picture.height : std::min<unsigned>(picture.height, top + box[3]);
     long count = 0;
-    for (unsigned y = 0; y < picture.height; ++y)
-        for (unsigned x = 0; x < picture.width; ++x)
+    for (unsigned y = top; y < bottom; ++y)
+        for (unsigned x = left; x < right; ++x)
             for (const Rgb& colour : colours)
                 if (near(picture.at(x, y), colour)) {
                     ++count;
                     break;
                 }
     std::printf("%s: %ld pixels of the figure\n", argv[1], count);
-    return count < std::atol(argv[2]) ? 1 : 0;
+    return count < std::atol(argv[first]) ? 1 : 0;
 }

@@ -38,6 +38,9 @@ species = {
         -- He sees what is before him on his rounds, and gives up on a child who runs well away: left to the defaults
         -- he would see all round for ten metres and chase for ever, which the yard's arrivals cannot escape.
         detectDistance = 4.5, detectAngle = 120, quitDistance = 9,
+        -- The child the player steers passes through him: pressed against him, she could otherwise move only straight
+        -- away from him, and with a wall that way she stood there blow after blow.
+        collidePlayer = false,
     },
     -- The shooting gallery's cast: the invisible target before the camera, the stage hands and the crabs.
     gallery_target = {

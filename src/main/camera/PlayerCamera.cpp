@@ -530,17 +530,21 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
 
 float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const {
     const vorn::Thing* thing = focus.get();
-    if (!thing)
+    if (!thing || thing->getBooBounds().isEmpty())
         return 0;
     const Critter* critter = thing->isCritter();
     kesh::BoundingBox column = critter ? critter->getRenderExtents() : thing->getBooBounds();
-    if (column.isEmpty())
-        return 0;
     // Its extents reach up and down without end, so that an eye out of them never looks straight down on it.
     column.min.z = -std::numeric_limits<float>::max();
     column.max.z = std::numeric_limits<float>::max();
     const float reach = (critter ? tuning().critterNearClip.get() : 0) + kSurfaceGap;
-    const auto clear = [&](float r) { return column.distanceToPoint(target + along * r) >= reach; };
+    // As far across the ground as the picture takes to hold the whole of its height.
+    const float fit =
+        thing->getBooBounds().halfSize().z / (std::tan(kesh::degToRad(getFOV()) / 2) * kPictureHeightPerWidth);
+    const auto clear = [&](float r) {
+        const kesh::Vec3f eye = target + along * r;
+        return column.distanceToPoint(eye) >= reach && (eye - target).horizontal().length() >= fit;
+    };
     if (clear(0))
         return 0;
     const float across = along.horizontal().length();
@@ -549,7 +553,7 @@ float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& al
     // From a target within the column the eye's distance from it only grows along the line.
     float inside = 0;
     float outside =
-        (column.size().horizontal().length() + (column.center() - target).horizontal().length() + reach) / across;
+        (column.size().horizontal().length() + (column.center() - target).horizontal().length() + reach + fit) / across;
     for (int step = 0; step < kClearingSteps; ++step) {
         const float r = (inside + outside) / 2;
         (clear(r) ? outside : inside) = r;

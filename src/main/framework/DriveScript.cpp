@@ -10,6 +10,7 @@
 #include "main/critter/Critter.h"
 #include "main/devtools/CheatHandler.h"
 #include "main/devtools/DebugMenu.h"
+#include "main/framework/Globals.h"
 #include "main/frontend/FrontEnd.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/MenuLevel.h"
@@ -128,8 +129,31 @@ int critterInPicture(lua_State* state) {
     return 4;
 }
 
+/// `critter_position(id)` in the script's Lua: a character's position in the world, as x, y and z; nothing when the
+/// character is missing.
+int critterPosition(lua_State* state) {
+    const Critter* critter = critterOfId(state, 1);
+    if (!critter)
+        return 0;
+    const kesh::Vec3f& at = critter->getPos();
+    for (const float coordinate : {at.x, at.y, at.z})
+        lua_pushnumber(state, coordinate);
+    return 3;
+}
+
+/// `party_health()` in the script's Lua: the health that the children share, and its most.
+int partyHealth(lua_State* state) {
+    lua_pushnumber(state, globals.getGroupHealth());
+    lua_pushnumber(state, globals.maxGroupHealth);
+    return 2;
+}
+
 /// What the script's Lua can see beyond the game's own bindings.
 void addScriptBindings(lua_State* state) {
+    lua_pushcfunction(state, critterPosition);
+    lua_setfield(state, LUA_GLOBALSINDEX, "critter_position");
+    lua_pushcfunction(state, partyHealth);
+    lua_setfield(state, LUA_GLOBALSINDEX, "party_health");
     lua_pushcfunction(state, menuTitle);
     lua_setfield(state, LUA_GLOBALSINDEX, "menu_title");
     lua_pushcfunction(state, critterInPicture);

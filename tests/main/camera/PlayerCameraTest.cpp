@@ -368,12 +368,15 @@ protected:
     }
     ~PlayerCameraBackedToAWallTest() override { getGameController() = {}; }
 
-    /// Steps the camera, which must keep the eye out of the wall and far enough from her that she does not fade
-    /// from the picture: 0.15 from her drawn extents, which reach half a unit round her.
+    /// Steps the camera, which must keep the eye out of the wall and far enough from her that she is drawn and seen
+    /// whole: 0.15 from her drawn extents, which reach half a unit round her, and as far across the ground as the
+    /// picture, 80 degrees wide and 4:3, takes to hold her height of 1.5.
     void step() {
         camera.update(kSecondsPerTick);
         const kesh::Vec3f eye = camera.getEyePos();
-        ASSERT_GE(child->getRenderExtents().distanceToPoint(eye), 0.15f) << "the eye is pressed against her";
+        ASSERT_GE(child->getRenderExtents().distanceToPoint(eye), 0.15f) << "she fades away";
+        ASSERT_GE((eye - child->getPosition()).horizontal().length(), 0.75f / (std::tan(kesh::degToRad(40)) * 0.75f))
+            << "she does not fit in the picture";
         ASSERT_GT(eye.x, 1.76f) << "the eye is in the wall";
     }
 
