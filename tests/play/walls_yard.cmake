@@ -6,7 +6,7 @@
 # as in Walls.cmake: ahead, along, start.
 set(ways "north|0 1|-1 0|pondcheckpoint" "north_east|0.7 0.7|-0.7 0.7|onlift" "east|1 0|0 -1|nearlift"
          "south_east|0.7 -0.7|-0.7 -0.7|nearlift" "south|0 -1|1 0|onlift" "south_west|-0.7 -0.7|0.7 -0.7|nearlift"
-         "west|-1 0|0 1|shedmiddle" "hall_west|-1 0|0 -1|hallspot" "shed_east|0.7 0.7|0 1|shedmiddle"
-         "shed_north_east|0.7 0.7|-0.7 0.7|shedmiddle" "hall_east|1 0|0 1|hallspot" "gate|0 1|1 0|gate")
+         "west|-1 0|0 1|shedmiddle" "north_west|-0.7 0.7|0.7 0.7|pathspot" "shed_east|0.7 0.7|0 1|shedmiddle"
+         "shed_north_east|0.7 0.7|-0.7 0.7|shedmiddle" "hall_east|1 0|0 1|pathspot" "gate|0 1|1 0|gate")
 # None of them takes a door: not into another level, nor through the back gate, which leads into the yard again.
 set(STAY "expect helptext.levelName == \"sample/yard\" and gamestate.yard_starts == 1")

@@ -455,16 +455,15 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     -- the gate where it comes back from the arenas.
     { "playerLocation", "startspot", localPosition = { 0, 2, 0 }, cells = { COURTYARD } },
     { "playerLocation", "gate", localPosition = { 0, -2, 0 }, cells = { COURTYARD } },
-    -- At the hall's back, with the hall and the courtyard behind the camera.
-    { "playerLocation", "hallspot", localPosition = { 0, 18.5, 0 }, cells = { HALL } },
+    { "playerLocation", "hallspot", localPosition = { 0, 15, 0 }, cells = { HALL } },
     -- Back from the kite shed, in the courtyard before the shed's doorway, facing it, with the courtyard behind the
     -- camera: a child walked back towards the camera from here crosses the courtyard north of the block, where the shed
     -- would have pressed the camera against its back wall within a second.
     { "transform", "shedspot_place", translate = { 8, 0.5, 0 }, rotate = { 0, 0, -1.5707963 },
       { "playerLocation", "shedspot", cells = { COURTYARD } } },
-    -- Back from Pim's path, in the courtyard before the way into the hall, facing it, with the courtyard behind the
-    -- camera, as at the start: the hall is too short for a walk back towards the camera.
-    { "playerLocation", "pathspot", localPosition = { 0.5, 6, 0 }, cells = { COURTYARD } },
+    -- Back from Pim's path, in the hall facing the courtyard, the hall's doors behind.
+    { "transform", "pathspot_place", translate = { 0, 12, 0 }, rotate = { 0, 0, 3.1415927 },
+      { "playerLocation", "pathspot", cells = { HALL } } },
     -- The shed's middle, facing the courtyard, for scripts.
     { "transform", "shedmiddle_place", translate = { 16.5, -0.5, 0 }, rotate = { 0, 0, 1.5707963 },
       { "playerLocation", "shedmiddle", cells = { SHED } } },
