@@ -538,9 +538,9 @@ float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& al
     column.min.z = -std::numeric_limits<float>::max();
     column.max.z = std::numeric_limits<float>::max();
     const float reach = (critter ? tuning().critterNearClip.get() : 0) + kSurfaceGap;
-    // As far across the ground as the picture takes to hold the whole of its height.
-    const float fit =
-        thing->getBooBounds().halfSize().z / (std::tan(kesh::degToRad(getFOV()) / 2) * kPictureHeightPerWidth);
+    // As far across the ground as the picture takes to hold the whole of its height (a character's without stilts).
+    const float halfHeight = critter ? critter->bodyZRadius() : thing->getBooBounds().halfSize().z;
+    const float fit = halfHeight / (std::tan(kesh::degToRad(getFOV()) / 2) * kPictureHeightPerWidth);
     const auto clear = [&](float r) {
         const kesh::Vec3f eye = target + along * r;
         return column.distanceToPoint(eye) >= reach && (eye - target).horizontal().length() >= fit;
