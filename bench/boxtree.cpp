@@ -22,7 +22,7 @@ constexpr float kQueryRadius = 40;
 constexpr float kSegmentLength = 40;
 constexpr std::size_t kQueryCount = 1024;
 
-/// The first argument is the number of leaves; a second, where given, the ground's side per leaf in metres.
+/// The first argument is the number of leaves, the second the ground's side per leaf in metres (0 for the usual 20).
 struct Level {
     explicit Level(const benchmark::State& state) : leaves(state.range(0)) {
         const float groundPerLeaf = state.range(1) ? static_cast<float>(state.range(1)) : kGroundPerLeaf;
@@ -127,12 +127,17 @@ void segmentByItsBox(benchmark::State& state) {
     });
 }
 
-BENCHMARK(removeAndInsert)->Arg(1'000)->Arg(16'000);
-BENCHMARK(move)->Arg(1'000)->Arg(16'000);
-BENCHMARK(boxQuery)->Arg(1'000)->Arg(16'000);
-BENCHMARK(frustumQuery)->Arg(1'000)->Arg(16'000);
+/// Every case has both arguments: a level with a thousand leaves and one with sixteen thousand, on the usual ground.
+void atBothSizes(benchmark::internal::Benchmark* cases) {
+    cases->Args({1'000, 0})->Args({16'000, 0});
+}
+
+BENCHMARK(removeAndInsert)->Apply(atBothSizes);
+BENCHMARK(move)->Apply(atBothSizes);
+BENCHMARK(boxQuery)->Apply(atBothSizes);
+BENCHMARK(frustumQuery)->Apply(atBothSizes);
 // The same two levels, and a crowd with a figure every 3 m.
-BENCHMARK(segmentQuery)->Args({1'000, 0})->Args({16'000, 0})->Args({2'000, 3});
-BENCHMARK(segmentByItsBox)->Args({1'000, 0})->Args({16'000, 0})->Args({2'000, 3});
+BENCHMARK(segmentQuery)->Apply(atBothSizes)->Args({2'000, 3});
+BENCHMARK(segmentByItsBox)->Apply(atBothSizes)->Args({2'000, 3});
 
 }  // namespace

@@ -24,7 +24,7 @@ void animateAndSkin(benchmark::State& state) {
     support::TestDisc disc;
     disc.load(R"(local figures = require "figures"
                  local walker = figures.biped{}
-                 figures.writeAnims(file, walker:writeBody(file, "walker"), walker, "walk"))");
+                 figures.writeAnims(walker:writeBody(file, "walker"), "walker", walker, "walk"))");
     kesh::Scheduler clock;
     clock.setFrameTiming(1 / 30.0f, 30);
     std::deque<Figure> figures;

@@ -1,4 +1,4 @@
-// What a frame costs when its picture goes to a real window, as in play. It needs a display.
+// What a frame costs when its picture goes to a real window, as in play. It needs a display, and says so without one.
 #include "platform/Window.h"
 #include "elem/vorn/ui/Font.h"
 #include "elem/vorn/ui/Screen.h"
@@ -14,6 +14,10 @@ namespace ui = vorn::ui;
 
 /// A turning cube with a line of text over it. The clock is virtual, so the waits for retraces take no time.
 void frameInAWindow(benchmark::State& state) {
+    if (!platform::window::isDisplayNamed()) {
+        state.SkipWithError("No display: set DISPLAY, or run it through bench/run, which starts a virtual X server");
+        return;
+    }
     platform::window::open(platform::window::Mode::Visible);
     support::Screen screen;
     const support::LitCube cube(screen);

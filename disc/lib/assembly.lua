@@ -41,26 +41,33 @@ function assembly.write(invention, parts)
     }
     local COLORS = { { 0.95, 0.35, 0.3 }, { 0.3, 0.55, 0.9 }, { 0.3, 0.7, 0.35 }, { 0.95, 0.75, 0.2 },
                      { 0.7, 0.4, 0.85 }, { 0.9, 0.9, 0.85 } }
+    -- The top and bottom faces turn back against the box's left-right turn, so that their numbers read the right way
+    -- up whichever way the box faced when it was tipped to show them.
     local box = { "transform", "spin" }
+    local level = { "transform", "upright" }
     for face, corners in ipairs(FACES) do
         local name = material("face" .. face, {
             { "rect", box = { 0, 0, 64, 64 }, color = COLORS[face] },
             { "rect", box = { 1, 1, 62, 62 }, outline = 3, color = INK },
             { "text", text = tostring(face), size = 30, face = "sans_bold", at = { 32, 32 }, color = INK },
         })
-        box[#box + 1] = { "platform", "face" .. face, meshes = { quad(name, corners) } }
+        local holder = face >= 5 and level or box
+        holder[#holder + 1] = { "platform", "face" .. face, meshes = { quad(name, corners) } }
     end
+    box[#box + 1] = level
 
     -- The game's angles are in degrees: up-down turns about the screen's horizontal, left-right about its vertical,
     -- each so that the face the game counts as shown comes to the front: 4 at a left-right 90, 6 at an up-down 90.
     file:graph{ name = base .. "fx_" .. invention,
         { "effectControl", "control", autoUnload = true },
         { "gameState", "angles", shared = { "imgRotateLR", "imgRotateUD" } },
-        { "expression", "radians", source = "output[0] = -deg_to_rad(input[0]); output[1] = -deg_to_rad(input[1]);" },
+        { "expression", "radians", source = "output[0] = -deg_to_rad(input[0]); output[1] = -deg_to_rad(input[1]); " ..
+                                              "output[2] = deg_to_rad(input[0]);" },
         { "transform", "tilt", box },
         connections = {
             { "angles.value0", "radians.input[0]" }, { "angles.value1", "radians.input[1]" },
             { "radians.output[0]", "spin.rotateZ" }, { "radians.output[1]", "tilt.rotateX" },
+            { "radians.output[2]", "upright.rotateZ" },
         } }
 
     -- A part waits on its slot with the face it fits on, and lights up once it is fitted.

@@ -197,6 +197,14 @@ void syncFolder(const fs::path& path) {
     }
 }
 
+/// Renames the file written aside over `path`. What no rename can replace there, such as a folder, is named in a line.
+bool replaceWith(const fs::path& aside, const fs::path& path) {
+    if (host::rename(aside, path) == 0)
+        return true;
+    reportIfNotAFile(path, "the save cannot be written while it stands there");
+    return false;
+}
+
 std::uintmax_t toWholeBlocks(std::uintmax_t size) {
     return (size + kCardBlockSize - 1) / kCardBlockSize * kCardBlockSize;
 }
@@ -275,8 +283,7 @@ CardAnswer CardFolder::store(const CardFile& file) const {
     // the card holds the new save, so any failure before it leaves the old one.
     const fs::path infoAside = writeAside(infoPath, {reinterpret_cast<const std::uint8_t*>(&info), sizeof info});
     const fs::path imageAside = infoAside.empty() ? fs::path() : writeAside(imagePath, file.image);
-    const bool stored =
-        !imageAside.empty() && host::rename(infoAside, infoPath) == 0 && host::rename(imageAside, imagePath) == 0;
+    const bool stored = !imageAside.empty() && replaceWith(infoAside, infoPath) && replaceWith(imageAside, imagePath);
     for (const fs::path& aside : {infoAside, imageAside})
         if (!stored && !aside.empty())
             unlink(aside.c_str());

@@ -28,7 +28,8 @@ struct Image {
     const Rgba8& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-/// Returns false, after a line on standard error, when the file cannot be written.
+/// Returns false, after a line on standard error, when the file cannot be written (`writeWholeFile`): what stood at the
+/// name stays as it was.
 bool writePng(const std::string& path, const Image& image);
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // it never holds the game up.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -18,5 +20,11 @@ struct OutputFile {
 /// when missing). A pipe that no program reads is refused at once; one that is read takes the bytes, and once its
 /// reader has gone the writes fail, as they do on a full disc, rather than ending the program.
 OutputFile openOutputFile(const std::string& path, bool update = false);
+
+/// Makes `path` hold `bytes`: "" when it does, else why not, for a line on standard error. Nothing that stands at the
+/// name is ever removed. A regular file there, or none, is replaced whole (the bytes are written beside it under a name
+/// of their own, which is renamed over it), so that a write that fails leaves it as it was; anything else (a link, a
+/// device, a pipe that a program reads) takes the bytes as `openOutputFile` opens it.
+std::string writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

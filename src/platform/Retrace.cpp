@@ -81,6 +81,10 @@ bool isMainLoopPassDue() {
     return getRetraceCount() >= s_nextPassRetrace;
 }
 
+void passDueTickInWait() {
+    s_nextPassRetrace = getRetraceCount() + kRetracesPerPass;
+}
+
 RetraceListener::RetraceListener(std::function<void()> onRetrace) : onRetrace(std::move(onRetrace)) {
     listeners().push_back(this);
 }

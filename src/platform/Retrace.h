@@ -34,6 +34,9 @@ void endPassAtNextRetrace();
 /// Whether the two retraces of the current pass of the main loop have gone by, so that the next pass is due; always
 /// true before the first pass.
 bool isMainLoopPassDue();
+/// For a wait inside a pass that has outlasted it and gives the services the frame of the tick that came due: the next
+/// is due two retraces on, as if a pass had ended now, so that such a wait runs them at a tick's pace.
+void passDueTickInWait();
 
 /// While it lives, its function is called after each wait for a retrace, with interrupts enabled. This is the place for
 /// host work that must go on during blocking waits too, such as reading the window's events.

@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -119,30 +121,55 @@ TEST_F(CardFolderTest, ASaveRemovesWhatEndedCopiesLeftAsideAndLeavesTheFilesOfCo
     EXPECT_EQ(folder.list()->size(), 1u);
 }
 
-/// Runs `work` in a process of its own with a fresh folder at `at` that holds `bytes`, and returns its exit status;
-/// 77 when the folder cannot be made.
-int withSmallFolder(const fs::path& at, const char* bytes, const std::function<int()>& work) {
+/// What `withSmallFolder` ran: the exit status of its work, or why the folder could not be made.
+struct SmallFolderRun {
+    int status = 0;
+    std::string unavailable;  ///< empty when the work ran
+};
+
+/// Runs `work` in a process of its own with a fresh folder at `at` that holds `bytes`. Mounting that folder takes a
+/// mount namespace, which not every host grants.
+SmallFolderRun withSmallFolder(const fs::path& at, const char* bytes, const std::function<int()>& work) {
+    int reason[2];
+    if (pipe(reason) != 0)
+        return {.unavailable = std::string("no pipe to the child: ") + std::strerror(errno)};
     const pid_t child = fork();
     if (child == 0) {
+        close(reason[0]);
+        const auto giveUp = [&](const std::string& what) {
+            const std::string line = what + " (" + std::strerror(errno) + ")";
+            [[maybe_unused]] const ssize_t written = write(reason[1], line.data(), line.size());
+            _exit(77);
+        };
         const uid_t user = getuid();
         const gid_t group = getgid();
         // Without the right to mount, a namespace of one's own gives it, where the host allows that.
         if (unshare(CLONE_NEWNS) != 0) {
+            const std::string refused = std::strerror(errno);
             if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                _exit(77);
+                giveUp("no mount namespace may be made (" + refused + "), nor a user namespace with one");
             std::ofstream("/proc/self/setgroups") << "deny";
             std::ofstream("/proc/self/uid_map") << "0 " << user << " 1";
             std::ofstream("/proc/self/gid_map") << "0 " << group << " 1";
         }
         // Private, so that the folder is not seen outside this process.
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + bytes).c_str()) != 0)
-            _exit(77);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            giveUp("the mounts cannot be made private to the test");
+        if (mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + bytes).c_str()) != 0)
+            giveUp("a memory file system cannot be mounted at " + at.native());
+        close(reason[1]);
         _exit(work());
     }
+    close(reason[1]);
+    SmallFolderRun run;
+    char text[256];
+    for (ssize_t got; (got = read(reason[0], text, sizeof text)) > 0;)
+        run.unavailable.append(text, static_cast<std::size_t>(got));
+    close(reason[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
 }
 
 TEST_F(CardFolderTest, ASaveAfterACopyWasKilledMidSaveLandsOnACardWithRoomForLittleMore) {
@@ -154,7 +181,7 @@ TEST_F(CardFolderTest, ASaveAfterACopyWasKilledMidSaveLandsOnACardWithRoomForLit
     const std::string ended = std::to_string(endedCopy());
     // Room for the save, the files that the killed copy wrote aside and one more display record, but not for another
     // image beside them.
-    const int status = withSmallFolder(small, "300k", [&] {
+    const SmallFolderRun run = withSmallFolder(small, "300k", [&] {
         const CardFolder card(small / "card");
         if (card.store(file) != CardAnswer::Ready)
             return 1;
@@ -167,8 +194,9 @@ TEST_F(CardFolderTest, ASaveAfterACopyWasKilledMidSaveLandsOnACardWithRoomForLit
         CardFile loaded{.name = "save"};
         return card.load(loaded) == CardAnswer::Ready && loaded.image == file.image ? 0 : 5;
     });
-    ASSERT_NE(status, 77) << "the test could not mount its small folder in a namespace of its own";
-    EXPECT_EQ(status, 0) << "1: the first save failed; 2 to 4: a save after the kill failed; 5: it was not loaded";
+    if (!run.unavailable.empty())
+        GTEST_SKIP() << "this host cannot give the test a small folder of its own: " << run.unavailable;
+    EXPECT_EQ(run.status, 0) << "1: the first save failed; 2 to 4: a save after the kill failed; 5: it was not loaded";
 }
 
 TEST_F(CardFolderTest, AFolderOfNoNameHoldsNothingAndMakesNothing) {
@@ -244,6 +272,20 @@ TEST_F(CardFolderTest, WhatIsNotAFileAtACardNameCountsAsMissingAndBlocksNothing)
             EXPECT_EQ(fs::file_size(outside), std::uintmax_t{kCardBlockSize});
         }
     }
+}
+
+TEST_F(CardFolderTest, AFolderAtTheDisplayRecordsNameOfAnEmptyCardFailsTheSaveWithALineThatNamesIt) {
+    fs::create_directories(path / "save.info");
+    testing::internal::CaptureStderr();
+    CardFile loaded{.name = "save"};
+    EXPECT_EQ(folder.load(loaded), CardAnswer::NoFile);
+    EXPECT_EQ(folder.store(saveOf('n', 128)), CardAnswer::IoError);
+    EXPECT_EQ(folder.store(saveOf('n', 128)), CardAnswer::IoError);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Warning: " + (path / "save.info").native() +
+                        " is a folder, not a file: the save cannot be written while it stands there.\n");
+    EXPECT_TRUE(fs::is_directory(path / "save.info"));
+    EXPECT_THAT(namesIn(path), testing::UnorderedElementsAre("save.info", "card.lock"));
 }
 
 TEST_F(CardFolderTest, EachHostFailureOnTheWayLeavesTheOldSaveOrCommitsTheNewOne) {

@@ -22,8 +22,11 @@ protected:
         platform::window::close();
     }
 
+    // The game draws each target in a pass of its own on such a driver; the render targets' tests cover that.
     void SetUp() override {
-        ASSERT_TRUE(layersInOnePass()) << "the driver draws no stacks of layers in one pass";
+        if (!layersInOnePass())
+            GTEST_SKIP() << "the driver draws no stacks of layers in one pass (it needs OpenGL 4.3 and "
+                            "GL_ARB_shader_viewport_layer_array), so the game does without them here";
     }
 };
 

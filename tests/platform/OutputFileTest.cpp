@@ -2,16 +2,21 @@
 
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -31,6 +36,21 @@ protected:
         const ssize_t got = ::read(reader, text.data(), text.size());
         text.resize(got > 0 ? got : 0);
         return text;
+    }
+
+    static std::string contentsOf(const fs::path& path) {
+        std::ostringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    }
+
+    /// The names in the folder, so that nothing written aside is left behind.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(root))
+            found.push_back(entry.path().filename());
+        std::ranges::sort(found);
+        return found;
     }
 
     const support::TempFolder temp{"ostravel-output"};
@@ -83,6 +103,68 @@ TEST_F(OutputFileTest, ARegularFileIsEmptiedOrWithUpdateKeptAsItStands) {
     ASSERT_NE(made.stream, nullptr);
     std::fclose(made.stream);
     EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+/// While it lives, a write that would make a file longer than `bytes` fails, as on a full disc.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before);
+        const rlimit limit{bytes, before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before{};
+    // The write fails with EFBIG rather than ending the test.
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+const std::vector<std::uint8_t> kNewBytes(1000, 'n');
+
+TEST_F(OutputFileTest, AWholeFileReplacesAFileOrGoesThroughALinkToTheFileItNames) {
+    const fs::path path = root / "shot.png", target = root / "target.png", link = root / "link.png";
+    std::ofstream(path) << "before";
+    std::ofstream(target) << "before";
+    fs::create_symlink(target, link);
+    EXPECT_EQ(writeWholeFile(path, kNewBytes), "");
+    EXPECT_EQ(writeWholeFile(link, kNewBytes), "");
+    EXPECT_EQ(writeWholeFile(root / "new.png", kNewBytes), "");
+    for (const fs::path& written : {path, target, root / "new.png"})
+        EXPECT_EQ(contentsOf(written), std::string(1000, 'n')) << written;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_THAT(names(), testing::ElementsAre("link.png", "new.png", "shot.png", "target.png"));
+}
+
+TEST_F(OutputFileTest, AWholeFileThatCannotBeWrittenLeavesWhatStoodAtItsName) {
+    const fs::path path = root / "shot.png";
+    std::ofstream(path) << "before";
+    {
+        const FileSizeLimit full(100);
+        EXPECT_EQ(writeWholeFile(path, kNewBytes), "File too large");
+    }
+    EXPECT_EQ(contentsOf(path), "before");
+    EXPECT_EQ(writeWholeFile(root, kNewBytes), "Is a directory");
+    EXPECT_TRUE(fs::is_directory(root));
+    EXPECT_EQ(writeWholeFile(root / "missing" / "shot.png", kNewBytes), "No such file or directory");
+    EXPECT_THAT(names(), testing::ElementsAre("shot.png")) << "nothing written aside is left";
+}
+
+TEST_F(OutputFileTest, AWholeFileAtALinkToAFullDeviceFailsAndLeavesTheLink) {
+    if (!fs::is_character_file("/dev/full"))
+        GTEST_SKIP() << "this machine has no /dev/full";
+    const fs::path link = root / "shot.png";
+    fs::create_symlink("/dev/full", link);
+    EXPECT_EQ(writeWholeFile(link, kNewBytes), "No space left on device");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "/dev/full");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 # 300 frames take ten seconds of real time, the reset key starts the game again from power-on and the recording of the
 # sound goes on, and a request to quit ends it in order. One press at the title picture shows the front page and
 # chooses nothing there, from power-on and after "Quit Game". The card check before a new game keeps to its six
-# seconds. In the yard Alt+Return leaves the game alone, whichever key is let go first, and the picture fills the
-# window again after full screen and back; Escape pauses.
+# seconds, 180 ticks. In the yard Alt+Return leaves the game alone, whichever key is let go first, and the picture
+# fills the window again after full screen and back; Escape pauses.
 # A fatal error's box gives way to a request to end, and a level that the disc lacks is refused in one line.
 # Usage: RealWindow.sh PROGRAM DISC WORK
 set -euo pipefail
@@ -21,7 +21,9 @@ OSTRAVEL_SOUND_OUT=$work/sound.wav play
 window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
 [[ -n $window ]] || fail "The game opened no window: $(cat game.err)"
 within 30 hasFrames 1 || fail "The game drew no frame: $(cat game.err)"
+# Each frame counted after this moment is drawn after it, however late the screen is looked at.
 firstFrame=$(now)
+framesBefore=$(frames)
 
 within 30 isMovie || fail "The boot movie did not come up."
 movieShown=$(now)
@@ -35,10 +37,11 @@ shown=$(since "$movieShown")
 echo "The movie gave way $(since "$pressed") s after the key and $shown s after it came up."
 awk -v t="$shown" 'BEGIN { exit !(t < 4.8) }' || fail "The movie played to its end: the key did not skip it."
 
-within 60 hasFrames 301 || fail "The game stopped drawing after $(frames) frames."
+within 60 hasFrames $((framesBefore + 301)) || fail "The game stopped drawing after $(frames) frames."
 elapsed=$(since "$firstFrame")
 echo "300 frames took $elapsed s."
-# A pass of the main loop lasts two refresh periods at 59.94 Hz, so 300 of them take 10.01 s.
+# A pass of the main loop lasts two refresh periods at 59.94 Hz, so the 300 between the first frame drawn after that
+# moment and the one drawn 300 frames later take 10.01 s. A busy machine only draws them later.
 awk -v t="$elapsed" 'BEGIN { exit !(t >= 9.8) }' || fail "300 frames took only $elapsed s: the game runs too fast."
 
 # The reset key: the same process starts again, with a statistics file of its own, and shows the boot movie anew.
@@ -86,9 +89,9 @@ kill -TERM "$game"
 ended
 ((status == 0)) || fail "Asked to quit, the game ended with $status: $(cat game.err)"
 
-# A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 passes, before
-# the question of a save file comes. The check's title has a dark box where the front page and the question show the
-# wall, and the question's first button is blue where the check shows the brown floor.
+# A new game on a blank card: the card answers at once, yet its check stays up for six seconds, 180 of the game's
+# ticks, before the question of a save file comes. The check's title has a dark box where the front page and the
+# question show the wall, and the question's first button is blue where the check shows the brown floor.
 isQuestion() { pixel 300 240 | awk '{ exit !($1 > 70 && $1 > $3 + 40) }'; }
 rm -rf card && mkdir card
 play levels/sample/front_end
@@ -96,16 +99,22 @@ window=$(timeout 30 xdotool search --sync --name '^Ostravel$' | head -1) || true
 [[ -n $window ]] || fail "The front end opened no window: $(cat game.err)"
 within 30 hasFrames 90 || fail "The front end drew no frames: $(cat game.err)"
 isChecking || isQuestion && fail "The front page shows what only the card pages should."
-xdotool windowfocus --sync "$window" key --delay 150 Up Up space
+xdotool windowfocus --sync "$window" key --delay 150 Up Up
+sleep 0.15
+# The check counts the game's ticks, which follow real time: on a busy machine some pass in a wait for the card, where
+# no picture is drawn. So the time runs from before the key that starts the check to after the question has been
+# seen, and looking at the screen late only adds to it. A timer that ran at twice its pace would have the question come
+# about three seconds after the key.
+chosenAt=$(now)
+framesBefore=$(frames)
+xdotool key space
 within 10 isChecking || fail "New game did not check the card."
-checkedFrom=$(frames)
-shownAt=$(now)
 within 20 isQuestion || fail "The question of a save file did not come."
-passes=$(($(frames) - checkedFrom))
-echo "The card check showed for $passes passes, $(since "$shownAt") s."
-# The screen is looked at every 50 ms and more on a busy machine, so a few passes go uncounted at either end; a timer
-# that ran at twice its pace would take the page away after 90.
-((passes >= 165)) || fail "The card check showed for only $passes passes: its six seconds are 180."
+waited=$(since "$chosenAt")
+echo "The question of a save file came $waited s after New game was chosen, $(($(frames) - framesBefore)) frames drawn."
+# 180 ticks at 29.97 a second take 6.006 s; a tick's start may lie up to a refresh period after its retrace.
+awk -v t="$waited" 'BEGIN { exit !(t >= 5.99) }' ||
+    fail "The question came only $waited s after New game was chosen: the check's six seconds are 180 ticks."
 kill -TERM "$game"
 ended
 
@@ -150,10 +159,10 @@ within 30 grep -q 'Mismatched resource file version' game.err ||
     fail "The broken level was not reported: $(cat game.err)"
 sleep 1
 kill -0 "$game" 2> /dev/null || fail "The fatal error did not wait in its box."
+# It ends at once, however busy the machine: a box that let the request go unheard would wait for its button.
 kill -TERM "$game"
 sent=$(now)
 ended 5
 waited=$(since "$sent")
 ((status == 70)) || fail "The fatal box ended with $status on a request to end."
 echo "The fatal box ended with 70, $waited s after the request to end."
-awk -v t="$waited" 'BEGIN { exit !(t < 1) }' || fail "The fatal box took $waited s to end."

@@ -1,5 +1,6 @@
 # Runs the game where it cannot start, and fails unless each time it ends at once with the status given and one line
-# on standard error that says what it looked for. A line of "-" stands for a run that must say nothing at all.
+# on standard error that says what it looked for. A line of "-" stands for a run that must say nothing at all. Then a
+# screenshot that cannot be written, at a link to a full device: the run fails on that line and the link stays.
 #   cmake -DPROGRAM=... -DDISC=... -DWORK=... -P Refusals.cmake
 
 cmake_minimum_required(VERSION 3.20)
@@ -65,3 +66,27 @@ foreach(case IN LISTS cases)
         message(SEND_ERROR "With ${name} the game said \"${error}\", not one line that matches \"${expected_line}\".")
     endif()
 endforeach()
+
+file(CREATE_LINK /dev/full ${WORK}/full.png SYMBOLIC)
+file(WRITE ${WORK}/shot.drive "wait 3\nshot full.png\n")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_CARD=${WORK}/card OSTRAVEL_DISC=${DISC} OSTRAVEL_DRIVE=${WORK}/shot.drive
+            ${PROGRAM} levels/sample/yard
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status
+    ERROR_VARIABLE error
+    TIMEOUT 60)
+set(said "^Cannot write the picture full\\.png \\(No space left on device\\); ")
+string(APPEND said "what stands at that name is left as it was\\.\n")
+string(APPEND said ".*shot\\.drive:2: shot full\\.png: the screenshot could not be written\n$")
+if(NOT status EQUAL 3 OR NOT error MATCHES "${said}")
+    message(SEND_ERROR "A screenshot at a link to /dev/full ended the game with ${status}, saying \"${error}\".")
+endif()
+if(NOT IS_SYMLINK ${WORK}/full.png)
+    message(SEND_ERROR "A screenshot at a link to /dev/full took the link away.")
+else()
+    file(READ_SYMLINK ${WORK}/full.png target)
+    if(NOT target STREQUAL "/dev/full")
+        message(SEND_ERROR "A screenshot at a link to /dev/full left a link to ${target}.")
+    endif()
+endif()

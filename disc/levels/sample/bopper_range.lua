@@ -44,6 +44,7 @@ return function(node)
     until hits == 9
 end
 ]] },
+    require("count").nodes(),
 })
 
 room.level(file, { name = level, graph = level .. "/graph",

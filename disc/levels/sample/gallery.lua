@@ -168,6 +168,7 @@ return function(node)
     gamestate.mini_mission_score = 11
 end
 ]] },
+    require("count").nodes(),
 }
 
 room.level(file, { name = level, graph = level .. "/graph",

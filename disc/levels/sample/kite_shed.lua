@@ -74,5 +74,6 @@ room.level(file, { name = level, graph = level .. "/graph",
                 floor = { 0.5, 0.4, 0.3 }, walls = { 0.55, 0.5, 0.45 } } } })
 
 require "mission".write(file, "kite_shed", "The Kite Shed",
-    "Take the string, the paper and the stick of the kite from their stands with Y, then put the kite " ..
-    "together.")
+    "Take the string, the paper and the stick from their stands with Y. Turn the kite with the stick until the " ..
+    "face on the next part's card is in front, and press A; wait until it has turned back. With all three on, " ..
+    "press A again.")

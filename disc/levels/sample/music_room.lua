@@ -252,5 +252,6 @@ room.level(file, { name = level, graph = level .. "/graph",
                 floor = { 0.5, 0.35, 0.22 }, walls = { 0.55, 0.5, 0.6 } } } })
 
 require "mission".write(file, "music_room", "The Music Room",
-    "Stand on the red rug to play the piano: three rounds of the tune win it. Stand on the blue rug to " ..
-    "pick the strongbox's lock: two whole rows of arrows open it.")
+    "Red rug: the piano; three rounds of its tune win it. Blue rug: the strongbox. Once its last lit arrow " ..
+    "goes out, repeat the arrows with the stick; one more is added each time, and two whole rows open it. Z " ..
+    "gives up.")

@@ -512,15 +512,17 @@ panel("menus/world_map/fx_world_map_02", "left", {
 -- The frame of the invention assembly game: the object turns in the middle, the parts wait below it. ---------------
 
 -- It stands still, as the game places the object and the parts at the shapes' places once, as it starts.
-picture(textures .. "assembly_caption.tif", 512, 32, {
-    { "text", text = "Turn it with the stick; A fits the next part", size = 20, face = "serif_bold",
+picture(textures .. "assembly_caption.tif", 512, 64, {
+    { "text", text = "Stick: turn the card's face to the front. A: fit it.", size = 16, face = "serif_bold",
       at = { 256, 16 }, color = LIGHT },
+    { "text", text = "After a fit, let it turn back. All parts on: A once more.", size = 16, face = "serif_bold",
+      at = { 256, 44 }, color = LIGHT },
 })
 file:graph{ name = "menus/invention_minigame/common/fx_invention_minigame",
     { "effectControl", "control", autoUnload = true },
     { "transform", "frame",
       platform("board", textures .. "board.tif", 2.9, 2.3, 5.8, 4.6, BACK - 0.2),
-      platform("caption", textures .. "assembly_caption.tif", 2.4, 2.15, 4.8, 0.3),
+      platform("caption", textures .. "assembly_caption.tif", 2.56, 2.2, 5.12, 0.64),
       { "transform", "wl_centerShape", global = "wl_centerShape", translate = { 0, 0, 0.35 } },
       { "transform", "wl_1Shape", global = "wl_1Shape", translate = { 1.6, 0, -1.65 } },
       { "transform", "wl_2Shape", global = "wl_2Shape", translate = { 0, 0, -1.65 } },

@@ -162,18 +162,22 @@ local screen = picture(lock .. "tex/screen.tif", 256, 256, {
     { "rect", box = { 2, 2, 252, 252 }, radius = 16, color = PAPER },
     { "rect", box = { 2, 2, 252, 252 }, radius = 16, outline = 4, color = { 0.45, 0.3, 0.12 } },
     { "text", text = "Pick the lock", size = 20, face = "serif_bold", at = { 128, 24 }, color = INK },
-    { "circle", at = { 128, 128 }, radius = 26, color = { 0.55, 0.45, 0.3 } },
-    { "rect", box = { 122, 128, 12, 30 }, color = { 0.2, 0.15, 0.1 } },
-    { "circle", at = { 128, 126 }, radius = 9, color = { 0.2, 0.15, 0.1 } },
-    { "text", text = "Repeat the lit arrows with the stick.", size = 11, face = "sans", at = { 128, 208 }, color = INK },
-    { "text", text = "One more each time; two rows open it.", size = 11, face = "sans", at = { 128, 222 },
+    { "circle", at = { 128, 116 }, radius = 26, color = { 0.55, 0.45, 0.3 } },
+    { "rect", box = { 122, 116, 12, 30 }, color = { 0.2, 0.15, 0.1 } },
+    { "circle", at = { 128, 114 }, radius = 9, color = { 0.2, 0.15, 0.1 } },
+    { "text", text = "Once the last lit arrow goes out,", size = 11, face = "sans", at = { 128, 205 }, color = INK },
+    { "text", text = "repeat the arrows with the stick.", size = 11, face = "sans", at = { 128, 217 }, color = INK },
+    { "text", text = "One more each time; two rows open it.", size = 11, face = "sans", at = { 128, 229 },
       color = INK },
-    { "text", text = "Z: give up", size = 11, face = "sans_bold", at = { 128, 238 }, color = INK },
+    { "text", text = "Z: give up", size = 11, face = "sans_bold", at = { 128, 241 }, color = INK },
 })
 panel(lock .. "fx_gamescreen", { sheet("screen", screen, 0, 0, 4.4, 4.4, -0.4) })
 
--- Each key sits on its side of the lock; input 6 lights it.
-local KEYS = { { "up", 0, 0.95 }, { "right", -0.95, 0 }, { "down", 0, -0.95 }, { "left", 0.95, 0 } }
+-- Each key sits on its side of the lock, which stands a little above the screen's middle so that a lit key keeps off
+-- the lines below it; input 6 lights it.
+local LOCK_Z = 0.2
+local KEYS = { { "up", 0, LOCK_Z + 0.95 }, { "right", -0.95, LOCK_Z }, { "down", 0, LOCK_Z - 0.95 },
+               { "left", 0.95, LOCK_Z } }
 for i, key in ipairs(KEYS) do
     local dark = arrowPicture(lock .. "tex/" .. key[1] .. ".tif", key[1], { 0.6, 0.55, 0.5 })
     local lit = arrowPicture(lock .. "tex/" .. key[1] .. "_lit.tif", key[1], BUTTON_COLORS[i], true)
@@ -185,10 +189,11 @@ end
 
 -- The bobble-head meter ------------------------------------------------------------------------------------------------
 
--- The scale runs from x = 0 to -1.5 along the bottom of the screen; the head and the zone are placed along it by
--- their effects' origins.
+-- The scale runs from x = 0 to -1.5 of the effects' origins, which place the head and the zone along it; the sheets
+-- stand SCALE_X to the left of those origins, so that the meter is centred at the bottom of the screen, clear of the
+-- prompt that a page menu such as the save question draws at its bottom right.
 local train = "menus/train_game/"
-local SCALE_Z = -1.75
+local SCALE_X, SCALE_Z = 0.75, -1.75
 local shelf = picture(train .. "tex/shelf.tif", 256, 64, {
     { "rect", box = { 2, 2, 252, 60 }, radius = 10, color = PAPER },
     { "rect", box = { 16, 30, 224, 8 }, radius = 4, color = { 0.45, 0.3, 0.12 } },
@@ -203,6 +208,6 @@ local headTexture = picture(train .. "tex/head.tif", 64, 64, {
     { "circle", at = { 25, 24 }, radius = 3, color = INK }, { "circle", at = { 39, 24 }, radius = 3, color = INK },
     { "rect", box = { 28, 48, 8, 14 }, color = { 0.5, 0.5, 0.5 } },
 })
-panel(train .. "fx_hud_shelf", { sheet("shelf", shelf, -0.75, SCALE_Z + 0.1, 2.4, 0.6, -0.3) })
-panel(train .. "fx_hud_target", { sheet("zone", zoneTexture, 0, SCALE_Z, 0.6, 0.25, 0) })
-panel(train .. "fx_hud_bobblehead", { sheet("head", headTexture, 0, SCALE_Z + 0.05, 0.45, 0.45, 0.3) })
+panel(train .. "fx_hud_shelf", { sheet("shelf", shelf, SCALE_X - 0.75, SCALE_Z + 0.1, 2.4, 0.6, -0.3) })
+panel(train .. "fx_hud_target", { sheet("zone", zoneTexture, SCALE_X, SCALE_Z, 0.6, 0.25, 0) })
+panel(train .. "fx_hud_bobblehead", { sheet("head", headTexture, SCALE_X, SCALE_Z + 0.05, 0.45, 0.45, 0.3) })

@@ -104,7 +104,9 @@ end
 
 --- Shows `count` on the HUD's item counter of `mission` (an entry of icounter_mission_launcher): the counter starts
 --- again, so that it flies in with the new count even where a pause has flown it off, and stops once nothing is left.
+--- The count is kept in `shown_count`, from which a level's count keeper (lib/count) shows it again after a pause.
 function show_count(mission, count)
+    shown_count = { mission = mission, count = count }
     gamestate.icounter_mission_launcher = 0
     gamestate.icounter_mission_launcher = mission
     gamestate.ratcounter = count

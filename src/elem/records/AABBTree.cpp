@@ -2,6 +2,8 @@
 
 #include "elem/kesh/geometry/OrientedBoundingBox.h"
 
+#include <vector>
+
 namespace plim {
 namespace {
 
@@ -16,13 +18,30 @@ int collectItems(const AABBTree& tree, const auto& shape, kesh::StackArray<unsig
 bool AABBTree::liesIn(const FileExtent& file, std::uint32_t itemCount) const {
     if (!file.holds(this) || !file.holds(getNodeBase(), std::size_t{nodeCount} * sizeof(AABBTreeNode)))
         return false;
-    const auto isChild = [&](std::uint32_t parent, std::uint32_t index, bool isItem) {
-        return isItem ? index < itemCount : index > parent && index < nodeCount;
+    if (nodeCount == 0)
+        return true;
+    // Every way down that a query may take, from the root. A node met a second time would be walked again, and so
+    // without end if it is its own ancestor.
+    std::vector<bool> reached(nodeCount);
+    std::vector<std::uint32_t> waiting{0};
+    reached[0] = true;
+    const auto goesDown = [&](const kesh::BoundingBox& box, std::uint32_t index, bool isItem) {
+        if (!AABBTreeNode::leadsTo(box))
+            return true;
+        if (isItem)
+            return index < itemCount;
+        if (index >= nodeCount || reached[index])
+            return false;
+        reached[index] = true;
+        waiting.push_back(index);
+        return true;
     };
-    for (std::uint32_t i = 0; i < nodeCount; ++i) {
-        const AABBTreeNode& node = getNodeBase()[i];
-        if (!isChild(i, node.left, node.flags & AABBTreeNode::kLeftIsItem) ||
-            !isChild(i, node.right, node.flags & AABBTreeNode::kRightIsItem))
+    while (!waiting.empty()) {
+        const AABBTreeNode& node = getNodeBase()[waiting.back()];
+        waiting.pop_back();
+        const kesh::DualBoundingBox boxes = node.boxes;
+        if (!goesDown(boxes.first, node.left, node.flags & AABBTreeNode::kLeftIsItem) ||
+            !goesDown(boxes.second, node.right, node.flags & AABBTreeNode::kRightIsItem))
             return false;
     }
     return true;

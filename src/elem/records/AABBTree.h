@@ -21,6 +21,9 @@ struct AABBTreeNode {
     Be<std::uint16_t> left;           ///< the index of a node, or of an item
     Be<std::uint16_t> right;
     Be<std::uint32_t> flags;
+
+    /// Whether a walk goes down to the child in `box`: an unused child has an empty box, and its index means nothing.
+    static constexpr bool leadsTo(const kesh::BoundingBox& box) { return !box.isEmpty(); }
 };
 static_assert(sizeof(AABBTreeNode) == 56);
 
@@ -33,8 +36,8 @@ struct AABBTree {
     /// Empty when there are no nodes.
     kesh::BoundingBox getTreeBounds() const;
 
-    /// Whether the nodes lie inside `file`, each child node comes after its parent, so that every walk ends, and every
-    /// item is below `itemCount`.
+    /// Whether the nodes lie inside `file`, and the walk from the root goes down to no node twice, so that every walk
+    /// ends, and reaches only nodes of the tree and items below `itemCount`. The order of the nodes is free.
     bool liesIn(const FileExtent& file, std::uint32_t itemCount) const;
 
     // Each query empties the array, fills it with items from left to right and returns its size.
@@ -53,7 +56,7 @@ private:
     template <class Shape, class Visit>
     void visitOverlaps(const AABBTreeNode& node, const Shape& shape, Visit& visit) const {
         const auto visitChild = [&](const kesh::BoundingBox& box, unsigned index, std::uint32_t itemFlag) {
-            if (box.isEmpty() || !shape.overlaps(box))
+            if (!AABBTreeNode::leadsTo(box) || !shape.overlaps(box))
                 return;
             if (node.flags & itemFlag)
                 visit(index);

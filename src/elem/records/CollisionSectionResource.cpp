@@ -14,6 +14,9 @@ using kesh::Vec3f;
 
 enum class Search { GoOn, Stop };
 
+/// Far above what rounding moves a ray test's hit, within the coordinates that sections hold.
+constexpr float kEdgeMargin = 0.01f;
+
 /// A face that a query has to look at.
 struct Candidate {
     const CollisionMesh& mesh;
@@ -175,8 +178,14 @@ bool CollisionSectionResource::collideSegment(const Vec3f& from, const Vec3f& to
                                               std::uint32_t mask) const {
     if (from == to)
         return false;
+    const BoundingBox span = BoundingBox::spanning(from, to);
+    // Only a face whose box the segment reaches can be hit, and its box costs less than the ray test. The margin keeps
+    // what rounding lets the ray test find on a face's very edge.
+    const BoundingBox reach = span.grown(kEdgeMargin);
     float nearest = FLT_MAX;
-    forEachCandidate(*this, BoundingBox::spanning(from, to), mask, [&](const Candidate& candidate) {
+    forEachCandidate(*this, span, mask, [&](const Candidate& candidate) {
+        if (!reach.overlaps(candidate.bounds()))
+            return Search::GoOn;
         const Triangle triangle = candidate.triangle();
         float t = 0;
         if (kesh::collideRayTriangle(from, to - from, triangle, &t) && t >= 0 && t <= 1 && t < nearest) {

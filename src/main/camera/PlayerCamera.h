@@ -93,9 +93,10 @@ private:
     /// in front of that surface; always where the line does not run towards it.
     bool standsInFront(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
                        const kesh::Vec3f& normal, float r) const;
-    /// How far along the line from the target the eye must stand to be out of the followed thing's column (its extents
-    /// reaching up and down without end): for a character, far enough from it that it does not fade from the picture;
-    /// for anything else, out of its bounds. Where there is room, the eye is never nearer.
+    /// How far along the line from the target the eye must stand for the followed thing's size: out of its column (a
+    /// character's drawn extents, reaching up and down without end, by the distance within which it fades from the
+    /// picture; anything else's bounds), and as far across the ground as the picture takes to hold its height. Where
+    /// there is room, the eye is never nearer.
     float leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const;
     /// Whether the line of sight to `desired` leaves room for the eye `least` from the target.
     bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const;
@@ -129,8 +130,8 @@ private:
     kesh::WeakPtr<vorn::Thing> lockOnTarget;
     vorn::LocatorNode* lockOnNode = nullptr;
     bool explicitLockOn = false;
-    int pressedFrames =
-        0;  ///< frames in a row that a wall no lift sees over has held the eye nearer than the child's size
+    /// Frames in a row that a wall no lift sees over has held the eye nearer to the child than her size.
+    int pressedFrames = 0;
 };
 
 /// The acceleration that brings `position`, moving at `velocity`, to rest at `target`: full speed further than

@@ -5,6 +5,8 @@
 #include "elem/gorel/Transforms.h"
 #include "platform/gx/Graphics.h"
 
+#include <cstdlib>
+
 namespace {
 
 using namespace gorel;
@@ -16,8 +18,21 @@ using support::Image;
 using support::looksLike;
 using support::Rgba8;
 
+/// The test runner runs these tests a second time with Mesa's driver told to be OpenGL 4.1, which draws no layers, so
+/// that targets set together are tested taking their turns one at a time wherever that driver runs.
+bool askedForADriverWithoutLayers() {
+    const char* version = std::getenv("MESA_GL_VERSION_OVERRIDE");
+    return version && std::strtod(version, nullptr) < 4.3;
+}
+
 class RenderTargetTest : public support::ScreenTest {
 protected:
+    void SetUp() override {
+        if (askedForADriverWithoutLayers() && platform::gx::layersInOnePass())
+            GTEST_SKIP() << "the driver takes no notice of MESA_GL_VERSION_OVERRIDE and draws layers all the same, so "
+                            "the drawing without them is not tried here";
+    }
+
     /// Covers the frame with colours and alphas that change from pixel to pixel.
     void drawNoise() {
         Image noise(64, 64);

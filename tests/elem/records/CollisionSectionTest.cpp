@@ -149,6 +149,18 @@ TEST_F(CollisionSectionTest, TreeAndFaceRangesLoseNoTriangle) {
         kesh::StackArray<const CollisionMesh*> meshes;
         const int count = section.getMeshes(box, meshes);
         ASSERT_EQ(section.getMeshes(kesh::OrientedBoundingBox(box.min, box.max), meshes), count);
+
+        // Straight down, as the ground is sought, or across.
+        const Vec3f from = space.randomPoint(), to = trial % 2 ? Vec3f(from.x, from.y, -100) : box.center();
+        float nearest = 2;
+        for (const kesh::Triangle& triangle : soup.triangles) {
+            float t = 0;
+            if (kesh::collideRayTriangle(from, to - from, triangle, &t) && t >= 0 && t <= 1)
+                nearest = std::min(nearest, t);
+        }
+        const bool hit = section.collideSegment(from, to, &result, kSolid);
+        ASSERT_EQ(hit, nearest <= 1);
+        ASSERT_EQ(hit ? result.time : 2, nearest);
     }
     const auto [first, last] = section.meshes->findFaceRange({-40000, 0, 0}, {40000, 0, 0});
     EXPECT_EQ(last - first, section.meshes->faceCount);

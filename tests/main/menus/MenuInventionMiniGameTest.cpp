@@ -19,6 +19,7 @@ protected:
         vorn::SharedValue::resetTable();
         lua.run(R"(inventionminigame = {
             kite = { piece_count = 2, face1 = 1, face2 = 2 },
+            sled = { piece_count = 2, face1 = 4, face2 = 1 },
             box = { piece_count = 9, face1 = 1, face2 = 1, face3 = 1 },
             empty = { piece_count = 0 } })");
     }
@@ -90,6 +91,20 @@ TEST_F(MenuInventionMiniGameTest, PiecesFitOnlyOnTheirFaceAndTheLastOneEndsTheGa
     step(80);
     EXPECT_EQ(state("kite_equipped"), 1);
     EXPECT_NE(dynamic_cast<SaveGameMenu*>(level.getActiveMenu()), nullptr) << "the save menu follows";
+}
+
+TEST_F(MenuInventionMiniGameTest, AfterAFitTheStickWaitsUntilTheObjectHasTurnedBack) {
+    MenuInventionMiniGame& game = play("sled");
+    turn(1, 0);
+    press(kesh::Button::A);
+    ASSERT_EQ(game.getCurrentPiece(), 1);
+    ASSERT_TRUE(game.isRotating()) << "a quarter turn back takes nine frames";
+    push(1, 0);
+    step(20);
+    EXPECT_EQ(state("imgRotateLR"), 0) << "the push while it turned back is lost";
+    EXPECT_FALSE(game.isRotating());
+    turn(1, 0);
+    EXPECT_EQ(state("imgRotateLR"), 90) << "once it stands, the stick turns it";
 }
 
 TEST_F(MenuInventionMiniGameTest, LeavingInMidGameStillMarksTheInvention) {

@@ -106,9 +106,12 @@ Result getResultBlocking() {
         platform::VIWaitForRetrace();
         // The worker answers, not a service, and the main loop's pass has run the services' frame for this tick: a
         // frame more before the tick is over would run their timers, a card page's six seconds among them, at twice
-        // their pace on a page that asks the card in every tick. A wait that outlasts the tick keeps them going.
-        if (platform::isMainLoopPassDue())
+        // their pace on a page that asks the card in every tick. A wait that outlasts the tick keeps them going, a
+        // frame for each tick that comes due, as a busy machine's waits do.
+        if (platform::isMainLoopPassDue()) {
+            platform::passDueTickInWait();
             kesh::getSystemScheduler().runFrame();
+        }
     }
     return getResult();
 }

@@ -20,13 +20,20 @@ constexpr const char* kPlatformNames[] = {"XBox", "PC", "PS2", "GameCube"};
 /// Above any real section, and low enough that sums of offsets and sizes fit an int.
 constexpr std::uint32_t kSectionLimit = 1000 << 20;
 
+/// Whether applying the fix-up adds a base to its word; the others change nothing, or stop the load.
+bool isWritten(const plim::Fixup& fixup) {
+    return fixup.isAbsolute() && fixup.kind() != plim::Fixup::Kind::Extern;
+}
+
 bool isSound(const MetaData::Record& record, const plim::FileExtent& metaData, const plim::FileExtent& resources) {
     if (!metaData.holdsList(record.fixupList, record.fixupCount))
         return false;
     if (record.isInAudioSection())
         return true;
+    // Only the loader's own additions write to the file: a relative pointer is its record's business.
     for (const plim::Fixup& fixup : record.fixups()) {
-        if (fixup.offset() + sizeof(std::uint32_t) > record.size)
+        if (isWritten(fixup) &&
+            !resources.holdsRange(std::int64_t{record.location} + fixup.offset(), sizeof(std::uint32_t)))
             return false;
     }
     return resources.holdsRange(record.location, record.size);

@@ -12,7 +12,8 @@ namespace vorn {
 /// The offsets and sizes of the sections are fit to size reads and allocations.
 void checkSections(const char* name, const plim::ResourceFileHeader& header);
 
-/// The lists lie in the metadata section, every record in the resources section, and every fix-up in its record.
+/// The lists lie in the metadata section, every record in the resources section, and every word that a fix-up adds a
+/// base to in the resources section.
 void checkMetaData(const char* name, const plim::ResourceFileHeader& header,
                    const plim::ResourceFileMetaData& metaData);
 

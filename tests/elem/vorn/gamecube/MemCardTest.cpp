@@ -4,14 +4,19 @@
 #include "elem/kesh/util/Md5.h"
 #include "elem/records/SurfaceResource.h"
 #include "mkdisc/RecordBuilder.h"
+#include "platform/CardFolderHold.h"
 #include "platform/Clock.h"
+#include "platform/HostSettings.h"
 #include "platform/Retrace.h"
 #include "support/Card.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 namespace vorn::mc {
 namespace {
@@ -269,6 +274,34 @@ TEST_F(MemCardTest, AWaitWithinAPassOfTheMainLoopGivesTheServicesNoFrameBeforeTh
     deleteFile(kSlot, "none");
     EXPECT_EQ(getResultBlocking(), Result::NoFile);
     EXPECT_EQ(system.getCurrentFrame(), frame + 1);
+}
+
+TEST_F(MemCardTest, AWaitThatOutlastsItsTickGivesTheServicesAFrameForEachTickThatComesDueNotForEachRetrace) {
+    using namespace std::chrono_literals;
+    platform::Clock::setMode(platform::Clock::Mode::Real);
+    kesh::Scheduler& system = kesh::getSystemScheduler();
+    platform::paceMainLoopPass();
+    system.runFrame();  // as the pass does
+    const std::uint32_t frame = system.getCurrentFrame();
+    const std::int64_t retrace = platform::getRetraceCount();
+    // Another copy of the game holds the folder for a while, so that the save waits for it over several ticks.
+    const std::filesystem::path folder = platform::hostSettings().cardFolder;
+    std::filesystem::create_directories(folder);
+    std::optional<platform::CardFolderHold> otherCopy(std::in_place, folder, 0ms);
+    ASSERT_EQ(otherCopy->answer(), CardAnswer::Ready);
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(300ms);
+        otherCopy.reset();
+    });
+    EXPECT_EQ(write("save", describe("one")), Result::Success);
+    letGo.join();
+
+    const std::int64_t retraces = platform::getRetraceCount() - retrace;
+    const std::int64_t frames = system.getCurrentFrame() - frame;
+    ASSERT_GE(retraces, 17) << "the save did not wait for the other copy";
+    EXPECT_GE(frames, 1);
+    // Two retraces to a tick: a frame for each retrace would run a card page's six seconds in three.
+    EXPECT_LE(frames, retraces / 2 + 1) << retraces << " retraces";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vorn::test {
 namespace {
@@ -152,17 +154,29 @@ TEST_F(DamagedCharacterFileTest, AFieldThatLeadsOutOfTheFileIsRefused) {
     });
 }
 
-TEST_F(DamagedCharacterFileTest, ADamagedFileLoadsOrDiesButNeverFaults) {
+TEST_F(DamagedCharacterFileTest, AFileWithABitFlippedIsRefusedOrPlaysAndDiesOnlyOfABlendModeThatNoTableHolds) {
     const std::size_t end = at.resources + loadBe<std::uint32_t>(&pristine[12]);
+    int refused = 0, played = 0;
     for (std::size_t offset = at.resources; offset < end; ++offset) {
         for (const std::uint8_t change : {0x01, 0x80}) {
             Bytes bytes = pristine;
             bytes[offset] ^= change;
-            // A material's blend mode that no table holds stops the game when it is drawn.
-            if (load(bytes).empty())
-                support::fatalMessage([&] { play(); });
+            if (!load(bytes).empty()) {
+                ++refused;
+                continue;
+            }
+            ++played;
+            // The one fault that loading cannot see: a material's blend mode that no table holds stops the game when
+            // it is drawn. Anything else must pose, animate and draw, and a fault that reads or writes astray shows
+            // as a signal or a sanitizer's report.
+            const std::optional<std::string> died = support::fatalMessage([&] { play(); });
+            EXPECT_EQ(died.value_or("This blend mode makes no sense"), "This blend mode makes no sense")
+                << "offset " << offset << ", bits " << int(change);
         }
     }
+    // Both ways are taken: a flip in a count or a reference is refused, one in a colour or a time plays.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(played, 0);
 }
 
 }  // namespace

@@ -83,5 +83,87 @@ TEST_F(DamagedLevelFileTest, AFieldThatLeadsOutOfTheFileOrRoundInACircleIsRefuse
     });
 }
 
+/// Four boxes in a row along x, each a mesh and each a unit taller than the one before, under the writer's tree of
+/// three nodes: the root over node 1 (the first two boxes) and node 2 (the other two).
+constexpr const char* kFourBoxes = R"(
+    disc.resources("f.res"):collision{name = "c", surfaces = {
+        {boxes = {{{0, 0, 0}, {1, 1, 1}}}}, {boxes = {{{10, 0, 0}, {11, 1, 2}}}},
+        {boxes = {{{20, 0, 0}, {21, 1, 3}}}}, {boxes = {{{30, 0, 0}, {31, 1, 4}}}}}}
+)";
+
+class BoxTreeFileTest : public DescribedFileTest {
+protected:
+    using Node = plim::AABBTreeNode;
+
+    BoxTreeFileTest() : DescribedFileTest(kFourBoxes) {}
+
+    std::size_t nodeAt(int index) const {
+        return follow(recordAt("c") + kSectionTree) + kTreeNodes + index * sizeof(Node);
+    }
+    Node& node(Bytes& bytes, int index) const { return reinterpret_cast<Node&>(bytes[nodeAt(index)]); }
+    const Node& node(int index) const { return reinterpret_cast<const Node&>(pristine[nodeAt(index)]); }
+
+    /// The same meshes under a chain: the root over node 2 and the last box, node 2 over node 1 and the third box. Node
+    /// 2 lies before its child.
+    Bytes chained() const {
+        const kesh::DualBoundingBox root = node(0).boxes, second = node(2).boxes;
+        const std::uint16_t third = node(2).left, last = node(2).right;
+        Bytes bytes = pristine;
+        kesh::BoundingBox firstThree;
+        firstThree.setUnion(root.first, second.first);
+        node(bytes, 0) = {kesh::DualBoundingBox{firstThree, second.second}, 2, last, Node::kRightIsItem};
+        node(bytes, 2) = {kesh::DualBoundingBox{root.first, second.first}, 1, third, Node::kRightIsItem};
+        return bytes;
+    }
+
+    /// Loads the bytes and, when they load, hands the section in place to `use`. Returns the fatal message, or "".
+    std::string loadAndQuery(const Bytes& bytes,
+                             const std::function<void(const plim::CollisionSectionResource&)>& use) {
+        disc.write("f.res", bytes);
+        ResourceFile* file = ResourceFile::open("f.res", {}, false);
+        const std::string message = support::fatalMessage(tick).value_or("");
+        if (message.empty())
+            use(*static_cast<const plim::CollisionSectionResource*>(file->getIndex()->findResource("c")->record.get()));
+        file->close();
+        return message;
+    }
+};
+
+TEST_F(BoxTreeFileTest, ATreeInAnyOrderFindsEveryBoxAndALoopIsRefused) {
+    ASSERT_EQ(reinterpret_cast<const plim::CollisionSectionResource&>(pristine[recordAt("c")]).tree->nodeCount, 3u);
+    ASSERT_EQ(node(0).flags, 0u);
+    ASSERT_EQ(node(0).left, 1);
+    ASSERT_EQ(node(0).right, 2);
+
+    const auto findsEachBoxTop = [](const plim::CollisionSectionResource& section) {
+        plim::PlimCollisionResult result;
+        for (int box = 0; box < 4; ++box) {
+            ASSERT_TRUE(section.collideSegment({10.f * box + 0.5f, 0.5f, 10}, {10.f * box + 0.5f, 0.5f, -1}, &result,
+                                               plim::collision::kSolid))
+                << box;
+            EXPECT_FLOAT_EQ(result.point.z, box + 1.f) << box;
+        }
+        EXPECT_FALSE(section.collideSegment({5, 0.5f, 10}, {5, 0.5f, -1}, &result, plim::collision::kSolid));
+        kesh::StackArray<const plim::CollisionMesh*> meshes;
+        EXPECT_EQ(section.getMeshes(kesh::BoundingBox({-1, -1, -1}, {32, 2, 5}), meshes), 4);
+    };
+    EXPECT_EQ(loadAndQuery(pristine, findsEachBoxTop), "");
+    EXPECT_EQ(loadAndQuery(chained(), findsEachBoxTop), "");
+
+    expectEachRefused(chained(), [this](const Bytes& bytes) { return load(bytes); }, {
+        {"node 1 over its own parent",
+         [&](Bytes& damaged) {
+             node(damaged, 1).left = 2;
+             node(damaged, 1).flags = Node::kRightIsItem;
+         }},
+        {"node 1 under two parents",
+         [&](Bytes& damaged) {
+             node(damaged, 0).right = 1;
+             node(damaged, 0).flags = 0;
+         }},
+        {"an item beyond the meshes", [&](Bytes& damaged) { node(damaged, 2).right = 4; }},
+    });
+}
+
 }  // namespace
 }  // namespace vorn::test

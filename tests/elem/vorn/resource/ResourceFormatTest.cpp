@@ -5,6 +5,7 @@
 #include "elem/records/IndexResource.h"
 #include "elem/records/LuaScriptResource.h"
 #include "elem/records/MetaInfoResource.h"
+#include "elem/records/MusicResource.h"
 #include "elem/records/ResourceTypeInfo.h"
 #include "elem/vorn/resource/ResourceUsageInfo.h"
 #include "mkdisc/MetaInfoWriter.h"
@@ -144,7 +145,7 @@ TEST_F(ResourceFormatTest, EachKindOfDamageHasItsMessage) {
         {36, 508, corrupted},
         {kMetaData, 5, corrupted},
         {kMetaData + 32, 72, corrupted},
-        {kMetaData + 88, 0x80000009, corrupted},
+        {kMetaData + 88, 0x8000002D, corrupted},
         {kResources + 56, 100, corrupted},
         {kResources + 72, chars("b\0ss"), corrupted},
         {kMetaData + 32, 33, "Can't resolve fixups in the auxilary resource section."},
@@ -184,6 +185,46 @@ TEST_F(ResourceFormatTest, ScriptVersionsAreNotComparedAndUnknownTypesAreLearnt)
     EXPECT_EQ(tryLoad(file), "");
     putWords(file, 60, {0x00040010});
     EXPECT_THAT(tryLoad(file), HasSubstr("'zzzz' in \"f.res\": expected 3 but found 4"));
+}
+
+TEST_F(ResourceFormatTest, OnlyAFixupThatAddsABaseMustNameAWordOfTheResources) {
+    // The record "b" is the 8 bytes at 32 of the 76 bytes of resources: 44 ends them, and 256 lies in the metadata.
+    for (const std::int64_t word : {0x0000002C, 0x00000100, 0x00000102, 0x7FFFFFFE}) {
+        Bytes file = handMadeFile();
+        putWords(file, kMetaData + 88, {word});
+        EXPECT_EQ(tryLoad(file), "") << std::hex << word;
+    }
+    for (const std::int64_t word : {0x8000002C, 0x80000102, 0x80000101, 0xFFFFFFFC}) {
+        Bytes file = handMadeFile();
+        putWords(file, kMetaData + 88, {word});
+        EXPECT_EQ(tryLoad(file), kCorrupted) << std::hex << word;
+    }
+}
+
+TEST_F(ResourceFormatTest, AMusicTrackMustLieWholeInTheResources) {
+    mkdisc::ResourceWriter writer;
+    mkdisc::RecordBuilder record;
+    record.add<plim::MusicResource>() = {plim::MusicResource::Format::Pcm16, 2, 32000, 0, 0};
+    writer.add(plim::MusicResource::kTypeCode, "m", record);
+    Bytes file = writer.finish();
+    EXPECT_EQ(tryLoad(file), "");
+
+    // The metadata and the index both put the track in the last 8 bytes of the resources.
+    const std::size_t resources = loadBe<std::uint32_t>(&file[8]);
+    const std::uint32_t lastBytes = loadBe<std::uint32_t>(&file[12]) - 8;
+    const std::size_t metaData = loadBe<std::uint32_t>(&file[28]);
+    const std::size_t listed = referenceTarget(file, metaData + 4);
+    ASSERT_EQ(loadBe<std::int32_t>(&file[metaData]), 2);
+    for (std::size_t entry = listed; entry < listed + 40; entry += 20) {
+        if (loadBe<plim::TypeCode>(&file[entry]) == plim::MusicResource::kTypeCode)
+            putWords(file, entry + 4, {lastBytes, 8});
+    }
+    const auto& index =
+        *reinterpret_cast<const plim::IndexResource*>(&file[resources + loadBe<std::uint32_t>(&file[24])]);
+    const std::size_t reference = reinterpret_cast<const std::uint8_t*>(&index.findResource("m")->record) - file.data();
+    putWords(file, reference,
+             {static_cast<std::int64_t>(resources + lastBytes) - static_cast<std::int64_t>(reference)});
+    EXPECT_EQ(tryLoad(file), kCorrupted);
 }
 
 TEST_F(ResourceFormatTest, DataFixupsAddTheAreasAddressOnlyWhenAbsolute) {
