@@ -12,11 +12,17 @@
 -- The way out, a door in the middle of the wall with a long mat before it the whole width of the room, comes into the
 -- picture as she walks towards the camera; the step that leads out lies on the mat from wall to wall, so that she
 -- crosses it wherever she walks back from, before she comes under the camera, where it would have to look straight
--- down. With `rail`, how far from the south wall it may go, the rail runs along the room's middle instead and the
--- camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture. Near the door it
--- stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round it and down
--- a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the camera's foot,
--- onto which a walk back towards the camera leads from anywhere in the room.
+-- down. It leads out only under her own steps, the stick held back towards the camera: a blow that throws her onto it
+-- leaves her in the fight. With `rail`, how far from the south wall it may go, the rail runs along the room's middle
+-- instead and the camera keeps `CHASE` behind the child, so that in a long room she keeps her size in the picture. Near
+-- the door it stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round
+-- it and down a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the
+-- camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
+-- `along`, where given, is how long the rail on the south wall is, about its middle: a shorter one keeps the camera
+-- nearer the middle of the wall, turning to look at the child where she goes aside, so that the middle of the room
+-- stays in the picture.
+-- `mission` is what the pause menu's Mission page says there: {title, text}, and for a boss's arena the text it says
+-- once the battle has been won, which has a plain word of its own when left out.
 -- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
 -- has been won. A boss's arena has a `place`, which names the games saved there, and its `start` or the boss's defeat
 -- runs "boss_beaten" when the battle is won. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
@@ -34,6 +40,8 @@ local RAIL_HEIGHT = 2
 -- How wide the way out of a room with a riding camera is, in metres: narrow enough that a child in a corner by the
 -- south wall stands clear of its step.
 local RAIL_EXIT_WIDTH = 4.8
+-- The main stick's forward value below which it counts as held back towards the camera: half way back or more.
+local STICK_BACK = -0.5
 
 local rig = require "figures.rig"
 
@@ -61,6 +69,10 @@ end
 function arena.boss()
     return {"boss.numDead", "boss_beaten.run"}, [[    find_node("boss").enable = 1]]
 end
+
+-- What an arena's Mission page says once its battle has been won, unless the arena says it in its own words.
+local WON_PAGE = "The battle here is won, and nobody is left to fight. Walk back towards the camera, over the mat " ..
+                 "by the door, to go out to the yard."
 
 -- How long the arena's result, or its word that it has been won, stays on the screen, in seconds.
 local RESULT_SECONDS = 4
@@ -117,6 +129,23 @@ function arena.present(name)
             {"boss.numDead", "boss_beaten.run"}}
 end
 
+-- How near the following child goes to the place where she waits out a fight, in metres.
+local ASIDE_REACH = 1
+-- How far that place lies from the walls of its corner, in metres.
+local ASIDE_FROM_WALLS = 1.5
+
+--- The place where the child who is not played waits while the battle is on, for an arena where she would otherwise
+--- stand between the camera and the fight: `spec.aside` ({x, y}), or for `aside = true` the back corner on the west,
+--- far from the camera on the south wall. Once the boss has been beaten she follows again.
+local function aside(spec, width, depth)
+    local corner = {-width / 2 + ASIDE_FROM_WALLS, depth / 2 - ASIDE_FROM_WALLS}
+    local at = type(spec.aside) == "table" and spec.aside or corner
+    return {{"gameState", "fight_state", shared = {spec.name .. "_beaten"}},
+            {"combiner", "fight_on", combine = "<", inputCount = 2, inputs = {0, 1}},
+            {"locator", "aside_spot", localPosition = {at[1], at[2], 0}, cells = {ROOM},
+             custom = {wendleAILookAtMeDistance = ASIDE_REACH, wendleAILookAtMeEnabled = 1}}}
+end
+
 --- Starts the arena's file, for props and effects to go in before the level.
 function arena.file(name)
     return disc.resources("levels/sample/" .. name .. "_german.res")
@@ -138,21 +167,36 @@ function arena.level(file, spec)
          -- On its rail the camera looks at the child by itself: following her too would aim at the point that is the
          -- camera's offset from her.
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
-          custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0}}},
+          custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0,
+                    -- Where a level has rails of its own for other cameras, this one keeps to the arena's.
+                    wendleCamLockToOnePath = 1}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         exitway.step(file, spec.name .. "/solid/exit", "exit_step", way),
+        -- The step leads out only while the stick is held towards the camera, so that a child whom a blow or a barrel
+        -- throws onto it stays in the fight; a walk back towards the camera holds the stick that way.
+        {"gameState", "stick_state", shared = {"JoystickY"}},
+        {"combiner", "stick_back", combine = "<", inputCount = 2, inputs = {0, STICK_BACK}},
+        {"combiner", "walked_out", combine = "and", inputCount = 2, inputs = {0, 0}},
         -- Counts the arena's starts in "NAME_starts", for drive scripts.
         {"luaScript", "count_start", run = true, script = string.format([[
 return function(node)
     gamestate.%s_starts = gamestate.%s_starts + 1
 end
 ]], spec.name, spec.name)},
-        connections = {{"exit_step.touch", "door_yard.activate"}},
+        connections = {{"stick_state.value0", "stick_back.inputs[0]"}, {"exit_step.touch", "walked_out.inputs[0]"},
+                       {"stick_back.output", "walked_out.inputs[1]"}, {"walked_out.output", "door_yard.activate"}},
     }
     local z = RAIL_HEIGHT
+    local along = spec.along or width - 1
     local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
-                 or {{-width / 2 + 0.5, south + 0.5, z}, {width / 2 - 0.5, south + 0.5, z}}
+                 or {{-along / 2, south + 0.5, z}, {along / 2, south + 0.5, z}}
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}
+    if spec.place and spec.aside then
+        for _, node in ipairs(aside(spec, width, depth)) do graph[#graph + 1] = node end
+        local links = graph.connections
+        links[#links + 1] = {"fight_state.value0", "fight_on.inputs[0]"}
+        links[#links + 1] = {"fight_on.output", "aside_spot.wendleAILookAtMeEnabled"}
+    end
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
     local prologue = ""
@@ -166,7 +210,8 @@ end
     end
     file:graph(require("sounds").doors(graph))
     if spec.mission then
-        mission.write(file, spec.name, spec.mission[1], spec.mission[2])
+        local won = spec.place and {state = spec.name .. "_beaten", text = spec.mission[3] or WON_PAGE}
+        mission.write(file, spec.name, spec.mission[1], spec.mission[2], won)
     end
 
     room.level(file, {name = level, graph = level .. "/graph",

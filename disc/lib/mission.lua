@@ -1,5 +1,6 @@
 -- What the pause menu's Mission page says in a level. The page's effect loads the effect "menus/pause/mission" while
--- it shows that page, and each level's file carries its own: a sheet with the level's name and what to do there.
+-- it shows that page, and each level's file carries its own: a sheet with the level's name and what to do there, and
+-- for a level whose game can be won, a second one that the page shows in its place once it has been.
 --
 --     require "mission".write(file, "kite_shed", "The Kite Shed", "Take the three parts of the kite from ...")
 local mission = {}
@@ -34,27 +35,47 @@ local function wrap(text)
     return lines
 end
 
-function mission.write(file, level, title, text)
+-- What the sheet paints for `title` and `text`, `top` texels down the texture.
+local function painted(level, title, text, top)
     local lines = wrap(text)
     assert(#lines <= LINES, ("the Mission page of %s needs %d lines, and the sheet has room for %d"):format(
         level, #lines, LINES))
-    local prefix = "menus/pause/mission/" .. level
-    file:texture{ name = prefix .. ".tif", width = WIDTH, height = HEIGHT, screen = true, paint = {
-        { "text", text = title, size = 20, face = "serif_bold", at = { WIDTH / 2, 18 }, color = INK },
-        { "rect", box = { 48, 36, WIDTH - 96, 2 }, color = INK },
+    return {
+        { "text", text = title, size = 20, face = "serif_bold", at = { WIDTH / 2, top + 18 }, color = INK },
+        { "rect", box = { 48, top + 36, WIDTH - 96, 2 }, color = INK },
         { "text", text = table.concat(lines, "\n"), size = 14, face = "serif",
-          at = { WIDTH / 2, TEXT_TOP + #lines * LINE_HEIGHT / 2 }, color = INK },
-    } }
+          at = { WIDTH / 2, top + TEXT_TOP + #lines * LINE_HEIGHT / 2 }, color = INK },
+    }
+end
+
+--- With `won`, {state = NAME, text = TEXT}, the page says TEXT in place of `text` once the game state NAME is 1: the
+--- sheet's texture holds both, one above the other, and the game state slides it along the sheet.
+function mission.write(file, level, title, text, won)
+    local prefix = "menus/pause/mission/" .. level
+    local paint = painted(level, title, text, 0)
+    if won then
+        for _, stroke in ipairs(painted(level, title, won.text, HEIGHT)) do paint[#paint + 1] = stroke end
+    end
+    local sheets = won and 2 or 1
+    file:texture{ name = prefix .. ".tif", width = WIDTH, height = HEIGHT * sheets, screen = true, paint = paint }
     file:material{ name = prefix .. "/material", texture = prefix .. ".tif", lit = false, doubleSided = true,
                    blend = "alpha", depthWrite = "never" }
-    -- On the HUD's plane, in the middle of the pause menu's paper, above it; x runs to the left.
+    -- On the HUD's plane, in the middle of the pause menu's paper, above it; x runs to the left. The texture's top
+    -- row is at v = 1.
     local left, top, right, bottom = 1.6, 1.75, -1.6, -0.65
+    local low = 1 - 1 / sheets
     file:mesh{ name = prefix .. "/mesh", material = prefix .. "/material", vertices = {
-        { left, 0, bottom, uv = { 0, 0 } }, { right, 0, bottom, uv = { 1, 0 } },
+        { left, 0, bottom, uv = { 0, low } }, { right, 0, bottom, uv = { 1, low } },
         { right, 0, top, uv = { 1, 1 } }, { left, 0, top, uv = { 0, 1 } } }, faces = { { 1, 2, 3, 4 } } }
-    file:graph{ name = "menus/pause/mission",
+    local graph = { name = "menus/pause/mission",
         { "effectControl", "control", autoUnload = true },
         { "transform", "page", { "platform", "sheet", meshes = { { mesh = prefix .. "/mesh" } } } } }
+    if won then
+        graph[#graph + 1] = { "gameState", "won_state", shared = { won.state } }
+        graph[#graph + 1] = { "shader", "sheet_paint", material = prefix .. "/material" }
+        graph.connections = { { "won_state.value0", "sheet_paint.texture1TranslateV", inputScale = -1 / sheets } }
+    end
+    file:graph(graph)
 end
 
 return mission

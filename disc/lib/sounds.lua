@@ -93,15 +93,16 @@ function sounds.line(file, name, pitch, text)
         volume = 0.4, attack = 0.02, release = 0.05, vibrato = 0.25, wobble = 4.5, lipSync = true }
 end
 
---- Gives each door of a graph its sound: where a step's touch sets off a level switch, "doors/open" (from the start-up
---- file, so that it outlives the level) sounds as the step is touched. Takes the graph's description and returns it.
+--- Gives each door of a graph its sound: where a step's touch, or a gate on it, sets off a level switch, "doors/open"
+--- (from the start-up file, so that it outlives the level) sounds as the switch is set off. Takes the graph's
+--- description and returns it.
 function sounds.doors(graph)
     local switches, steps = {}, {}
     local function walk(entry)
         if entry[1] == "levelSwitch" then switches[entry[2]] = true end
         for _, link in ipairs(entry.connections or {}) do
-            local step, door = link[1]:match("^(.+)%.touch$"), link[2]:match("^(.+)%.activate$")
-            if step and door then steps[#steps + 1] = { step, door } end
+            local door = link[2]:match("^(.+)%.activate$")
+            if door then steps[#steps + 1] = { link[1], door } end
         end
         for _, child in ipairs(entry) do
             if type(child) == "table" then walk(child) end
@@ -110,10 +111,10 @@ function sounds.doors(graph)
     walk(graph)
     graph.connections = graph.connections or {}
     for _, link in ipairs(steps) do
-        local step, door = link[1], link[2]
+        local source, door = link[1], link[2]
         if switches[door] then
             graph[#graph + 1] = { "sndfx", door .. "_sound", sound = "doors/open", shared = true, oneShot = true }
-            graph.connections[#graph.connections + 1] = { step .. ".touch", door .. "_sound.enable" }
+            graph.connections[#graph.connections + 1] = { source, door .. "_sound.enable" }
         end
     end
     return graph

@@ -231,7 +231,10 @@ species.spider = {
 -- The henchwomen pair and their controller, the two minions, and Grusk at the wedding and on the stage.
 species.dnq_control = {
     showFeatures = "critter", baseCollisionRadius = 0.2, collisionAspectRatio = 1, anchorZ = -0.2,
-    detectDistance = 30, detectHalfAngle = 180, canBeTargeted = false, vulnerableTime = 2.5,
+    detectDistance = 30, detectHalfAngle = 180, canBeTargeted = false,
+    -- Long enough for a child who waits in the middle of the room to reach the one who gloats, even after the other's
+    -- cover has knocked him back once.
+    vulnerableTime = 4,
 }
 species.dunquelle1 = {
     showFeatures = "critter enemy", specialAI = "dunquelle1",

@@ -7,10 +7,10 @@ for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0
                       {"boss_dnq2_minion", "dnq2_minion", "dnq2minion", {0.35, 0.45, 0.45}, 25}} do
     local name, species, mission, floor, place = kind[1], kind[2], kind[3], kind[4], kind[5]
     local present, presentConnections = arena.present(name)
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, place = place,
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, place = place, aside = true,
         connections = presentConnections, mission = {"A Henchwoman",
-        "Lead with Tobrek (X) and his glove. She throws, then stands gloating: punch her then. After two punches " ..
-        "she runs off to another place; follow her. Six punches beat her."},
+        "Lead with Tobrek (X) and his glove. She throws, then stands gloating: punch (B) her then, from a step " ..
+        "away, facing her. After two punches she runs off to another place; follow her. Six punches beat her."},
         nodes = {
             present[1], present[2],
             {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},

@@ -38,9 +38,9 @@ for mark = 1, 7 do
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Stage",
-    "Lead with Tobrek (X) and his glove. Punch Grusk when he peeks from the right trap door: each blow " ..
-    "burns a piece of the certificate, and six end the show. A punch at the henchman posing with it burns " ..
-    "one piece too."}
+    "Lead with Tobrek (X). Punch (B) Grusk from a step away, facing him, when he peeks from the right trap " ..
+    "door: each blow burns a piece of his certificate; six end the show. A punch at the henchman who poses " ..
+    "with it burns one too."}
 -- The battle: the cast comes on, and when the boss's health is gone Grusk stops coming.
 local start = [[    gamestate.finale_boss_full = 6
     init_stage_battle(6)

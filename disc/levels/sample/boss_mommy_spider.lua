@@ -8,9 +8,11 @@ local name = "boss_mommy_spider"
 -- What the pause menu's Mission page says here.
 local present, presentConnections = arena.present(name)
 local mission = {"The Spider's Lair",
-    "Tobrek's glove wakes the mommy spider on the north wall. She spits, then taunts: punch her while she " ..
-    "taunts. Punch her little spiders too, and she comes down again. Two blows beat her."}
+    "Lead with Tobrek (X): his glove wakes the mommy spider on the north wall. She spits, then taunts: punch (B) " ..
+    "her then, from a step away, facing her. Punch her little spiders too, and she comes down again. Two blows " ..
+    "beat her."}
 arena.level(arena.file(name), {name = name, mission = mission, place = 17, connections = presentConnections,
+                               aside = true,
                                size = {18, 16, 7}, floor = {0.3, 0.3, 0.28}, walls = {0.35, 0.33, 0.3},
     nodes = {
         present[1], present[2],

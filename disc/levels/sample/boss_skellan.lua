@@ -7,10 +7,11 @@ local name = "boss_skellan"
 
 -- What the pause menu's Mission page says here.
 local mission = {"Skellan",
-    "At home in the middle Skellan cannot be hurt. When he appears by a frog pen, run up to him and hit him with " ..
-    "Tobrek's glove. Three blows beat him."}
+    "Lead with Tobrek (X) and his glove. At home in the middle Skellan cannot be hurt. When he appears by a frog " ..
+    "pen, run up to him and punch (B) from a step away, facing him. Three blows beat him."}
 local beatenConnection, letIn = arena.boss()
 arena.level(arena.file(name), {name = name, mission = mission, place = 9, connections = {beatenConnection},
+                               aside = true,
                                size = {20, 18, 6}, floor = {0.35, 0.3, 0.4}, walls = {0.4, 0.35, 0.5},
     nodes = {
         {"playerLocation", "teleport0", localPosition = {0, 4, 0}, cells = {ROOM}},

@@ -6,18 +6,22 @@ local ROOM = 0
 -- What the pause menu's Mission page says in each.
 local missions = {
     boss_skellan_minion = {"Skellan's Apples",
-        "Skellan throws three apples, then stops to gloat: only then can Tobrek's glove hit him. After the first " ..
-        "blow he charges to the far corner. Follow him and strike again."},
+        "Lead with Tobrek (X). Skellan throws three apples, then gloats: only then can he be hit. Run up and " ..
+        "punch (B) from a step away, facing him. After the first blow he charges to the far corner: follow him " ..
+        "and strike again."},
     boss_skellan_pirate = {"Skellan the Pirate",
-        "Skellan slams the floor with his fists. Hit him with Tobrek's glove whenever he is not charging. After the " ..
-        "first blow he charges to the far corner. Follow him and strike again."},
+        "Lead with Tobrek (X) and his glove. Skellan slams the floor with his fists. Punch (B) him from a step " ..
+        "away, facing him, whenever he is not charging. After the first blow he charges to the far corner: follow " ..
+        "him and strike again."},
 }
 
 for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minion", {0.4, 0.45, 0.3}, 10},
                       {"boss_skellan_pirate", "skellan_pirate", "skellan_pirate_minion", {0.3, 0.4, 0.5}, 12}} do
     local name, species, mission, floor, place = kind[1], kind[2], kind[3], kind[4], kind[5]
     local beatenConnection, start = arena.boss()
-    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name], place = place,
+    -- The child not played waits in the back corner away from the spot that he charges to.
+    arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name],
+                                   place = place, aside = {7.5, 6.5},
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 3, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {5, 0, 0}, cells = {ROOM}},

@@ -8,13 +8,17 @@ local name = "boss_tkb_hallway"
 
 -- What the pause menu's Mission page says here.
 local mission = {"TKB's Hallway",
-    "TKB throws barrels down the hallway from its far end. Go up along the side, out of their way. When he " ..
-    "falls back, step up to him and hit him once with Tobrek's glove."}
+    "TKB throws barrels down the hallway from its far end. Lead with Tobrek (X) and go up along the side, out of " ..
+    "their way. When he falls back, step up to him and punch (B) once from a step away, facing him."}
+-- The rails up the sides of the hallway for the camera near TKB: how far from the middle, and from where to where.
+local SIDE_RAIL, SIDE_FROM, SIDE_TO = 2.5, -2, 14
 local beatenConnection, start = arena.boss()
 arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 15,
                                -- While a child is near TKB, "tkbCameraState" is 1 or 2 and a second camera rides
-                               -- the same rail as high again behind her, looking over her at him: she keeps her
-                               -- size in the picture all the way to the far end.
+                               -- as high again behind her, looking over her at him: she keeps her size in the
+                               -- picture all the way to the far end. It rides the rail nearest her, the middle one
+                               -- or one up either side, so that up a side it looks along the hallway at him and not
+                               -- across it at the wall.
                                connections = {beatenConnection, {"near_state.value0", "near_camera.enable"}},
                                size = {10, 40, 5}, floor = {0.42, 0.35, 0.3}, rail = 28,
     nodes = {
@@ -26,4 +30,8 @@ arena.level(arena.file(name), {name = name, mission = mission, start = start, pl
         {"transform", "near_place", translate = {0, -11, 4.5}, rotate = {1.2, 0, 0},
          {"camera", "near_camera", enable = false, freezePlayer = false, fov = 1.1, cells = {ROOM},
           custom = {wendleCamPath = "rail", wendleCamYOffset = -6, wendleCamZOffset = 2}}},
+        {"critterGenerator", "west_rail", subject = "path:camnavigation", cells = {ROOM},
+         points = {{-SIDE_RAIL, SIDE_FROM, 2}, {-SIDE_RAIL, SIDE_TO, 2}}},
+        {"critterGenerator", "east_rail", subject = "path:camnavigation", cells = {ROOM},
+         points = {{SIDE_RAIL, SIDE_FROM, 2}, {SIDE_RAIL, SIDE_TO, 2}}},
     }})
