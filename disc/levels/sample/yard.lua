@@ -521,7 +521,7 @@ end
       { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
     -- The henchman's rounds in the north-east of the courtyard, north of the lift: more than his sight away from every
-    -- spot that the party arrives at (the start, the gate, the checkpoint by the pond, the hall and before the shed) and
+    -- spot that the party arrives at (the start, the gate, the checkpoint by the pond, the hall, before the shed) and
     -- from the path up the middle to the hall. They close on themselves, so that he walks round them.
     { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
       localPosition = { 7, 7.8, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
