@@ -1,6 +1,7 @@
 # Starts one level where the pad moves a child by its name nine times, and walks the child from the start for four
 # seconds in each of eight directions and not at all, with a jump (sight.script.in), and fails unless the child is in
-# sight in at least 97 % of the pictures measured in the level.
+# sight in at least 97 % of the pictures measured, in the level and, where a door takes her out, in the four seconds
+# that the walk goes on in the level the door leads to.
 # With SPOTS, a list of the level's player locations where the party arrives, it instead puts the party at each of
 # them in turn and holds the stick for five seconds in each of the eight directions, and fails if any of those walks
 # leaves the level: no door lies within reach of a stick held by accident where the party comes in. With BACK, the
@@ -8,9 +9,14 @@
 # With LONG_HOLD, the template long_hold.script.in, it puts the party at each of the SPOTS and holds the stick for ten
 # seconds in each of the eight directions, and fails if the child is out of sight in five pictures running, more than a
 # second: a wall behind the camera must not press the eye against her for long, nor a far end leave her too small.
+# With SPOT_WALK, the template spot_walk.script.in, it puts the party at each of the SPOTS and holds the stick ten
+# seconds in each of the eight directions with a jump after the first, and fails if the eye was ever inside the child
+# or past her, or if she was in sight in less than 97 % of all those pictures: walked back towards the camera into
+# whatever stands behind it, she stays in the picture.
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DTEMPLATE=... -DWORK=... -P Sight.cmake
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... [-DBACK=level] -DWORK=... -P Sight.cmake
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DLONG_HOLD=... -DWORK=... -P Sight.cmake
+#   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DSPOT_WALK=... -DWORK=... -P Sight.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
@@ -38,6 +44,7 @@ function(fail_if_any entries message)
 endfunction()
 
 set(eight_ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
+set(least_share 97)
 
 # A new folder for a walk, with an empty card.
 function(fresh_folder folder)
@@ -62,6 +69,42 @@ if(LONG_HOLD)
         endforeach()
     endforeach()
     fail_if_any(lost "Held one way, the child was out of sight for long")
+    return()
+endif()
+
+# Fails unless the child was in sight in at least `least_share` per cent of the pictures that `samples` counts.
+function(fail_unless_seen seen samples where)
+    message(STATUS "${where}: the child in sight in ${seen} of ${samples} pictures")
+    math(EXPR share_seen "${seen} * 100")
+    math(EXPR share_needed "${samples} * ${least_share}")
+    if(share_seen LESS share_needed)
+        message(FATAL_ERROR "${where}: the child was in sight in only ${seen} of ${samples} pictures.")
+    endif()
+endfunction()
+
+if(SPOT_WALK)
+    set(samples 0)
+    set(seen 0)
+    set(passed "")
+    foreach(SPOT IN LISTS SPOTS)
+        foreach(WAY IN LISTS eight_ways)
+            string(REPLACE " " "_" name "walk_${SPOT}_${WAY}")
+            set(folder ${WORK}/${name})
+            fresh_folder(${folder})
+            configure_file(${SPOT_WALK} ${folder}/walk.drive @ONLY)
+            run_walk(${folder} walk.drive "walked ${WAY} from ${SPOT}"
+                     "in sight ([0-9]+) of ([0-9]+), the eye inside or past her in ([0-9]+)")
+            message(STATUS "from ${SPOT}, walked ${WAY}: in sight in ${CMAKE_MATCH_1} of ${CMAKE_MATCH_2} pictures, "
+                           "the eye inside or past her in ${CMAKE_MATCH_3}")
+            math(EXPR seen "${seen} + ${CMAKE_MATCH_1}")
+            math(EXPR samples "${samples} + ${CMAKE_MATCH_2}")
+            if(CMAKE_MATCH_3 GREATER 0)
+                list(APPEND passed "from ${SPOT} walked ${WAY}: ${CMAKE_MATCH_3} pictures")
+            endif()
+        endforeach()
+    endforeach()
+    fail_if_any(passed "Walked from where the party comes in, the eye was inside the child or past her")
+    fail_unless_seen(${seen} ${samples} "${LEVEL}, walked from where the party comes in")
     return()
 endif()
 
@@ -100,8 +143,6 @@ if(SPOTS)
     return()
 endif()
 
-set(least_share 97)
-
 set(samples 0)
 set(seen 0)
 set(index 0)
@@ -115,9 +156,4 @@ foreach(AHEAD IN LISTS eight_ways ITEMS "0 0")
     math(EXPR index "${index} + 1")
 endforeach()
 
-message(STATUS "${LEVEL}: the child in sight in ${seen} of ${samples} pictures")
-math(EXPR share_seen "${seen} * 100")
-math(EXPR share_needed "${samples} * ${least_share}")
-if(share_seen LESS share_needed)
-    message(FATAL_ERROR "In ${LEVEL} the child was in sight in only ${seen} of ${samples} pictures.")
-endif()
+fail_unless_seen(${seen} ${samples} "${LEVEL}, walked from the start")

@@ -455,13 +455,18 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     -- the gate where it comes back from the arenas.
     { "playerLocation", "startspot", localPosition = { 0, 2, 0 }, cells = { COURTYARD } },
     { "playerLocation", "gate", localPosition = { 0, -2, 0 }, cells = { COURTYARD } },
-    { "playerLocation", "hall_spot", localPosition = { 0, 15, 0 }, cells = { HALL } },
-    -- In the shed facing the courtyard, the shed's doors behind.
-    { "transform", "shedspot_place", translate = { 16.5, -0.5, 0 }, rotate = { 0, 0, 1.5707963 },
-      { "playerLocation", "shedspot", cells = { SHED } } },
+    { "playerLocation", "hallspot", localPosition = { 0, 15, 0 }, cells = { HALL } },
+    -- Back from the kite shed, in the courtyard before the shed's doorway, facing it, with the courtyard behind the
+    -- camera: a child walked back towards the camera from here crosses the courtyard north of the block, where the shed
+    -- would have pressed the camera against its back wall within a second.
+    { "transform", "shedspot_place", translate = { 8, 0.5, 0 }, rotate = { 0, 0, -1.5707963 },
+      { "playerLocation", "shedspot", cells = { COURTYARD } } },
     -- Back from Pim's path, in the hall facing the courtyard, the hall's doors behind.
     { "transform", "pathspot_place", translate = { 0, 12, 0 }, rotate = { 0, 0, 3.1415927 },
       { "playerLocation", "pathspot", cells = { HALL } } },
+    -- The shed's middle, facing the courtyard, for scripts.
+    { "transform", "shedmiddle_place", translate = { 16.5, -0.5, 0 }, rotate = { 0, 0, 1.5707963 },
+      { "playerLocation", "shedmiddle", cells = { SHED } } },
     { "playerLocation", "pondcheckpoint", localPosition = { -8, 4, 0 }, cells = { COURTYARD },
       custom = { veskLocatorCheckPointActive = 0 } },
     { "playerLocation", "nearcheckpoint", localPosition = { -8, 1, 0 }, cells = { COURTYARD } },
@@ -516,8 +521,8 @@ end
       { "platform", "nettles", type = "damagegeometry 4", collision = nettleField } },
 
     -- The henchman's rounds in the north-east of the courtyard, north of the lift: more than his sight away from every
-    -- spot that the party arrives at (the start, the gate, the checkpoint by the pond, the hall and the shed) and from
-    -- the path up the middle to the hall. They close on themselves, so that he walks round them.
+    -- spot that the party arrives at (the start, the gate, the checkpoint by the pond, the hall, before the shed) and
+    -- from the path up the middle to the hall. They close on themselves, so that he walks round them.
     { "critterGenerator", "henchman_rounds", subject = "henchman", script = "butler_patrol rounds",
       localPosition = { 7, 7.8, 0 }, points = { { 0, 0, 0 } }, cells = { COURTYARD } },
     { "critterGenerator", "rounds", subject = "path:rounds", cells = { COURTYARD },
