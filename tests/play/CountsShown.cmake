@@ -2,6 +2,7 @@
 # least 30 pixels of its digits' yellow, which nothing else in the gallery shows, standing 4.5:1 from their ground.
 #   cmake -DPROGRAM=... -DSEEN=... -DCONTRAST=... -DDISC=... -DSCRIPT=... -DWORK=... -P CountsShown.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/Failures.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RunOnce.cmake)
 run_once(${SCRIPT} ${WORK})
 
@@ -16,6 +17,4 @@ foreach(picture gallery_count gallery_count_paused gallery_count_changed)
         list(APPEND failed ${picture})
     endif()
 endforeach()
-if(failed)
-    message(FATAL_ERROR "The count is not to be read in: ${failed}")
-endif()
+fail_if_any(failed "The count is not to be read in")

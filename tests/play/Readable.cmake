@@ -4,6 +4,7 @@
 # the 640 x 480 picture, around one text and its background.
 #   cmake -DPROGRAM=... -DCONTRAST=... -DDISC=... -DSCRIPT=... -DWORK=... -P Readable.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/Failures.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RunOnce.cmake)
 run_once(${SCRIPT} ${WORK})
 
@@ -40,6 +41,4 @@ foreach(text IN LISTS texts)
         list(APPEND failed "${meaning}")
     endif()
 endforeach()
-if(failed)
-    message(FATAL_ERROR "Too little contrast: ${failed}")
-endif()
+fail_if_any(failed "Too little contrast")

@@ -18,6 +18,7 @@
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DLONG_HOLD=... -DWORK=... -P Sight.cmake
 #   cmake -DPROGRAM=... -DDISC=... -DLEVEL=... -DSPOTS=spot;... -DSPOT_WALK=... -DWORK=... -P Sight.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/Failures.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
 # Runs the level under `folder`/`drive` on a card of its own, fails unless the run ends in order and its output matches
@@ -34,14 +35,6 @@ macro(run_walk folder drive description pattern)
         message(FATAL_ERROR "${LEVEL} ${description} told nothing of how it went.")
     endif()
 endmacro()
-
-# Fails with `message` and the entries of the list named `entries`, unless it is empty.
-function(fail_if_any entries message)
-    if(${entries})
-        list(JOIN ${entries} ", " joined)
-        message(FATAL_ERROR "${message}: ${joined}.")
-    endif()
-endfunction()
 
 set(eight_ways "0 1" "0.7 0.7" "1 0" "0.7 -0.7" "0 -1" "-0.7 -0.7" "-1 0" "-0.7 0.7")
 set(least_share 97)

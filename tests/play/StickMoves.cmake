@@ -2,6 +2,7 @@
 # seconds, and fails unless the two last pictures differ: the same frames on the virtual clock differ only by the stick.
 #   cmake -DPROGRAM=... -DDISC=... -DSTILL=... -DHELD=... -DWORK=... -P StickMoves.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/Failures.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/QuietRun.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/ChildLevels.cmake)
@@ -28,6 +29,4 @@ foreach(level IN LISTS CHILD_LEVELS)
         list(APPEND unmoved ${level})
     endif()
 endforeach()
-if(unmoved)
-    message(FATAL_ERROR "Holding the stick left the picture as it was in: ${unmoved}.")
-endif()
+fail_if_any(unmoved "Holding the stick left the picture as it was in")

@@ -2,6 +2,7 @@
 # colour; worn down, its right end shows the dark of the empty bar, and the test fails.
 #   cmake -DPROGRAM=... -DCONTRAST=... -DDISC=... -DSCRIPT=... -DWORK=... -P Unharmed.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/Failures.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RunOnce.cmake)
 run_once(${SCRIPT} ${WORK})
 
@@ -15,6 +16,4 @@ foreach(picture start gate checkpoint)
         list(APPEND failed ${picture})
     endif()
 endforeach()
-if(failed)
-    message(FATAL_ERROR "The party was hurt while it stood still after arriving at: ${failed}")
-endif()
+fail_if_any(failed "The party was hurt while it stood still after arriving at")

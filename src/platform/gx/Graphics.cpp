@@ -14,6 +14,7 @@ namespace platform::gx {
 namespace {
 
 PipelineState s_state;
+bool s_layersAllowed = true;
 /// Of each layer of the pass into layers, a box in window coordinates (left, top, right, bottom) that holds where its
 /// draws' vertices landed; none once a draw could not be followed.
 using Box = std::array<float, 4>;  // left, top, right, bottom
@@ -256,12 +257,16 @@ void endAlphaMask() {
 }
 
 bool layersInOnePass() {
-    if (!s_context)
+    if (!s_context || !s_layersAllowed)
         return false;
     // Image copies, views of layers and storage that views can be made of came with 4.3.
     static const bool s_supported =
         epoxy_gl_version() >= 43 && epoxy_has_gl_extension("GL_ARB_shader_viewport_layer_array");
     return s_supported;
+}
+
+void allowLayers(bool allowed) {
+    s_layersAllowed = allowed;
 }
 
 void drawIntoLayers(int width, int height, int count) {

@@ -91,6 +91,9 @@ void copyToTexture(Texture& target, const Rect& source, CopyChannels channels, C
 
 /// Whether draws can choose among layers (`drawIntoLayers`), so that one pass fills several targets.
 bool layersInOnePass();
+/// With false, `layersInOnePass` says no whatever the driver can do, so that tests try on any driver the drawing that
+/// a driver without layers gets; true, the default, puts the driver's answer back.
+void allowLayers(bool allowed);
 /// As `drawIntoCorner`, but for a stack of `count` targets of `width` x `height`: each draw goes to the layer that
 /// `setLayer` chose last, each clear to all of them, and `copyLayerToTexture` copies them out. Only where
 /// `layersInOnePass` says so.

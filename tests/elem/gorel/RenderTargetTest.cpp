@@ -5,8 +5,6 @@
 #include "elem/gorel/Transforms.h"
 #include "platform/gx/Graphics.h"
 
-#include <cstdlib>
-
 namespace {
 
 using namespace gorel;
@@ -18,21 +16,8 @@ using support::Image;
 using support::looksLike;
 using support::Rgba8;
 
-/// The test runner runs these tests a second time with Mesa's driver told to be OpenGL 4.1, which draws no layers, so
-/// that targets set together are tested taking their turns one at a time wherever that driver runs.
-bool askedForADriverWithoutLayers() {
-    const char* version = std::getenv("MESA_GL_VERSION_OVERRIDE");
-    return version && std::strtod(version, nullptr) < 4.3;
-}
-
 class RenderTargetTest : public support::ScreenTest {
 protected:
-    void SetUp() override {
-        if (askedForADriverWithoutLayers() && platform::gx::layersInOnePass())
-            GTEST_SKIP() << "the driver takes no notice of MESA_GL_VERSION_OVERRIDE and draws layers all the same, so "
-                            "the drawing without them is not tried here";
-    }
-
     /// Covers the frame with colours and alphas that change from pixel to pixel.
     void drawNoise() {
         Image noise(64, 64);
@@ -43,6 +28,18 @@ protected:
         draw(shader, {.corner = {0, 0}, .size = {640, 480}, .uvSize = {10, 7.5f}});
     }
 };
+
+/// Targets set together are drawn as the layers of one pass where the driver can, and otherwise take their turns one at
+/// a time: each test of them runs as the driver can, and again one at a time, which any driver can.
+class TargetsSetTogetherTest : public RenderTargetTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { platform::gx::allowLayers(GetParam()); }
+    void TearDown() override { platform::gx::allowLayers(true); }
+};
+INSTANTIATE_TEST_SUITE_P(Drawing, TargetsSetTogetherTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AsTheDriverCan" : "OneAtATime";
+                         });
 
 TEST_F(RenderTargetTest, ATargetTakesTheCornerTheRightWayUpAndOutlivesInvalidation) {
     plim::SurfaceResource* target = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
@@ -112,7 +109,7 @@ TEST_F(RenderTargetTest, TheEncodingChoosesTheChannels) {
     }
 }
 
-TEST_F(RenderTargetTest, TargetsSetTogetherEachKeepTheirOwnDrawsAndAllStartCleared) {
+TEST_P(TargetsSetTogetherTest, EachKeepTheirOwnDrawsAndAllStartCleared) {
     plim::SurfaceResource* targets[3];
     for (plim::SurfaceResource*& target : targets)
         target = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
@@ -142,7 +139,7 @@ TEST_F(RenderTargetTest, TargetsSetTogetherEachKeepTheirOwnDrawsAndAllStartClear
         destroyColorBuffer(target);
 }
 
-TEST_F(RenderTargetTest, TargetsSetTogetherTellWhereTheirDrawsFell) {
+TEST_P(TargetsSetTogetherTest, TellWhereTheirDrawsFell) {
     plim::SurfaceResource* targets[2];
     for (plim::SurfaceResource*& target : targets)
         target = createColorBuffer(64, 64, SurfaceEncoding::Rgba8);
