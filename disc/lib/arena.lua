@@ -18,6 +18,8 @@
 -- the door it stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round
 -- it and down a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the
 -- camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
+-- With `porch`, the room and the camera's rail reach `PORCH` further south than `size` has it, the fight's floor and
+-- "startspot" staying where they are, for an arena whose boss throws a child who stands still back towards the camera.
 -- `along`, where given, is how long the rail on the south wall is, about its middle: a shorter one keeps the camera
 -- nearer the middle of the wall, turning to look at the child where she goes aside, so that the middle of the room
 -- stays in the picture.
@@ -33,6 +35,10 @@ local room = require "room"
 local arena = {}
 
 local ROOM = 0
+-- How far the south wall of an arena with a porch lies behind the floor that the fight is laid out on, in metres. The
+-- porch holds the way out; a blow that throws a standing child back from the fight leaves her short of it, far enough
+-- from the camera on that wall that she stays a child's size in the picture and the boss beyond her stays in it too.
+local PORCH = 4
 -- How far the riding camera keeps behind the child, in metres.
 local CHASE = 6
 -- How high the riding camera goes, in metres: little above the children's heads.
@@ -154,7 +160,10 @@ end
 function arena.level(file, spec)
     local level = "levels/sample/" .. spec.name
     local width, depth, height = spec.size[1], spec.size[2], spec.size[3] or 5
-    local south = -depth / 2
+    -- With `porch`, the room reaches `PORCH` south of the floor that `size` gives the fight.
+    local porch = spec.porch and PORCH or 0
+    local fight = -depth / 2
+    local south = fight - porch
     local way = {x = 0, wall = south, width = spec.rail and RAIL_EXIT_WIDTH or width}
 
     local graph = {name = level .. "/graph", sourceName = level,
@@ -162,7 +171,7 @@ function arena.level(file, spec)
         {"transform", "lamp_place", translate = {0, 0, height - 0.5},
          {"light", "lamp", type = "point", index = 1, color = {1, 0.9, 0.75}, intensity = 0.9, cells = {ROOM}}},
         -- Far enough from the camera that the whole party stands in the picture, above the boss's meter.
-        {"playerLocation", "startspot", localPosition = {0, south + 5.5, 0}, cells = {ROOM}},
+        {"playerLocation", "startspot", localPosition = {0, fight + 5.5, 0}, cells = {ROOM}},
         {"transform", "view_place", translate = {0, south + 0.5, RAIL_HEIGHT}, rotate = {1.0, 0, 0},
          -- On its rail the camera looks at the child by itself: following her too would aim at the point that is the
          -- camera's offset from her.
@@ -216,7 +225,8 @@ end
 
     room.level(file, {name = level, graph = level .. "/graph",
         meshes = exitway.marks(file, spec.name, {x = 0, wall = south, width = way.width, cell = ROOM, text = "Yard"}),
-        rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
+        rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth + porch, height},
+                  lights = {0, 1},
                   floor = spec.floor or {0.45, 0.4, 0.35}, walls = spec.walls or {0.5, 0.45, 0.5}}}})
     return file
 end
