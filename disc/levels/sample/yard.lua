@@ -370,8 +370,11 @@ local crateMeshes = boxMesh("crate", { 1, 1, 1 }, { 0.15, 0.15, 0.15, 1 })
 local crateCollision = boxCollision("crate", { 1, 1, 1 })
 local liftMeshes = boxMesh("metal", { 2, 2, 0.3 }, { 0.12, 0.12, 0.12, 1 })
 local liftCollision = boxCollision("lift", { 2, 2, 0.3 })
-local blockMeshes = boxMesh("block", { 1.2, 1.2, 1.2 }, { 0.12, 0.12, 0.12, 1 })
-local blockCollision = boxCollision("block", { 1.2, 1.2, 1.2 })
+-- The block to push stands lower than the older children's shoulders, so that one who pushes it is seen over it from
+-- behind.
+local BLOCK = { 1.2, 1.2, 1 }
+local blockMeshes = boxMesh("block", BLOCK, { 0.12, 0.12, 0.12, 1 })
+local blockCollision = boxCollision("block", BLOCK)
 local nettleField = boxCollision("nettles", { 3, 2, 1 }, { "field", "any" })
 
 local function crate(name, x, y, z)
