@@ -111,4 +111,19 @@ function exitway.step(file, name, node, spec)
             {"platform", node, gameSolid = false, collision = name}}
 end
 
+-- The main stick's forward value below which it counts as held back towards the camera: half way back or more.
+local STICK_BACK = -0.5
+
+--- For a step that should lead out only under a walk back towards the camera, not a stick held sideways that the
+--- camera's turn brings to the wall: the nodes to add to the graph and the connections that take the touch of step
+--- `node` to the level switch `door`, through nodes whose names start with `node`.
+function exitway.walkedBack(node, door)
+    local stick, back, out = node .. "_stick", node .. "_back", node .. "_walked"
+    return {{"gameState", stick, shared = {"JoystickY"}},
+            {"combiner", back, combine = "<", inputCount = 2, inputs = {0, STICK_BACK}},
+            {"combiner", out, combine = "and", inputCount = 2, inputs = {0, 0}}},
+           {{stick .. ".value0", back .. ".inputs[0]"}, {node .. ".touch", out .. ".inputs[0]"},
+            {back .. ".output", out .. ".inputs[1]"}, {out .. ".output", door .. ".activate"}}
+end
+
 return exitway

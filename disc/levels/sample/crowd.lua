@@ -83,8 +83,12 @@ return function(node)
     gamestate.crowd_starts = gamestate.crowd_starts + 1
 end
 ]] },
-    connections = { { "door_yard_step.touch", "door_yard.activate" } },
+    connections = {},
 }
+-- A stick held sideways from the start, which the player camera turns towards the south wall, stays in the hall.
+local backNodes, backConnections = exitway.walkedBack("door_yard_step", "door_yard")
+for _, node in ipairs(backNodes) do graph[#graph + 1] = node end
+for _, connection in ipairs(backConnections) do graph.connections[#graph.connections + 1] = connection end
 
 -- The enemies stand on two rings about the middle of the hall, kinds taking turns, so that each meets all the others.
 local count = #kinds * PER_KIND
