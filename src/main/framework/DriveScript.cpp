@@ -106,9 +106,10 @@ int menuTitle(lua_State* state) {
 }
 
 /// `critter_in_picture(id)` in the script's Lua: where the active camera draws a character's feet and the top of its
-/// head, as x and y in pixels of the picture (four numbers, which may lie outside it); nothing when the character or
-/// the camera is missing or either point is behind the eye. The two points lie along the character's own up axis, so
-/// a character that is upright in the world but leans in the picture is the camera's doing.
+/// head, as x and y in pixels of the picture (four numbers, which may lie outside it), and then how far in front of
+/// the eye the character stands, in metres along the view; nothing when the character or the camera is missing or
+/// either point is behind the eye. The two points lie along the character's own up axis, so a character that is
+/// upright in the world but leans in the picture is the camera's doing.
 int critterInPicture(lua_State* state) {
     const Critter* critter = critterOfId(state, 1);
     const vorn::Camera* camera = vorn::activeCamera();
@@ -127,7 +128,8 @@ int critterInPicture(lua_State* state) {
         lua_pushnumber(state, size.x * 0.5f * (1.0f + seen.x / (seen.y * tanX)));
         lua_pushnumber(state, size.y * 0.5f * (1.0f - seen.z / (seen.y * tanY)));
     }
-    return 4;
+    lua_pushnumber(state, camera->worldToLocal(critter->getPos()).y);
+    return 5;
 }
 
 /// `eye_inside(id)` in the script's Lua: whether the active camera's eye lies inside a character, within the upright
