@@ -73,7 +73,9 @@ int AudioPuppetTask::GetInterpAmplitude(float seconds, const plim::LipSyncData& 
     const int last = track.count.get() - 1;
     const float t = std::clamp(seconds, 0.0f, duration);
     // An interval too short for the time to be counted in it puts the time past the last sample.
-    const auto sampleAt = [&](float time) { return std::clamp(kesh::truncateTo(std::floor(time / interval)), 0, last); };
+    const auto sampleAt = [&](float time) {
+        return std::clamp(kesh::truncateTo(std::floor(time / interval)), 0, last);
+    };
     const int first = sampleAt(t);
     const std::uint8_t* samples = track.samples.get();
     if (t + interval > duration)

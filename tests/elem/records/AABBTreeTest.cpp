@@ -30,9 +30,7 @@ public:
     }
 
     AABBTree& tree() const { return *reinterpret_cast<AABBTree*>(bytes.get()); }
-    FileExtent extent() const {
-        return {bytes.get(), sizeof(AABBTree) + std::size_t{tree().nodeCount} * sizeof(Node)};
-    }
+    FileExtent extent() const { return {bytes.get(), sizeof(AABBTree) + std::size_t{tree().nodeCount} * sizeof(Node)}; }
 
 private:
     std::unique_ptr<std::uint32_t[]> bytes;

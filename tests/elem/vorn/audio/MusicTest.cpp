@@ -213,15 +213,16 @@ TEST_F(StreamingTest, ATrackAtTheLowestOrHighestRatePlaysUnlessItFillsNoByteASec
         int rate;
         bool playable;
     } cases[] = {
-        {SampleFormat::Pcm8, 1, true},      {SampleFormat::Pcm8, 2, true},      {SampleFormat::Pcm8, 512'000, true},
-        {SampleFormat::Pcm16, 1, true},     {SampleFormat::Pcm16, 2, true},     {SampleFormat::Pcm16, 512'000, true},
-        {SampleFormat::Adpcm, 1, false},    {SampleFormat::Adpcm, 2, true},     {SampleFormat::Adpcm, 512'000, true},
+        {SampleFormat::Pcm8, 1, true},   {SampleFormat::Pcm8, 2, true},  {SampleFormat::Pcm8, 512'000, true},
+        {SampleFormat::Pcm16, 1, true},  {SampleFormat::Pcm16, 2, true}, {SampleFormat::Pcm16, 512'000, true},
+        {SampleFormat::Adpcm, 1, false}, {SampleFormat::Adpcm, 2, true}, {SampleFormat::Adpcm, 512'000, true},
     };
     for (const auto& edge : cases) {
         SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(edge.format) << " at " << edge.rate);
         const bool fast = edge.rate == 512'000;
-        // The fast tracks last 0.4 s and have ended by the time the listening ends; the slow ones, of 28 samples, have not.
-        const mkdisc::SoundLayer layer{.pitch = 500, .seconds = fast ? 0.4 : 28.0 / edge.rate, .attack = 0, .release = 0};
+        // The fast tracks last 0.4 s and end before the listening does; the slow ones, of 28 samples, do not.
+        const mkdisc::SoundLayer layer{
+            .pitch = 500, .seconds = fast ? 0.4 : 28.0 / edge.rate, .attack = 0, .release = 0};
         archive = {};
         add("edge", mkdisc::synthesise({{layer}, edge.rate, false}), edge.format);
         open();
