@@ -57,9 +57,9 @@ TEST(Text, MeasuresCharactersThatHaveGlyphs) {
     std::array<std::uint8_t, sizeof kFontBytes> widest;
     std::ranges::copy(kFontBytes, widest.begin());
     widest[80] = 0x7F, widest[81] = 0xFF;
-    const std::string line(65'537, 'a');
+    const std::string line(70'000, 'a');
     EXPECT_FLOAT_EQ(ui::stringExtent(reinterpret_cast<const plim::FontResource*>(widest.data()), line),
-                    65'537.0f * 32'767);
+                    70'000.0f * 32'767);
 }
 
 class DrawnText : public support::ScreenTest {
