@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <span>
 #include <vector>
 
 namespace vorn {
