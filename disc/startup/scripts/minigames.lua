@@ -87,7 +87,8 @@ end
 -- What each mini-game level says as the children arrive: its goal, its buttons and what its count on the HUD counts.
 local GOALS = {
     gallery = { "Knock down all nine stage hands and crabs", "before their eggs and claws wear you down.",
-                "Stick: aim   A: fire", "The count on the right: how many are still up." },
+                "Stick: aim   A: fire", "The count on the right: how many are still up;",
+                "one hit by the others' eggs or fish is down too." },
     rats = { "Walk up to the kitchen rats with the stick,", "and they run back into their holes.",
              "Keep away from the cellar rat: it bites.", "The door behind you leads back to the yard." },
     boat = { "Beat three rounds of leeches before they", "bite away Aunt Quentha's health.", "Stick: aim   A: fire",
