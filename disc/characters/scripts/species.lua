@@ -256,6 +256,8 @@ species.dnq2_minion = {
     baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
     detectDistance = 16, detectHalfAngle = 180, farClip = 60, missileFX = "characters/min_dnq1_act3/fx_puff",
     bossHUDPath = "menus/hud/fx_hud_boss_meter",
+    -- She gloats long enough for a child who stands a step from her to see it and strike.
+    pauseAfterAttack = 3,
 }
 species.grusk = {
     showFeatures = "critter enemy", specialAI = "grusk_wedding_boss",
