@@ -221,6 +221,8 @@ species.mommy_spider = {
     showFeatures = "critter enemy", specialAI = "mommy_spider",
     baseCollisionRadius = 0.8, collisionAspectRatio = 0.6, anchorZ = -0.48, attackSpinRate = 180, hitPoints = 10,
     detectDistance = 20, farClip = 60, damageTouchAmount = 1, numHitsToKill = 2, numSpidersToSpawnAtStart = 2,
+    -- She taunts long enough for a child who stands a step from her to see it and strike.
+    vulnerableTime = 3,
 }
 species.spider = {
     showFeatures = "critter enemy", specialAI = "spider",
