@@ -252,6 +252,8 @@ species.dnq1_minion = {
     resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "dnq1minion",
     baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
     detectDistance = 16, detectHalfAngle = 180, farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+    -- She gloats as long as the second minion, whose Mission page she shares.
+    pauseAfterAttack = 3,
 }
 species.dnq2_minion = {
     resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "min_dnq2",
