@@ -2,11 +2,13 @@
 # against what is behind it, at least 4.5:1, and of each entry not chosen, at least 3:1 (their texts are large). A chosen
 # line also stands 3:1 from the lines not chosen, measured "--against" one of them. A box is x, y, width and height in
 # the 640 x 480 picture, around one text and its background.
-#   cmake -DPROGRAM=... -DCONTRAST=... -DDISC=... -DSCRIPT=... -DWORK=... -P Readable.cmake
+# ARRIVALS, a second script, leaves the pictures of rooms as the party arrives in them, in the folder "arrivals".
+#   cmake -DPROGRAM=... -DCONTRAST=... -DDISC=... -DSCRIPT=... -DARRIVALS=... -DWORK=... -P Readable.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/Failures.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RunOnce.cmake)
 run_once(${SCRIPT} ${WORK})
+run_once(${ARRIVALS} ${WORK}/arrivals)
 
 # picture | box | least | what it shows
 set(texts
@@ -26,7 +28,9 @@ set(texts
     "films.png|100 65 40 40|4.5|the chosen film's number"
     "front_end.png|130 90 150 28|4.5|New game, the front end's chosen button"
     "front_end.png|140 185 130 28|3|Load game, a button of the front end not chosen"
-    "new_game.png|150 290 180 28|3|Try again, a button of a card page not chosen")
+    "new_game.png|150 290 180 28|3|Try again, a button of a card page not chosen"
+    "arrivals/music_room.png|70 275 76 18|4.5|the music room's piano rug, from where the party arrives"
+    "arrivals/music_room.png|496 275 80 18|4.5|the music room's lock rug, from where the party arrives")
 set(failed "")
 foreach(text IN LISTS texts)
     string(REPLACE "|" ";" fields "${text}")

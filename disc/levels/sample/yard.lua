@@ -512,13 +512,24 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       { "camera", "cutscene_camera", enable = false, fov = 0.95, cells = { COURTYARD } } },
     { "luaScript", "cutscene", script = cutscene },
     -- A game saved here is named after the yard, as the slot's name follows "mission_objective"; a game named after
-    -- the very start would load as a new one and lose what was done here.
+    -- the very start would load as a new one and lose what was done here. Back from a mini-game just won, the yard
+    -- offers to save the game, named after that game ("won_save_place", set by lib/homeward); the save menu holds the
+    -- game, so the yard's own name comes back once it has closed.
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.mission_objective = 1
     gamestate.yard_starts = gamestate.yard_starts + 1
     gamestate.AllowFirstPersonCamera = 1
     gamestate.bopper_allowed = 1
+    local won = gamestate.won_save_place
+    if won ~= 0 then
+        gamestate.won_save_place = 0
+        gamestate.mission_objective = won
+        yield_seconds(0.5)
+        save_game()
+        yield_seconds(0.5)
+        gamestate.mission_objective = 1
+    end
 end
 ]] },
     { "transform", "hall_view_place", translate = { -4.5, 11, 3.2 }, rotate = { 1.25, 0, -0.6 },
