@@ -67,6 +67,9 @@ private:
     bool runLua(const std::string& chunk, const Line& line);
     /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
     bool evaluate(const std::string& expression, bool& result, const Line& line);
+    /// Runs the chunk and leaves its results on the stack; false, and the script failed, when it does not compile,
+    /// raises an error or runs for longer than a line may.
+    bool callChunk(lua_State* state, const std::string& chunk, int resultCount, const Line& line);
     void randomInput();
 
     std::string path;
