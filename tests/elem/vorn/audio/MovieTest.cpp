@@ -129,9 +129,10 @@ TEST_F(MovieTest, WhatIsMissingForeignOrDamagedDoesNotPlayOn) {
     disc.write("list.bik", "ffconcat version 1.0\nfile movies/count.bik\n");
     disc.write("raw.bik", "YUV4MPEG2 W2 H2 F25:1 C420\nFRAME\n123456");
     testing::internal::CaptureStderr();
-    for (const char* name : {"missing", "empty", "list", "raw", "missing"})
+    // A name that no other test asks for: the warning comes once in the life of the program.
+    for (const char* name : {"not_on_disc", "empty", "list", "raw", "not_on_disc"})
         EXPECT_FALSE(BinkWrapper::open(name)) << name;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"missing.bik\".\n")
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"not_on_disc.bik\".\n")
         << "only the file that is not there is named, and once";
 
     const auto ticksPlayed = [&](BinkWrapper& movie) {
