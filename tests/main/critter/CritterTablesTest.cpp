@@ -1,6 +1,7 @@
 #include "elem/records/SoundDataResource.h"
 #include "elem/vorn/audio/Decibels.h"
 #include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/audio/SoundSystem.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -154,14 +155,25 @@ TEST_F(SpeciesTableTest, AnAnimationAddedAtRunTimeKeepsItsSoundsWhenTheSpeciesIs
 }
 
 TEST_F(SpeciesTableTest, WithoutASoundSystemAnimationsPlayInSilence) {
-    placeCamera({0, 10, 0});
-    Critter& critter = spawn("singer");
-    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
-    EXPECT_EQ(critter.getAnimId(), critteranim::Walk);
-    EXPECT_EQ(critter.getAnimSounds().getCurrent(), nullptr);
-    tick(2);
-    critter.setAnim(critteranim::Run, AnimFlag::Loop);
-    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
+    // The sound system stays up once a test has started it, so this runs in a program of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto playInSilence = [&] {
+        ASSERT_FALSE(vorn::soundSystemInitialized());
+        placeCamera({0, 10, 0});
+        Critter& critter = spawn("singer");
+        critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+        EXPECT_EQ(critter.getAnimId(), critteranim::Walk);
+        EXPECT_EQ(critter.getAnimSounds().getCurrent(), nullptr);
+        tick(2);
+        critter.setAnim(critteranim::Run, AnimFlag::Loop);
+        EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
+    };
+    EXPECT_EXIT(
+        {
+            playInSilence();
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SpeciesTableTest, GenocideEmptiesTheListAtOnceAndTheCountAsTheWorldDeletes) {
