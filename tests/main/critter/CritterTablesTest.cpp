@@ -44,8 +44,12 @@ TEST(CritterAnimTable, KeepsTheBuiltInIdsAndAddsNewNamesAfterThem) {
     EXPECT_EQ(info(critteranim::findOrAdd("sword_idle_1", critteranim::None, AnimKind::Jump)).flags,
               AnimKinds(AnimKind::Idle));
 
+    // Names are added for the life of the program, so each run of the test has names of its own.
+    static int s_runs = 0;
+    const std::string run = std::to_string(++s_runs);
     const int count = critteranim::total();
-    const std::string longName = "a_name_of_forty_characters_that_is_cut__";
+    std::string longName = "a_name_of_forty_characters_" + run;
+    longName.resize(40, '_');
     const int added = critteranim::findOrAdd(longName.c_str(), 38, AnimKind::Walk);
     EXPECT_EQ(added, count);
     EXPECT_EQ(critteranim::total(), count + 1);
@@ -55,7 +59,7 @@ TEST(CritterAnimTable, KeepsTheBuiltInIdsAndAddsNewNamesAfterThem) {
     EXPECT_EQ(critteranim::findOrAdd(longName.c_str(), 71, AnimKind::Jump), added);
     EXPECT_EQ(info(added).cycleGroup, 38);
     EXPECT_EQ(info(added).flags, AnimKinds(AnimKind::Walk));
-    EXPECT_EQ(critteranim::findOrAdd("another new name"), count + 1);
+    EXPECT_EQ(critteranim::findOrAdd(("another new name " + run).c_str()), count + 1);
 }
 
 TEST(CritterAnimTable, CyclesMatchWithinAGroup) {
@@ -127,8 +131,11 @@ TEST_F(SpeciesTableTest, VariantsRunFromTheFirstLetterOn) {
     EXPECT_EQ(singer.findAnim(nullptr), critteranim::None);
     EXPECT_EQ(singer.findAnim(""), critteranim::None);
     EXPECT_EQ(critteranim::total(), count);
-    EXPECT_EQ(singer.findAnim("hum_along"), critteranim::None);
-    EXPECT_EQ(critteranim::find("hum_along"), count);
+    // Names are added for the life of the program, so each run of the test has one of its own.
+    static int s_runs = 0;
+    const std::string missing = "hum_along_" + std::to_string(++s_runs);
+    EXPECT_EQ(singer.findAnim(missing.c_str()), critteranim::None);
+    EXPECT_EQ(critteranim::find(missing.c_str()), count);
 }
 
 TEST_F(SpeciesTableTest, ASubTypePrefersItsOwnAnimationsAndTheirSounds) {
