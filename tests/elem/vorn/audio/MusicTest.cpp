@@ -284,6 +284,8 @@ TEST_F(DynamicMusicTest, AChangeComesAtTheEndOfTheSegmentByTheRuleForThatSegment
     // them would put the onset and the change a frame apart in some phases of the clock and not in others.
     speakers.tick(60);
     const support::Signal heard = speakers.heard().left;
+    // The voices start at the level that the stream has before its fade has been updated, silence, and are heard from
+    // the next tick on; so the first segment is heard for a tick less than it lasts.
     const double firstEnds = heard.onset() - 1 / 29.97 + 1;
     EXPECT_NEAR(heard.during(firstEnds - 0.05, firstEnds - 0.01).pitch(), 200, 0.5);
     EXPECT_NEAR(heard.during(firstEnds + 0.01, firstEnds + 0.05).pitch(), 600, 0.5);
