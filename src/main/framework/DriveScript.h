@@ -17,7 +17,8 @@ struct lua_State;
 namespace game {
 
 /// One command a line; `#` starts a comment. A command that waits keeps the script where it is until its frames have
-/// passed. A `press` holds the button for its frames and then gives the pad one frame with the button up.
+/// passed. A `press` holds the button for its frames and then gives the pad one frame with the button up. The Lua of one
+/// line (`lua`, `expect`, one check of `until`) has a budget of instructions, so that a line that never ends fails.
 class DriveScript {
 public:
     static constexpr int kFailedStatus = 3;
