@@ -26,4 +26,4 @@ local start = [[    gamestate.gruskBattleState = 0
     yield_seconds(1.5)
     delete_critter(find_critter("boss"))]]
 arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 30, connections = connections,
-                               size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})
+                               aside = {7.5, 6.5}, size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})
