@@ -169,6 +169,22 @@ int partyHealth(lua_State* state) {
     return 2;
 }
 
+/// The most Lua instructions that one line may run, so that a line that loops for ever ends the run: some seconds on
+/// a slow machine, far more than any line needs.
+constexpr int kInstructionsPerLine = 20'000'000;
+constexpr int kInstructionsPerHook = 10'000;
+int s_instructionsLeft = 0;
+
+/// Once the line has used up its instructions, raises an error at each instruction that follows, so that a `pcall`
+/// in the line cannot keep it going.
+void countInstructions(lua_State* state, lua_Debug*) {
+    s_instructionsLeft -= kInstructionsPerHook;
+    if (s_instructionsLeft > 0)
+        return;
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "the line ran away");
+}
+
 /// What the script's Lua can see beyond the game's own bindings.
 void addScriptBindings(lua_State* state) {
     lua_pushcfunction(state, critterPosition);
@@ -566,31 +582,42 @@ bool DriveScript::runLua(const std::string& chunk, const Line& line) {
     if (!state)
         return false;
     const int top = lua_gettop(state);
-    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 0) != 0) {
-        const char* message = lua_tostring(state, -1);
-        fail(line, message ? message : "Lua error");
-        lua_settop(state, top);
-        return false;
-    }
+    const bool ran = callChunk(state, chunk, 0, line);
     lua_settop(state, top);
-    return true;
+    return ran;
 }
 
 bool DriveScript::evaluate(const std::string& expression, bool& result, const Line& line) {
     lua_State* state = luaState(line);
     if (!state)
         return false;
-    const std::string chunk = "return (" + expression + ")";
     const int top = lua_gettop(state);
-    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 1) != 0) {
+    const bool ran = callChunk(state, "return (" + expression + ")", 1, line);
+    if (ran)
+        result = lua_toboolean(state, -1);
+    lua_settop(state, top);
+    return ran;
+}
+
+bool DriveScript::callChunk(lua_State* state, const std::string& chunk, int resultCount, const Line& line) {
+    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0) {
         const char* message = lua_tostring(state, -1);
         fail(line, message ? message : "Lua error");
-        lua_settop(state, top);
         return false;
     }
-    result = lua_toboolean(state, -1);
-    lua_settop(state, top);
-    return true;
+    s_instructionsLeft = kInstructionsPerLine;
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT, kInstructionsPerHook);
+    const int called = vorn::lua_checked_call(state, 0, resultCount);
+    lua_sethook(state, nullptr, 0, 0);
+    if (s_instructionsLeft <= 0) {
+        fail(line, "it ran for more than " + std::to_string(kInstructionsPerLine) + " Lua instructions");
+        return false;
+    }
+    if (called == 0)
+        return true;
+    const char* message = lua_tostring(state, -1);
+    fail(line, message ? message : "Lua error");
+    return false;
 }
 
 void DriveScript::finishShot() {
