@@ -18,7 +18,7 @@ for index, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Wedding",
-    "Lead with Tobrek (X) and his glove. Whenever Grusk peeks out away from you, walk up to him and stop a step " ..
+    "Lead with Tobrek (X) and his glove. Whenever Grusk shows himself away from you, walk up to him and stop a step " ..
     "away, facing him. Punch (B) once while he waves; every third punch makes him wave less often. Nine beat him."}
 -- A battle that starts again from its beginning, and its end once Grusk has ducked from the last blow.
 local start = [[    gamestate.gruskBattleState = 0
