@@ -166,13 +166,23 @@ end
 --- The place where the child who is not played waits while the battle is on, for an arena where she would otherwise
 --- stand between the camera and the fight: `spec.aside` ({x, y}), or for `aside = true` the back corner on the west,
 --- far from the camera on the south wall. Once the boss has been beaten she follows again.
+--- A child who has someone within her personal space keeps to where she stands rather than going to that place; with
+--- `shelter`, for an arena where the leader standing beside her keeps her between the camera and the fight, the place
+--- is a safe spot as well, to which she walks out of the crowd. Returns the nodes, each enabled by "fight_on.output".
 local function aside(spec, width, depth)
     local corner = {-width / 2 + ASIDE_FROM_WALLS, depth / 2 - ASIDE_FROM_WALLS}
     local at = type(spec.aside) == "table" and spec.aside or corner
-    return {{"gameState", "fight_state", shared = {spec.name .. "_beaten"}},
-            {"combiner", "fight_on", combine = "<", inputCount = 2, inputs = {0, 1}},
-            {"locator", "aside_spot", localPosition = {at[1], at[2], 0}, cells = {ROOM},
-             custom = {wendleAILookAtMeDistance = ASIDE_REACH, wendleAILookAtMeEnabled = 1}}}
+    local nodes = {{"gameState", "fight_state", shared = {spec.name .. "_beaten"}},
+                   {"combiner", "fight_on", combine = "<", inputCount = 2, inputs = {0, 1}},
+                   {"locator", "aside_spot", localPosition = {at[1], at[2], 0}, cells = {ROOM},
+                    custom = {wendleAILookAtMeDistance = ASIDE_REACH, wendleAILookAtMeEnabled = 1}}}
+    local enables = {"aside_spot.wendleAILookAtMeEnabled"}
+    if spec.shelter then
+        nodes[#nodes + 1] = {"locator", "aside_shelter", localPosition = {at[1], at[2], 0}, cells = {ROOM},
+                             custom = {wendleAISafeSpotDistance = ASIDE_REACH, wendleAISafeSpotEnabled = 1}}
+        enables[#enables + 1] = "aside_shelter.wendleAISafeSpotEnabled"
+    end
+    return nodes, enables
 end
 
 --- Starts the arena's file, for props and effects to go in before the level.
@@ -231,10 +241,11 @@ end
         for _, connection in ipairs(connections) do graph.connections[#graph.connections + 1] = connection end
     end
     if spec.place and spec.aside then
-        for _, node in ipairs(aside(spec, width, depth)) do graph[#graph + 1] = node end
+        local nodes, enables = aside(spec, width, depth)
+        for _, node in ipairs(nodes) do graph[#graph + 1] = node end
         local links = graph.connections
         links[#links + 1] = {"fight_state.value0", "fight_on.inputs[0]"}
-        links[#links + 1] = {"fight_on.output", "aside_spot.wendleAILookAtMeEnabled"}
+        for _, enable in ipairs(enables) do links[#links + 1] = {"fight_on.output", enable} end
     end
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
