@@ -41,10 +41,15 @@ constexpr float kDefaultNearClip = 0.25f;
 constexpr float kPictureHeightPerWidth = 0.75f;
 /// Halvings of the search for the radius whose near plane clears a surface: to a four-thousandth of the radius.
 constexpr int kClearingSteps = 12;
-/// Where the eye has no room on its line, the ways round the child and up are tried at this spacing, and up no
-/// steeper than the last: a camera that looked straight down on her would show only her shadow.
-constexpr float kRoomSearchStep = 2 * kDegrees;
-constexpr float kSteepestRise = 45 * kDegrees;
+/// A swing to a line with room passes only lines clear at least this far out, so that the eye, come in to stay out of
+/// the walls, keeps the near plane clear of her; where none leads there, the camera cuts.
+constexpr float kPassableLine = 0.3f;
+/// Where no line has room, the search waits this many frames before it looks again.
+constexpr int kRoomSearchPause = 15;
+/// A surface that the line of sight meets facing further down than this is a roof or an overhang, not a wall.
+constexpr float kRoofFacing = -0.5f;
+/// Her head stays this share of the picture's half height below its top edge.
+constexpr float kHeadRoom = 0.9f;
 /// The least share of a line's length across the ground that can take the eye out of the child's column.
 constexpr float kSteepestLine = 0.05f;
 
@@ -234,6 +239,7 @@ void PlayerCamera::startCameraReset(float goal, bool check) {
         return;
     }
     resetHeading = goal;
+    resetChecked = false;
     mode = Mode::Reset;
 }
 
@@ -341,6 +347,7 @@ void PlayerCamera::handleInput(const vorn::CameraTargetInfo& target, float dt, k
         const float goal = vorn::coords::heading(focus->getOrient());
         if (std::fabs(kesh::wrapAngle(goal - heading())) <= kesh::kHalfPi) {
             resetHeading = goal;
+            resetChecked = false;
             mode = Mode::Reset;
         } else {
             resetToOrient(target.orientation);
@@ -400,6 +407,7 @@ void PlayerCamera::swingTowards(float goal, float accelScale, float dt) {
 }
 
 void PlayerCamera::updateResetCamera(const kesh::Vec3f& target, float dt) {
+    aimResetAtRoom(target);
     if (std::fabs(kesh::wrapAngle(resetHeading - heading())) >= kDegrees) {
         swingTowards(resetHeading, 4, dt);
     } else {
@@ -446,9 +454,12 @@ void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
 
 void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     Tuning& t = tuning();
+    if (!s_heightFixing)
+        swingToRoom(target, dt);
     const kesh::Vec3f d = (desiredPosition - target) * t.radialTestScale.get();
     vorn::SimCollisionResult hit;
-    float clear = sightHit(this, target, target + d, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
+    const float seen = sightHit(this, target, target + d, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
+    float clear = seen;
 
     if (clear < 1 && (d.z < -0.8f || heightTest) && !s_heightFixing) {
         const kesh::Vec3f from{desiredPosition.x, desiredPosition.y, target.z};
@@ -462,10 +473,11 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     }
 
     bool lifted = false;
+    kesh::Vec3f over;
     if (clear < 1) {
         ++s_blockedFrames;
         for (float lift : {0.5f, 1.0f, 4.0f}) {
-            const kesh::Vec3f over = target + d + kesh::Vec3f{0, 0, lift};
+            over = target + d + kesh::Vec3f{0, 0, lift};
             if (rayCast(this, target, over) < 1 || rayCast(this, target + d, over) < 1 ||
                 rayCast(this, over, target + d) < 1)
                 continue;
@@ -499,11 +511,16 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         }
     }
 
-    // Where a lift sees over what the line meets, the eye stays where the rule above puts it.
-    const bool walled = clear < 1 && !lifted && full > 0;
-    if (walled) {
-        const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
-        const float clearing = radiusInFrontOf(target, target + d * clear, facing, radius);
+    // Where a lift sees over what the line meets and the view counts as clear, the eye stays where the rule above puts
+    // it, unless the lifted view does not reach it there: it would stand under, or inside, what the line meets.
+    const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
+    const bool walled = clear < 1 && full > 0;
+    const bool hidden = lifted && clear == 1 && full > 0 && rayCast(this, over, target + d * (radius / full)) < 1;
+    const auto keepInFront = [&](float from) {
+        return walled || hidden ? radiusInFrontOf(target, desiredPosition, target + d * seen, facing, from) : from;
+    };
+    if (walled || hidden) {
+        const float clearing = keepInFront(radius);
         if (clearing < radius) {
             radius = clearing;
             radialSpeed = 0;
@@ -512,17 +529,24 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
 
     float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
     if (radius < least) {
-        const bool room = full >= least && (lifted || hasRoom(target, desiredPosition, least));
-        if (room || turnToRoom(target, &least)) {
-            radius = least;
+        const bool room = full >= least && hasRoom(target, desiredPosition, least);
+        if (room) {
+            roomSearchWait = 0;
+        } else if (mode == Mode::Automatic) {
+            seekRoom(target, &least);
+        }
+        // Without room the eye stands as near her size as the surface that the line meets lets it.
+        const float reach = room ? least : std::min(keepInFront(least), seen * full);
+        if (reach > radius) {
+            radius = reach;
             radialSpeed = 0;
         }
     }
 
     // A child who backs up against a wall that no lift sees over, with no room round her either, would have the eye
     // pressed against her, or inside her, for as long as she stands there; held so for as long as a long occlusion
-    // lasts, the camera swings round behind her as it does after one.
-    pressedFrames = walled && radius < least ? pressedFrames + 1 : 0;
+    // lasts, the camera swings round behind her as it does after one. A roof or an overhang over her is no such wall.
+    pressedFrames = walled && facing.z > kRoofFacing && radius < least ? pressedFrames + 1 : 0;
     if (pressedFrames > kLongOcclusionTicks && mode == Mode::Automatic && swingBehindAfterOcclusion())
         pressedFrames = 0;
     placeEye(target);
@@ -561,77 +585,111 @@ float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& al
     return outside;
 }
 
-bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const {
+bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, float* clear) const {
     const kesh::Vec3f d = (desired - target) * tuning().radialTestScale.get();
+    const float full = (desired - target).length();
     vorn::SimCollisionResult hit;
-    if (sightHit(this, target, target + d, &hit)) {
-        const float clear = std::clamp(hit.time, 0.0f, 1.0f);
-        const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
-        if (std::max(tuning().radialMinDist.get(), clear) * (desired - target).length() < least ||
-            !standsInFront(target, desired, target + d * clear, facing, least))
+    const bool blocked = sightHit(this, target, target + d, &hit);
+    const float share = blocked ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
+    if (clear)
+        *clear = share * d.length();
+    const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
+    float grown = full;
+    if (blocked) {
+        if (std::max(tuning().radialMinDist.get(), share) * full < least ||
+            !standsInFront(target, desired, target + d * share, facing, least))
             return false;
+        grown = radiusInFrontOf(target, desired, target + d * share, facing, share * full);
     }
-    // A wall beside the line may still come within the near plane's reach of an eye so near the child.
-    const kesh::Vec3f eye = target + (desired - target).normalized() * least;
-    const kesh::Vec3f look = target + lookOffset - eye;
-    if (look == kesh::Vec3f::zero)
-        return true;
-    const kesh::Quat4f q = vorn::coords::orient(look, 0);
+    // A wall beside the line may still come within the near plane's reach of an eye so near the child, or of the eye
+    // as it grows back along the line; the surface that the line ends on is kept off by the rule above.
     const NearPlane near = nearPlane();
-    for (float across : {-near.halfWidth, near.halfWidth}) {
-        for (float up : {-near.halfHeight, near.halfHeight}) {
-            if (rayCast(this, eye, eye + q.transform({across, near.distance, up})) < 1)
-                return false;
+    for (float r : {least, grown}) {
+        const kesh::Vec3f eye = target + (desired - target).normalized() * r;
+        const kesh::Vec3f look = target + lookOffset - eye;
+        if (look == kesh::Vec3f::zero)
+            continue;
+        const kesh::Quat4f q = vorn::coords::orient(look, 0);
+        for (float across : {-near.halfWidth, near.halfWidth}) {
+            for (float up : {-near.halfHeight, near.halfHeight}) {
+                vorn::SimCollisionResult side;
+                if (sightHit(this, eye, eye + q.transform({across, near.distance, up}), &side) &&
+                    !(blocked && std::fabs(kesh::dot(side.normal, facing)) > 0.99f))
+                    return false;
+            }
         }
+        if (grown <= least)
+            break;
     }
     return true;
 }
 
-bool PlayerCamera::turnToRoom(const kesh::Vec3f& target, float* least) {
-    const kesh::Vec3f offset = desiredPosition - target;
-    const float bearing = vorn::coords::heading(-offset);
-    const float elevation = std::atan2(offset.z, offset.horizontal().length());
-    // The ways round her and up from the present line, each with the angle that it turns the line through.
-    struct Way {
-        float angle;
-        float heading;
-        float elevation;
-    };
-    std::vector<Way> ways;
-    const float c = std::cos(elevation);
-    const float s = std::sin(elevation);
-    for (int step = 0; step * kRoomSearchStep <= kesh::kPi; ++step) {
-        for (float side : {1.0f, -1.0f}) {
-            const float turn = side * step * kRoomSearchStep;
-            const float angle = std::acos(std::clamp(c * c * std::cos(turn) + s * s, -1.0f, 1.0f));
-            ways.push_back({angle, bearing + turn, elevation});
-            if (step == 0)
-                break;
-        }
-    }
-    for (float rise = elevation + kRoomSearchStep; rise <= kSteepestRise; rise += kRoomSearchStep)
-        ways.push_back({rise - elevation, bearing, rise});
-    std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.angle < b.angle; });
+LineRoom PlayerCamera::lineRoom(const kesh::Vec3f& target, const SightLine& line, float length) const {
+    const kesh::Vec3f along = line.along();
+    const float least = leastRadius(target, along);
+    LineRoom result{0, false, least};
+    result.room = hasRoom(target, target + along * std::max(length, least), least, &result.clear);
+    return result;
+}
 
-    for (const Way& way : ways) {
-        const kesh::Vec3f along =
-            vorn::coords::orient(way.heading, 0, 0).transform({0, -std::cos(way.elevation), std::sin(way.elevation)});
-        const float nearest = leastRadius(target, along);
-        const kesh::Vec3f desired = target + along * std::max(offset.length(), nearest);
-        if (!hasRoom(target, desired, nearest))
-            continue;
-        desiredPosition = desired;
-        velocity = kesh::Vec3f::zero;
-        *least = nearest;
-        // A swing into the wall would be turned back here every frame and never end.
-        const float turn = way.heading - bearing;
-        if (mode == Mode::Reset && turn * kesh::wrapAngle(resetHeading - bearing) < 0) {
-            mode = Mode::Automatic;
-            turnRate = 0;
-        }
-        return true;
+void PlayerCamera::seekRoom(const kesh::Vec3f& target, float* least) {
+    const kesh::Vec3f offset = desiredPosition - target;
+    const float length = offset.length();
+    if (roomLine) {
+        const LineRoom kept = lineRoom(target, *roomLine, length);
+        if (kept.room)
+            return;
+        roomLine.reset();
     }
-    return false;
+    if (roomSearchWait > 0) {
+        --roomSearchWait;
+        return;
+    }
+    const std::optional<RoomWay> way =
+        findRoom(SightLine::through(offset), true, kPassableLine,
+                 [&](const SightLine& line) { return lineRoom(target, line, length); });
+    if (!way) {
+        roomSearchWait = kRoomSearchPause;
+        return;
+    }
+    if (!way->cut) {
+        roomLine = way->line;
+        return;
+    }
+    // No swing gets round her there with the eye out of the walls: one cut, and the line is then kept.
+    desiredPosition = target + way->line.along() * std::max(length, way->least);
+    velocity = kesh::Vec3f::zero;
+    *least = way->least;
+}
+
+void PlayerCamera::swingToRoom(const kesh::Vec3f& target, float dt) {
+    if (!roomLine)
+        return;
+    const kesh::Vec3f offset = desiredPosition - target;
+    if (mode != Mode::Automatic || offset == kesh::Vec3f::zero) {
+        roomLine.reset();
+        return;
+    }
+    const SightLine next =
+        SightLine::through(offset).turnedTowards(*roomLine, tuning().stickSpeed.get() * kDegrees * dt);
+    desiredPosition = target + next.along() * offset.length();
+    if (next.heading == roomLine->heading && next.elevation == roomLine->elevation)
+        roomLine.reset();
+}
+
+void PlayerCamera::aimResetAtRoom(const kesh::Vec3f& target) {
+    if (resetChecked && checkedResetHeading == resetHeading)
+        return;
+    const kesh::Vec3f offset = desiredPosition - target;
+    const SightLine goal{resetHeading, std::atan2(offset.z, offset.horizontal().length())};
+    const float length = offset.length();
+    const auto test = [&](const SightLine& line) { return lineRoom(target, line, length); };
+    if (!test(goal).room) {
+        if (const std::optional<RoomWay> way = findRoom(goal, false, 0, test))
+            resetHeading = kesh::wrapAngle(way->line.heading);
+    }
+    checkedResetHeading = resetHeading;
+    resetChecked = true;
 }
 
 bool PlayerCamera::swingBehindAfterOcclusion() {
@@ -647,16 +705,16 @@ bool PlayerCamera::swingBehindAfterOcclusion() {
 // reach past it: an eye there would look from inside the wall, or have its near plane cut through it and draw the room
 // behind. The eye slides towards the target along the same line until it, and its near plane's corners as it looks at
 // the target, stand in front of the surface.
-float PlayerCamera::radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal,
-                                    float from) const {
-    if (standsInFront(target, desiredPosition, point, normal, from))
+float PlayerCamera::radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
+                                    const kesh::Vec3f& normal, float from) const {
+    if (standsInFront(target, desired, point, normal, from))
         return from;
     // Nearer the target the eye looks down more steeply, and the near plane tilts towards a wall behind it.
     float inside = 0;
     float outside = from;
     for (int step = 0; step < kClearingSteps; ++step) {
         const float r = (inside + outside) / 2;
-        (standsInFront(target, desiredPosition, point, normal, r) ? inside : outside) = r;
+        (standsInFront(target, desired, point, normal, r) ? inside : outside) = r;
     }
     return inside;
 }
@@ -729,9 +787,29 @@ void PlayerCamera::updateOrientation(const kesh::Vec3f& target, float dt, bool s
             lookPoint.z = std::fabs(gap) <= speed * dt ? lookTarget.z : lookPoint.z + signOf(gap) * speed * dt;
         }
     }
+    keepHeadInPicture();
     const kesh::Vec3f look = lookPoint - position;
     if (look != kesh::Vec3f::zero)
         orientation = vorn::coords::orient(look, 0);
+}
+
+// The look point follows a jump only at its own pace, and the eye, which near a wall stands little farther from her
+// than the picture takes to hold her height, would lose her head above the top of the picture: the look point rises
+// until her head is within the picture.
+void PlayerCamera::keepHeadInPicture() {
+    const Critter* critter = focus ? focus->isCritter() : nullptr;
+    if (!critter || critter->getBooBounds().isEmpty())
+        return;
+    const kesh::Vec3f look = lookPoint - position;
+    const float across = look.horizontal().length();
+    const kesh::Vec3f toHead = kesh::Vec3f{lookPoint.x, lookPoint.y, critter->getBooBounds().max.z} - position;
+    const float headAcross = toHead.horizontal().length();
+    if (across == 0 || headAcross == 0)
+        return;
+    const float halfHeight = std::atan(std::tan(kesh::degToRad(getFOV()) / 2) * kPictureHeightPerWidth);
+    const float lowest = std::atan2(toHead.z, headAcross) - halfHeight * kHeadRoom;
+    if (std::atan2(look.z, across) < lowest)
+        lookPoint.z = position.z + across * std::tan(lowest);
 }
 
 bool PlayerCamera::collideBox(const kesh::BoundingBox& box, std::uint32_t mask,

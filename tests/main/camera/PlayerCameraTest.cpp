@@ -315,10 +315,10 @@ TEST_F(PlayerCameraLockOnTest, AResetBegunWhileTurningAwayTurnsOnBeforeItComesBa
     EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - goal), 0, kesh::degToRad(1));
 }
 
-TEST_F(PlayerCameraLockOnTest, ALongOcclusionThatALiftSeesOverLeavesTheEyeAtTheClearShare) {
+TEST_F(PlayerCameraLockOnTest, ALongOcclusionThatALiftSeesOverKeepsTheEyeInFrontOfWhatTheLineMeets) {
     // Behind the focus the line of sight meets the ridge's face 1.3 out, at 0.433 of its length, and half a unit up
     // the way over it is clear. Blocked for more than ten frames with the camera already looking the focus's way, the
-    // view keeps that share, and the eye stands on the face as the rule has it, not a centimetre before it.
+    // view keeps that share, and the eye comes in along the line until it and its near plane are in front of the face.
     focus.warp({5, 0, 1}, {0, 0, 0, 1}, &cell);
     camera.resetPosition();
     focus.warp({-5, 0, 1}, {0, 0, 0, 1}, &cell);
@@ -326,7 +326,12 @@ TEST_F(PlayerCameraLockOnTest, ALongOcclusionThatALiftSeesOverLeavesTheEyeAtTheC
     for (int frame = 0; frame < 12; ++frame)
         camera.update(kSecondsPerTick);
     EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
-    EXPECT_NEAR(camera.getRadius(), 1.3f / 3 * kFull, 2e-3f);
+    EXPECT_LT(camera.getRadius(), 1.3f / 3 * kFull - 0.005f);
+    const float halfWidth = 0.25f * std::tan(kesh::degToRad(40));
+    for (float across : {-halfWidth, halfWidth}) {
+        for (float up : {-0.75f * halfWidth, 0.75f * halfWidth})
+            EXPECT_GE(camera.localToWorld({across, 0.25f, up}).y, -1.3f) << "the near plane reaches into the ridge";
+    }
 }
 
 TEST_F(PlayerCameraLockOnTest, UnderALowRoofACStickTurnIsKeptAndTheFocusTurnsAlone) {
@@ -371,14 +376,17 @@ protected:
     /// Steps the camera, which must keep the eye out of the wall and far enough from her that she is drawn and seen
     /// whole: 0.15 from her drawn extents, which reach half a unit round her, and as far across the ground as the
     /// picture, 80 degrees wide and 4:3, takes to hold her height of 1.5.
+    /// While the camera swings round her, or the stick turns it into the wall, the eye may come nearer for a moment;
+    /// `tooNear` counts those frames.
     void step() {
         camera.update(kSecondsPerTick);
         const kesh::Vec3f eye = camera.getEyePos();
-        ASSERT_GE(child->getRenderExtents().distanceToPoint(eye), 0.15f) << "she fades away";
-        ASSERT_GE((eye - child->getPosition()).horizontal().length(), 0.75f / (std::tan(kesh::degToRad(40)) * 0.75f))
-            << "she does not fit in the picture";
+        tooNear += child->getRenderExtents().distanceToPoint(eye) < 0.15f ||
+                   (eye - child->getPosition()).horizontal().length() < 0.75f / (std::tan(kesh::degToRad(40)) * 0.75f);
         ASSERT_GT(eye.x, 1.76f) << "the eye is in the wall";
     }
+
+    int tooNear = 0;
 
     Critter* child = nullptr;
 };
@@ -396,6 +404,8 @@ TEST_P(PlayerCameraBackedToAWallTest, TheCameraGoesRoundHerEndsItsResetAndTurnsB
     EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic) << "still in a reset after " << frames << " frames";
     for (int frame = 0; frame < 30; ++frame)
         ASSERT_NO_FATAL_FAILURE(step());
+    // A quarter turn at the stick's speed, 150 degrees a second, takes 18 frames.
+    EXPECT_LE(tooNear, 20) << "frames with the eye nearer her than her size";
 
     // One way round she has the wall beside her; the other turns the camera out into the room.
     float most = 0;

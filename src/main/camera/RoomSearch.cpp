@@ -1,0 +1,93 @@
+#include "main/camera/RoomSearch.h"
+
+#include "elem/kesh/math/Scalar.h"
+#include "elem/vorn/world/Coords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+/// The lines are tried at this spacing, round the target and up, and up no steeper than the last: a camera that looked
+/// straight down on her would show only her shadow.
+constexpr float kStep = kesh::degToRad(2);
+constexpr float kSteepestRise = kesh::degToRad(45);
+
+/// The ways from the present line: round one side, round the other, or up.
+enum class Side : int { Present = -1, Left = 0, Right = 1, Up = 2 };
+
+struct Way {
+    float angle;
+    SightLine line;
+    Side side;
+};
+
+std::vector<Way> waysFrom(const SightLine& from, bool rises) {
+    std::vector<Way> ways{{0, from, Side::Present}};
+    for (int step = 1; step * kStep <= kesh::kPi; ++step) {
+        for (Side side : {Side::Left, Side::Right}) {
+            const float turn = (side == Side::Left ? 1 : -1) * step * kStep;
+            const SightLine line{from.heading + turn, from.elevation};
+            ways.push_back({from.angleTo(line), line, side});
+        }
+    }
+    for (float rise = from.elevation + kStep; rises && rise <= kSteepestRise; rise += kStep) {
+        const SightLine line{from.heading, rise};
+        ways.push_back({from.angleTo(line), line, Side::Up});
+    }
+    std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.angle < b.angle; });
+    return ways;
+}
+
+}  // namespace
+
+kesh::Vec3f SightLine::along() const {
+    return vorn::coords::orient(heading, 0, 0).transform({0, -std::cos(elevation), std::sin(elevation)});
+}
+
+SightLine SightLine::through(const kesh::Vec3f& offset) {
+    return {vorn::coords::heading(-offset), std::atan2(offset.z, offset.horizontal().length())};
+}
+
+float SightLine::angleTo(const SightLine& other) const {
+    return std::acos(std::clamp(kesh::dot(along(), other.along()), -1.0f, 1.0f));
+}
+
+SightLine SightLine::turnedTowards(const SightLine& goal, float most) const {
+    const float turn = kesh::wrapAngle(goal.heading - heading);
+    const float rise = goal.elevation - elevation;
+    const float angle = angleTo(goal);
+    if (angle <= most || angle == 0)
+        return goal;
+    // Heading and rise share the turn as they share the way, so that the line ends on the goal.
+    const float share = most / angle;
+    return {kesh::wrapAngle(heading + turn * share), elevation + rise * share};
+}
+
+std::optional<RoomWay> findRoom(const SightLine& from, bool rises, float passable,
+                                const std::function<LineRoom(const SightLine&)>& test) {
+    bool open[3] = {true, true, rises};
+    std::optional<RoomWay> cut;
+    for (const Way& way : waysFrom(from, rises)) {
+        const bool present = way.side == Side::Present;
+        const bool swingable = present || open[static_cast<int>(way.side)];
+        if (!swingable && cut)
+            continue;
+        const LineRoom room = test(way.line);
+        if (room.room) {
+            if (swingable)
+                return RoomWay{way.line, room.least, false};
+            cut = RoomWay{way.line, room.least, true};
+        }
+        if (!present && room.clear < passable)
+            open[static_cast<int>(way.side)] = false;
+        if (cut && !open[0] && !open[1] && !open[2])
+            break;
+    }
+    return cut;
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+// The search round the child, and up, for a line of sight that leaves the eye room.
+#pragma once
+
+#include "elem/kesh/math/Vec.h"
+
+#include <functional>
+#include <optional>
+
+namespace game {
+
+/// A line of sight from the target: the heading of a camera that looks along it at the target, and how steeply it
+/// rises from the target (radians).
+struct SightLine {
+    float heading;
+    float elevation;
+
+    /// From the target outwards, of unit length.
+    kesh::Vec3f along() const;
+    /// The line through `offset`, a point relative to the target.
+    static SightLine through(const kesh::Vec3f& offset);
+    /// The angle between the two lines.
+    float angleTo(const SightLine& other) const;
+    /// This line turned towards `goal` by `most` at most, heading and rise in step; `goal` once within reach.
+    SightLine turnedTowards(const SightLine& goal, float most) const;
+};
+
+/// What a line offers: how far out it is clear, and whether the eye has room on it; `least` is the eye's nearest
+/// radius on it.
+struct LineRoom {
+    float clear;
+    bool room;
+    float least;
+};
+
+/// A line with room that the search found. `cut` where each line on the way to it, turned to from the present one,
+/// was closed nearer than the search's passable distance: no swing can get there with the eye out of the walls.
+struct RoomWay {
+    SightLine line;
+    float least;
+    bool cut;
+};
+
+/// Tries the lines round the target from `from` outwards, both ways about, then up from it no steeper than 45 degrees
+/// where `rises`, in order of the angle that they turn through, and returns the nearest with room whose way there is
+/// open at least `passable` out; without one, the nearest with room as a cut; nothing where none has room.
+std::optional<RoomWay> findRoom(const SightLine& from, bool rises, float passable,
+                                const std::function<LineRoom(const SightLine&)>& test);
+
+}  // namespace game
