@@ -16,6 +16,7 @@
 #include "main/levels/BaseLevel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -46,6 +47,8 @@ constexpr int kClearingSteps = 12;
 constexpr float kPassableLine = 0.3f;
 /// Where no line has room, the search waits this many frames before it looks again.
 constexpr int kRoomSearchPause = 15;
+/// For this many frames after a swing began, the next one prefers the same way round.
+constexpr int kSwingMemoryFrames = 60;
 /// A surface that the line of sight meets facing further down than this is a roof or an overhang, not a wall.
 constexpr float kRoofFacing = -0.5f;
 /// Her head stays this share of the picture's half height below its top edge.
@@ -121,14 +124,17 @@ float rayCast(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Ve
     return sightHit(camera, from, to, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
 }
 
+/// `touched` becomes whether the wall test box met anything.
 kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec3f& desired,
-                                      const kesh::Vec3f& velocity) {
+                                      const kesh::Vec3f& velocity, bool* touched) {
     Tuning& t = tuning();
     const kesh::Vec3f half{t.wallBoxX.get(), t.wallBoxY.get(), t.wallBoxZ.get()};
     vorn::SimCollisionResult hit;
     hit.asker = camera;
     hit.options = plim::CollisionOption::GatherAll;
-    if (!vorn::g_sim->thingTree->collideBoxMultiple(camera, kesh::BoundingBox::around(desired, half), kSightMask, &hit))
+    *touched =
+        vorn::g_sim->thingTree->collideBoxMultiple(camera, kesh::BoundingBox::around(desired, half), kSightMask, &hit);
+    if (!*touched)
         return {};
     const float maxSpeed = t.maxSpeed.get();
     const float k = std::clamp(1 - 2 * (desired - hit.point).lengthSquared() / half.lengthSquared(), 0.0f, 1.0f);
@@ -435,13 +441,14 @@ void PlayerCamera::updateLockOnCamera(const kesh::Vec3f& target, float dt) {
 }
 
 void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
+    wallNear = false;
     if (dt == 0)
         return;
     Tuning& t = tuning();
     for (vorn::GameStateVar* weight : {&t.wallWeight, &t.wallAvoidance, &t.proximityWeight})
         *weight = std::clamp(weight->get(), 0.0f, 1.0f);
     const float wall = std::min(t.wallWeight.get(), t.wallAvoidance.get());
-    const kesh::Vec3f a = wallAvoidanceAcceleration(this, desiredPosition, velocity) * wall +
+    const kesh::Vec3f a = wallAvoidanceAcceleration(this, desiredPosition, velocity, &wallNear) * wall +
                           playerProximityAcceleration(target, desiredPosition, velocity, dt) * t.proximityWeight.get();
     velocity = limited(velocity + limited(a, t.maxAccel.get()) * dt, t.maxSpeed.get());
     if (a.length() < t.minSpeed.get() / dt) {
@@ -496,6 +503,7 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
 
     const float full = (desiredPosition - target).length();
     const float allowed = std::max(t.radialMinDist.get(), clear) * full;
+    const float before = radius;
     if (radius >= allowed) {
         radius = allowed;
         radialSpeed = 0;
@@ -528,17 +536,34 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     }
 
     float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
-    if (radius < least) {
+    // Where the eye is nearer than her size, or is to grow back along a line that something meets, or stands where
+    // the wall test box meets something, the line is tested for room, so that the camera turns before the eye would
+    // be pressed against her or its near plane would reach into what stands beside it.
+    const bool pressed = radius < least;
+    const bool growing =
+        least > 0 && mode == Mode::Automatic && (seen < 1 || radius < full - kSurfaceGap || wallNear);
+    if (pressed || growing) {
         const bool room = full >= least && hasRoom(target, desiredPosition, least);
         if (room) {
             roomSearchWait = 0;
         } else if (mode == Mode::Automatic) {
             seekRoom(target, &least);
         }
-        // Without room the eye stands as near her size as the surface that the line meets lets it.
-        const float reach = room ? least : std::min(keepInFront(least), seen * full);
-        if (reach > radius) {
+        // Without room the eye stands as near her size as the surface that the line meets, and those beside the near
+        // plane, let it.
+        float reach = room ? least : std::min(keepInFront(least), seen * full);
+        for (int halving = 0; !room && halving < kClearingSteps / 3 && reach > radius; ++halving) {
+            if (nearPlaneClear(target, reach))
+                break;
+            reach = (reach + radius) / 2;
+        }
+        if (pressed && reach > radius && (room || nearPlaneClear(target, reach))) {
             radius = reach;
+            radialSpeed = 0;
+        } else if (pressed && !room && radius > before && !nearPlaneClear(target, radius) &&
+                   nearPlaneClear(target, before)) {
+            // Nor does it grow back into what stands beside the near plane.
+            radius = before;
             radialSpeed = 0;
         }
     }
@@ -602,24 +627,54 @@ bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired
         grown = radiusInFrontOf(target, desired, target + d * share, facing, share * full);
     }
     // A wall beside the line may still come within the near plane's reach of an eye so near the child, or of the eye
-    // as it grows back along the line; the surface that the line ends on is kept off by the rule above.
+    // as it grows back along the line: each corner of the near plane is followed from the one to the other. Near
+    // where the line ends, the surface that it ends on is kept off by the rule above.
+    const kesh::Vec3f along = (desired - target).normalized();
     const NearPlane near = nearPlane();
-    for (float r : {least, grown}) {
-        const kesh::Vec3f eye = target + (desired - target).normalized() * r;
+    const auto corners = [&](float r) {
+        const kesh::Vec3f eye = target + along * r;
         const kesh::Vec3f look = target + lookOffset - eye;
-        if (look == kesh::Vec3f::zero)
-            continue;
-        const kesh::Quat4f q = vorn::coords::orient(look, 0);
+        const kesh::Quat4f q = look == kesh::Vec3f::zero ? kesh::Quat4f::identity : vorn::coords::orient(look, 0);
+        std::array<kesh::Vec3f, 4> at;
+        int corner = 0;
         for (float across : {-near.halfWidth, near.halfWidth}) {
-            for (float up : {-near.halfHeight, near.halfHeight}) {
-                vorn::SimCollisionResult side;
-                if (sightHit(this, eye, eye + q.transform({across, near.distance, up}), &side) &&
-                    !(blocked && std::fabs(kesh::dot(side.normal, facing)) > 0.99f))
-                    return false;
-            }
+            for (float up : {-near.halfHeight, near.halfHeight})
+                at[corner++] = eye + q.transform({across, near.distance, up});
         }
-        if (grown <= least)
-            break;
+        return at;
+    };
+    // Where the near plane meets the surface that the line ends on, near where the line meets it.
+    const kesh::Vec3f end = target + d * share;
+    const float reach = near.distance + near.halfWidth + near.halfHeight;
+    const auto endsOn = [&](const vorn::SimCollisionResult& side) {
+        return blocked && std::fabs(kesh::dot(side.normal, facing)) > 0.99f && (side.point - end).length() < reach;
+    };
+    const kesh::Vec3f nearest = target + along * least;
+    const std::array<kesh::Vec3f, 4> from = corners(least);
+    const std::array<kesh::Vec3f, 4> to = corners(std::max(grown, least));
+    for (std::size_t corner = 0; corner < from.size(); ++corner) {
+        for (const auto& [start, end] : {std::pair{nearest, from[corner]}, std::pair{from[corner], to[corner]}}) {
+            vorn::SimCollisionResult side;
+            if (sightHit(this, start, end, &side) && !endsOn(side))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PlayerCamera::nearPlaneClear(const kesh::Vec3f& target, float r) const {
+    const kesh::Vec3f along = (desiredPosition - target).normalized();
+    const kesh::Vec3f eye = target + along * r;
+    const kesh::Vec3f look = target + lookOffset - eye;
+    if (look == kesh::Vec3f::zero)
+        return true;
+    const kesh::Quat4f q = vorn::coords::orient(look, 0);
+    const NearPlane near = nearPlane();
+    for (float across : {-near.halfWidth, near.halfWidth}) {
+        for (float up : {-near.halfHeight, near.halfHeight}) {
+            if (rayCast(this, eye, eye + q.transform({across, near.distance, up})) < 1)
+                return false;
+        }
     }
     return true;
 }
@@ -645,15 +700,22 @@ void PlayerCamera::seekRoom(const kesh::Vec3f& target, float* least) {
         --roomSearchWait;
         return;
     }
+    const SightLine present = SightLine::through(offset);
     const std::optional<RoomWay> way =
-        findRoom(SightLine::through(offset), true, kPassableLine,
+        findRoom(present, true, swingMemory > 0 ? lastSwingWay : 0, kPassableLine,
                  [&](const SightLine& line) { return lineRoom(target, line, length); });
     if (!way) {
         roomSearchWait = kRoomSearchPause;
         return;
     }
+    const float turn = kesh::wrapAngle(way->line.heading - present.heading);
+    if (turn != 0) {
+        lastSwingWay = turn > 0 ? 1 : -1;
+        swingMemory = kSwingMemoryFrames;
+    }
     if (!way->cut) {
         roomLine = way->line;
+        roomReached = false;
         return;
     }
     // No swing gets round her there with the eye out of the walls: one cut, and the line is then kept.
@@ -663,6 +725,8 @@ void PlayerCamera::seekRoom(const kesh::Vec3f& target, float* least) {
 }
 
 void PlayerCamera::swingToRoom(const kesh::Vec3f& target, float dt) {
+    if (swingMemory > 0)
+        --swingMemory;
     if (!roomLine)
         return;
     const kesh::Vec3f offset = desiredPosition - target;
@@ -670,11 +734,16 @@ void PlayerCamera::swingToRoom(const kesh::Vec3f& target, float dt) {
         roomLine.reset();
         return;
     }
-    const SightLine next =
-        SightLine::through(offset).turnedTowards(*roomLine, tuning().stickSpeed.get() * kDegrees * dt);
-    desiredPosition = target + next.along() * offset.length();
-    if (next.heading == roomLine->heading && next.elevation == roomLine->elevation)
+    // Once there, the steering draws the desired position back towards its own line, and the line swung to is held
+    // against it until that line has room again.
+    const SightLine present = SightLine::through(offset);
+    if (roomReached && lineRoom(target, present, offset.length()).room) {
         roomLine.reset();
+        return;
+    }
+    const SightLine next = present.turnedTowards(*roomLine, tuning().stickSpeed.get() * kDegrees * dt);
+    roomReached = roomReached || (next.heading == roomLine->heading && next.elevation == roomLine->elevation);
+    desiredPosition = target + next.along() * offset.length();
 }
 
 void PlayerCamera::aimResetAtRoom(const kesh::Vec3f& target) {
@@ -684,8 +753,10 @@ void PlayerCamera::aimResetAtRoom(const kesh::Vec3f& target) {
     const SightLine goal{resetHeading, std::atan2(offset.z, offset.horizontal().length())};
     const float length = offset.length();
     const auto test = [&](const SightLine& line) { return lineRoom(target, line, length); };
-    if (!test(goal).room) {
-        if (const std::optional<RoomWay> way = findRoom(goal, false, 0, test))
+    const LineRoom room = test(goal);
+    // A thing without a size has room on every line.
+    if (room.least > 0 && !room.room) {
+        if (const std::optional<RoomWay> way = findRoom(goal, false, 0, 0, test))
             resetHeading = kesh::wrapAngle(way->line.heading);
     }
     checkedResetHeading = resetHeading;
@@ -793,12 +864,12 @@ void PlayerCamera::updateOrientation(const kesh::Vec3f& target, float dt, bool s
         orientation = vorn::coords::orient(look, 0);
 }
 
-// The look point follows a jump only at its own pace, and the eye, which near a wall stands little farther from her
-// than the picture takes to hold her height, would lose her head above the top of the picture: the look point rises
-// until her head is within the picture.
+// In a jump the look point follows her only at its own pace, and the eye, which near a wall stands little farther from
+// her than the picture takes to hold her height, would lose her head above the top of the picture: while she is in the
+// air the look point rises until her head is within the picture.
 void PlayerCamera::keepHeadInPicture() {
     const Critter* critter = focus ? focus->isCritter() : nullptr;
-    if (!critter || critter->getBooBounds().isEmpty())
+    if (!heightTest || !critter || critter->getBooBounds().isEmpty())
         return;
     const kesh::Vec3f look = lookPoint - position;
     const float across = look.horizontal().length();

@@ -74,7 +74,7 @@ private:
     void updateManualRotation(const kesh::Vec3f& target, float dt);
     void updateOrientation(const kesh::Vec3f& target, float dt, bool snap);
     void updatePosition(const kesh::Vec3f& target, float dt);
-    /// Raises the look point until the top of the followed character is within the picture.
+    /// While the followed character is in the air, raises the look point until her top is within the picture.
     void keepHeadInPicture();
     /// The near plane of the picture: its distance ahead of the eye and its half-sizes there.
     struct NearPlane {
@@ -106,12 +106,15 @@ private:
     /// Whether the line of sight to `desired` leaves room for the eye `least` from the target, and for the eye as far
     /// out as the line lets it grow; `clear`, if given, becomes how far out the line is clear.
     bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, float* clear = nullptr) const;
+    /// Whether no corner of the near plane meets anything with the eye `r` out on the line to the desired position.
+    bool nearPlaneClear(const kesh::Vec3f& target, float r) const;
     /// What the line `line`, `length` long where the eye's size asks no more, offers the eye.
     LineRoom lineRoom(const kesh::Vec3f& target, const SightLine& line, float length) const;
     /// Where the eye has no room on its line, in the automatic mode: keeps the line being swung to while it has room,
     /// or looks for the nearest that has and swings to it, or cuts to it where no swing gets there.
     void seekRoom(const kesh::Vec3f& target, float* least);
-    /// Turns the desired position about the target towards the line being swung to, no faster than a reset turns.
+    /// Turns the desired position about the target towards the line being swung to, no faster than a reset turns, and
+    /// holds it there until the desired position's own line has room.
     void swingToRoom(const kesh::Vec3f& target, float dt);
     /// A reset towards a heading whose line has no room goes to the nearest heading that has.
     void aimResetAtRoom(const kesh::Vec3f& target);
@@ -145,6 +148,12 @@ private:
     int pressedFrames = 0;
     /// The line with room that the camera swings to, kept until it has none.
     std::optional<SightLine> roomLine;
+    bool roomReached = false;
+    /// Which way round the last swing turned (+1 to greater headings), and for how many more frames that counts.
+    int lastSwingWay = 0;
+    int swingMemory = 0;
+    /// Whether this frame's wall test box met anything.
+    bool wallNear = false;
     /// Frames to wait before the next search where the last found no line with room.
     int roomSearchWait = 0;
     /// The reset heading whose room was last looked at.

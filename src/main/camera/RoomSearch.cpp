@@ -15,6 +15,11 @@ namespace {
 /// straight down on her would show only her shadow.
 constexpr float kStep = kesh::degToRad(2);
 constexpr float kSteepestRise = kesh::degToRad(45);
+/// A swing goes on past the first line with room by as many more steps as have room too, so that the line that it
+/// ends on does not lose its room at the next step that she takes.
+constexpr int kMargin = 3;
+/// How much further a line the other way round counts as lying, soon after a swing.
+constexpr float kTurnBackPenalty = kesh::degToRad(45);
 
 /// The ways from the present line: round one side, round the other, or up.
 enum class Side : int { Present = -1, Left = 0, Right = 1, Up = 2 };
@@ -25,7 +30,7 @@ struct Way {
     Side side;
 };
 
-std::vector<Way> waysFrom(const SightLine& from, bool rises) {
+std::vector<Way> waysFrom(const SightLine& from, bool rises, int preferred) {
     std::vector<Way> ways{{0, from, Side::Present}};
     for (int step = 1; step * kStep <= kesh::kPi; ++step) {
         for (Side side : {Side::Left, Side::Right}) {
@@ -37,6 +42,12 @@ std::vector<Way> waysFrom(const SightLine& from, bool rises) {
     for (float rise = from.elevation + kStep; rises && rise <= kSteepestRise; rise += kStep) {
         const SightLine line{from.heading, rise};
         ways.push_back({from.angleTo(line), line, Side::Up});
+    }
+    // Soon after a swing, another one turns on the same way round before it turns back.
+    for (Way& way : ways) {
+        if (preferred != 0 && (way.side == Side::Left || way.side == Side::Right) &&
+            (way.side == Side::Left) != (preferred > 0))
+            way.angle += kTurnBackPenalty;
     }
     std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.angle < b.angle; });
     return ways;
@@ -67,19 +78,39 @@ SightLine SightLine::turnedTowards(const SightLine& goal, float most) const {
     return {kesh::wrapAngle(heading + turn * share), elevation + rise * share};
 }
 
-std::optional<RoomWay> findRoom(const SightLine& from, bool rises, float passable,
+std::optional<RoomWay> findRoom(const SightLine& from, bool rises, int preferred, float passable,
                                 const std::function<LineRoom(const SightLine&)>& test) {
     bool open[3] = {true, true, rises};
     std::optional<RoomWay> cut;
-    for (const Way& way : waysFrom(from, rises)) {
+    std::optional<RoomWay> found;
+    Side foundSide = Side::Present;
+    int beyond = 0;
+    for (const Way& way : waysFrom(from, rises, preferred)) {
+        if (found) {
+            // Past the first line with room, on to a few more on the same side while they have it too.
+            if (way.side != foundSide)
+                continue;
+            const LineRoom room = test(way.line);
+            if (!room.room)
+                break;
+            found = RoomWay{way.line, room.least, false};
+            if (++beyond == kMargin)
+                break;
+            continue;
+        }
         const bool present = way.side == Side::Present;
         const bool swingable = present || open[static_cast<int>(way.side)];
         if (!swingable && cut)
             continue;
         const LineRoom room = test(way.line);
         if (room.room) {
-            if (swingable)
+            if (present)
                 return RoomWay{way.line, room.least, false};
+            if (swingable) {
+                found = RoomWay{way.line, room.least, false};
+                foundSide = way.side;
+                continue;
+            }
             cut = RoomWay{way.line, room.least, true};
         }
         if (!present && room.clear < passable)
@@ -87,7 +118,7 @@ std::optional<RoomWay> findRoom(const SightLine& from, bool rises, float passabl
         if (cut && !open[0] && !open[1] && !open[2])
             break;
     }
-    return cut;
+    return found ? found : cut;
 }
 
 }  // namespace game

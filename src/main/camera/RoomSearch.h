@@ -42,8 +42,10 @@ struct RoomWay {
 
 /// Tries the lines round the target from `from` outwards, both ways about, then up from it no steeper than 45 degrees
 /// where `rises`, in order of the angle that they turn through, and returns the nearest with room whose way there is
-/// open at least `passable` out; without one, the nearest with room as a cut; nothing where none has room.
-std::optional<RoomWay> findRoom(const SightLine& from, bool rises, float passable,
+/// open at least `passable` out, or a few steps beyond it on the same side where those have room too; without one, the
+/// nearest with room as a cut; nothing where none has room. With `preferred` +1 (turning to greater headings) or -1,
+/// the lines the other way round count as lying 45 degrees further.
+std::optional<RoomWay> findRoom(const SightLine& from, bool rises, int preferred, float passable,
                                 const std::function<LineRoom(const SightLine&)>& test);
 
 }  // namespace game

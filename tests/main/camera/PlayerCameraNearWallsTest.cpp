@@ -3,6 +3,7 @@
 #include "elem/kesh/math/Scalar.h"
 #include "elem/records/CollisionSectionResource.h"
 #include "elem/vorn/scene/Cell.h"
+#include "elem/vorn/script/GameStateVar.h"
 #include "elem/vorn/world/Coords.h"
 #include "elem/vorn/world/Platform.h"
 #include "main/critter/Critter.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace game {
@@ -56,7 +58,10 @@ struct Box {
     }
 };
 
-/// Where the child is and which way she faces in one frame, and where the C-stick is.
+/// A character's place is the middle of her body, which for the child 1.5 tall is 0.75 above her feet.
+constexpr kesh::Vec3f kMiddle{0, 0, 0.75f};
+
+/// Where the child's feet are and which way she faces in one frame, and where the C-stick is.
 struct Pose {
     kesh::Vec3f at;
     float heading;
@@ -75,6 +80,8 @@ struct Scene {
     float leastStickTurn = 0;
     /// The share of frames in which the near plane may reach into a box.
     float nearPlaneShare = 0.02f;
+    /// How many resets may start; none where nothing behind her calls for one.
+    int resetsAllowed = 1000;
 };
 
 /// What a run of a scene measured, frame by frame at 60 frames a second.
@@ -84,15 +91,26 @@ struct Record {
     int cuts = 0;
     int reversals = 0;
     int longestReset = 0;
+    int resets = 0;
     float stickTurn = 0;
 };
 
-class PlayerCameraNearWallsTest : public support::CritterWorldTest, public testing::WithParamInterface<Scene> {
+/// The camera's offset behind and above her: the defaults, 3 behind and 0.5 up, or the disc's, 6 behind and 0.2 down.
+struct Offsets {
+    const char* what;
+    float behind;
+    float up;
+};
+
+class PlayerCameraNearWallsTest : public support::CritterWorldTest,
+                                  public testing::WithParamInterface<std::tuple<Scene, Offsets>> {
 protected:
     PlayerCameraNearWallsTest() {
+        vorn::GameStateVar::set("* camera/player offset/y", -std::get<1>(GetParam()).behind);
+        vorn::GameStateVar::set("* camera/player offset/z", std::get<1>(GetParam()).up);
         addFloor();
         std::string lua = R"(disc.resources("scene.res"):collision{name = "scene", surfaces = {{boxes = {)";
-        for (const Box& box : GetParam().boxes) {
+        for (const Box& box : scene().boxes) {
             lua += "{{" + std::to_string(box.min.x) + "," + std::to_string(box.min.y) + "," +
                    std::to_string(box.min.z) + "},{" + std::to_string(box.max.x) + "," + std::to_string(box.max.y) +
                    "," + std::to_string(box.max.z) + "}},";
@@ -100,24 +118,30 @@ protected:
         lua += "}}}}";
         disc.describe(lua);
         wendle::loadResFile("scene.res", wendle::Cache::Level);
-        scene = std::make_unique<vorn::Platform>(vorn::PlatformInit{
+        platform = std::make_unique<vorn::Platform>(vorn::PlatformInit{
             .collision = vorn::findResource<plim::CollisionSectionResource>("scene"), .allocator = sim.highPriAllocator});
-        scene->setMatrix(kesh::Mat4f::identity);
-        scene->setGroundType({plim::collision::kSolid | plim::collision::kAny});
+        platform->setMatrix(kesh::Mat4f::identity);
+        platform->setGroundType({plim::collision::kSolid | plim::collision::kAny});
         defineSpecies("species = {child = {baseCollisionRadius = 0.3, collisionAspectRatio = 2.5}}");
         child = &spawn("child");
     }
-    ~PlayerCameraNearWallsTest() override { getGameController() = {}; }
+    ~PlayerCameraNearWallsTest() override {
+        getGameController() = {};
+        vorn::GameStateVar::set("* camera/player offset/y", -3);
+        vorn::GameStateVar::set("* camera/player offset/z", 0.5f);
+    }
+
+    static const Scene& scene() { return std::get<0>(GetParam()); }
 
     bool inside(const kesh::Vec3f& p) const {
-        for (const Box& box : GetParam().boxes) {
+        for (const Box& box : scene().boxes) {
             if (box.contains(p))
                 return true;
         }
         return false;
     }
     bool crossed(const kesh::Vec3f& a, const kesh::Vec3f& b) const {
-        for (const Box& box : GetParam().boxes) {
+        for (const Box& box : scene().boxes) {
             if (box.crossedBy(a, b))
                 return true;
         }
@@ -138,9 +162,12 @@ protected:
     }
 
     Record run() {
-        const Scene& s = GetParam();
+        const Scene& s = scene();
+        // The count of blocked frames, shared by every camera, starts again at a clear view.
+        child->warp({40, 40, 0.75f}, kesh::Quat4f::identity, &cell);
+        camera.setFocus(child);
         Pose pose = s.pose(0);
-        child->warp(pose.at, vorn::coords::orient(pose.heading, 0, 0), &cell);
+        child->warp(pose.at + kMiddle, vorn::coords::orient(pose.heading, 0, 0), &cell);
         camera.setFocus(child);
         camera.resetPosition();
         Record record;
@@ -149,7 +176,7 @@ protected:
         int reset = 0;
         for (int frame = 1; frame <= s.frames; ++frame) {
             pose = s.pose(frame);
-            child->warp(pose.at, vorn::coords::orient(pose.heading, 0, 0), &cell);
+            child->warp(pose.at + kMiddle, vorn::coords::orient(pose.heading, 0, 0), &cell);
             getGameController().cStick = {pose.stick, 0};
             camera.update(kFrame);
             record.eyeInside += inside(camera.getEyePos());
@@ -166,6 +193,7 @@ protected:
                 lastTurn = turn;
             }
             reset = camera.getMode() == PlayerCamera::Mode::Reset ? reset + 1 : 0;
+            record.resets += reset == 1;
             record.longestReset = std::max(record.longestReset, reset);
         }
         return record;
@@ -173,14 +201,14 @@ protected:
 
     float heading() const { return vorn::coords::heading(camera.getOrient()); }
 
-    std::unique_ptr<vorn::Platform> scene;
+    std::unique_ptr<vorn::Platform> platform;
     vorn::Cell cell;
     Critter* child = nullptr;
     PlayerCamera camera;
 };
 
 TEST_P(PlayerCameraNearWallsTest, TheCameraSwingsRoundHerWithTheEyeOutOfTheWalls) {
-    const Scene& s = GetParam();
+    const Scene& s = scene();
     const Record record = run();
     EXPECT_EQ(record.eyeInside, 0) << "frames with the eye inside a box";
     EXPECT_LE(record.nearPlaneInside, s.frames * s.nearPlaneShare) << "frames with the near plane inside a box";
@@ -188,62 +216,83 @@ TEST_P(PlayerCameraNearWallsTest, TheCameraSwingsRoundHerWithTheEyeOutOfTheWalls
     EXPECT_LE(record.reversals, 4);
     EXPECT_LE(record.longestReset, 120) << "frames of the longest reset";
     EXPECT_GE(std::fabs(record.stickTurn), s.leastStickTurn) << "the stick does not turn the camera";
+    EXPECT_LE(record.resets, s.resetsAllowed) << "swings round behind her";
 }
 
-/// Her feet at `from`, going to `to` in `frames` and then standing there, facing `heading`.
-std::function<Pose(int)> walk(kesh::Vec3f from, kesh::Vec3f to, int frames, float heading, float stick = 0) {
+/// Her feet at `from`, facing `start` as the camera is put behind her; then going to `to` in `frames`, facing `heading`,
+/// and standing there.
+std::function<Pose(int)> walk(kesh::Vec3f from, kesh::Vec3f to, int frames, float start, float heading,
+                              float stick = 0) {
     return [=](int frame) {
         const float share = std::min(1.0f, static_cast<float>(frame) / frames);
-        return Pose{from + (to - from) * share, heading, frame > 0 ? stick : 0};
+        return Pose{from + (to - from) * share, frame > 0 ? heading : start, frame > 0 ? stick : 0};
     };
 }
 
-// Headings: 0 faces +Y, a quarter turn faces -X.
-const Box kWestWall{{-0.2f, -5, 0}, {0, 5, 3}};
-const Box kSouthWall{{-5, -0.2f, 0}, {5, 0, 3}};
+// Headings: 0 faces +Y, a quarter turn faces -X. Walls are 6 high, too high for a lift to see over.
+const Box kWestWall{{-0.2f, -5, 0}, {0, 5, 6}};
+const Box kSouthWall{{-5, -0.2f, 0}, {5, 0, 6}};
+
+std::vector<Box> closedCorridor() {
+    return {{{-0.7f, -10, 0}, {-0.5f, 10, 6}}, {{0.5f, -10, 0}, {0.7f, 10, 6}}, {{-0.7f, -4.2f, 0}, {0.7f, -4, 6}}};
+}
 
 std::vector<Box> postRow() {
     std::vector<Box> posts;
     for (float y = -4; y <= 6; y += 1)
-        posts.push_back({{0.95f, y - 0.05f, 0}, {1.05f, y + 0.05f, 3}});
+        posts.push_back({{0.55f, y - 0.05f, 0}, {0.65f, y + 0.05f, 6}});
     return posts;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayerCamera, PlayerCameraNearWallsTest,
-    testing::Values(
-        // Facing out of the corner, she backs into it; the camera behind her is in the corner.
-        Scene{"BackingIntoACorner", {kWestWall, kSouthWall}, 360, walk({2, 2, 0}, {0.45f, 0.45f, 0}, 120, -kHalfPi / 2)},
-        // Facing along the south wall with her back to the west wall, she backs along it into the corner.
-        Scene{"FacingAlongAWallInACorner", {kWestWall, kSouthWall}, 360, walk({3, 0.5f, 0}, {0.45f, 0.5f, 0}, 120, -kHalfPi)},
+const Scene kScenes[] = {
+        // She walks towards the camera, which follows behind her into the corner.
+        Scene{"WalkingIntoACorner", {kWestWall, kSouthWall}, 360,
+              walk({2.5f, 2.5f, 0}, {0.4f, 0.4f, 0}, 90, -kHalfPi / 2, 3 * kHalfPi / 2)},
+        // Facing out of the corner, she backs into it, and the camera behind her into the corner.
+        Scene{"BackingIntoACorner", {kWestWall, kSouthWall}, 360,
+              walk({2.5f, 2.5f, 0}, {0.4f, 0.4f, 0}, 120, -kHalfPi / 2, -kHalfPi / 2)},
+        // Her back to the west wall, she backs along the south wall into the corner, facing along it.
+        Scene{"BackingAlongAWallIntoACorner", {kWestWall, kSouthWall}, 360,
+              walk({3, 0.4f, 0}, {0.4f, 0.4f, 0}, 120, -kHalfPi, -kHalfPi)},
+        // She walks back along the south wall into the corner and turns to face along it.
+        Scene{"FacingAlongAWallInACorner", {kWestWall, kSouthWall}, 360,
+              [](int frame) {
+                  const float share = std::min(1.0f, frame / 90.0f);
+                  return Pose{{3 - 2.6f * share, 0.4f, 0}, frame == 0 || frame > 100 ? -kHalfPi : kHalfPi};
+              }},
         // A corridor 1 wide closed 4 behind the camera: she walks, then runs, towards the camera.
-        Scene{"WalkingDownAClosedCorridor", {{{-0.7f, -10, 0}, {-0.5f, 10, 3}}, {{0.5f, -10, 0}, {0.7f, 10, 3}},
-                                             {{-0.7f, -4.2f, 0}, {0.7f, -4, 3}}},
-              360, [](int frame) { return Pose{{0, 1 - 4.2f * std::min(1.0f, frame / 120.0f), 0}, 2 * kHalfPi}; },
+        Scene{"WalkingDownAClosedCorridor", closedCorridor(), 360, walk({0, 1, 0}, {0, -3.5f, 0}, 120, 0, 2 * kHalfPi),
               1},
-        Scene{"RunningDownAClosedCorridor", {{{-0.7f, -10, 0}, {-0.5f, 10, 3}}, {{0.5f, -10, 0}, {0.7f, 10, 3}},
-                                             {{-0.7f, -4.2f, 0}, {0.7f, -4, 3}}},
-              240, [](int frame) { return Pose{{0, 1 - 4.2f * std::min(1.0f, frame / 50.0f), 0}, 2 * kHalfPi}; },
+        Scene{"RunningDownAClosedCorridor", closedCorridor(), 240, walk({0, 1, 0}, {0, -3.5f, 0}, 50, 0, 2 * kHalfPi),
               1},
         // A row of thin posts beside her, with the camera on their side as she walks along them.
-        Scene{"ARowOfPosts", postRow(), 300,
-              [](int frame) { return Pose{{0, -3 + 6 * frame / 300.0f, 0}, frame < 2 ? kHalfPi / 1.5f : 0}; }},
+        Scene{"ARowOfPosts", postRow(), 300, walk({0, -3, 0}, {0, 4, 0}, 300, kHalfPi / 1.5f, 0)},
         // In a doorway 1 wide with the C-stick held.
-        Scene{"ADoorwayWithTheStickHeld", {{{-5, 0, 0}, {-0.5f, 0.2f, 3}}, {{0.5f, 0, 0}, {5, 0.2f, 3}}}, 222,
-              walk({0, 0.1f, 0}, {0, 0.1f, 0}, 1, 0, 1), 0, kHalfPi,
-              // The stick's line comes in only against what it meets, and the door's edges beside it reach the near
-              // plane's corners as it passes them.
-              0.05f},
+        Scene{"ADoorwayWithTheStickHeld", {{{-5, 0, 0}, {-0.5f, 0.2f, 6}}, {{0.5f, 0, 0}, {5, 0.2f, 6}}}, 222,
+              walk({0, 0.1f, 0}, {0, 0.1f, 0}, 1, 0, 0, 1), 0, kHalfPi},
         // Along a wall with the camera on its side and the stick turning it into the wall.
-        Scene{"AlongAWallWithTheStickIntoIt", {{{0.9f, -10, 0}, {1.1f, 10, 3}}}, 300,
-              [](int frame) { return Pose{{0.4f, -3 + 6 * frame / 300.0f, 0}, frame < 2 ? -kHalfPi / 3 : 0,
-                                          frame > 30 ? -1.0f : 0.0f}; }},
+        Scene{"AlongAWallWithTheStickIntoIt", {{{0.9f, -10, 0}, {1.1f, 10, 6}}}, 300,
+              [](int frame) {
+                  return Pose{{0.4f, -3 + 6 * frame / 300.0f, 0}, frame == 0 ? -kHalfPi / 3 : 0,
+                              frame > 30 ? -1.0f : 0.0f};
+              }},
         // A block 1 high and 2 deep, 0.5 behind her, that a lift sees over.
-        Scene{"ADeepLowBlockBehindHer", {{{-1, -2.5f, 0}, {1, -0.5f, 1}}}, 240, walk({0, 0, 0}, {0, 0, 0}, 1, 0)},
-        // Under a roof 0.2 above her middle she turns on the spot.
+        Scene{"ADeepLowBlockBehindHer", {{{-1, -2.5f, 0}, {1, -0.5f, 1}}}, 240, walk({0, 0, 0}, {0, 0, 0}, 1, 0, 0)},
+        // Under a roof 0.2 above her middle she turns on the spot, and the stick turns the camera for half a second:
+        // nothing swings it back behind her.
         Scene{"TurningUnderALowRoof", {{{-5, -5, 0.95f}, {5, 5, 1.05f}}}, 720,
-              [](int frame) { return Pose{{0, 0, 0}, kesh::wrapAngle(frame * 0.01f)}; }}),
-    [](const auto& info) { return std::string(info.param.what); });
+              [](int frame) {
+                  return Pose{{0, 0, 0}, kesh::wrapAngle(frame * 0.01f), frame > 400 && frame <= 430 ? 1.0f : 0.0f};
+              },
+              0, 0, 0.02f, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlayerCamera, PlayerCameraNearWallsTest,
+                         testing::Combine(testing::ValuesIn(kScenes),
+                                          testing::Values(Offsets{"ThreeBehind", 3, 0.5f}, Offsets{"SixBehind", 6, -0.2f})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).what) + std::get<1>(info.param).what;
+                         });
 
 }  // namespace
 }  // namespace game
