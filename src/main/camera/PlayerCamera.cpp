@@ -42,9 +42,6 @@ constexpr float kDefaultNearClip = 0.25f;
 constexpr float kPictureHeightPerWidth = 0.75f;
 /// Halvings of the search for the radius whose near plane clears a surface: to a four-thousandth of the radius.
 constexpr int kClearingSteps = 12;
-/// A swing to a line with room passes only lines clear at least this far out, so that the eye, come in to stay out of
-/// the walls, keeps the near plane clear of her; where none leads there, the camera cuts.
-constexpr float kPassableLine = 0.3f;
 /// Where no line has room, the search waits this many frames before it looks again.
 constexpr int kRoomSearchPause = 15;
 /// For this many frames after a swing began, the next one prefers the same way round.
@@ -520,7 +517,8 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     }
 
     // Where a lift sees over what the line meets and the view counts as clear, the eye stays where the rule above puts
-    // it, unless the lifted view does not reach it there: it would stand under, or inside, what the line meets.
+    // it, unless the lifted view does not reach it there: it would stand under, or inside, what the line meets. Where a
+    // long occlusion kept the clear share, it stands in front of what the line meets.
     const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
     const bool walled = clear < 1 && full > 0;
     const bool hidden = lifted && clear == 1 && full > 0 && rayCast(this, over, target + d * (radius / full)) < 1;
@@ -535,7 +533,7 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         }
     }
 
-    float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
+    const float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
     // Where the eye is nearer than her size, or is to grow back along a line that something meets, or stands where
     // the wall test box meets something, the line is tested for room, so that the camera turns before the eye would
     // be pressed against her or its near plane would reach into what stands beside it.
@@ -547,22 +545,13 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         if (room) {
             roomSearchWait = 0;
         } else if (mode == Mode::Automatic) {
-            seekRoom(target, &least);
+            seekRoom(target);
         }
-        // Without room the eye stands as near her size as the surface that the line meets, and those beside the near
-        // plane, let it.
-        float reach = room ? least : std::min(keepInFront(least), seen * full);
-        for (int halving = 0; !room && halving < kClearingSteps / 3 && reach > radius; ++halving) {
-            if (nearPlaneClear(target, reach))
-                break;
-            reach = (reach + radius) / 2;
-        }
-        if (pressed && reach > radius && (room || nearPlaneClear(target, reach))) {
-            radius = reach;
+        if (pressed && room) {
+            radius = least;
             radialSpeed = 0;
-        } else if (pressed && !room && radius > before && !nearPlaneClear(target, radius) &&
-                   nearPlaneClear(target, before)) {
-            // Nor does it grow back into what stands beside the near plane.
+        } else if (pressed && radius > before && !nearPlaneClear(target, radius) && nearPlaneClear(target, before)) {
+            // Without room, the eye does not grow back into what stands beside its near plane.
             radius = before;
             radialSpeed = 0;
         }
@@ -610,14 +599,12 @@ float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& al
     return outside;
 }
 
-bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, float* clear) const {
+bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const {
     const kesh::Vec3f d = (desired - target) * tuning().radialTestScale.get();
     const float full = (desired - target).length();
     vorn::SimCollisionResult hit;
     const bool blocked = sightHit(this, target, target + d, &hit);
     const float share = blocked ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
-    if (clear)
-        *clear = share * d.length();
     const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
     float grown = full;
     if (blocked) {
@@ -682,12 +669,10 @@ bool PlayerCamera::nearPlaneClear(const kesh::Vec3f& target, float r) const {
 LineRoom PlayerCamera::lineRoom(const kesh::Vec3f& target, const SightLine& line, float length) const {
     const kesh::Vec3f along = line.along();
     const float least = leastRadius(target, along);
-    LineRoom result{0, false, least};
-    result.room = hasRoom(target, target + along * std::max(length, least), least, &result.clear);
-    return result;
+    return {hasRoom(target, target + along * std::max(length, least), least), least};
 }
 
-void PlayerCamera::seekRoom(const kesh::Vec3f& target, float* least) {
+void PlayerCamera::seekRoom(const kesh::Vec3f& target) {
     const kesh::Vec3f offset = desiredPosition - target;
     const float length = offset.length();
     if (roomLine) {
@@ -701,27 +686,19 @@ void PlayerCamera::seekRoom(const kesh::Vec3f& target, float* least) {
         return;
     }
     const SightLine present = SightLine::through(offset);
-    const std::optional<RoomWay> way =
-        findRoom(present, true, swingMemory > 0 ? lastSwingWay : 0, kPassableLine,
-                 [&](const SightLine& line) { return lineRoom(target, line, length); });
+    const std::optional<SightLine> way = findRoom(present, true, swingMemory > 0 ? lastSwingWay : 0,
+                                                  [&](const SightLine& line) { return lineRoom(target, line, length); });
     if (!way) {
         roomSearchWait = kRoomSearchPause;
         return;
     }
-    const float turn = kesh::wrapAngle(way->line.heading - present.heading);
+    const float turn = kesh::wrapAngle(way->heading - present.heading);
     if (turn != 0) {
         lastSwingWay = turn > 0 ? 1 : -1;
         swingMemory = kSwingMemoryFrames;
     }
-    if (!way->cut) {
-        roomLine = way->line;
-        roomReached = false;
-        return;
-    }
-    // No swing gets round her there with the eye out of the walls: one cut, and the line is then kept.
-    desiredPosition = target + way->line.along() * std::max(length, way->least);
-    velocity = kesh::Vec3f::zero;
-    *least = way->least;
+    roomLine = way;
+    roomReached = false;
 }
 
 void PlayerCamera::swingToRoom(const kesh::Vec3f& target, float dt) {
@@ -734,8 +711,8 @@ void PlayerCamera::swingToRoom(const kesh::Vec3f& target, float dt) {
         roomLine.reset();
         return;
     }
-    // Once there, the steering draws the desired position back towards its own line, and the line swung to is held
-    // against it until that line has room again.
+    // Once it is reached, the line swung to is held against the steering, which draws the desired position back
+    // towards its own line, until that line has room again.
     const SightLine present = SightLine::through(offset);
     if (roomReached && lineRoom(target, present, offset.length()).room) {
         roomLine.reset();
@@ -756,8 +733,8 @@ void PlayerCamera::aimResetAtRoom(const kesh::Vec3f& target) {
     const LineRoom room = test(goal);
     // A thing without a size has room on every line.
     if (room.least > 0 && !room.room) {
-        if (const std::optional<RoomWay> way = findRoom(goal, false, 0, 0, test))
-            resetHeading = kesh::wrapAngle(way->line.heading);
+        if (const std::optional<SightLine> way = findRoom(goal, false, 0, test))
+            resetHeading = kesh::wrapAngle(way->heading);
     }
     checkedResetHeading = resetHeading;
     resetChecked = true;

@@ -103,16 +103,16 @@ private:
     /// picture; anything else's bounds), and as far across the ground as the picture takes to hold its height. Where
     /// there is room, the eye is never nearer.
     float leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const;
-    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target, and for the eye as far
-    /// out as the line lets it grow; `clear`, if given, becomes how far out the line is clear.
-    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, float* clear = nullptr) const;
+    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target, and for the eye on its
+    /// way out as far as the line lets it grow.
+    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const;
     /// Whether no corner of the near plane meets anything with the eye `r` out on the line to the desired position.
     bool nearPlaneClear(const kesh::Vec3f& target, float r) const;
     /// What the line `line`, `length` long where the eye's size asks no more, offers the eye.
     LineRoom lineRoom(const kesh::Vec3f& target, const SightLine& line, float length) const;
     /// Where the eye has no room on its line, in the automatic mode: keeps the line being swung to while it has room,
-    /// or looks for the nearest that has and swings to it, or cuts to it where no swing gets there.
-    void seekRoom(const kesh::Vec3f& target, float* least);
+    /// or looks for the nearest that has and swings to it.
+    void seekRoom(const kesh::Vec3f& target);
     /// Turns the desired position about the target towards the line being swung to, no faster than a reset turns, and
     /// holds it there until the desired position's own line has room.
     void swingToRoom(const kesh::Vec3f& target, float dt);

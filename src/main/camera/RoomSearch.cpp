@@ -78,47 +78,31 @@ SightLine SightLine::turnedTowards(const SightLine& goal, float most) const {
     return {kesh::wrapAngle(heading + turn * share), elevation + rise * share};
 }
 
-std::optional<RoomWay> findRoom(const SightLine& from, bool rises, int preferred, float passable,
-                                const std::function<LineRoom(const SightLine&)>& test) {
-    bool open[3] = {true, true, rises};
-    std::optional<RoomWay> cut;
-    std::optional<RoomWay> found;
+std::optional<SightLine> findRoom(const SightLine& from, bool rises, int preferred,
+                                  const std::function<LineRoom(const SightLine&)>& test) {
+    std::optional<SightLine> found;
     Side foundSide = Side::Present;
     int beyond = 0;
     for (const Way& way : waysFrom(from, rises, preferred)) {
-        if (found) {
-            // Past the first line with room, on to a few more on the same side while they have it too.
-            if (way.side != foundSide)
+        if (!found) {
+            if (!test(way.line).room)
                 continue;
-            const LineRoom room = test(way.line);
-            if (!room.room)
-                break;
-            found = RoomWay{way.line, room.least, false};
-            if (++beyond == kMargin)
-                break;
+            if (way.side == Side::Present)
+                return way.line;
+            found = way.line;
+            foundSide = way.side;
             continue;
         }
-        const bool present = way.side == Side::Present;
-        const bool swingable = present || open[static_cast<int>(way.side)];
-        if (!swingable && cut)
+        // Past the first line with room, on to a few more on the same side while they have it too.
+        if (way.side != foundSide)
             continue;
-        const LineRoom room = test(way.line);
-        if (room.room) {
-            if (present)
-                return RoomWay{way.line, room.least, false};
-            if (swingable) {
-                found = RoomWay{way.line, room.least, false};
-                foundSide = way.side;
-                continue;
-            }
-            cut = RoomWay{way.line, room.least, true};
-        }
-        if (!present && room.clear < passable)
-            open[static_cast<int>(way.side)] = false;
-        if (cut && !open[0] && !open[1] && !open[2])
+        if (!test(way.line).room)
+            break;
+        found = way.line;
+        if (++beyond == kMargin)
             break;
     }
-    return found ? found : cut;
+    return found;
 }
 
 }  // namespace game

@@ -24,28 +24,17 @@ struct SightLine {
     SightLine turnedTowards(const SightLine& goal, float most) const;
 };
 
-/// What a line offers: how far out it is clear, and whether the eye has room on it; `least` is the eye's nearest
-/// radius on it.
+/// What a line offers: whether the eye has room on it, and the eye's nearest radius on it.
 struct LineRoom {
-    float clear;
     bool room;
     float least;
 };
 
-/// A line with room that the search found. `cut` where each line on the way to it, turned to from the present one,
-/// was closed nearer than the search's passable distance: no swing can get there with the eye out of the walls.
-struct RoomWay {
-    SightLine line;
-    float least;
-    bool cut;
-};
-
 /// Tries the lines round the target from `from` outwards, both ways about, then up from it no steeper than 45 degrees
-/// where `rises`, in order of the angle that they turn through, and returns the nearest with room whose way there is
-/// open at least `passable` out, or a few steps beyond it on the same side where those have room too; without one, the
-/// nearest with room as a cut; nothing where none has room. With `preferred` +1 (turning to greater headings) or -1,
-/// the lines the other way round count as lying 45 degrees further.
-std::optional<RoomWay> findRoom(const SightLine& from, bool rises, int preferred, float passable,
-                                const std::function<LineRoom(const SightLine&)>& test);
+/// where `rises`, in order of the angle that they turn through, and returns the nearest with room, or a few steps
+/// beyond it on the same side where those have room too; nothing where none has room. With `preferred` +1 (towards
+/// greater headings) or -1, the lines the other way round count as lying 45 degrees further.
+std::optional<SightLine> findRoom(const SightLine& from, bool rises, int preferred,
+                                  const std::function<LineRoom(const SightLine&)>& test);
 
 }  // namespace game

@@ -82,6 +82,8 @@ struct Scene {
     float nearPlaneShare = 0.02f;
     /// How many resets may start; none where nothing behind her calls for one.
     int resetsAllowed = 1000;
+    /// How far the heading may end from where it began, where the camera should rise rather than go round her.
+    float headingKept = 4 * kHalfPi;
 };
 
 /// What a run of a scene measured, frame by frame at 60 frames a second.
@@ -93,6 +95,7 @@ struct Record {
     int longestReset = 0;
     int resets = 0;
     float stickTurn = 0;
+    float headingChange = 0;
 };
 
 /// The camera's offset behind and above her: the defaults, 3 behind and 0.5 up, or the disc's, 6 behind and 0.2 down.
@@ -171,7 +174,8 @@ protected:
         camera.setFocus(child);
         camera.resetPosition();
         Record record;
-        float last = heading();
+        const float first = heading();
+        float last = first;
         float lastTurn = 0;
         int reset = 0;
         for (int frame = 1; frame <= s.frames; ++frame) {
@@ -192,10 +196,12 @@ protected:
                 record.reversals += lastTurn * turn < 0;
                 lastTurn = turn;
             }
+            if (getenv("CAMDBG")) printf("turn %.2f %d her %.2f %.2f eye %.2f %.2f %.2f r %.2f head %.1f mode %d np %d in %d\n", kesh::radToDeg(turn), frame, pose.at.x, pose.at.y, camera.getEyePos().x, camera.getEyePos().y, camera.getEyePos().z, camera.getRadius(), kesh::radToDeg(heading()), (int)camera.getMode(), (int)nearPlaneInside(), (int)inside(camera.getEyePos()));
             reset = camera.getMode() == PlayerCamera::Mode::Reset ? reset + 1 : 0;
             record.resets += reset == 1;
             record.longestReset = std::max(record.longestReset, reset);
         }
+        record.headingChange = std::fabs(kesh::wrapAngle(heading() - first));
         return record;
     }
 
@@ -217,6 +223,7 @@ TEST_P(PlayerCameraNearWallsTest, TheCameraSwingsRoundHerWithTheEyeOutOfTheWalls
     EXPECT_LE(record.longestReset, 120) << "frames of the longest reset";
     EXPECT_GE(std::fabs(record.stickTurn), s.leastStickTurn) << "the stick does not turn the camera";
     EXPECT_LE(record.resets, s.resetsAllowed) << "swings round behind her";
+    EXPECT_LE(record.headingChange, s.headingKept) << "went round her rather than up";
 }
 
 /// Her feet at `from`, facing `start` as the camera is put behind her; then going to `to` in `frames`, facing `heading`,
@@ -278,6 +285,9 @@ const Scene kScenes[] = {
               }},
         // A block 1 high and 2 deep, 0.5 behind her, that a lift sees over.
         Scene{"ADeepLowBlockBehindHer", {{{-1, -2.5f, 0}, {1, -0.5f, 1}}}, 240, walk({0, 0, 0}, {0, 0, 0}, 1, 0, 0)},
+        // A block 1 high, 12 wide and 8.5 deep, 0.5 behind her: the camera rises over it.
+        Scene{"AWideLowBlockBehindHer", {{{-6, -9, 0}, {6, -0.5f, 1}}}, 240, walk({0, 0, 0}, {0, 0, 0}, 1, 0, 0), 0, 0,
+              0.02f, 1000, kesh::degToRad(10)},
         // Under a roof 0.2 above her middle she turns on the spot, and the stick turns the camera for half a second:
         // nothing swings it back behind her.
         Scene{"TurningUnderALowRoof", {{{-5, -5, 0.95f}, {5, 5, 1.05f}}}, 720,

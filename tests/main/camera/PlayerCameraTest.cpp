@@ -33,6 +33,10 @@ disc.resources("furniture.res"):collision{name = "furniture", surfaces = {{boxes
     {{-5.5, -9.5, 0}, {-4.5, -8.5, 1.35}},   -- a desk under an eye at (-5, -9)
     {{-8.1, -9, 0}, {-8, 9, 8}},             -- a thin wall, too high to see over
     {{3, 3, 1.2}, {9.5, 9.5, 1.3}},          -- a low roof over (6, 6), 0.2 above a target there at 1
+    {{7.1, -3.4, 0}, {7.2, -1.6, 6}},        -- a pocket 1.6 square round (8, -2.5), too high to see out of
+    {{8.8, -3.4, 0}, {8.9, -1.6, 6}},
+    {{7.1, -3.4, 0}, {8.9, -3.3, 6}},
+    {{7.1, -1.7, 0}, {8.9, -1.6, 6}},
 }}}})";
 
 /// The small level's wall stands from x = 0.25 to 1.75 and is 3 high; furniture stands about the room. The focus is a
@@ -361,21 +365,37 @@ TEST_F(PlayerCameraLockOnTest, UnderALowRoofACStickTurnIsKeptAndTheFocusTurnsAlo
     EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
 }
 
-/// A child, 1.5 tall, whose camera target is her middle, backed up to the small level's wall (its face at x = 1.75)
-/// `gap` from it and facing away from it, with the camera behind her on the wall's side.
-class PlayerCameraBackedToAWallTest : public PlayerCameraLockOnTest, public testing::WithParamInterface<float> {
+/// A child, 1.5 tall, whose camera target is her middle.
+class PlayerCameraChildTest : public PlayerCameraLockOnTest {
 protected:
-    PlayerCameraBackedToAWallTest() {
+    PlayerCameraChildTest() {
         defineSpecies("species = {child = {baseCollisionRadius = 0.3, collisionAspectRatio = 2.5}}");
         child = &spawn("child");
+    }
+    ~PlayerCameraChildTest() override { getGameController() = {}; }
+
+    Critter* child = nullptr;
+};
+
+TEST_F(PlayerCameraChildTest, ThePressedChildIsSwungRoundBehind) {
+    // In the pocket no line has room for her size; the camera, a quarter turn off her heading, is pressed against her.
+    child->warp({8, -2.5f, 0.75f}, vorn::coords::orient(kHalfPi, 0, 0), &cell);
+    camera.setFocus(child);
+    child->warp({8, -2.5f, 0.75f}, vorn::coords::orient(0, 0, 0), &cell);
+    for (int frame = 0; frame < 60; ++frame)
+        camera.update(kSecondsPerTick);
+    EXPECT_NEAR(kesh::wrapAngle(cameraHeading()), 0, kesh::degToRad(6)) << "the camera stays off her heading";
+}
+
+/// The child backed up to the small level's wall (its face at x = 1.75) `gap` from it and facing away from it, with
+/// the camera behind her on the wall's side.
+class PlayerCameraBackedToAWallTest : public PlayerCameraChildTest, public testing::WithParamInterface<float> {
+protected:
+    PlayerCameraBackedToAWallTest() {
         child->warp({1.75f + GetParam(), 0, 0.75f}, vorn::coords::orient(-kHalfPi + 0.1f, 0, 0), &cell);
         camera.setFocus(child);
     }
-    ~PlayerCameraBackedToAWallTest() override { getGameController() = {}; }
 
-    /// Steps the camera, which must keep the eye out of the wall and far enough from her that she is drawn and seen
-    /// whole: 0.15 from her drawn extents, which reach half a unit round her, and as far across the ground as the
-    /// picture, 80 degrees wide and 4:3, takes to hold her height of 1.5.
     /// While the camera swings round her, or the stick turns it into the wall, the eye may come nearer for a moment;
     /// `tooNear` counts those frames.
     void step() {
@@ -387,8 +407,6 @@ protected:
     }
 
     int tooNear = 0;
-
-    Critter* child = nullptr;
 };
 
 TEST_P(PlayerCameraBackedToAWallTest, TheCameraGoesRoundHerEndsItsResetAndTurnsByTheStick) {
