@@ -538,8 +538,7 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     // the wall test box meets something, the line is tested for room, so that the camera turns before the eye would
     // be pressed against her or its near plane would reach into what stands beside it.
     const bool pressed = radius < least;
-    const bool growing =
-        least > 0 && mode == Mode::Automatic && (seen < 1 || radius < full - kSurfaceGap || wallNear);
+    const bool growing = least > 0 && mode == Mode::Automatic && (seen < 1 || wallNear);
     if (pressed || growing) {
         const bool room = full >= least && hasRoom(target, desiredPosition, least);
         if (room) {
