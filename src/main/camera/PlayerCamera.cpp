@@ -121,17 +121,14 @@ float rayCast(const vorn::Thing* camera, const kesh::Vec3f& from, const kesh::Ve
     return sightHit(camera, from, to, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
 }
 
-/// `touched` becomes whether the wall test box met anything.
 kesh::Vec3f wallAvoidanceAcceleration(const vorn::Thing* camera, const kesh::Vec3f& desired,
-                                      const kesh::Vec3f& velocity, bool* touched) {
+                                      const kesh::Vec3f& velocity) {
     Tuning& t = tuning();
     const kesh::Vec3f half{t.wallBoxX.get(), t.wallBoxY.get(), t.wallBoxZ.get()};
     vorn::SimCollisionResult hit;
     hit.asker = camera;
     hit.options = plim::CollisionOption::GatherAll;
-    *touched =
-        vorn::g_sim->thingTree->collideBoxMultiple(camera, kesh::BoundingBox::around(desired, half), kSightMask, &hit);
-    if (!*touched)
+    if (!vorn::g_sim->thingTree->collideBoxMultiple(camera, kesh::BoundingBox::around(desired, half), kSightMask, &hit))
         return {};
     const float maxSpeed = t.maxSpeed.get();
     const float k = std::clamp(1 - 2 * (desired - hit.point).lengthSquared() / half.lengthSquared(), 0.0f, 1.0f);
@@ -438,14 +435,13 @@ void PlayerCamera::updateLockOnCamera(const kesh::Vec3f& target, float dt) {
 }
 
 void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
-    wallNear = false;
     if (dt == 0)
         return;
     Tuning& t = tuning();
     for (vorn::GameStateVar* weight : {&t.wallWeight, &t.wallAvoidance, &t.proximityWeight})
         *weight = std::clamp(weight->get(), 0.0f, 1.0f);
     const float wall = std::min(t.wallWeight.get(), t.wallAvoidance.get());
-    const kesh::Vec3f a = wallAvoidanceAcceleration(this, desiredPosition, velocity, &wallNear) * wall +
+    const kesh::Vec3f a = wallAvoidanceAcceleration(this, desiredPosition, velocity) * wall +
                           playerProximityAcceleration(target, desiredPosition, velocity, dt) * t.proximityWeight.get();
     velocity = limited(velocity + limited(a, t.maxAccel.get()) * dt, t.maxSpeed.get());
     if (a.length() < t.minSpeed.get() / dt) {
@@ -534,26 +530,36 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     }
 
     const float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
-    // Where the eye is nearer than her size, or is to grow back along a line that something meets, or stands where
-    // the wall test box meets something, the line is tested for room, so that the camera turns before the eye would
-    // be pressed against her or its near plane would reach into what stands beside it.
+    // Where the eye is nearer than her size, the line is tested for room, and the camera swings to one that has.
     const bool pressed = radius < least;
-    const bool growing = least > 0 && mode == Mode::Automatic && (seen < 1 || wallNear);
-    if (pressed || growing) {
+    if (pressed) {
         const bool room = full >= least && hasRoom(target, desiredPosition, least);
         if (room) {
             roomSearchWait = 0;
         } else if (mode == Mode::Automatic) {
             seekRoom(target);
         }
-        if (pressed && room) {
+        if (room) {
             radius = least;
             radialSpeed = 0;
-        } else if (pressed && radius > before && !nearPlaneClear(target, radius) && nearPlaneClear(target, before)) {
+        } else if (radius > before && !nearPlaneClear(target, radius) && nearPlaneClear(target, before)) {
             // Without room, the eye does not grow back into what stands beside its near plane.
             radius = before;
             radialSpeed = 0;
         }
+    }
+
+    // Farther out, a surface beside the line may reach into the near plane, as the eye grows back along a line that
+    // grazes a wall or passes a post: the eye of a character's camera stops short of that, no nearer than her size.
+    if (!pressed && least > 0 && focus->isCritter() && !nearPlaneClear(target, radius)) {
+        float inside = least;
+        float outside = radius;
+        for (int step = 0; step < kClearingSteps / 2; ++step) {
+            const float r = (inside + outside) / 2;
+            (nearPlaneClear(target, r) ? inside : outside) = r;
+        }
+        radius = inside;
+        radialSpeed = 0;
     }
 
     // A child who backs up against a wall that no lift sees over, with no room round her either, would have the eye
@@ -598,7 +604,7 @@ float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& al
     return outside;
 }
 
-bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const {
+bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, bool outward) const {
     const kesh::Vec3f d = (desired - target) * tuning().radialTestScale.get();
     const float full = (desired - target).length();
     vorn::SimCollisionResult hit;
@@ -637,7 +643,7 @@ bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired
     };
     const kesh::Vec3f nearest = target + along * least;
     const std::array<kesh::Vec3f, 4> from = corners(least);
-    const std::array<kesh::Vec3f, 4> to = corners(std::max(grown, least));
+    const std::array<kesh::Vec3f, 4> to = corners(outward ? std::max(grown, least) : least);
     for (std::size_t corner = 0; corner < from.size(); ++corner) {
         for (const auto& [start, end] : {std::pair{nearest, from[corner]}, std::pair{from[corner], to[corner]}}) {
             vorn::SimCollisionResult side;
@@ -665,10 +671,10 @@ bool PlayerCamera::nearPlaneClear(const kesh::Vec3f& target, float r) const {
     return true;
 }
 
-LineRoom PlayerCamera::lineRoom(const kesh::Vec3f& target, const SightLine& line, float length) const {
+LineRoom PlayerCamera::lineRoom(const kesh::Vec3f& target, const SightLine& line, float length, bool outward) const {
     const kesh::Vec3f along = line.along();
     const float least = leastRadius(target, along);
-    return {hasRoom(target, target + along * std::max(length, least), least), least};
+    return {hasRoom(target, target + along * std::max(length, least), least, outward), least};
 }
 
 void PlayerCamera::seekRoom(const kesh::Vec3f& target) {
@@ -728,7 +734,9 @@ void PlayerCamera::aimResetAtRoom(const kesh::Vec3f& target) {
     const kesh::Vec3f offset = desiredPosition - target;
     const SightLine goal{resetHeading, std::atan2(offset.z, offset.horizontal().length())};
     const float length = offset.length();
-    const auto test = [&](const SightLine& line) { return lineRoom(target, line, length); };
+    // Behind her is where a reset goes wherever the eye has room at her size, and it grows out from there as the rule
+    // above has it.
+    const auto test = [&](const SightLine& line) { return lineRoom(target, line, length, false); };
     const LineRoom room = test(goal);
     // A thing without a size has room on every line.
     if (room.least > 0 && !room.room) {

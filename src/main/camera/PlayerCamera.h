@@ -103,13 +103,13 @@ private:
     /// picture; anything else's bounds), and as far across the ground as the picture takes to hold its height. Where
     /// there is room, the eye is never nearer.
     float leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const;
-    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target, and for the eye on its
-    /// way out as far as the line lets it grow.
-    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const;
+    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target and, when `outward`, for
+    /// the eye on its way out as far as the line lets it grow.
+    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, bool outward = true) const;
     /// Whether no corner of the near plane meets anything with the eye `r` out on the line to the desired position.
     bool nearPlaneClear(const kesh::Vec3f& target, float r) const;
     /// What the line `line`, `length` long where the eye's size asks no more, offers the eye.
-    LineRoom lineRoom(const kesh::Vec3f& target, const SightLine& line, float length) const;
+    LineRoom lineRoom(const kesh::Vec3f& target, const SightLine& line, float length, bool outward = true) const;
     /// Where the eye has no room on its line, in the automatic mode: keeps the line being swung to while it has room,
     /// or looks for the nearest that has and swings to it.
     void seekRoom(const kesh::Vec3f& target);
@@ -152,8 +152,6 @@ private:
     /// Which way round the last swing turned (+1 to greater headings), and for how many more frames that counts.
     int lastSwingWay = 0;
     int swingMemory = 0;
-    /// Whether this frame's wall test box met anything.
-    bool wallNear = false;
     /// Frames to wait before the next search where the last found no line with room.
     int roomSearchWait = 0;
     /// The reset heading whose room was last looked at.
