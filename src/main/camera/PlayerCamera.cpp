@@ -517,7 +517,10 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     // long occlusion kept the clear share, it stands in front of what the line meets.
     const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
     const bool walled = clear < 1 && full > 0;
-    const bool hidden = lifted && clear == 1 && full > 0 && rayCast(this, over, target + d * (radius / full)) < 1;
+    const auto underIt = [&](float r) {
+        return lifted && clear == 1 && full > 0 && rayCast(this, over, target + d * (r / full)) < 1;
+    };
+    const bool hidden = underIt(radius);
     const auto keepInFront = [&](float from) {
         return walled || hidden ? radiusInFrontOf(target, desiredPosition, target + d * seen, facing, from) : from;
     };
@@ -533,7 +536,9 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     // Where the eye is nearer than her size, the line is tested for room, and the camera swings to one that has.
     const bool pressed = radius < least;
     if (pressed) {
-        const bool room = full >= least && hasRoom(target, desiredPosition, least);
+        // A view that a lift cleared is clear where the lifted view reaches the eye.
+        const bool room =
+            full >= least && ((lifted && clear == 1 && !underIt(least)) || hasRoom(target, desiredPosition, least));
         if (room) {
             roomSearchWait = 0;
         } else if (mode == Mode::Automatic) {
@@ -635,21 +640,23 @@ bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired
         }
         return at;
     };
-    // Where the near plane meets the surface that the line ends on, near where the line meets it.
-    const kesh::Vec3f end = target + d * share;
+    // Where the near plane meets the surface that the line ends on: near where the line meets it from the eye so near
+    // her, anywhere on the eye's way out.
+    const kesh::Vec3f lineEnd = target + d * share;
     const float reach = near.distance + near.halfWidth + near.halfHeight;
-    const auto endsOn = [&](const vorn::SimCollisionResult& side) {
-        return blocked && std::fabs(kesh::dot(side.normal, facing)) > 0.99f && (side.point - end).length() < reach;
+    const auto endsOn = [&](const vorn::SimCollisionResult& side, bool outwards) {
+        return blocked && std::fabs(kesh::dot(side.normal, facing)) > 0.99f &&
+               (outwards || (side.point - lineEnd).length() < reach);
     };
     const kesh::Vec3f nearest = target + along * least;
     const std::array<kesh::Vec3f, 4> from = corners(least);
     const std::array<kesh::Vec3f, 4> to = corners(outward ? std::max(grown, least) : least);
     for (std::size_t corner = 0; corner < from.size(); ++corner) {
-        for (const auto& [start, end] : {std::pair{nearest, from[corner]}, std::pair{from[corner], to[corner]}}) {
-            vorn::SimCollisionResult side;
-            if (sightHit(this, start, end, &side) && !endsOn(side))
-                return false;
-        }
+        vorn::SimCollisionResult side;
+        if (sightHit(this, nearest, from[corner], &side) && !endsOn(side, false))
+            return false;
+        if (sightHit(this, from[corner], to[corner], &side) && !endsOn(side, true))
+            return false;
     }
     return true;
 }
