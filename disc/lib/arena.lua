@@ -23,7 +23,7 @@
 -- stays in the picture.
 -- `mission` is what the pause menu's Mission page says there: {title, text}, and for a boss's arena the text it says
 -- once the battle has been won, which has a plain word of its own when left out.
--- The room is cell 0. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
+-- The room is cell 0; `meshes` places meshes of the arena's own in it. `start` is Lua that runs each time the level starts, with `gamestate` at hand, unless the arena
 -- has been won. A boss's arena has a `place`, which names the games saved there, and its `start` or the boss's defeat
 -- runs "boss_beaten" when the battle is won. The level is "levels/sample/NAME" in the file of `arena.file(NAME)`.
 local exitway = require "exitway"
@@ -214,8 +214,9 @@ end
         mission.write(file, spec.name, spec.mission[1], spec.mission[2], won)
     end
 
-    room.level(file, {name = level, graph = level .. "/graph",
-        meshes = exitway.marks(file, spec.name, {x = 0, wall = south, width = way.width, cell = ROOM, text = "Yard"}),
+    local meshes = exitway.marks(file, spec.name, {x = 0, wall = south, width = way.width, cell = ROOM, text = "Yard"})
+    for _, extra in ipairs(spec.meshes or {}) do meshes[#meshes + 1] = extra end
+    room.level(file, {name = level, graph = level .. "/graph", meshes = meshes,
         rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
                   floor = spec.floor or {0.45, 0.4, 0.35}, walls = spec.walls or {0.5, 0.45, 0.5}}}})
     return file

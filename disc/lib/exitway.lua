@@ -37,15 +37,25 @@ local function side(spec)
     return spec.north and -1 or 1
 end
 
---- Writes the marks of the way out at `spec.x` in the south wall at y = `spec.wall` (the north wall with `spec.north`),
---- in cell `spec.cell`, its sign and mat reading `spec.text`, the mat `spec.width` wide (the door's width when left
---- out) with its middle at `spec.middle` (the door's); returns their placements for a level's `meshes`. Names start
---- with `prefix`.
+-- The point on the floor plan `along` the wall from `from`, to the right of one who faces the wall, and `out` from it
+-- into the room. A west wall (`spec.west`) runs along y, with the room to its east.
+local function onPlan(spec, from, along, out)
+    if spec.west then return spec.wall + out, from + along end
+    local s = side(spec)
+    return from - s * along, spec.wall + s * out
+end
+
+--- Writes the marks of the way out at `spec.x` in the south wall at y = `spec.wall` (the north wall with `spec.north`;
+--- with `spec.west`, the west wall at x = `spec.wall`, and `spec.x` is then the y of the door), in cell `spec.cell`,
+--- its sign and mat reading `spec.text`, the mat `spec.width` wide (the door's width when left out) with its middle at
+--- `spec.middle` (the door's); returns their placements for a level's `meshes`. Names start with `prefix`.
 function exitway.marks(file, prefix, spec)
     local name = prefix .. "/exitway"
-    local x, wall, cell, s = spec.x, spec.wall, {spec.cell}, side(spec)
-    -- The point `along` the wall from x = `from`, to the right of one who faces the wall, and `out` from it.
-    local function at(from, along, out, z) return {from - s * along, wall + s * out, z} end
+    local x, cell = spec.x, {spec.cell}
+    local function at(from, along, out, z)
+        local px, py = onPlan(spec, from, along, out)
+        return {px, py, z}
+    end
     local door = material(file, name .. "/door", 64, 128, {
         {"fill", color = {0.16, 0.09, 0.04}},
         {"bricks", cells = {1, 5}, shift = 0, joint = 2, color = {0.3, 0.18, 0.08}, vary = 0.2},
@@ -86,15 +96,34 @@ end
 
 --- The step on the mat of `exitway.marks` that leads out: the platform `node`, a field `spec.width` wide (the door's
 --- width when left out) with its middle at `spec.x`, `spec.from` to `spec.to` (STEP_FROM to STEP_TO when left out) off
---- the wall at y = `spec.wall` (the south wall, or the north wall with `spec.north`), for a level's graph; its
---- collision is the record `name`. Connect "NODE.touch" to the level switch.
+--- the wall at y = `spec.wall` (the south wall, the north wall with `spec.north`, or the west wall at x = `spec.wall`
+--- with `spec.west`, `spec.x` then being a y), for a level's graph; its collision is the record `name`. Connect
+--- "NODE.touch" to the level switch.
 function exitway.step(file, name, node, spec)
     local from = spec.from or STEP_FROM
     local half, deep = (spec.width or DOOR_WIDTH) / 2, ((spec.to or STEP_TO) - from) / 2
-    file:collision{name = name, surfaces = {{boxes = {{{-half, -deep, 0}, {half, deep, 2}}},
+    local hx, hy = half, deep
+    if spec.west then hx, hy = deep, half end
+    file:collision{name = name, surfaces = {{boxes = {{{-hx, -hy, 0}, {hx, hy, 2}}},
                                              flags = {"field", "any"}, inward = true}}}
-    return {"transform", node .. "_place", translate = {spec.x, spec.wall + side(spec) * (from + deep), 0},
+    local x, y = onPlan(spec, spec.x, 0, from + deep)
+    return {"transform", node .. "_place", translate = {x, y, 0},
             {"platform", node, gameSolid = false, collision = name}}
+end
+
+-- The main stick's forward value below which it counts as held back towards the camera: half way back or more.
+local STICK_BACK = -0.5
+
+--- For a step that should lead out only under a walk back towards the camera, not a stick held sideways that the
+--- camera's turn brings to the wall: the nodes to add to the graph and the connections that take the touch of step
+--- `node` to the level switch `door`, through nodes whose names start with `node`.
+function exitway.walkedBack(node, door)
+    local stick, back, out = node .. "_stick", node .. "_back", node .. "_walked"
+    return {{"gameState", stick, shared = {"JoystickY"}},
+            {"combiner", back, combine = "<", inputCount = 2, inputs = {0, STICK_BACK}},
+            {"combiner", out, combine = "and", inputCount = 2, inputs = {0, 0}}},
+           {{stick .. ".value0", back .. ".inputs[0]"}, {node .. ".touch", out .. ".inputs[0]"},
+            {back .. ".output", out .. ".inputs[1]"}, {out .. ".output", door .. ".activate"}}
 end
 
 return exitway

@@ -1,7 +1,8 @@
 -- The way out of a game that ends only in its result: once the level reports the result in the game-state value
 -- "mini_mission_score" (5 for a loss, 11 for a win), the children are shown it in a line of text for a few seconds and
--- go back to the yard. A win also sets "<level>_won" to 1, which stays, and offers to save the game there, named after
--- the level as the slot's name follows "mission_objective".
+-- go back to the yard. A win also sets "<level>_won" to 1, which stays, and has the yard offer to save the game as the
+-- children arrive, named after the level as the slot's name follows "mission_objective": a game saved in the level
+-- itself would load where nothing but winning again leads out. The yard reads the game state "won_save_place".
 -- The texts are the help texts "<level>_won" and "<level>_lost" of the start-up scripts (lua/minigames).
 local homeward = {}
 
@@ -32,13 +33,11 @@ return function(node)
     yield_seconds(%d)
     if won then
         find_node("result_won").activate = 0
-        yield_seconds(0.5)
-        save_game()
-        yield_seconds(0.5)
+        gamestate.won_save_place = %d
     end
     find_node("door_yard").activate = 1
 end
-]]):format(place, over, level, homeward.SECONDS) } }
+]]):format(place, over, level, homeward.SECONDS, place) } }
 end
 
 return homeward

@@ -1,7 +1,8 @@
 # Runs the game under one drive script, twice, each time in a fresh folder with its own memory card, and fails unless
 # both runs end with 0 and leave the same screenshots, sound and card behind. With RELOAD, a template of a drive script
 # (won_reload.script.in) filled in with LEVEL, WON and CHECK, the game then runs once more from power-on, on the card
-# that the first run left, under that script.
+# that the first run left, under that script; a script won_reload_LEVEL.script beside the template, where there is one,
+# is the CHECK.
 #   cmake -DPROGRAM=... -DDISC=... -DSCRIPT=... -DWORK=... [-DRELOAD=... -DLEVEL=... -DWON=... -DCHECK=...]
 #         -P RunDrive.cmake
 
@@ -39,6 +40,11 @@ if(RELOAD)
     set(folder ${WORK}/reload)
     file(REMOVE_RECURSE ${folder})
     file(COPY ${WORK}/first/card DESTINATION ${folder})
+    # A level whose check is a walk keeps it in a script of its own beside the template.
+    get_filename_component(templates ${RELOAD} DIRECTORY)
+    if(EXISTS ${templates}/won_reload_${LEVEL}.script)
+        file(READ ${templates}/won_reload_${LEVEL}.script CHECK)
+    endif()
     configure_file(${RELOAD} ${folder}/reload.script @ONLY)
     run_quietly(status "The run from power-on on the card of ${SCRIPT}"
         COMMAND ${CMAKE_COMMAND} -E env OSTRAVEL_DISC=${DISC} OSTRAVEL_CARD=${folder}/card

@@ -60,8 +60,8 @@ pixel() { od -A n -t u1 -j $((pixels + row * ($2 * 3 / 2) + 4 * (windowLeft + $1
 corner() { pixel 14 14; }
 isMovie() { corner | awk '{ exit !($1 > 30 && $1 > $3 + 20) }'; }
 isBlack() { corner | awk '{ exit !($1 + $2 + $3 < 10) }'; }
-# The cream panel of the pause menu, above its first line, where a level shows its walls or sky.
-isPaused() { pixel 320 100 | awk '{ exit !($3 > 220 && $2 > 200 && $1 > 150) }'; }
+# The cream panel of the pause menu, between its title and its first line, where a level shows its walls or sky.
+isPaused() { pixel 320 190 | awk '{ exit !($3 > 220 && $2 > 200 && $1 > 150) }'; }
 # The black screen that the pulled-controller message has to itself.
 isPulledScreen() { isBlack && pixel 320 100 | awk '{ exit !($1 + $2 + $3 < 10) }'; }
 

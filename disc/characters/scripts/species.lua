@@ -221,6 +221,8 @@ species.mommy_spider = {
     showFeatures = "critter enemy", specialAI = "mommy_spider",
     baseCollisionRadius = 0.8, collisionAspectRatio = 0.6, anchorZ = -0.48, attackSpinRate = 180, hitPoints = 10,
     detectDistance = 20, farClip = 60, damageTouchAmount = 1, numHitsToKill = 2, numSpidersToSpawnAtStart = 2,
+    -- She taunts long enough for a child who stands a step from her to see it and strike.
+    vulnerableTime = 3,
 }
 species.spider = {
     showFeatures = "critter enemy", specialAI = "spider",
@@ -250,12 +252,16 @@ species.dnq1_minion = {
     resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "dnq1minion",
     baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
     detectDistance = 16, detectHalfAngle = 180, farClip = 60, bossHUDPath = "menus/hud/fx_hud_boss_meter",
+    -- She gloats as long as the second minion, whose Mission page she shares.
+    pauseAfterAttack = 3,
 }
 species.dnq2_minion = {
     resourceName = "dnq_minion", showFeatures = "critter enemy", specialAI = "min_dnq2",
     baseCollisionRadius = 0.4, collisionAspectRatio = 2.2, anchorZ = -0.88, attackSpinRate = 360, hitPoints = 6,
     detectDistance = 16, detectHalfAngle = 180, farClip = 60, missileFX = "characters/min_dnq1_act3/fx_puff",
     bossHUDPath = "menus/hud/fx_hud_boss_meter",
+    -- She gloats long enough for a child who stands a step from her to see it and strike.
+    pauseAfterAttack = 3,
 }
 species.grusk = {
     showFeatures = "critter enemy", specialAI = "grusk_wedding_boss",

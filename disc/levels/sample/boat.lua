@@ -146,5 +146,5 @@ room.level(file, { name = level, graph = level .. "/graph",
                 floor = { 0.2, 0.35, 0.5 }, walls = { 0.35, 0.5, 0.3 } } } })
 
 require "mission".write(file, "boat", "The Leech Pond",
-    "Keep the leeches off Aunt Quentha: beat three rounds of them to win. Aim with the stick and fire " ..
-    "peppermints with A; push the aim against a side of the screen to look along the bank.")
+    "Beat three rounds of leeches. They crawl to the near end of the boat to bite Aunt Quentha: aim there, sweep a " ..
+    "little either way and fire with A as they come.")

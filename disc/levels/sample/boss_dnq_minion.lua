@@ -9,8 +9,9 @@ for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0
     local present, presentConnections = arena.present(name)
     arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, place = place, aside = true,
         connections = presentConnections, mission = {"A Henchwoman",
-        "Lead with Tobrek (X) and his glove. She throws, then stands gloating: punch (B) her then, from a step " ..
-        "away, facing her. After two punches she runs off to another place; follow her. Six punches beat her."},
+        "Lead with Tobrek (X: not while a throw knocks Maren back) and stand a step from her. She throws three, " ..
+        "then gloats: step in, face her, punch (B) once. After two blows she runs off: follow her. Six blows " ..
+        "win."},
         nodes = {
             present[1], present[2],
             {"locator", "playerLocation1", localPosition = {-6, 4, 0}, cells = {ROOM}},

@@ -36,11 +36,33 @@ for mark = 1, 7 do
     nodes[#nodes + 1] = {"locator", ("plStagePosition%02d"):format(mark), localPosition = {(mark - 4) * 1.8, 0, 0},
                          cells = {ROOM}}
 end
+-- The trap doors drawn on the boards, so that a player sees where Grusk comes up.
+local TRAP_DOOR = 0.8  -- half the side of a trap door
+local file = arena.file(name)
+file:texture{name = name .. "/trapdoor/texture", width = 64, height = 64, mipmaps = true, encoding = "rgb565",
+             paint = {{"fill", color = {0.16, 0.09, 0.05}},
+                      {"bricks", cells = {1, 4}, shift = 0, joint = 2, color = {0.3, 0.17, 0.08}, vary = 0.2},
+                      {"rect", box = {2, 2, 60, 60}, outline = 4, color = {0.85, 0.7, 0.3}}}}
+file:material{name = name .. "/trapdoor", lit = false, texture = name .. "/trapdoor/texture"}
+local meshes = {}
+for door, x in ipairs{-3, 3} do
+    local mesh = ("%s/trapdoor%d"):format(name, door)
+    local uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}}
+    local corners = {{x - TRAP_DOOR, 5 - TRAP_DOOR}, {x + TRAP_DOOR, 5 - TRAP_DOOR}, {x + TRAP_DOOR, 5 + TRAP_DOOR},
+                     {x - TRAP_DOOR, 5 + TRAP_DOOR}}
+    local vertices = {}
+    for i, corner in ipairs(corners) do
+        vertices[i] = {corner[1], corner[2], 0.01, uv = uv[i], color = {1, 1, 1, 1}}
+    end
+    file:mesh{name = mesh, material = name .. "/trapdoor", vertices = vertices, faces = {{1, 2, 3, 4}}}
+    meshes[#meshes + 1] = {mesh = mesh, cells = {ROOM}}
+end
+
 -- What the pause menu's Mission page says here.
 local mission = {"The Stage",
-    "Lead with Tobrek (X). Punch (B) Grusk from a step away, facing him, when he peeks from the right trap " ..
-    "door: each blow burns a piece of his certificate; six end the show. A punch at the henchman who poses " ..
-    "with it burns one too."}
+    "Lead with Tobrek (X); stand a step before the right trap door, facing it. Each time Grusk rises there, " ..
+    "punch (B) him once: each blow burns his certificate a bit; six end the show. A punch at the " ..
+    "one posing with it counts too."}
 -- The battle: the cast comes on, and when the boss's health is gone Grusk stops coming.
 local start = [[    gamestate.finale_boss_full = 6
     init_stage_battle(6)
@@ -50,5 +72,5 @@ local start = [[    gamestate.finale_boss_full = 6
     local grusk = find_node("grusk")
     grusk.maxGenerated = grusk.numGenerated
     find_node("boss_beaten").run = 1]]
-arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 39,
+arena.level(file, {name = name, mission = mission, start = start, place = 39, meshes = meshes,
                                size = {20, 16, 5}, floor = {0.4, 0.25, 0.2}, nodes = nodes})

@@ -6,9 +6,9 @@ local ROOM = 0
 -- What the pause menu's Mission page says in each.
 local missions = {
     boss_skellan_minion = {"Skellan's Apples",
-        "Lead with Tobrek (X). Skellan throws three apples, then gloats: only then can he be hit. Run up and " ..
-        "punch (B) from a step away, facing him. After the first blow he charges to the far corner: follow him " ..
-        "and strike again."},
+        "Lead with Tobrek (X: not while an apple knocks Maren back). Skellan throws three apples, then gloats: " ..
+        "only then can he be hit. Run up and punch (B) from a step away, facing him. After a blow he charges to " ..
+        "the far corner: follow him."},
     boss_skellan_pirate = {"Skellan the Pirate",
         "Lead with Tobrek (X) and his glove. Skellan slams the floor with his fists. Punch (B) him from a step " ..
         "away, facing him, whenever he is not charging. After the first blow he charges to the far corner: follow " ..

@@ -8,8 +8,9 @@ local name = "boss_tkb_hallway"
 
 -- What the pause menu's Mission page says here.
 local mission = {"TKB's Hallway",
-    "TKB throws barrels down the hallway from its far end. Lead with Tobrek (X) and go up along the side, out of " ..
-    "their way. When he falls back, step up to him and punch (B) once from a step away, facing him."}
+    "TKB throws barrels down the hall: lead with Tobrek (X) up the east side. Near TKB, he runs to a spot " ..
+    "nearer the middle and swings his hook: stop out of reach. When he gloats, step up, face him and punch " ..
+    "(B) once."}
 -- The rails up the sides of the hallway for the camera near TKB: how far from the middle, and from where to where.
 local SIDE_RAIL, SIDE_FROM, SIDE_TO = 2.5, -2, 14
 local beatenConnection, start = arena.boss()

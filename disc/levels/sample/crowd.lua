@@ -1,6 +1,7 @@
 -- The crowd: one big hall with forty enemies of every kind on the disc, all awake, five fountains that keep the
 -- particle pool full, glowing lamps and every figure's shadow on the floor. It is the heaviest scene of the sample
 -- disc, the one its frame times are measured on.
+local exitway = require "exitway"
 local room = require "room"
 
 local file = disc.resources("levels/sample/crowd_german.res")
@@ -73,18 +74,21 @@ local graph = { name = level .. "/graph", sourceName = level,
       { "light", "lamp", type = "point", index = 2, color = { 1, 0.85, 0.6 }, intensity = 0.7, cells = { HALL } } },
     { "playerLocation", "startspot", localPosition = { 0, SOUTH + 12, 0 }, cells = { HALL } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    -- The step lies out from the door, so that the camera following a child back to it is not pressed to the wall.
-    { "transform", "door_yard_step_place", translate = { 0, SOUTH + 2.3, 0 },
-      { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "crowd/door_yard_step",
-          surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" },
-                         inward = true } } } } },
+    -- The step lies over the door's mat along the whole south wall, reaching out from it, so that a walk back towards
+    -- the camera, which turns as she comes, takes her onto it wherever it brings her to the wall, and before the
+    -- camera is pressed to the wall.
+    exitway.step(file, "crowd/door_yard_step", "door_yard_step", { x = 0, wall = SOUTH, width = SIZE }),
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.crowd_starts = gamestate.crowd_starts + 1
 end
 ]] },
-    connections = { { "door_yard_step.touch", "door_yard.activate" } },
+    connections = {},
 }
+-- A stick held sideways from the start, which the player camera turns towards the south wall, stays in the hall.
+local backNodes, backConnections = exitway.walkedBack("door_yard_step", "door_yard")
+for _, node in ipairs(backNodes) do graph[#graph + 1] = node end
+for _, connection in ipairs(backConnections) do graph.connections[#graph.connections + 1] = connection end
 
 -- The enemies stand on two rings about the middle of the hall, kinds taking turns, so that each meets all the others.
 local count = #kinds * PER_KIND
@@ -119,13 +123,17 @@ end
 
 file:graph(require("sounds").doors(graph))
 
-local lamps = {}
+local meshes = {}
 for _, spot in ipairs{ { -HALF + 1, SOUTH + 1 }, { HALF - 1, SOUTH + 1 }, { -HALF + 1, HALF - 1 },
                        { HALF - 1, HALF - 1 } } do
-    lamps[#lamps + 1] = lamp(spot[1], spot[2])
+    meshes[#meshes + 1] = lamp(spot[1], spot[2])
 end
 
-room.level(file, { name = level, graph = level .. "/graph", meshes = lamps,
+for _, mark in ipairs(exitway.marks(file, "crowd", { x = 0, wall = SOUTH, width = SIZE, cell = HALL, text = "Yard" })) do
+    meshes[#meshes + 1] = mark
+end
+
+room.level(file, { name = level, graph = level .. "/graph", meshes = meshes,
     rooms = { { name = "hall", min = { -HALF, SOUTH }, size = { SIZE, HALF - SOUTH, HEIGHT }, lights = { 0, 1, 2 },
                 floor = { 0.45, 0.42, 0.38 }, walls = { 0.55, 0.5, 0.48 } } },
     navigation = { { { -HALF + 0.5, SOUTH + 0.5, 0 }, { HALF - 0.5, SOUTH + 0.5, 0 }, { HALF - 0.5, HALF - 0.5, 0 },

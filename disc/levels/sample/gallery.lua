@@ -177,4 +177,4 @@ room.level(file, { name = level, graph = level .. "/graph",
 
 require "mission".write(file, "gallery", "The Shooting Gallery",
     "Knock down every stage hand and every crab from the wings before their eggs and claws wear you down. " ..
-    "Aim with the stick, fire with A.")
+    "Aim with the stick, fire with A. One hit by the others' eggs or fish is down too.")

@@ -1,5 +1,6 @@
 -- The menagerie: a long corridor with a pen for each kind of enemy, every one awake and doing what it does. A pen is
 -- one entry of `pens`; its kind's figure, effects and species entry are written beside it.
+local exitway = require "exitway"
 local figures = require "figures"
 local rig = require "figures.rig"
 local room = require "room"
@@ -126,6 +127,8 @@ local pens = {
 local rooms = { { name = "corridor", min = { 0, 0 }, size = { PEN_WIDTH * #pens, CORRIDOR, HEIGHT }, lights = { 0, 1 },
                   floor = { 0.5, 0.45, 0.4 }, walls = { 0.6, 0.62, 0.55 } } }
 local doors, navigation = {}, {}
+-- The door to the yard, in the middle of the corridor's west wall.
+local way = { west = true, x = CORRIDOR / 2, wall = 0, width = CORRIDOR, cell = 0, text = "Yard" }
 local graph = { name = level .. "/graph", sourceName = level,
     { "light", "house_light", type = "ambient", index = 0, color = { 0.5, 0.5, 0.55 }, intensity = 0.55 },
     { "transform", "sun_place", rotate = { -0.9, 0.4, 0.3 },
@@ -135,11 +138,9 @@ local graph = { name = level .. "/graph", sourceName = level,
     { "transform", "start_place", translate = { PEN_WIDTH * 2.5, CORRIDOR / 2, 0 }, rotate = { 0, 0, -1.5708 },
       { "playerLocation", "startspot", cells = { 0 } } },
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    -- The way back: a step across the corridor's west end, which the party walks into.
-    { "transform", "door_yard_step_place", translate = { 0.3, CORRIDOR / 2, 0 },
-      { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "menagerie/door_yard_step",
-          surfaces = { { boxes = { { { -0.3, -2, 0 }, { 0.3, 2, 2 } } }, flags = { "field", "any" },
-                         inward = true } } } } },
+    -- The way back: a step over the door's mat across the whole of the corridor's west end, which the party walks into
+    -- wherever a walk back towards the camera, which turns as she comes, brings her to that wall.
+    exitway.step(file, "menagerie/door_yard_step", "door_yard_step", way),
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.menagerie_starts = gamestate.menagerie_starts + 1
@@ -180,7 +181,8 @@ for i, pen in ipairs(pens) do
 end
 
 file:graph(require("sounds").doors(graph))
-room.level(file, { name = level, graph = level .. "/graph", rooms = rooms, doors = doors, navigation = navigation })
+room.level(file, { name = level, graph = level .. "/graph", rooms = rooms, doors = doors, navigation = navigation,
+                   meshes = exitway.marks(file, "menagerie", way) })
 
 require "mission".write(file, "menagerie", "The Menagerie",
     "Every kind of creature waits in a pen along this corridor. Watch what each one does, and keep out of" ..

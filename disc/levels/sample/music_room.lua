@@ -144,6 +144,17 @@ local RUG = 0.8
 local function rugMesh(material)
     return { quad(material, { { -RUG, -RUG, 0.02 }, { RUG, -RUG, 0.02 }, { RUG, RUG, 0.02 }, { -RUG, RUG, 0.02 } }) }
 end
+-- Seen from where the party arrives a rug lies at too steep a slant for its name to read, so a low board of the same
+-- cloth stands along its back edge, facing the door, with the name at its own proportions. It is no obstacle.
+local BOARD_HEIGHT = 0.4
+local rugBoards = {}
+local function rugBoard(material, x, y)
+    rugBoards[#rugBoards + 1] = quad(material, { { x - RUG, y + RUG, 0.02 }, { x + RUG, y + RUG, 0.02 },
+                                                 { x + RUG, y + RUG, 0.02 + BOARD_HEIGHT },
+                                                 { x - RUG, y + RUG, 0.02 + BOARD_HEIGHT } })
+end
+rugBoard(pianoRug, -4, 1.5)
+rugBoard(lockRug, 4, 1.5)
 local pianoRugMesh, lockRugMesh = rugMesh(pianoRug), rugMesh(lockRug)
 
 file:collision{ name = "music_room/furniture", surfaces = { { boxes = { { { -5.5, 3.2, 0 }, { -2.5, 4.6, 1.3 } },
@@ -213,6 +224,7 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
     { "critterGenerator", "rail", subject = "path:camnavigation", cells = { ROOM },
       points = { { -WIDTH / 2 + 0.2, RAIL_Y, RAIL_HEIGHT }, { WIDTH / 2 - 0.2, RAIL_Y, RAIL_HEIGHT } } },
     { "platform", "furniture", meshes = furniture, collision = "music_room/furniture" },
+    { "platform", "rug_boards", meshes = rugBoards },
     { "transform", "piano_rug_place", translate = { -4, 1.5, 0 },
       { "platform", "piano_rug", type = "damagegeometry", meshes = pianoRugMesh, collision = rugField("piano_rug") } },
     { "transform", "lock_rug_place", translate = { 4, 1.5, 0 },

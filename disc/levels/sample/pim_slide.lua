@@ -1,6 +1,7 @@
 -- Pim's slide: a wooden track down a tall hall, steep at the top and gentler lower down, that runs out on the floor at
 -- the north end. She rides it on her back along one path; a patch at the foot of the track tells a script she is down.
 local room = require "room"
+local goal = require "goal"
 
 local file = disc.resources("levels/sample/pim_slide_german.res")
 local level = "levels/sample/pim_slide"
@@ -96,6 +97,8 @@ return function(node)
     gamestate.pim_slide_starts = gamestate.pim_slide_starts + 1
 end
 ]] },
+
+    goal.nodes("pim_slide"),
 
     connections = { { "door_step.touch", "door_yard.activate" } },
 })

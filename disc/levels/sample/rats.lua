@@ -1,8 +1,9 @@
 -- The rat level: a kitchen with four holes at the foot of its walls, and run paths across the floor from hole to hole.
--- Three rats run off to a hole when a child comes near; the cellar rat bites her instead. A step at the door in the
--- south wall leads back to the yard.
-local room = require "room"
+-- Three rats run off to a hole when a child comes near; the cellar rat bites her instead. The door in the south wall
+-- leads back to the yard, over a mat and a step as wide as the wall.
+local exitway = require "exitway"
 local goal = require "goal"
+local room = require "room"
 
 local file = disc.resources("levels/sample/rats_german.res")
 local level = "levels/sample/rats"
@@ -75,11 +76,9 @@ local graph = { name = level .. "/graph", sourceName = level,
     rat("cellar_rat", "rat_cellar 1 4", { 6, 3, 0 }),
 
     { "levelSwitch", "door_yard", level = "levels/sample/yard", location = "startspot" },
-    -- The way back: a step inside the door in the south wall, which the party walks into.
-    { "transform", "door_yard_step_place", translate = { 0, Y0 + 0.3, 0 },
-      { "platform", "door_yard_step", gameSolid = false, collision = file:collision{ name = "rats/door_yard_step",
-          surfaces = { { boxes = { { { -0.8, -0.3, 0 }, { 0.8, 0.3, 2 } } }, flags = { "field", "any" },
-                         inward = true } } } } },
+    -- The way back: a step over the door's mat along the whole south wall, which the party walks into wherever a walk
+    -- back towards the camera, which turns as she comes, brings her to the wall.
+    exitway.step(file, "rats/door_yard_step", "door_yard_step", { x = 0, wall = Y0, width = WIDTH }),
     goal.nodes("rats"),
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
@@ -89,6 +88,9 @@ end
     connections = { { "door_yard_step.touch", "door_yard.activate" } },
 }
 for _, node in ipairs(holes) do graph[#graph + 1] = node end
+for _, mark in ipairs(exitway.marks(file, "rats", { x = 0, wall = Y0, width = WIDTH, cell = KITCHEN, text = "Yard" })) do
+    meshes[#meshes + 1] = mark
+end
 file:graph(require("sounds").doors(graph))
 
 room.level(file, { name = level, graph = level .. "/graph", meshes = meshes,

@@ -280,6 +280,32 @@ for _, door in ipairs(ARENA_DOORS) do
     quad("planks", COURTYARD, { { x + 0.7, -9.94, 0 }, { x - 0.7, -9.94, 0 }, { x - 0.7, -9.94, 2.4 },
                                 { x + 0.7, -9.94, 2.4 } }, nil, { solid = false, light = { 0.3, 0.22, 0.15, 1 } })
 end
+-- Across each arena's door, a board that says its battle has been won, put in place once the game state
+-- "NAME_beaten" is 1; until then it waits out of sight under the courtyard.
+file:texture{ name = "yard/tex/beaten", width = 256, height = 64, encoding = "rgb565", paint = {
+    { "fill", color = { 0.95, 0.8, 0.3 } },
+    { "rect", box = { 3, 3, 250, 58 }, outline = 4, color = { 0.45, 0.1, 0.05 } },
+    { "text", text = "Beaten", size = 40, color = { 0.45, 0.1, 0.05 }, face = "serif_bold" } } }
+file:material{ name = "yard/beaten", lit = false, doubleSided = true, texture = "yard/tex/beaten" }
+local BOARD_HIDDEN = 20
+local beatenBoards = { connections = {} }
+local function beatenBoard(name, x, wall)
+    local out = wall < 0 and 1 or -1
+    local y, z = wall + out * 0.08, 1.5 - BOARD_HIDDEN
+    local mesh = quad("beaten", nil, { { x + out * 0.65, y, z }, { x - out * 0.65, y, z },
+                                            { x - out * 0.65, y, z + 0.5 }, { x + out * 0.65, y, z + 0.5 } }, nil,
+                      { solid = false, light = { 1, 1, 1, 1 } })
+    beatenBoards[#beatenBoards + 1] = { "gameState", name .. "_beaten_state", shared = { name .. "_beaten" } }
+    beatenBoards[#beatenBoards + 1] = { "transform", name .. "_beaten_place",
+        { "platform", name .. "_beaten_board", gameSolid = false,
+          meshes = { { mesh = mesh, cells = { COURTYARD }, distance = 1000 } } } }
+    beatenBoards.connections[#beatenBoards.connections + 1] = { name .. "_beaten_state.value0",
+                                                                name .. "_beaten_place.translateZ",
+                                                                inputScale = BOARD_HIDDEN }
+end
+for _, door in ipairs(ARENA_DOORS) do beatenBoard(door[1], door[2], -10) end
+beatenBoard("boss_finale_stage", FINALE_DOOR, 10)
+
 sign("boss_finale_stage", "The Stage")
 signAt("boss_finale_stage", COURTYARD, { { FINALE_DOOR - 0.9, 9.95, 2.5 }, { FINALE_DOOR + 0.9, 9.95, 2.5 },
                                          { FINALE_DOOR + 0.9, 9.95, 2.95 }, { FINALE_DOOR - 0.9, 9.95, 2.95 } })
@@ -370,8 +396,11 @@ local crateMeshes = boxMesh("crate", { 1, 1, 1 }, { 0.15, 0.15, 0.15, 1 })
 local crateCollision = boxCollision("crate", { 1, 1, 1 })
 local liftMeshes = boxMesh("metal", { 2, 2, 0.3 }, { 0.12, 0.12, 0.12, 1 })
 local liftCollision = boxCollision("lift", { 2, 2, 0.3 })
-local blockMeshes = boxMesh("block", { 1.2, 1.2, 1.2 }, { 0.12, 0.12, 0.12, 1 })
-local blockCollision = boxCollision("block", { 1.2, 1.2, 1.2 })
+-- The block to push stands lower than the older children's shoulders, so that one who pushes it is seen over it from
+-- behind.
+local BLOCK = { 1.2, 1.2, 1 }
+local blockMeshes = boxMesh("block", BLOCK, { 0.12, 0.12, 0.12, 1 })
+local blockCollision = boxCollision("block", BLOCK)
 local nettleField = boxCollision("nettles", { 3, 2, 1 }, { "field", "any" })
 
 local function crate(name, x, y, z)
@@ -483,13 +512,24 @@ file:graph(require("sounds").doors{ name = level .. "/graph", sourceName = level
       { "camera", "cutscene_camera", enable = false, fov = 0.95, cells = { COURTYARD } } },
     { "luaScript", "cutscene", script = cutscene },
     -- A game saved here is named after the yard, as the slot's name follows "mission_objective"; a game named after
-    -- the very start would load as a new one and lose what was done here.
+    -- the very start would load as a new one and lose what was done here. Back from a mini-game just won, the yard
+    -- offers to save the game, named after that game ("won_save_place", set by lib/homeward); the save menu holds the
+    -- game, so the yard's own name comes back once it has closed.
     { "luaScript", "on_start", run = true, script = [[
 return function(node)
     gamestate.mission_objective = 1
     gamestate.yard_starts = gamestate.yard_starts + 1
     gamestate.AllowFirstPersonCamera = 1
     gamestate.bopper_allowed = 1
+    local won = gamestate.won_save_place
+    if won ~= 0 then
+        gamestate.won_save_place = 0
+        gamestate.mission_objective = won
+        yield_seconds(0.5)
+        save_game()
+        yield_seconds(0.5)
+        gamestate.mission_objective = 1
+    end
 end
 ]] },
     { "transform", "hall_view_place", translate = { -4.5, 11, 3.2 }, rotate = { 1.25, 0, -0.6 },
@@ -580,6 +620,7 @@ end
       { "playerLocation", "playsidle", cells = { COURTYARD } } },
     playgroundMarkers,
     gloveStand,
+    beatenBoards,
     -- The crowd, behind a step on the east wall north of the shed.
     { "levelSwitch", "door_crowd", level = "levels/sample/crowd", location = "startspot" },
     doorstep("door_crowd", 11.7, 6, 0.6, 1.6),

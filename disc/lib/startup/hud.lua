@@ -311,8 +311,9 @@ end
 -- The Mission page (input 7) shows the level's own sheet, which its file carries (lib/mission.lua), above the paper.
 pauseParts[#pauseParts + 1] = { "effect", "mission", effect = "menus/pause/mission", localPosition = { 0, 0.2, 0 } }
 -- The pause menu also opens over the pickup cards and the assembly game, so it lies above every other menu's layers,
--- the turning kite's included; the option bars, put at its locators, come along.
-local overMenus = { "transform", "over_menus", translate = { 0, 1.6, 0 } }
+-- the turning kite's included; the option bars, put at its locators, come along. It is drawn a little smaller and lower
+-- than it is laid out, so that its paper keeps clear of the character panel in the top left corner.
+local overMenus = { "transform", "over_menus", translate = { 0, 1.6, -0.53 }, scale = { 0.9, 1, 0.9 } }
 for _, part in ipairs(pauseParts) do overMenus[#overMenus + 1] = part end
 panel("menus/pause/fx_pause_menu", "above", { overMenus }, { { "control.fxIn[7]", "mission.loadEffect" } })
 

@@ -84,20 +84,27 @@ for game, texts in pairs(RESULTS) do
     end
 end
 
--- What each mini-game level says as the children arrive: its goal, its buttons and what its count on the HUD counts.
+-- What each mini-game level and ride says as the children arrive: its goal, its buttons and what its count on the HUD
+-- counts. A `top` puts the lines lower down, off what the player watches first: Pim at the top of her slide, the
+-- leeches' way to the boat.
 local GOALS = {
     gallery = { "Knock down all nine stage hands and crabs", "before their eggs and claws wear you down.",
-                "Stick: aim   A: fire", "The count on the right: how many are still up." },
+                "Stick: aim   A: fire", "The count on the right: how many are still up;",
+                "one hit by the others' eggs or fish is down too." },
     rats = { "Walk up to the kitchen rats with the stick,", "and they run back into their holes.",
              "Keep away from the cellar rat: it bites.", "The door behind you leads back to the yard." },
-    boat = { "Beat three rounds of leeches before they", "bite away Aunt Quentha's health.", "Stick: aim   A: fire",
-             "The count on the right: rounds still to come." },
+    boat = { "Leeches leap from the water and crawl to the near end", "of the boat to bite Aunt Quentha. Keep the aim there,",
+             "sweep it a little either way, and fire as they come.", "Stick: aim   A: fire   A red one takes two hits.",
+             "Beat three rounds; the count: rounds still to come.", top = 0.66 },
+    pim_slide = { "Pim's slide: she rides it down on her back.", "Stick: steer   A: jump",
+                  "At the foot of the track the door leads back to the yard.", top = 0.72 },
     bopper_range = { "Press B while the head on the meter is in the red,",
                      "and Tobrek's bopper hits the target. Nine hits win.", "The count on the right: hits still to go." },
 }
 for game, lines in pairs(GOALS) do
     helptext.generic[game .. "_goal"] = {
-        text = table.concat(lines, "<br>"), textPos = { left = 0.06, top = 0.6, right = 0.94, bottom = 0.9 },
+        text = table.concat(lines, "<br>"),
+        textPos = { left = 0.06, top = lines.top or 0.6, right = 0.94, bottom = 0.9 },
         justification = 2,
     }
 end

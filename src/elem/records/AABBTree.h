@@ -6,7 +6,9 @@
 #include "elem/records/Fields.h"
 #include "elem/records/RecordCheck.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace kesh {
 struct OrientedBoundingBox;
@@ -45,28 +47,70 @@ struct AABBTree {
     int checkBox(const kesh::BoundingBox& box, kesh::StackArray<unsigned>& items) const;
     int checkBox(const kesh::OrientedBoundingBox& box, kesh::StackArray<unsigned>& items) const;
 
-    /// The walk behind the queries: calls `visit(unsigned)` for each item whose box the shape overlaps.
+    /// The walk behind the queries: calls `visit(unsigned)` for each item whose box the shape overlaps, from left to
+    /// right. The walk keeps its own list of the ways still to take, so that a tree as deep as it has nodes needs no
+    /// more of the thread's stack than a flat one.
     template <class Shape, class Visit>
     void forEachOverlap(const Shape& shape, Visit&& visit) const {
-        if (nodeCount != 0)
-            visitOverlaps(*getNodeBase(), shape, visit);
+        if (nodeCount == 0)
+            return;
+        PendingWays pending;
+        pending.push(Way::toNode(0));
+        while (!pending.empty()) {
+            const Way way = pending.pop();
+            if (way.isItem()) {
+                visit(way.index());
+                continue;
+            }
+            const AABBTreeNode& node = getNodeBase()[way.index()];
+            const kesh::DualBoundingBox boxes = node.boxes;
+            // The right child waits below the left, so that the left's items come first.
+            if (AABBTreeNode::leadsTo(boxes.second) && shape.overlaps(boxes.second))
+                pending.push(Way::to(node.right, node.flags & AABBTreeNode::kRightIsItem));
+            if (AABBTreeNode::leadsTo(boxes.first) && shape.overlaps(boxes.first))
+                pending.push(Way::to(node.left, node.flags & AABBTreeNode::kLeftIsItem));
+        }
     }
 
 private:
-    template <class Shape, class Visit>
-    void visitOverlaps(const AABBTreeNode& node, const Shape& shape, Visit& visit) const {
-        const auto visitChild = [&](const kesh::BoundingBox& box, unsigned index, std::uint32_t itemFlag) {
-            if (!AABBTreeNode::leadsTo(box) || !shape.overlaps(box))
-                return;
-            if (node.flags & itemFlag)
-                visit(index);
+    /// A child still to be taken: the index of a node or of an item.
+    struct Way {
+        static constexpr std::uint32_t kItem = 0x10000;
+
+        static Way to(std::uint16_t index, bool isItem) { return {index | (isItem ? kItem : 0u)}; }
+        static Way toNode(std::uint16_t index) { return {index}; }
+        bool isItem() const { return (code & kItem) != 0; }
+        unsigned index() const { return code & ~kItem; }
+
+        std::uint32_t code = 0;
+    };
+
+    /// The ways still to take. A shallow tree keeps them in place; a deeper one moves them to the heap. Each node is
+    /// taken at most once (liesIn), so the list never holds more than twice the nodes.
+    class PendingWays {
+    public:
+        bool empty() const { return spilled.empty() && count == 0; }
+        void push(Way way) {
+            if (count < kInPlace && spilled.empty())
+                inPlace[count++] = way;
             else
-                visitOverlaps(getNodeBase()[index], shape, visit);
-        };
-        const kesh::DualBoundingBox boxes = node.boxes;
-        visitChild(boxes.first, node.left, AABBTreeNode::kLeftIsItem);
-        visitChild(boxes.second, node.right, AABBTreeNode::kRightIsItem);
-    }
+                spilled.push_back(way);
+        }
+        Way pop() {
+            if (!spilled.empty()) {
+                const Way way = spilled.back();
+                spilled.pop_back();
+                return way;
+            }
+            return inPlace[--count];
+        }
+
+    private:
+        static constexpr std::size_t kInPlace = 64;
+        std::array<Way, kInPlace> inPlace{};
+        std::size_t count = 0;
+        std::vector<Way> spilled;
+    };
 };
 static_assert(sizeof(AABBTree) == 4);
 

@@ -2,6 +2,7 @@
 
 #include "elem/gorel/DebugLines.h"
 #include "elem/kesh/math/Damper.h"
+#include "elem/kesh/math/Truncate.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/kesh/util/DebugOption.h"
 #include "elem/records/MixingChannel.h"
@@ -71,11 +72,15 @@ int AudioPuppetTask::GetInterpAmplitude(float seconds, const plim::LipSyncData& 
     const float interval = track.interval.get();
     const int last = track.count.get() - 1;
     const float t = std::clamp(seconds, 0.0f, duration);
-    const int first = std::clamp(static_cast<int>(std::floor(t / interval)), 0, last);
+    // An interval too short for the time to be counted in it puts the time past the last sample.
+    const auto sampleAt = [&](float time) {
+        return std::clamp(kesh::truncateTo(std::floor(time / interval)), 0, last);
+    };
+    const int first = sampleAt(t);
     const std::uint8_t* samples = track.samples.get();
     if (t + interval > duration)
         return samples[first];
-    const int second = std::clamp(static_cast<int>(std::floor((t + interval) / interval)), 0, last);
+    const int second = sampleAt(t + interval);
     const float f = std::fmod(t, interval);
     const float blended = (samples[first] * (interval - f) + samples[second] * f) / interval;
     return static_cast<int>(blended) & 0xff;

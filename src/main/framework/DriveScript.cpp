@@ -8,6 +8,7 @@
 #include "elem/vorn/world/Camera.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "main/critter/Critter.h"
+#include "main/critter/Species.h"
 #include "main/devtools/CheatHandler.h"
 #include "main/devtools/DebugMenu.h"
 #include "main/framework/Globals.h"
@@ -141,6 +142,26 @@ int critterPosition(lua_State* state) {
     return 3;
 }
 
+/// `critter_playing(id, name)` in the script's Lua: whether the character's species has the animation `name` and
+/// that is the one it plays now, which is what a player watches for; false when the character is missing.
+int critterPlaying(lua_State* state) {
+    const Critter* critter = critterOfId(state, 1);
+    const char* name = luaL_checkstring(state, 2);
+    const int anim = critter ? critter->getSpecies().findAnim(name) : critteranim::None;
+    lua_pushboolean(state, anim != critteranim::None && critter->getAnimId() == anim);
+    return 1;
+}
+
+/// `critter_health(id)` in the script's Lua: a character's own health, which a boss's meter shows; nothing when the
+/// character is missing.
+int critterHealth(lua_State* state) {
+    const Critter* critter = critterOfId(state, 1);
+    if (!critter)
+        return 0;
+    lua_pushnumber(state, critter->getHealth());
+    return 1;
+}
+
 /// `party_health()` in the script's Lua: the health that the children share, and its most.
 int partyHealth(lua_State* state) {
     lua_pushnumber(state, globals.getGroupHealth());
@@ -152,6 +173,10 @@ int partyHealth(lua_State* state) {
 void addScriptBindings(lua_State* state) {
     lua_pushcfunction(state, critterPosition);
     lua_setfield(state, LUA_GLOBALSINDEX, "critter_position");
+    lua_pushcfunction(state, critterHealth);
+    lua_setfield(state, LUA_GLOBALSINDEX, "critter_health");
+    lua_pushcfunction(state, critterPlaying);
+    lua_setfield(state, LUA_GLOBALSINDEX, "critter_playing");
     lua_pushcfunction(state, partyHealth);
     lua_setfield(state, LUA_GLOBALSINDEX, "party_health");
     lua_pushcfunction(state, menuTitle);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -115,6 +116,15 @@ TEST_F(CritterSpeechTest, TheTrackIsReadBetweenItsSamples) {
     // The last interval gives its sample as it is, and so does a time past the end.
     EXPECT_EQ(AudioPuppetTask::GetInterpAmplitude(0.25f, track), 200);
     EXPECT_EQ(AudioPuppetTask::GetInterpAmplitude(9, track), 200);
+
+    // The samples of the shortest interval are all over at once, and the longest line still starts at its first.
+    track.interval = std::numeric_limits<float>::denorm_min();
+    EXPECT_EQ(AudioPuppetTask::GetInterpAmplitude(0, track), 0);
+    EXPECT_EQ(AudioPuppetTask::GetInterpAmplitude(0.15f, track), 200);
+    track.interval = 0.1f;
+    track.duration = std::numeric_limits<float>::max();
+    EXPECT_EQ(AudioPuppetTask::GetInterpAmplitude(0.05f, track), 50);
+    EXPECT_EQ(AudioPuppetTask::GetInterpAmplitude(1e30f, track), 200);
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ struct Encoding {
     int unitSamples;
 };
 
+bool isKnown(Format format) {
+    return format == Format::Pcm8 || format == Format::Pcm16 || format == Format::Adpcm;
+}
+
 Encoding encodingOf(Format format) {
     switch (format) {
     case Format::Pcm8: return {audio::SampleFormat::Pcm8, 1, 1};
@@ -74,6 +78,11 @@ Encoding encodingOf(Format format) {
     case Format::Adpcm: return {audio::SampleFormat::Adpcm, audio::kAdpcmFrameBytes, audio::kAdpcmFrameSamples};
     }
     kesh::die("Unsupported music format");
+}
+
+/// Of one channel, in whole bytes.
+int bytesPerSecond(const Encoding& encoding, int sampleRate) {
+    return sampleRate * encoding.unitBytes / encoding.unitSamples;
 }
 
 struct Channel {
@@ -188,7 +197,7 @@ bool setup(Format format, int channelCount, int sampleRate, const plim::ADPCMInf
     s_nChannels = channelCount;
     s_samplesPerSecond = sampleRate;
     s_adpcmInfo = *adpcm;
-    s_bytesPerSecond = sampleRate * encoding.unitBytes / encoding.unitSamples;
+    s_bytesPerSecond = bytesPerSecond(encoding, sampleRate);
     s_bufSize = kesh::alignUp(std::min(kMostRingSeconds * s_bytesPerSecond, kMostBytesOfAllRings / channelCount),
                               kTransferAlignment);
 
@@ -295,6 +304,10 @@ void setVolume(float leftDecibels, float rightDecibels) {
     const InterruptLock lock;
     s_left.set(toLevel(leftDecibels));
     s_right.set(toLevel(rightDecibels));
+}
+
+bool fillsABytePerSecond(Format format, int sampleRate) {
+    return !isKnown(format) || bytesPerSecond(encodingOf(format), sampleRate) > 0;
 }
 
 int bytesToSamples(int bytes, Format format, int channelCount) {

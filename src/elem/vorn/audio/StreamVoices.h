@@ -36,6 +36,10 @@ bool uploadDone();
 /// Reached over three audio frames.
 void setVolume(float leftDecibels, float rightDecibels);
 
+/// Whether a channel of the format at the rate fills at least a byte a second, and so a ring. A format that the voices
+/// do not know passes: set-up refuses it.
+bool fillsABytePerSecond(Format format, int sampleRate);
+
 int bytesToSamples(int bytes, Format format, int channels);
 inline int cursorPosToSamples(int position, Format format, int channels) {
     return bytesToSamples(position, format, channels);

@@ -27,9 +27,12 @@ constexpr int kComfortableBytes = 8192;
 /// The most that a voice can convert.
 constexpr std::uint32_t kHighestSampleRate = 16 * platform::audio::kSampleRate;
 
+/// A rate so low that a channel fills less than a byte a second would leave the ring no room at all.
 bool isPlayable(const plim::MusicResource& music) {
     return music.channelCount >= 1 && music.channelCount <= plim::kMaxAudioChannels && music.sampleRate > 0 &&
-           music.sampleRate <= kHighestSampleRate && music.dataSize >= 0 && music.dataOffset >= 0;
+           music.sampleRate <= kHighestSampleRate &&
+           voices::fillsABytePerSecond(music.format, static_cast<int>(music.sampleRate)) && music.dataSize >= 0 &&
+           music.dataOffset >= 0;
 }
 
 bool haveSameFormat(const plim::MusicResource& a, const plim::MusicResource& b) {

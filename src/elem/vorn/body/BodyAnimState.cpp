@@ -20,7 +20,9 @@ void bindCurves(std::vector<CurveState>& bindings, plim::BodyAnimResource::Curve
 }  // namespace
 
 float BodyAnimState::getDuration() const {
-    return animation ? std::max(animation->duration.get(), 0.0f) : 0;
+    // Not a number counts as no length, so that the clock stays within it.
+    const float duration = animation ? animation->duration.get() : 0;
+    return duration > 0 ? duration : 0;
 }
 
 float BodyAnimState::getProgress() const {

@@ -30,10 +30,10 @@ bool isSound(const MetaData::Record& record, const plim::FileExtent& metaData, c
         return false;
     if (record.isInAudioSection())
         return true;
-    // Only the loader's own additions write to the file: a relative pointer is its record's business.
+    // Only the loader's own additions write to the file, each to a word of its own record: a relative pointer is the
+    // record's business.
     for (const plim::Fixup& fixup : record.fixups()) {
-        if (isWritten(fixup) &&
-            !resources.holdsRange(std::int64_t{record.location} + fixup.offset(), sizeof(std::uint32_t)))
+        if (isWritten(fixup) && std::uint64_t{fixup.offset()} + sizeof(std::uint32_t) > record.size)
             return false;
     }
     return resources.holdsRange(record.location, record.size);

@@ -2,6 +2,7 @@
 
 #include "elem/vorn/resource/FindResource.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -41,7 +42,8 @@ wchar_t decode(std::string_view sequence) {
 
 template <typename View>
 float sumAdvances(const plim::FontResource* font, View text, int count) {
-    int extent = 0;
+    // A long line of the widest glyphs goes past the range of an int.
+    std::int64_t extent = 0;
     for (wchar_t character; count > 0 && (character = takeCharacter(text)) != 0; --count)
         extent += getGlyph(font, character).advance;
     return static_cast<float>(extent);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
 namespace vorn {
 namespace {
 
@@ -170,6 +174,65 @@ TEST_F(MovieTest, TheBlockingPlayerCentresTheMovieAndEndsOnAButtonOfItsMask) {
 
     EXPECT_EQ(secondsPlayed(0b10), 0);
     pad.initControllerState();
+}
+
+/// Where the first value of the Matroska element `id` that is `size` bytes long lies in the movie's bytes.
+std::size_t elementValue(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t> id, std::size_t size) {
+    id.push_back(static_cast<std::uint8_t>(0x80 | size));
+    const auto found = std::ranges::search(bytes, id);
+    EXPECT_FALSE(found.empty()) << "no element " << int(id.front()) << " of " << size << " bytes";
+    return static_cast<std::size_t>(found.end() - bytes.begin());
+}
+
+TEST_F(MovieTest, AMovieAtTheEdgesOfItsSizesAndRatesPlaysToItsEndOrIsRefused) {
+    disc.describe(R"(disc.movie{
+        name = "movies/edge", seconds = 0.08, width = 1024, height = 2,
+        paint = function() return {{"fill", color = {1, 0, 0}}} end, sound = {seconds = 0.08, {pitch = 400}}})");
+    const auto path = disc.folder() / "movies/edge.bik";
+    std::vector<std::uint8_t> pristine;
+    {
+        std::ifstream in(path, std::ios::binary);
+        pristine.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The track's width (2 bytes) and height (1), its nanoseconds a frame (4; 25 a second) and the sound's rate (a
+    // double). Beyond the largest texture, or at no pixels or no whole frame, a movie is refused. What the demuxer
+    // makes of a frame rate or a sound rate at their ends is its own affair, so there it may go either way.
+    enum class Outcome { Refused, Plays, Either };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> id;
+        std::vector<std::uint8_t> value;
+        Outcome outcome;
+    } cases[] = {
+        {"no width", {0xB0}, {0, 0}, Outcome::Refused},
+        {"one pixel wide", {0xB0}, {0, 1}, Outcome::Plays},
+        {"the widest", {0xB0}, {0x04, 0}, Outcome::Plays},
+        {"wider than the widest", {0xB0}, {0x04, 1}, Outcome::Refused},
+        {"no height", {0xBA}, {0}, Outcome::Refused},
+        {"one pixel high", {0xBA}, {1}, Outcome::Plays},
+        {"a frame every nanosecond", {0x23, 0xE3, 0x83}, {0, 0, 0, 1}, Outcome::Either},
+        {"frames that take no time", {0x23, 0xE3, 0x83}, {0, 0, 0, 0}, Outcome::Either},
+        {"a frame every 4.3 seconds", {0x23, 0xE3, 0x83}, {0xFF, 0xFF, 0xFF, 0xFF}, Outcome::Refused},
+        {"sound at no rate", {0xB5}, {0, 0, 0, 0, 0, 0, 0, 0}, Outcome::Plays},
+        {"sound at one sample a second", {0xB5}, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, Outcome::Plays},
+        {"sound at the largest rate", {0xB5}, {0x41, 0xDF, 0xFF, 0xFF, 0xFF, 0xC0, 0, 0}, Outcome::Either},
+    };
+    for (const auto& edge : cases) {
+        std::vector<std::uint8_t> bytes = pristine;
+        std::ranges::copy(edge.value, bytes.begin() + elementValue(bytes, edge.id, edge.value.size()));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+        const auto movie = BinkWrapper::open("movies/edge");
+        if (edge.outcome != Outcome::Either) {
+            EXPECT_EQ(movie != nullptr, edge.outcome == Outcome::Plays) << edge.what;
+        }
+        if (!movie)
+            continue;
+        for (int tick = 0; tick < 100 && !movie->atEnd(); ++tick) {
+            run(*movie, 1);
+            frameShown(*movie);
+        }
+        EXPECT_TRUE(movie->atEnd()) << edge.what;
+    }
 }
 
 }  // namespace

@@ -206,6 +206,38 @@ TEST_F(StreamingTest, ItRefusesWhatItCannotPlayAndOutlivesATrackWithoutData) {
         EXPECT_EQ(streaming::queue("good"), i < 16);
 }
 
+TEST_F(StreamingTest, ATrackAtTheLowestOrHighestRatePlaysUnlessItFillsNoByteASecond) {
+    // ADPCM packs 14 samples into 8 bytes: at one sample a second that is no whole byte, at two it is one.
+    const struct {
+        SampleFormat format;
+        int rate;
+        bool playable;
+    } cases[] = {
+        {SampleFormat::Pcm8, 1, true},   {SampleFormat::Pcm8, 2, true},  {SampleFormat::Pcm8, 512'000, true},
+        {SampleFormat::Pcm16, 1, true},  {SampleFormat::Pcm16, 2, true}, {SampleFormat::Pcm16, 512'000, true},
+        {SampleFormat::Adpcm, 1, false}, {SampleFormat::Adpcm, 2, true}, {SampleFormat::Adpcm, 512'000, true},
+    };
+    for (const auto& edge : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(edge.format) << " at " << edge.rate);
+        const bool fast = edge.rate == 512'000;
+        // The fast tracks last 0.4 s and end before the listening does; the slow ones, of 28 samples, do not.
+        const mkdisc::SoundLayer layer{
+            .pitch = 500, .seconds = fast ? 0.4 : 28.0 / edge.rate, .attack = 0, .release = 0};
+        archive = {};
+        add("edge", mkdisc::synthesise({{layer}, edge.rate, false}), edge.format);
+        open();
+        EXPECT_EQ(streaming::queue("edge"), edge.playable);
+        streaming::play(0);
+        const support::Signal heard = speakers.listen(3).left;
+        // At the highest rate the rings hold too little for a tick, so the stream has gaps; it is heard all the same.
+        if (fast) {
+            EXPECT_GT(heard.level(), kSilence);
+        }
+        EXPECT_EQ(streaming::queueLength(), edge.playable && !fast ? 1 : 0);
+        streaming::terminate();
+    }
+}
+
 /// Each track lasts a second and is named for its pitch.
 class DynamicMusicTest : public StreamingTest {
 protected:

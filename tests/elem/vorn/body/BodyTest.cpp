@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <set>
 
 namespace vorn {
@@ -189,13 +190,16 @@ TEST_F(BodyTest, AMarkIsFoundAcrossALoopsWrap) {
 }
 
 TEST_F(BodyTest, AnAnimationOfNoLengthStaysFinite) {
-    findResource<plim::BodyAnimResource>("arm/b")->duration = 0;
-    body.setAnim(anim("b"), Loop);
-    body.blendTime = 0;
-    pass(25);
-    EXPECT_EQ(body.getAnimTime(), 0);
-    EXPECT_EQ(body.getAnimProgress(), 0);
-    EXPECT_THAT(bonePosition("upper"), IsAt(4, 0, 0));
+    // A length that is not a number counts as none.
+    for (const float duration : {0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        findResource<plim::BodyAnimResource>("arm/b")->duration = duration;
+        body.setAnim(anim("b"), Loop);
+        body.blendTime = 0;
+        pass(25);
+        EXPECT_EQ(body.getAnimTime(), 0) << duration;
+        EXPECT_EQ(body.getAnimProgress(), 0) << duration;
+        EXPECT_THAT(bonePosition("upper"), IsAt(4, 0, 0)) << duration;
+    }
 }
 
 TEST_F(BodyTest, RootMotionIsInTheRootsOwnFrame) {

@@ -187,16 +187,27 @@ TEST_F(ResourceFormatTest, ScriptVersionsAreNotComparedAndUnknownTypesAreLearnt)
     EXPECT_THAT(tryLoad(file), HasSubstr("'zzzz' in \"f.res\": expected 3 but found 4"));
 }
 
-TEST_F(ResourceFormatTest, OnlyAFixupThatAddsABaseMustNameAWordOfTheResources) {
-    // The record "b" is the 8 bytes at 32 of the 76 bytes of resources: 44 ends them, and 256 lies in the metadata.
-    for (const std::int64_t word : {0x0000002C, 0x00000100, 0x00000102, 0x7FFFFFFE}) {
+TEST_F(ResourceFormatTest, OnlyAFixupThatAddsABaseMustNameAWordOfItsRecord) {
+    // The record "b" is the 8 bytes at 32 of the 76 bytes of resources: 8 is the index after it, 44 ends the
+    // resources, and 256 lies in the metadata.
+    for (const std::int64_t word : {0x00000008, 0x0000002C, 0x00000100, 0x00000102, 0x7FFFFFFE}) {
         Bytes file = handMadeFile();
         putWords(file, kMetaData + 88, {word});
         EXPECT_EQ(tryLoad(file), "") << std::hex << word;
     }
-    for (const std::int64_t word : {0x8000002C, 0x80000102, 0x80000101, 0xFFFFFFFC}) {
+    for (const std::int64_t word : {0x80000008, 0x8000000A, 0x8000002C, 0x80000102, 0x80000101, 0xFFFFFFFC}) {
         Bytes file = handMadeFile();
         putWords(file, kMetaData + 88, {word});
+        EXPECT_EQ(tryLoad(file), kCorrupted) << std::hex << word;
+    }
+
+    // The 12 bytes of the script "s" at 0 given a fix-up of their own, into words that no later check reads: the
+    // padding after them, and the first word of "b".
+    for (const std::int64_t word : {0x8000000C, 0x80000020}) {
+        Bytes file = handMadeFile();
+        putWords(file, 32, {96});
+        putWords(file, kMetaData + 20, {1, 68});
+        putWords(file, kMetaData + 92, {word});
         EXPECT_EQ(tryLoad(file), kCorrupted) << std::hex << word;
     }
 }

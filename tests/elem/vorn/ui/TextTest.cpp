@@ -52,6 +52,14 @@ TEST(Text, MeasuresCharactersThatHaveGlyphs) {
     EXPECT_EQ(ui::stringExtent(kFont, "ab", 9), 16);
     EXPECT_EQ(ui::stringExtent(kFont, L"ab", -1), 0);
     EXPECT_EQ(ui::stringExtent(kFont, "a€b"sv.substr(0, 3)), 7);
+
+    // The widest advance there is, over a line longer than an int can measure.
+    std::array<std::uint8_t, sizeof kFontBytes> widest;
+    std::ranges::copy(kFontBytes, widest.begin());
+    widest[80] = 0x7F, widest[81] = 0xFF;
+    const std::string line(70'000, 'a');
+    EXPECT_FLOAT_EQ(ui::stringExtent(reinterpret_cast<const plim::FontResource*>(widest.data()), line),
+                    70'000.0f * 32'767);
 }
 
 class DrawnText : public support::ScreenTest {
