@@ -44,6 +44,15 @@ constexpr float kPictureHeightPerWidth = 0.75f;
 constexpr int kClearingSteps = 12;
 /// Where no line has room, the search waits this many frames before it looks again.
 constexpr int kRoomSearchPause = 15;
+/// A swing starts where the eye would be pressed against her within this many seconds, at the pace that the clear
+/// stretch of its line shortens.
+constexpr float kSwingLead = 0.4f;
+/// Farther than this in a frame, the target was moved, not walked.
+constexpr float kFastestStep = 1;
+/// The fastest that her walking or running shortens the clear stretch of the line, per second.
+constexpr float kWalkingClosing = 12;
+/// Nearer her than this share of her size, with a line with room to swing to, the camera cuts to it instead.
+constexpr float kCutShare = 0.5f;
 /// For this many frames after a swing began, the next one prefers the same way round.
 constexpr int kSwingMemoryFrames = 60;
 /// A surface that the line of sight meets facing further down than this is a roof or an overhang, not a wall.
@@ -533,22 +542,49 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     }
 
     const float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
-    // Where the eye is nearer than her size, the line is tested for room, and the camera swings to one that has.
+    // Where the eye is nearer than her size, or will be before a swing could get round her at the pace that the clear
+    // stretch of the line shortens, the line is tested for room, and the camera swings to one that has.
     const bool pressed = radius < least;
-    if (pressed) {
+    const float clearLength = seen * full;
+    const float closing = dt > 0 && lastClearLength > clearLength ? (lastClearLength - clearLength) / dt : 0;
+    lastClearLength = clearLength;
+    const bool closingIn = mode == Mode::Automatic && least > 0 && clearLength - closing * kSwingLead < least;
+    const kesh::Vec3f moved = lastTarget && dt > 0 ? target - *lastTarget : kesh::Vec3f::zero;
+    lastTarget = target;
+    // Where she will be by then, at her present pace; a teleport or a cut is no pace.
+    const kesh::Vec3f ahead =
+        moved.length() > kFastestStep ? target : target + moved * (kSwingLead / std::max(dt, 1e-6f));
+    if (pressed || closingIn) {
         // A view that a lift cleared is clear where the lifted view reaches the eye.
-        const bool room =
-            full >= least && ((lifted && clear == 1 && !underIt(least)) || hasRoom(target, desiredPosition, least));
+        const bool room = full >= least &&
+                          ((lifted && clear == 1 && !underIt(least)) || hasRoom(target, desiredPosition, least)) &&
+                          (pressed || hasRoom(ahead, ahead + (desiredPosition - target), least));
         if (room) {
             roomSearchWait = 0;
         } else if (mode == Mode::Automatic) {
-            seekRoom(target);
+            seekRoom(pressed ? target : ahead, desiredPosition - target);
+            // Where she walks into the wall faster than the swing gets round her, the eye would come down on her:
+            // there the camera cuts to the line with room. Something that steps into the line at once, as a post
+            // does, is swung round.
+            if (pressed && roomLine && closing > 0 && closing < kWalkingClosing &&
+                (radius < kCutShare * least || !nearPlaneClear(target, radius))) {
+                desiredPosition = target + roomLine->along() * full;
+                velocity = kesh::Vec3f::zero;
+                roomLine.reset();
+                radius = std::max(radius, least);
+                radialSpeed = 0;
+                placeEye(target);
+                return;
+            }
         }
-        if (room) {
-            radius = least;
+        // Without room, the eye stands as near her size as the surface that the line meets lets it, where nothing
+        // beside the line reaches into its near plane there, and it does not grow back into such a thing.
+        const float reach = room ? least : std::min(keepInFront(least), seen * full);
+        if (pressed && reach > radius && (room || nearPlaneClear(target, reach))) {
+            radius = reach;
             radialSpeed = 0;
-        } else if (radius > before && !nearPlaneClear(target, radius) && nearPlaneClear(target, before)) {
-            // Without room, the eye does not grow back into what stands beside its near plane.
+        } else if (pressed && !room && radius > before && !nearPlaneClear(target, radius) &&
+                   nearPlaneClear(target, before)) {
             radius = before;
             radialSpeed = 0;
         }
@@ -684,8 +720,7 @@ LineRoom PlayerCamera::lineRoom(const kesh::Vec3f& target, const SightLine& line
     return {hasRoom(target, target + along * std::max(length, least), least, outward), least};
 }
 
-void PlayerCamera::seekRoom(const kesh::Vec3f& target) {
-    const kesh::Vec3f offset = desiredPosition - target;
+void PlayerCamera::seekRoom(const kesh::Vec3f& target, const kesh::Vec3f& offset) {
     const float length = offset.length();
     if (roomLine) {
         const LineRoom kept = lineRoom(target, *roomLine, length);

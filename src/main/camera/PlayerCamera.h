@@ -110,9 +110,9 @@ private:
     bool nearPlaneClear(const kesh::Vec3f& target, float r) const;
     /// What the line `line`, `length` long where the eye's size asks no more, offers the eye.
     LineRoom lineRoom(const kesh::Vec3f& target, const SightLine& line, float length, bool outward = true) const;
-    /// Where the eye has no room on its line, in the automatic mode: keeps the line being swung to while it has room,
-    /// or looks for the nearest that has and swings to it.
-    void seekRoom(const kesh::Vec3f& target);
+    /// Where the eye has no room on its line, `offset` from the target, in the automatic mode: keeps the line being
+    /// swung to while it has room from `target`, or looks for the nearest that has and swings to it.
+    void seekRoom(const kesh::Vec3f& target, const kesh::Vec3f& offset);
     /// Turns the desired position about the target towards the line being swung to, no faster than a reset turns, and
     /// holds it there until the desired position's own line has room.
     void swingToRoom(const kesh::Vec3f& target, float dt);
@@ -152,6 +152,9 @@ private:
     /// Which way round the last swing turned (+1 to greater headings), and for how many more frames that counts.
     int lastSwingWay = 0;
     int swingMemory = 0;
+    /// How far out the line of sight was clear at the last frame.
+    float lastClearLength = 0;
+    std::optional<kesh::Vec3f> lastTarget;
     /// Frames to wait before the next search where the last found no line with room.
     int roomSearchWait = 0;
     /// The reset heading whose room was last looked at.
