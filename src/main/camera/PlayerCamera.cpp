@@ -237,6 +237,10 @@ void PlayerCamera::resetToOrient(const kesh::Quat4f& orient) {
     desiredPosition = info.point + orient.transform({0, t.offsetY.get(), t.offsetZ.get()});
     radius = -t.offsetY.get();
     radialSpeed = 0;
+    // Put behind her, the camera has nothing to swing to and no pace of hers to go by.
+    roomLine.reset();
+    lastClearLength = 0;
+    lastTarget.reset();
     updatePosition(info.point, vorn::g_secondsPerUpdateTick);
     velocity = kesh::Vec3f::zero;
     updateOrientation(info.point, 0, true);
