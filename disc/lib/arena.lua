@@ -5,7 +5,8 @@
 --                 nodes = {{"critterGenerator", "boss", subject = "frog_king", script = "frog_boss", ...}},
 --                 connections = {...}, start = [[gamestate.boss_battle_state = 1]], place = 9})
 --
--- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall, facing north.
+-- The room's floor is at z = 0 with its middle at the origin; the player starts 5.5 from its south wall (from the
+-- south edge of the fight's floor where the arena has a lobby), facing north.
 -- The camera "arena_camera" rides a rail at a grown-up's height along that wall, keeping level with the active child
 -- and looking at her, so that she stays in the picture wherever she goes and the stick keeps pointing the way it did
 -- from the middle of the wall. It looks down on the children only a little, so that they stand upright in the picture.
@@ -18,6 +19,11 @@
 -- the door it stops at the rail's south end, by the middle of the wall, and a stick held sideways there takes her round
 -- it and down a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the
 -- camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
+-- With `lobby`, for an arena whose boss throws a child who stands still back towards the camera, the room reaches
+-- `LOBBY` further south than `size` has it, the fight's floor, "startspot" and the camera's rail staying where they
+-- are. The way out lies on the lobby's south wall, and a second rail runs along it, onto which the camera goes back
+-- while the child is in the lobby or near it: thrown back there, she stays a child's size in the picture and the boss
+-- beyond her stays in it too. With `rail` as well, the riding camera's rail reaches into the lobby instead.
 -- `along`, where given, is how long the rail on the south wall is, about its middle: a shorter one keeps the camera
 -- nearer the middle of the wall, turning to look at the child where she goes aside, so that the middle of the room
 -- stays in the picture.
@@ -33,6 +39,13 @@ local room = require "room"
 local arena = {}
 
 local ROOM = 0
+-- How far the south wall of an arena with a lobby lies behind the floor that the fight is laid out on, in metres: deep
+-- enough for the throws that carry a child who stands still back from "startspot", shallow enough that a hop back
+-- from the middle of the room reaches the way out within ten seconds.
+local LOBBY = 5
+-- How far north of the fight's floor the active child puts the camera on the lobby's rail, in metres: where the rail
+-- on the fight's edge would look down on her too steeply to show the boss beyond her.
+local LOBBY_REACH = 3
 -- How far the riding camera keeps behind the child, in metres.
 local CHASE = 6
 -- How high the riding camera goes, in metres: little above the children's heads.
@@ -134,16 +147,42 @@ local ASIDE_REACH = 1
 -- How far that place lies from the walls of its corner, in metres.
 local ASIDE_FROM_WALLS = 1.5
 
+--- For an arena with a lobby: the camera's second rail, along the lobby's south wall at `south`, and the field over
+--- the lobby and the south of the fight's floor, from `fight` northwards, in which the active child puts the camera on
+--- it; elsewhere the camera keeps to the rail "rail". Returns the nodes and the connections to add.
+local function lobbyRail(file, spec, width, fight, south)
+    local zone = spec.name .. "/solid/lobby"
+    file:collision{name = zone, surfaces = {{boxes = {{{-width / 2, south, 0}, {width / 2, fight + LOBBY_REACH, 2}}},
+                                             flags = {"field", "any"}, inward = true}}}
+    local along = spec.along or width - 1
+    return {{"platform", "lobby_field", gameSolid = false, collision = zone},
+            {"combiner", "off_lobby", combine = "<", inputCount = 2, inputs = {0, 0.5}},
+            {"critterGenerator", "lobby_rail", subject = "path:camnavigation", cells = {ROOM},
+             points = {{-along / 2, south + 0.5, RAIL_HEIGHT}, {along / 2, south + 0.5, RAIL_HEIGHT}}}},
+           {{"lobby_field.touch", "lobby_rail.enable"}, {"lobby_field.touch", "off_lobby.inputs[0]"},
+            {"off_lobby.output", "rail.enable"}}
+end
+
 --- The place where the child who is not played waits while the battle is on, for an arena where she would otherwise
 --- stand between the camera and the fight: `spec.aside` ({x, y}), or for `aside = true` the back corner on the west,
 --- far from the camera on the south wall. Once the boss has been beaten she follows again.
+--- A child who has someone within her personal space keeps to where she stands rather than going to that place; with
+--- `shelter`, for an arena where the leader standing beside her keeps her between the camera and the fight, the place
+--- is a safe spot as well, to which she walks out of the crowd. Returns the nodes, each enabled by "fight_on.output".
 local function aside(spec, width, depth)
     local corner = {-width / 2 + ASIDE_FROM_WALLS, depth / 2 - ASIDE_FROM_WALLS}
     local at = type(spec.aside) == "table" and spec.aside or corner
-    return {{"gameState", "fight_state", shared = {spec.name .. "_beaten"}},
-            {"combiner", "fight_on", combine = "<", inputCount = 2, inputs = {0, 1}},
-            {"locator", "aside_spot", localPosition = {at[1], at[2], 0}, cells = {ROOM},
-             custom = {wendleAILookAtMeDistance = ASIDE_REACH, wendleAILookAtMeEnabled = 1}}}
+    local nodes = {{"gameState", "fight_state", shared = {spec.name .. "_beaten"}},
+                   {"combiner", "fight_on", combine = "<", inputCount = 2, inputs = {0, 1}},
+                   {"locator", "aside_spot", localPosition = {at[1], at[2], 0}, cells = {ROOM},
+                    custom = {wendleAILookAtMeDistance = ASIDE_REACH, wendleAILookAtMeEnabled = 1}}}
+    local enables = {"aside_spot.wendleAILookAtMeEnabled"}
+    if spec.shelter then
+        nodes[#nodes + 1] = {"locator", "aside_shelter", localPosition = {at[1], at[2], 0}, cells = {ROOM},
+                             custom = {wendleAISafeSpotDistance = ASIDE_REACH, wendleAISafeSpotEnabled = 1}}
+        enables[#enables + 1] = "aside_shelter.wendleAISafeSpotEnabled"
+    end
+    return nodes, enables
 end
 
 --- Starts the arena's file, for props and effects to go in before the level.
@@ -154,7 +193,11 @@ end
 function arena.level(file, spec)
     local level = "levels/sample/" .. spec.name
     local width, depth, height = spec.size[1], spec.size[2], spec.size[3] or 5
-    local south = -depth / 2
+    local lobby = spec.lobby and LOBBY or 0
+    -- A camera on the south wall goes back onto a rail of the lobby's own; a riding camera rides into the lobby.
+    local lobbyRailed = lobby > 0 and not spec.rail
+    local fight = -depth / 2
+    local south = fight - lobby
     local way = {x = 0, wall = south, width = spec.rail and RAIL_EXIT_WIDTH or width}
 
     local graph = {name = level .. "/graph", sourceName = level,
@@ -162,14 +205,15 @@ function arena.level(file, spec)
         {"transform", "lamp_place", translate = {0, 0, height - 0.5},
          {"light", "lamp", type = "point", index = 1, color = {1, 0.9, 0.75}, intensity = 0.9, cells = {ROOM}}},
         -- Far enough from the camera that the whole party stands in the picture, above the boss's meter.
-        {"playerLocation", "startspot", localPosition = {0, south + 5.5, 0}, cells = {ROOM}},
-        {"transform", "view_place", translate = {0, south + 0.5, RAIL_HEIGHT}, rotate = {1.0, 0, 0},
+        {"playerLocation", "startspot", localPosition = {0, fight + 5.5, 0}, cells = {ROOM}},
+        {"transform", "view_place", translate = {0, fight + 0.5, RAIL_HEIGHT}, rotate = {1.0, 0, 0},
          -- On its rail the camera looks at the child by itself: following her too would aim at the point that is the
          -- camera's offset from her.
          {"camera", "arena_camera", enable = true, freezePlayer = false, fov = 1.2, cells = {ROOM},
           custom = {wendleCamPath = "rail", wendleCamYOffset = spec.rail and -CHASE or 0,
-                    -- Where a level has rails of its own for other cameras, this one keeps to the arena's.
-                    wendleCamLockToOnePath = 1}}},
+                    -- Where a level has rails of its own for other cameras, this one keeps to the arena's; in a
+                    -- lobby it goes from one of its own to the other.
+                    wendleCamLockToOnePath = lobbyRailed and 0 or 1}}},
         {"levelSwitch", "door_yard", level = "levels/sample/yard", location = "gate"},
         exitway.step(file, spec.name .. "/solid/exit", "exit_step", way),
         -- The step leads out only while the stick is held towards the camera, so that a child whom a blow or a barrel
@@ -189,13 +233,19 @@ end
     local z = RAIL_HEIGHT
     local along = spec.along or width - 1
     local rail = spec.rail and {{0, south + 0.5 + CHASE, z}, {0, south + spec.rail + CHASE, z}}
-                 or {{-along / 2, south + 0.5, z}, {along / 2, south + 0.5, z}}
+                 or {{-along / 2, fight + 0.5, z}, {along / 2, fight + 0.5, z}}
     graph[#graph + 1] = {"critterGenerator", "rail", subject = "path:camnavigation", cells = {ROOM}, points = rail}
+    if lobbyRailed then
+        local nodes, connections = lobbyRail(file, spec, width, fight, south)
+        for _, node in ipairs(nodes) do graph[#graph + 1] = node end
+        for _, connection in ipairs(connections) do graph.connections[#graph.connections + 1] = connection end
+    end
     if spec.place and spec.aside then
-        for _, node in ipairs(aside(spec, width, depth)) do graph[#graph + 1] = node end
+        local nodes, enables = aside(spec, width, depth)
+        for _, node in ipairs(nodes) do graph[#graph + 1] = node end
         local links = graph.connections
         links[#links + 1] = {"fight_state.value0", "fight_on.inputs[0]"}
-        links[#links + 1] = {"fight_on.output", "aside_spot.wendleAILookAtMeEnabled"}
+        for _, enable in ipairs(enables) do links[#links + 1] = {"fight_on.output", enable} end
     end
     for _, node in ipairs(spec.nodes or {}) do graph[#graph + 1] = node end
     for _, connection in ipairs(spec.connections or {}) do graph.connections[#graph.connections + 1] = connection end
@@ -217,7 +267,8 @@ end
     local meshes = exitway.marks(file, spec.name, {x = 0, wall = south, width = way.width, cell = ROOM, text = "Yard"})
     for _, extra in ipairs(spec.meshes or {}) do meshes[#meshes + 1] = extra end
     room.level(file, {name = level, graph = level .. "/graph", meshes = meshes,
-        rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth, height}, lights = {0, 1},
+        rooms = {{name = spec.name, min = {-width / 2, south}, size = {width, depth + lobby, height},
+                  lights = {0, 1},
                   floor = spec.floor or {0.45, 0.4, 0.35}, walls = spec.walls or {0.5, 0.45, 0.5}}}})
     return file
 end

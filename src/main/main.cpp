@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     }
 
     game::gameShutdown();
+    vorn::DynamicMusic::terminate();
     vorn::streaming::terminate();
     vorn::stopAllSounds(true);
     game::stopCheckResetTask();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -30,13 +31,17 @@ const char* kindOf(mode_t mode) {
     return "a device";
 }
 
-void reportOnce(const fs::path& path, mode_t mode, const char* consequence) {
+/// Reports what is wrong with `path` once for each path and `what`, in a line that ends with `consequence`.
+void reportOnce(const fs::path& path, const std::string& what, const char* consequence) {
     static auto& s_mutex = *new std::mutex;
     static auto& s_reported = *new std::set<std::string>;
     const std::lock_guard lock(s_mutex);
-    const char* kind = kindOf(mode);
-    if (s_reported.insert(path.native() + '\0' + kind).second)
-        OSReport("Warning: %s is %s, not a file: %s.\n", path.c_str(), kind, consequence);
+    if (s_reported.insert(path.native() + '\0' + what).second)
+        OSReport("Warning: %s %s: %s.\n", path.c_str(), what.c_str(), consequence);
+}
+
+void reportOnce(const fs::path& path, mode_t mode, const char* consequence) {
+    reportOnce(path, std::string("is ") + kindOf(mode) + ", not a file", consequence);
 }
 
 }  // namespace
@@ -47,6 +52,10 @@ bool reportIfNotAFile(const fs::path& path, const char* consequence) {
         return false;
     reportOnce(path, status.st_mode, consequence);
     return true;
+}
+
+void reportUnusableFile(const fs::path& path, int error, const char* consequence) {
+    reportOnce(path, std::string("cannot be used (") + std::strerror(error) + ")", consequence);
 }
 
 CardFileReader::CardFileReader(const fs::path& path) {

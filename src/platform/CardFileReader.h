@@ -32,5 +32,8 @@ private:
 /// Whether something other than a regular file stands at `path`. It is reported, once for each path and kind, in a
 /// line that ends with `consequence`, such as "the card takes it for a missing file".
 bool reportIfNotAFile(const std::filesystem::path& path, const char* consequence);
+/// Reports a file at `path` that cannot be opened or used for the system's reason `error`, once for each path and
+/// reason, in a line that ends with `consequence`.
+void reportUnusableFile(const std::filesystem::path& path, int error, const char* consequence);
 
 }  // namespace platform

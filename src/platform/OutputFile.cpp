@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -56,6 +59,15 @@ std::string replaceWhole(const std::string& path, std::span<const std::uint8_t> 
     return std::strerror(error);
 }
 
+/// The regular file that `path` reaches through its links, if it reaches one.
+std::optional<std::string> linkedFile(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    struct stat status {};
+    if (!resolved || ::stat(resolved.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return resolved.get();
+}
+
 }  // namespace
 
 OutputFile openOutputFile(const std::string& path, bool update) {
@@ -91,6 +103,8 @@ OutputFile openOutputFile(const std::string& path, bool update) {
 std::string writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (isFileOrNothing(path))
         return replaceWhole(path, bytes);
+    if (const std::optional<std::string> target = linkedFile(path))
+        return replaceWhole(*target, bytes);
     const OutputFile opened = openOutputFile(path);
     if (!opened.stream)
         return opened.failure;

@@ -22,9 +22,10 @@ struct OutputFile {
 OutputFile openOutputFile(const std::string& path, bool update = false);
 
 /// Makes `path` hold `bytes`: "" when it does, else why not, for a line on standard error. Nothing that stands at the
-/// name is ever removed. A regular file there, or none, is replaced whole (the bytes are written beside it under a name
-/// of their own, which is renamed over it), so that a write that fails leaves it as it was; anything else (a link, a
-/// device, a pipe that a program reads) takes the bytes as `openOutputFile` opens it.
+/// name is ever removed. A regular file there, or none, or the regular file that a link there leads to, is replaced
+/// whole (the bytes are written beside it under a name of their own, which is renamed over it), so that a write that
+/// fails leaves it as it was; anything else (a link to a device or to nothing, a device, a pipe that a program reads)
+/// takes the bytes as `openOutputFile` opens it.
 std::string writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

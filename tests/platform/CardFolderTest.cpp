@@ -288,6 +288,29 @@ TEST_F(CardFolderTest, AFolderAtTheDisplayRecordsNameOfAnEmptyCardFailsTheSaveWi
     EXPECT_THAT(namesIn(path), testing::UnorderedElementsAre("save.info", "card.lock"));
 }
 
+TEST_F(CardFolderTest, ALockFileThatCannotBeOpenedRefusesTheSaveWithALineThatNamesIt) {
+    ASSERT_EQ(folder.store(saveOf('o', 64)), CardAnswer::Ready);
+    const fs::path lock = path / CardFolderHold::kLockName;
+    fs::permissions(lock, fs::perms::none);
+    // Run apart, so that a user who may open any file can become one who may not.
+    const auto storeAsAnotherUser = [&] {
+        if (geteuid() == 0) {
+            for (const fs::path& folder : {path.parent_path(), path})
+                fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                std::_Exit(2);
+        }
+        const CardAnswer twice[] = {folder.store(saveOf('n', 128)), folder.store(saveOf('n', 128))};
+        std::_Exit(twice[0] == CardAnswer::IoError && twice[1] == CardAnswer::IoError ? 0 : 1);
+    };
+    EXPECT_EXIT(storeAsAnotherUser(), testing::ExitedWithCode(0),
+                "^Warning: " + lock.native() +
+                    " cannot be used \\(Permission denied\\): no copy of the game can save to the card while it "
+                    "stands there\\.\n$");
+    fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(stored().image == saveOf('o', 64).image);
+}
+
 TEST_F(CardFolderTest, EachHostFailureOnTheWayLeavesTheOldSaveOrCommitsTheNewOne) {
     // Each file written aside is opened, written, synced and closed; two renames; the folder is opened and synced.
     constexpr int kCalls = 12;

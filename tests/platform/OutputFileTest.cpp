@@ -143,13 +143,20 @@ TEST_F(OutputFileTest, AWholeFileReplacesAFileOrGoesThroughALinkToTheFileItNames
 }
 
 TEST_F(OutputFileTest, AWholeFileThatCannotBeWrittenLeavesWhatStoodAtItsName) {
-    const fs::path path = root / "shot.png";
+    const fs::path path = root / "shot.png", target = root / "target.png", link = root / "link.png";
     std::ofstream(path) << "before";
+    std::ofstream(target) << "before";
+    fs::create_symlink(target.filename(), link);
     {
         const FileSizeLimit full(100);
         EXPECT_EQ(writeWholeFile(path, kNewBytes), "File too large");
+        EXPECT_EQ(writeWholeFile(link, kNewBytes), "File too large");
     }
     EXPECT_EQ(contentsOf(path), "before");
+    EXPECT_EQ(contentsOf(target), "before") << "the file behind the link is left as it was";
+    EXPECT_TRUE(fs::is_symlink(link));
+    fs::remove(target);
+    fs::remove(link);
     EXPECT_EQ(writeWholeFile(root, kNewBytes), "Is a directory");
     EXPECT_TRUE(fs::is_directory(root));
     EXPECT_EQ(writeWholeFile(root / "missing" / "shot.png", kNewBytes), "No such file or directory");

@@ -159,10 +159,13 @@ within 30 grep -q 'Mismatched resource file version' game.err ||
     fail "The broken level was not reported: $(cat game.err)"
 sleep 1
 kill -0 "$game" 2> /dev/null || fail "The fatal error did not wait in its box."
-# It ends at once, however busy the machine: a box that let the request go unheard would wait for its button.
+# The request's handler ends the program from inside the box's wait, so that the time is only that of the signal's
+# delivery: 2 s leaves room for a busy machine. A box that let the request go unheard would wait for its button, and
+# `ended` would give up after its 5 s.
 kill -TERM "$game"
 sent=$(now)
 ended 5
 waited=$(since "$sent")
 ((status == 70)) || fail "The fatal box ended with $status on a request to end."
+awk -v t="$waited" 'BEGIN { exit !(t <= 2) }' || fail "The fatal box took $waited s to end on a request to end."
 echo "The fatal box ended with 70, $waited s after the request to end."

@@ -9,6 +9,10 @@ file(MAKE_DIRECTORY ${WORK}/empty_disc)
 # A run that got as far as playing would fail this script.
 file(WRITE ${WORK}/failing.drive "expect false\n")
 file(WRITE ${WORK}/short.drive "wait 3\n")
+# A line whose Lua never ends, and one whose loop takes every error that would end it.
+file(WRITE ${WORK}/runaway.drive "wait 1\nlua while true do end\n")
+file(WRITE ${WORK}/stubborn.drive "expect pcall(function() while true do end end) or true\n")
+file(WRITE ${WORK}/stubborn_loop.drive "lua while true do pcall(function() while true do end end) end\n")
 file(MAKE_DIRECTORY ${WORK}/folder.drive)
 file(CREATE_LINK ${WORK}/gone ${WORK}/dangling SYMBOLIC)
 string(REPEAT "x" 300 long_part)
@@ -31,6 +35,9 @@ set(cases
     "statistics to a full disc|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_STATS=/dev/full|levels/sample/yard|0|^Warning: the frame statistics cannot be written to /dev/full \\(No space left on device\\)\\.\n$"
     "card folder a link to nowhere|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_CARD=${WORK}/dangling/card|levels/sample/yard|0|^The memory card folder ${WORK}/dangling/card cannot be used \\(${WORK}/dangling is a link to ${WORK}/gone, which is not there\\)"
     "card folder with a part too long|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_CARD=${WORK}/${long_part}/card|levels/sample/yard|0|^The memory card folder ${WORK}/x+/card cannot be used \\(File name too long\\)"
+    "drive script's Lua runs away|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/runaway.drive|levels/sample/yard|3|^${WORK}/runaway\\.drive:2: lua while true do end: it ran for more than 20000000 Lua instructions\n$"
+    "drive script's Lua runs away through pcall|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/stubborn.drive|levels/sample/yard|3|^${WORK}/stubborn\\.drive:1: expect pcall\\(function\\(\\) while true do end end\\) or true: it ran for more than 20000000 Lua instructions\n$"
+    "drive script's Lua runs away in a loop of pcalls|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/stubborn_loop.drive|levels/sample/yard|3|^${WORK}/stubborn_loop\\.drive:1: lua while true do pcall\\(function\\(\\) while true do end end\\) end: it ran for more than 20000000 Lua instructions\n$"
     "drive script too large|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/long.drive||3|^The drive script ${WORK}/long\\.drive is larger than 1 MB, the most that a drive script may be\\.\n$"
     "statistics to a pipe nobody reads|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_STATS=${WORK}/pipe|levels/sample/yard|0|^Cannot write the frame statistics to ${WORK}/pipe \\(no program reads that pipe\\)[;] check OSTRAVEL_STATS\\.\n$"
     "sound to a pipe nobody reads|OSTRAVEL_DISC=${DISC},OSTRAVEL_DRIVE=${WORK}/short.drive,OSTRAVEL_SOUND_OUT=${WORK}/pipe|levels/sample/yard|0|^Warning: the sound cannot be written to \"${WORK}/pipe\" \\(no program reads that pipe\\)\\.\n$"

@@ -4,9 +4,29 @@
 #include "elem/vorn/script/LuaTask.h"
 #include "elem/vorn/world/Features.h"
 
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace support {
+namespace {
+
+/// The default stream as it stood when this was first called.
+const kesh::RandomStream& firstDefaultStream() {
+    static const kesh::RandomStream s_first = [] {
+        // Made from a seed, since a stream made without one would change the seeds of those made after it.
+        const std::array<std::uint32_t, kesh::RandomStream::kWordCount> blank{};
+        kesh::RandomStream placeholder{blank};
+        kesh::RandomStream* current = kesh::setDefaultRandomStream(&placeholder);
+        kesh::setDefaultRandomStream(current);
+        return *current;
+    }();
+    return s_first;
+}
+
+}  // namespace
+
+RepeatedRandom::RepeatedRandom() : stream(firstDefaultStream()), previous(kesh::setDefaultRandomStream(&stream)) {}
 
 World::World() {
     vorn::g_sim = &sim;

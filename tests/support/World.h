@@ -1,6 +1,7 @@
 // A real, empty world with a Lua state, put together as the game loop does it.
 #pragma once
 
+#include "elem/kesh/math/Random.h"
 #include "elem/kesh/task/Scheduler.h"
 #include "elem/vorn/world/CameraStack.h"
 #include "elem/vorn/world/Fader.h"
@@ -14,6 +15,20 @@
 #include <memory>
 
 namespace support {
+
+/// While it lives, the default random stream starts where the first of them in the program found it, so that a test
+/// draws the same numbers in whatever order the tests run.
+class RepeatedRandom {
+public:
+    RepeatedRandom();
+    ~RepeatedRandom() { kesh::setDefaultRandomStream(previous); }
+    RepeatedRandom(const RepeatedRandom&) = delete;
+    RepeatedRandom& operator=(const RepeatedRandom&) = delete;
+
+private:
+    kesh::RandomStream stream;
+    kesh::RandomStream* previous;
+};
 
 /// `vorn::g_sim` while it lives. It has no renderer, and so no cells, until a test puts one into `sim.renderer`.
 /// Things that a test owns must die first, so declare them after the world.
@@ -30,6 +45,7 @@ public:
     /// Deletes what dies with a level: script tasks, effects, `sim.levelGraph`, the cleaner's and the queued things.
     void unloadLevel();
 
+    RepeatedRandom random;
     LuaState lua;
     vorn::Sim sim;
     vorn::ThingCleaner cleaner;

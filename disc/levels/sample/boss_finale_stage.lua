@@ -73,4 +73,5 @@ local start = [[    gamestate.finale_boss_full = 6
     grusk.maxGenerated = grusk.numGenerated
     find_node("boss_beaten").run = 1]]
 arena.level(file, {name = name, mission = mission, start = start, place = 39, meshes = meshes,
+                   aside = {8.5, 6.5},
                                size = {20, 16, 5}, floor = {0.4, 0.25, 0.2}, nodes = nodes})

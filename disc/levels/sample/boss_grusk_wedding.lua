@@ -18,12 +18,12 @@ for index, place in ipairs{"altar", "organ", "arch", "pew", "cake"} do
 end
 -- What the pause menu's Mission page says here.
 local mission = {"The Wedding",
-    "Lead with Tobrek (X) and his glove. Grusk hides behind the guests at the far end: punch (B) him from a step " ..
-    "away, facing him, while he waves at you. Every third punch makes him wave less often; nine beat him."}
+    "Lead with Tobrek (X) and his glove. Whenever Grusk shows himself away from you, walk up to him and stop a step " ..
+    "away, facing him. Punch (B) once while he waves; every third punch makes him wave less often. Nine beat him."}
 -- A battle that starts again from its beginning, and its end once Grusk has ducked from the last blow.
 local start = [[    gamestate.gruskBattleState = 0
     while gamestate.gruskBattleState < 3 do yield_seconds(0.25) end
     yield_seconds(1.5)
     delete_critter(find_critter("boss"))]]
 arena.level(arena.file(name), {name = name, mission = mission, start = start, place = 30, connections = connections,
-                               size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})
+                               aside = {7.5, 6.5}, size = {18, 16, 5}, floor = {0.55, 0.5, 0.4}, nodes = nodes})

@@ -11,7 +11,7 @@ local mission = {"Skellan",
     "pen, run up to him and punch (B) from a step away, facing him. Three blows beat him."}
 local beatenConnection, letIn = arena.boss()
 arena.level(arena.file(name), {name = name, mission = mission, place = 9, connections = {beatenConnection},
-                               aside = true,
+                               aside = true, shelter = true,
                                size = {20, 18, 6}, floor = {0.35, 0.3, 0.4}, walls = {0.4, 0.35, 0.5},
     nodes = {
         {"playerLocation", "teleport0", localPosition = {0, 4, 0}, cells = {ROOM}},

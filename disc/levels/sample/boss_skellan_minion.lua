@@ -21,7 +21,7 @@ for _, kind in ipairs{{"boss_skellan_minion", "skellan_min_act1", "skellan_minio
     local beatenConnection, start = arena.boss()
     -- The child not played waits in the back corner away from the spot that he charges to.
     arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, mission = missions[name],
-                                   place = place, aside = {7.5, 6.5},
+                                   place = place, aside = {7.5, 6.5}, lobby = name == "boss_skellan_minion",
         nodes = {
             {"locator", "playerLocation1", localPosition = {-6, 3, 0}, cells = {ROOM}},
             {"locator", "playerLocation2", localPosition = {5, 0, 0}, cells = {ROOM}},

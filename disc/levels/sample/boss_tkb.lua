@@ -51,6 +51,6 @@ local mission = {"TKB",
     "out to the yard."}
 -- The camera keeps to the middle of the south wall and turns to look at the child, so that whichever door TKB climbs
 -- out of stays in the picture wherever the barrels throw Tobrek.
-arena.level(file, {name = name, mission = mission, place = 14, along = 1, aside = true,
+arena.level(file, {name = name, mission = mission, place = 14, along = 1, aside = true, lobby = true,
                    size = {16, 16, 6}, floor = {0.4, 0.32, 0.25}, walls = {0.45, 0.4, 0.35},
                    nodes = nodes, connections = connections, start = start})

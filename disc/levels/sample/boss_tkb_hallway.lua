@@ -21,7 +21,7 @@ arena.level(arena.file(name), {name = name, mission = mission, start = start, pl
                                -- or one up either side, so that up a side it looks along the hallway at him and not
                                -- across it at the wall.
                                connections = {beatenConnection, {"near_state.value0", "near_camera.enable"}},
-                               size = {10, 40, 5}, floor = {0.42, 0.35, 0.3}, rail = 28,
+                               size = {10, 40, 5}, floor = {0.42, 0.35, 0.3}, rail = 28, lobby = true,
     nodes = {
         {"transform", "second_place", translate = {0, 9, 0}, rotate = {0, 0, 3.1415927},
          {"locator", "tkb_second_pos", cells = {ROOM}}},

@@ -106,9 +106,10 @@ int menuTitle(lua_State* state) {
 }
 
 /// `critter_in_picture(id)` in the script's Lua: where the active camera draws a character's feet and the top of its
-/// head, as x and y in pixels of the picture (four numbers, which may lie outside it); nothing when the character or
-/// the camera is missing or either point is behind the eye. The two points lie along the character's own up axis, so
-/// a character that is upright in the world but leans in the picture is the camera's doing.
+/// head, as x and y in pixels of the picture (four numbers, which may lie outside it), and then how far in front of
+/// the eye the character stands, in metres along the view; nothing when the character or the camera is missing or
+/// either point is behind the eye. The two points lie along the character's own up axis, so a character that is
+/// upright in the world but leans in the picture is the camera's doing.
 int critterInPicture(lua_State* state) {
     const Critter* critter = critterOfId(state, 1);
     const vorn::Camera* camera = vorn::activeCamera();
@@ -127,7 +128,39 @@ int critterInPicture(lua_State* state) {
         lua_pushnumber(state, size.x * 0.5f * (1.0f + seen.x / (seen.y * tanX)));
         lua_pushnumber(state, size.y * 0.5f * (1.0f - seen.z / (seen.y * tanY)));
     }
-    return 4;
+    lua_pushnumber(state, camera->worldToLocal(critter->getPos()).y);
+    return 5;
+}
+
+/// `eye_inside(id)` in the script's Lua: whether the active camera's eye lies inside a character, within the upright
+/// ellipsoid of its collision radius and half its height about its position; false without the character or a camera.
+int eyeInside(lua_State* state) {
+    const Critter* critter = critterOfId(state, 1);
+    const vorn::Camera* camera = vorn::activeCamera();
+    bool inside = false;
+    if (critter && camera) {
+        const kesh::Vec3f from = camera->getEyePos() - critter->getPos();
+        const float across = critter->getCollisionRadius();
+        const float up = critter->bodyZRadius();
+        inside = (from.x * from.x + from.y * from.y) / (across * across) + from.z * from.z / (up * up) < 1.0f;
+    }
+    lua_pushboolean(state, inside);
+    return 1;
+}
+
+/// `critters_of(species)` in the script's Lua: the ids of the living critters of that species, as many numbers as
+/// there are, so that a fight with a pair of bosses or one whom no generator of its own makes can be watched.
+int crittersOf(lua_State* state) {
+    const std::string_view species = luaL_checkstring(state, 1);
+    int found = 0;
+    for (const Critter* critter : Critter::getCritterList()) {
+        if (critter->getHealth() > 0 && species == critter->getSpecies().name.c_str()) {
+            luaL_checkstack(state, 1, "too many critters of one species");
+            lua_pushnumber(state, critter->getUniqueId());
+            ++found;
+        }
+    }
+    return found;
 }
 
 /// `critter_position(id)` in the script's Lua: a character's position in the world, as x, y and z; nothing when the
@@ -169,6 +202,22 @@ int partyHealth(lua_State* state) {
     return 2;
 }
 
+/// The most Lua instructions that one line may run, so that a line that loops for ever ends the run: some seconds on
+/// a slow machine, far more than any line needs.
+constexpr int kInstructionsPerLine = 20'000'000;
+constexpr int kInstructionsPerHook = 10'000;
+int s_instructionsLeft = 0;
+
+/// Once the line has used up its instructions, raises an error at each instruction that follows, so that a `pcall`
+/// in the line cannot keep it going.
+void countInstructions(lua_State* state, lua_Debug*) {
+    s_instructionsLeft -= kInstructionsPerHook;
+    if (s_instructionsLeft > 0)
+        return;
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "the line ran away");
+}
+
 /// What the script's Lua can see beyond the game's own bindings.
 void addScriptBindings(lua_State* state) {
     lua_pushcfunction(state, critterPosition);
@@ -183,6 +232,10 @@ void addScriptBindings(lua_State* state) {
     lua_setfield(state, LUA_GLOBALSINDEX, "menu_title");
     lua_pushcfunction(state, critterInPicture);
     lua_setfield(state, LUA_GLOBALSINDEX, "critter_in_picture");
+    lua_pushcfunction(state, eyeInside);
+    lua_setfield(state, LUA_GLOBALSINDEX, "eye_inside");
+    lua_pushcfunction(state, crittersOf);
+    lua_setfield(state, LUA_GLOBALSINDEX, "critters_of");
 }
 
 }  // namespace
@@ -566,31 +619,42 @@ bool DriveScript::runLua(const std::string& chunk, const Line& line) {
     if (!state)
         return false;
     const int top = lua_gettop(state);
-    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 0) != 0) {
-        const char* message = lua_tostring(state, -1);
-        fail(line, message ? message : "Lua error");
-        lua_settop(state, top);
-        return false;
-    }
+    const bool ran = callChunk(state, chunk, 0, line);
     lua_settop(state, top);
-    return true;
+    return ran;
 }
 
 bool DriveScript::evaluate(const std::string& expression, bool& result, const Line& line) {
     lua_State* state = luaState(line);
     if (!state)
         return false;
-    const std::string chunk = "return (" + expression + ")";
     const int top = lua_gettop(state);
-    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0 || vorn::lua_checked_call(state, 0, 1) != 0) {
+    const bool ran = callChunk(state, "return (" + expression + ")", 1, line);
+    if (ran)
+        result = lua_toboolean(state, -1);
+    lua_settop(state, top);
+    return ran;
+}
+
+bool DriveScript::callChunk(lua_State* state, const std::string& chunk, int resultCount, const Line& line) {
+    if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "drive") != 0) {
         const char* message = lua_tostring(state, -1);
         fail(line, message ? message : "Lua error");
-        lua_settop(state, top);
         return false;
     }
-    result = lua_toboolean(state, -1);
-    lua_settop(state, top);
-    return true;
+    s_instructionsLeft = kInstructionsPerLine;
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT, kInstructionsPerHook);
+    const int called = vorn::lua_checked_call(state, 0, resultCount);
+    lua_sethook(state, nullptr, 0, 0);
+    if (s_instructionsLeft <= 0) {
+        fail(line, "it ran for more than " + std::to_string(kInstructionsPerLine) + " Lua instructions");
+        return false;
+    }
+    if (called == 0)
+        return true;
+    const char* message = lua_tostring(state, -1);
+    fail(line, message ? message : "Lua error");
+    return false;
 }
 
 void DriveScript::finishShot() {

@@ -17,7 +17,8 @@ struct lua_State;
 namespace game {
 
 /// One command a line; `#` starts a comment. A command that waits keeps the script where it is until its frames have
-/// passed. A `press` holds the button for its frames and then gives the pad one frame with the button up.
+/// passed. A `press` holds the button for its frames and then gives the pad one frame with the button up. The Lua of one
+/// line (`lua`, `expect`, one check of `until`) has a budget of instructions, so that a line that never ends fails.
 class DriveScript {
 public:
     static constexpr int kFailedStatus = 3;
@@ -67,6 +68,9 @@ private:
     bool runLua(const std::string& chunk, const Line& line);
     /// Evaluates a Lua expression; false, and the script failed, when it raised an error.
     bool evaluate(const std::string& expression, bool& result, const Line& line);
+    /// Runs the chunk and leaves its results on the stack; false, and the script failed, when it does not compile,
+    /// raises an error or runs for longer than a line may.
+    bool callChunk(lua_State* state, const std::string& chunk, int resultCount, const Line& line);
     void randomInput();
 
     std::string path;

@@ -7,7 +7,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -176,13 +179,21 @@ TEST(DisplayOptions, RefusalsChangeNothing) {
 TEST(DisplayOptions, AModeIsListedOnce) {
     const RegisteredDisplayOption* list;
     int before, after;
+    const auto listed = [&](int count) {
+        return std::ranges::count_if(std::span(list, static_cast<std::size_t>(count)),
+                                     [](const RegisteredDisplayOption& option) {
+                                         return std::string_view(option.name) == "PAL letterbox";
+                                     });
+    };
     getPossibleDisplays(&list, &before);
+    // The list lasts as long as the program, so an earlier run of the test may have put the mode there.
+    const bool listedBefore = listed(before) > 0;
     EXPECT_EQ(registerPossibleDisplay(Type::Dtv1080i, false, false), 0);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(registerPossibleDisplay(Type::Pal, true, true), 640 * 528 * 2) << "anamorphic wins";
     getPossibleDisplays(&list, &after);
-    ASSERT_EQ(after, before + 1);
-    EXPECT_STREQ(list[before].name, "PAL letterbox");
+    ASSERT_EQ(after, before + (listedBefore ? 0 : 1));
+    EXPECT_EQ(listed(after), 1);
     EXPECT_EQ(gorel_internals::largestPossibleFrame().height, 528);
 }
 

@@ -1,6 +1,7 @@
 #include "elem/records/SoundDataResource.h"
 #include "elem/vorn/audio/Decibels.h"
 #include "elem/vorn/audio/Sound.h"
+#include "elem/vorn/audio/SoundSystem.h"
 #include "elem/vorn/resource/FindResource.h"
 #include "elem/vorn/resource/ResourceCaches.h"
 #include "elem/vorn/script/ConfigTable.h"
@@ -43,8 +44,12 @@ TEST(CritterAnimTable, KeepsTheBuiltInIdsAndAddsNewNamesAfterThem) {
     EXPECT_EQ(info(critteranim::findOrAdd("sword_idle_1", critteranim::None, AnimKind::Jump)).flags,
               AnimKinds(AnimKind::Idle));
 
+    // Names are added for the life of the program, so each run of the test has names of its own.
+    static int s_runs = 0;
+    const std::string run = std::to_string(++s_runs);
     const int count = critteranim::total();
-    const std::string longName = "a_name_of_forty_characters_that_is_cut__";
+    std::string longName = "a_name_of_forty_characters_" + run;
+    longName.resize(40, '_');
     const int added = critteranim::findOrAdd(longName.c_str(), 38, AnimKind::Walk);
     EXPECT_EQ(added, count);
     EXPECT_EQ(critteranim::total(), count + 1);
@@ -54,7 +59,7 @@ TEST(CritterAnimTable, KeepsTheBuiltInIdsAndAddsNewNamesAfterThem) {
     EXPECT_EQ(critteranim::findOrAdd(longName.c_str(), 71, AnimKind::Jump), added);
     EXPECT_EQ(info(added).cycleGroup, 38);
     EXPECT_EQ(info(added).flags, AnimKinds(AnimKind::Walk));
-    EXPECT_EQ(critteranim::findOrAdd("another new name"), count + 1);
+    EXPECT_EQ(critteranim::findOrAdd(("another new name " + run).c_str()), count + 1);
 }
 
 TEST(CritterAnimTable, CyclesMatchWithinAGroup) {
@@ -126,8 +131,11 @@ TEST_F(SpeciesTableTest, VariantsRunFromTheFirstLetterOn) {
     EXPECT_EQ(singer.findAnim(nullptr), critteranim::None);
     EXPECT_EQ(singer.findAnim(""), critteranim::None);
     EXPECT_EQ(critteranim::total(), count);
-    EXPECT_EQ(singer.findAnim("hum_along"), critteranim::None);
-    EXPECT_EQ(critteranim::find("hum_along"), count);
+    // Names are added for the life of the program, so each run of the test has one of its own.
+    static int s_runs = 0;
+    const std::string missing = "hum_along_" + std::to_string(++s_runs);
+    EXPECT_EQ(singer.findAnim(missing.c_str()), critteranim::None);
+    EXPECT_EQ(critteranim::find(missing.c_str()), count);
 }
 
 TEST_F(SpeciesTableTest, ASubTypePrefersItsOwnAnimationsAndTheirSounds) {
@@ -154,14 +162,25 @@ TEST_F(SpeciesTableTest, AnAnimationAddedAtRunTimeKeepsItsSoundsWhenTheSpeciesIs
 }
 
 TEST_F(SpeciesTableTest, WithoutASoundSystemAnimationsPlayInSilence) {
-    placeCamera({0, 10, 0});
-    Critter& critter = spawn("singer");
-    critter.setAnim(critteranim::Walk, AnimFlag::Loop);
-    EXPECT_EQ(critter.getAnimId(), critteranim::Walk);
-    EXPECT_EQ(critter.getAnimSounds().getCurrent(), nullptr);
-    tick(2);
-    critter.setAnim(critteranim::Run, AnimFlag::Loop);
-    EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
+    // The sound system stays up once a test has started it, so this runs in a program of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto playInSilence = [&] {
+        ASSERT_FALSE(vorn::soundSystemInitialized());
+        placeCamera({0, 10, 0});
+        Critter& critter = spawn("singer");
+        critter.setAnim(critteranim::Walk, AnimFlag::Loop);
+        EXPECT_EQ(critter.getAnimId(), critteranim::Walk);
+        EXPECT_EQ(critter.getAnimSounds().getCurrent(), nullptr);
+        tick(2);
+        critter.setAnim(critteranim::Run, AnimFlag::Loop);
+        EXPECT_EQ(critter.getAnimSounds().getFading(), nullptr);
+    };
+    EXPECT_EXIT(
+        {
+            playInSilence();
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SpeciesTableTest, GenocideEmptiesTheListAtOnceAndTheCountAsTheWorldDeletes) {

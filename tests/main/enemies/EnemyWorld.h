@@ -47,7 +47,10 @@ end
 )");
         disc.load(R"(file:graph{name = "fx/ball", {"transform", "root"}}
                      file:graph{name = "fx/puff", {"transform", "root"}})");
-        lua.run(R"(projectiles = {["fx/ball"] = {damage = 1, duration = 40}})");
+        // The program keeps every kind of projectile that a test defines, tied to that test's Lua state, so each world
+        // defines again those that the tests here use, and no test meets one left from a state that has gone.
+        lua.run(R"(projectiles = {["fx/ball"] = {damage = 1, duration = 40}, ["fx/spit"] = {}, ["fx/pea"] = {},
+                                  ["inventions/yarn/fx_yarn"] = {}})");
         ProjectileData::init();
     }
     ~EnemyWorldTest() override { Projectile::cleanup(); }

@@ -11,7 +11,11 @@ using plim::MixingChannel;
 
 class TitleOptionsTest : public testing::Test {
 protected:
-    ~TitleOptionsTest() override {
+    // Other tests leave the channels as a loaded save or menu set them.
+    TitleOptionsTest() { resetVolumes(); }
+    ~TitleOptionsTest() override { resetVolumes(); }
+
+    static void resetVolumes() {
         g_TitleOptions.setSoundEffectsVolume(0);
         g_TitleOptions.setMusicVolume(0);
         g_TitleOptions = TitleOptions();

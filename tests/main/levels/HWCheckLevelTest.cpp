@@ -97,19 +97,29 @@ TEST_F(HWCheckButtonsTest, APressCountsOnceAndThePortsAreTriedInOrder) {
 }
 
 TEST_F(HWCheckButtonsTest, WithoutAControllerTheMessageStaysUntilOneIsPluggedInAndStartIsPressed) {
-    lua.run("helptext = { generic = { never_controller = { text = 'Plug a controller in.', blocking = true } } }");
-    std::unique_ptr<vorn::HelpTextManager> previous;
-    TextManager* texts = TextManager::make(&menuScheduler, &previous);
-    EXPECT_FALSE(HWCheckLevel::checkControllers());
-    EXPECT_NE(texts->find("never_controller"), nullptr);
-    EXPECT_FALSE(HWCheckLevel::checkControllers());
-    pad(2).connected = true;
-    EXPECT_FALSE(HWCheckLevel::checkControllers()) << "the message waits for start";
-    press(2, kesh::Button::Start);
-    EXPECT_TRUE(HWCheckLevel::checkControllers());
-    EXPECT_FALSE(texts->isEnabled());
-    EXPECT_TRUE(HWCheckLevel::checkControllers()) << "with no message open a controller is enough";
-    sim.helpText = std::move(previous);
+    // The message comes at the first check after power-on only, so this runs in a program of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto checkFromPowerOn = [&] {
+        lua.run("helptext = { generic = { never_controller = { text = 'Plug a controller in.', blocking = true } } }");
+        std::unique_ptr<vorn::HelpTextManager> previous;
+        TextManager* texts = TextManager::make(&menuScheduler, &previous);
+        EXPECT_FALSE(HWCheckLevel::checkControllers());
+        EXPECT_NE(texts->find("never_controller"), nullptr);
+        EXPECT_FALSE(HWCheckLevel::checkControllers());
+        pad(2).connected = true;
+        EXPECT_FALSE(HWCheckLevel::checkControllers()) << "the message waits for start";
+        press(2, kesh::Button::Start);
+        EXPECT_TRUE(HWCheckLevel::checkControllers());
+        EXPECT_FALSE(texts->isEnabled());
+        EXPECT_TRUE(HWCheckLevel::checkControllers()) << "with no message open a controller is enough";
+        sim.helpText = std::move(previous);
+    };
+    EXPECT_EXIT(
+        {
+            checkFromPowerOn();
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ProgressiveScan, SwitchingToItAsksForTheFullProgressivePictureAndTurnsTheConsolesModeOn) {

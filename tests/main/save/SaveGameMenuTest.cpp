@@ -34,7 +34,12 @@ protected:
         g_writingToMemCard = 0;
         level.setScheduler(&gameScheduler);
     }
-    ~SaveGameMenuTest() override { SaveGameMenu::s_previewingPages = false; }
+    ~SaveGameMenuTest() override {
+        // A save still being written would land on the next test's card.
+        for (int i = 0; i < 600 && page() == kSavingPage; ++i)
+            frame();
+        SaveGameMenu::s_previewingPages = false;
+    }
 
     /// Opens the menu and answers "yes" on its first page.
     SaveGameMenu& openAndSave() {
@@ -171,6 +176,7 @@ TEST_F(SaveGameMenuTest, AnotherConsolesGameInTheSlotIsOverwrittenOnlyOnYes) {
     EXPECT_EQ(page(), kSaveQueryPage);
     menu.trySaveNoVerify();
     EXPECT_EQ(page(), kSavingPage);
+    EXPECT_EQ(settle(), kSaveFinishedPage);
 }
 
 TEST_F(SaveGameMenuTest, AFailedSaveLeavesTheCardKnownAsTheOneSavedTo) {

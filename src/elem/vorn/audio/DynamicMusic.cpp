@@ -234,6 +234,10 @@ void DynamicMusic::init() {
     player().scheduleSoon();
 }
 
+void DynamicMusic::terminate() {
+    player().unschedule();
+}
+
 bool DynamicMusic::loadThemes(const char* table) {
     if (!ConfigTable().findTable(table))
         return false;

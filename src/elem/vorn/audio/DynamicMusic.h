@@ -7,6 +7,8 @@ class DynamicMusic {
 public:
     /// Starts the player's task on the system scheduler.
     static void init();
+    /// Takes the player's task off the scheduler, so that it no longer sets the stream's volume; `init` puts it back.
+    static void terminate();
 
     /// Reads `theme1`, `theme2`... of the Lua table at that path; a theme that is loaded already stays as it is.
     /// False when there is no such table.

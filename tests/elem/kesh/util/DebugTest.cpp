@@ -37,24 +37,31 @@ TEST(AssertDeathTest, ReportsWhatItWasGivenUnlessAHandlerTakesOver) {
 }
 
 TEST(DebugOption, DeclarationsOfOneNameShareARecordAndRecordsAreListedByName) {
+    // Records, and the names that they do not copy, last as long as the program, so each run of the test has names
+    // of its own.
+    static std::deque<std::string> s_names;
+    const std::string run = std::to_string(s_names.size() / 3 + 1);
+    const std::string& b = s_names.emplace_back("test/b" + run);
+    const std::string& c = s_names.emplace_back("test/c" + run);
+    const std::string& capitalB = s_names.emplace_back("test/B" + run);
     const char* const names[] = {"off", "on"};
-    DebugOption joined("test/b");
+    DebugOption joined(b.c_str());
     EXPECT_TRUE(joined.isHidden());
-    const DebugOption shown("test/b", 1, 0, 2, names, DebugOptionShowBuild::Shown);
-    const DebugOption last("test/b", 5, 0, 9);
+    const DebugOption shown(b.c_str(), 1, 0, 2, names, DebugOptionShowBuild::Shown);
+    const DebugOption last(b.c_str(), 5, 0, 9);
     EXPECT_EQ(joined.get(), 5);
     EXPECT_FALSE(joined.isHidden());
     EXPECT_EQ(joined->valueNames, names);
     joined.set(99);
     EXPECT_EQ(shown.get(), 99);
 
-    const DebugOption after("test/c"), before("test/B");
+    const DebugOption after(c.c_str()), before(capitalB.c_str());
     EXPECT_EQ(DebugOption::findShared("test/"), nullptr);
     std::vector<std::string> listed;
     for (int i = 0; i < DebugOption::getSharedCount(); ++i)
         listed.push_back(DebugOption::getShared(i)->name);
     EXPECT_TRUE(std::ranges::is_sorted(listed));
-    EXPECT_THAT(listed, testing::IsSupersetOf({"test/B", "test/b", "test/c"}));
+    EXPECT_THAT(listed, testing::IsSupersetOf({capitalB, b, c}));
     EXPECT_THAT(listed, testing::Not(testing::Contains("test/")));
 }
 

@@ -133,9 +133,13 @@ TEST_F(MovieTest, WhatIsMissingForeignOrDamagedDoesNotPlayOn) {
     disc.write("list.bik", "ffconcat version 1.0\nfile movies/count.bik\n");
     disc.write("raw.bik", "YUV4MPEG2 W2 H2 F25:1 C420\nFRAME\n123456");
     testing::internal::CaptureStderr();
-    for (const char* name : {"missing", "empty", "list", "raw", "missing"})
+    // A name that nothing has asked for before, in this run or an earlier one: the warning comes once in the life of
+    // the program.
+    static int s_runs = 0;
+    const std::string missing = "not_on_disc_" + std::to_string(++s_runs);
+    for (const char* name : {missing.c_str(), "empty", "list", "raw", missing.c_str()})
         EXPECT_FALSE(BinkWrapper::open(name)) << name;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"missing.bik\".\n")
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"" + missing + ".bik\".\n")
         << "only the file that is not there is named, and once";
 
     const auto ticksPlayed = [&](BinkWrapper& movie) {

@@ -278,6 +278,7 @@ protected:
         DynamicMusic::setVolume(0, 0);
         DynamicMusic::stopMusic(0);
         speakers.tick(2);
+        DynamicMusic::terminate();
     }
 
     /// Starts the theme and goes on to a moment early in its first segment, before the second is chosen.
@@ -310,9 +311,14 @@ TEST_F(DynamicMusicTest, AThemeRunsFromItsStartThroughItsTransitionsToItsEnd) {
 
 TEST_F(DynamicMusicTest, AChangeComesAtTheEndOfTheSegmentByTheRuleForThatSegment) {
     start("calm");
-    const double firstEnds = speakers.heard().left.onset() - 1 / 29.97 + 1 - 0.2;
     lua.run("play_music_theme('chase')");
-    const support::Signal heard = speakers.listen(2).left;
+    // One recording from the start: a recording begins at the first whole frame of the mix after its tick, so two of
+    // them would put the onset and the change a frame apart in some phases of the clock and not in others.
+    speakers.tick(60);
+    const support::Signal heard = speakers.heard().left;
+    // The voices start at the level that the stream has before its fade has been updated, silence, and are heard from
+    // the next tick on; so the first segment is heard for a tick less than it lasts.
+    const double firstEnds = heard.onset() - 1 / 29.97 + 1;
     EXPECT_NEAR(heard.during(firstEnds - 0.05, firstEnds - 0.01).pitch(), 200, 0.5);
     EXPECT_NEAR(heard.during(firstEnds + 0.01, firstEnds + 0.05).pitch(), 600, 0.5);
     EXPECT_NEAR(heard.during(firstEnds - 0.01, firstEnds + 0.01).level(), kLevel, 0.1);
@@ -413,6 +419,7 @@ protected:
         DynamicMusic::unloadAllThemes();
         DynamicMusic::stopMusic(0);
         speakers.tick(2);
+        DynamicMusic::terminate();
     }
 
     /// The quietest hundredth of a second, in steps of half that: silence between segments would show here.

@@ -74,13 +74,16 @@ TEST_F(ResourceFileTest, LoadsInTheOrderOfOpeningAndSkipsWhatWasClosed) {
 }
 
 TEST_F(ResourceFileTest, AFileThatTheDiscLacksIsNamedOnceHoweverItIsAskedFor) {
+    // Once in the life of the program, so each run of the test asks for a folder of its own.
+    static int s_runs = 0;
+    const std::string folder = "nowhere" + std::to_string(++s_runs);
     testing::internal::CaptureStderr();
-    for (const char* name : {"nowhere/Gone.res", "NOWHERE/gone.res", "nowhere/gone.res"}) {
-        ResourceFile* file = ResourceFile::open(name, {}, true);
+    for (const std::string& name : {folder + "/Gone.res", "NOWHERE" + folder.substr(7) + "/gone.res", folder + "/gone.res"}) {
+        ResourceFile* file = ResourceFile::open(name.c_str(), {}, true);
         EXPECT_EQ(file->getStatus(), Status::Failed);
         file->close();
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"nowhere/Gone.res\".\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: the disc has no file \"" + folder + "/Gone.res\".\n");
 }
 
 TEST_F(ResourceFileTest, ABlockingWaitReportsItsProgressAndTheDrivesProblems) {
