@@ -26,8 +26,9 @@ void playerCameraUpdate(benchmark::State& state, bool roofed) {
     if (roofed) {
         world.disc.describe(kRoof);
         wendle::loadResFile("roof.res", wendle::Cache::Level);
-        roof = std::make_unique<vorn::Platform>(vorn::PlatformInit{
-            .collision = vorn::findResource<plim::CollisionSectionResource>("roof"), .allocator = world.sim.highPriAllocator});
+        roof = std::make_unique<vorn::Platform>(
+            vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("roof"),
+                               .allocator = world.sim.highPriAllocator});
         roof->setMatrix(kesh::Mat4f::identity);
         roof->setGroundType({plim::collision::kSolid | plim::collision::kAny});
     }

@@ -737,8 +737,9 @@ void PlayerCamera::seekRoom(const kesh::Vec3f& target, const kesh::Vec3f& offset
         return;
     }
     const SightLine present = SightLine::through(offset);
-    const std::optional<SightLine> way = findRoom(present, true, swingMemory > 0 ? lastSwingWay : 0,
-                                                  [&](const SightLine& line) { return lineRoom(target, line, length); });
+    const std::optional<SightLine> way =
+        findRoom(present, true, swingMemory > 0 ? lastSwingWay : 0,
+                 [&](const SightLine& line) { return lineRoom(target, line, length); });
     if (!way) {
         roomSearchWait = kRoomSearchPause;
         return;

@@ -121,8 +121,9 @@ protected:
         lua += "}}}}";
         disc.describe(lua);
         wendle::loadResFile("scene.res", wendle::Cache::Level);
-        platform = std::make_unique<vorn::Platform>(vorn::PlatformInit{
-            .collision = vorn::findResource<plim::CollisionSectionResource>("scene"), .allocator = sim.highPriAllocator});
+        platform = std::make_unique<vorn::Platform>(
+            vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("scene"),
+                               .allocator = sim.highPriAllocator});
         platform->setMatrix(kesh::Mat4f::identity);
         platform->setGroundType({plim::collision::kSolid | plim::collision::kAny});
         defineSpecies("species = {child = {baseCollisionRadius = 0.3, collisionAspectRatio = 2.5}}");
@@ -196,7 +197,6 @@ protected:
                 record.reversals += lastTurn * turn < 0;
                 lastTurn = turn;
             }
-            if (getenv("CAMDBG")) printf("turn %.2f %d her %.2f %.2f eye %.2f %.2f %.2f r %.2f head %.1f mode %d np %d in %d\n", kesh::radToDeg(turn), frame, pose.at.x, pose.at.y, camera.getEyePos().x, camera.getEyePos().y, camera.getEyePos().z, camera.getRadius(), kesh::radToDeg(heading()), (int)camera.getMode(), (int)nearPlaneInside(), (int)inside(camera.getEyePos()));
             reset = camera.getMode() == PlayerCamera::Mode::Reset ? reset + 1 : 0;
             record.resets += reset == 1;
             record.longestReset = std::max(record.longestReset, reset);
@@ -226,8 +226,8 @@ TEST_P(PlayerCameraNearWallsTest, TheCameraSwingsRoundHerWithTheEyeOutOfTheWalls
     EXPECT_LE(record.headingChange, s.headingKept) << "went round her rather than up";
 }
 
-/// Her feet at `from`, facing `start` as the camera is put behind her; then going to `to` in `frames`, facing `heading`,
-/// and standing there.
+/// Her feet at `from`, facing `start` as the camera is put behind her; then going to `to` in `frames`, facing
+/// `heading`, and standing there.
 std::function<Pose(int)> walk(kesh::Vec3f from, kesh::Vec3f to, int frames, float start, float heading,
                               float stick = 0) {
     return [=](int frame) {
@@ -252,54 +252,77 @@ std::vector<Box> postRow() {
 }
 
 const Scene kScenes[] = {
-        // She walks towards the camera, which follows behind her into the corner.
-        Scene{"WalkingIntoACorner", {kWestWall, kSouthWall}, 360,
-              walk({2.5f, 2.5f, 0}, {0.4f, 0.4f, 0}, 90, -kHalfPi / 2, 3 * kHalfPi / 2)},
-        // Facing out of the corner, she backs into it, and the camera behind her into the corner.
-        Scene{"BackingIntoACorner", {kWestWall, kSouthWall}, 360,
-              walk({2.5f, 2.5f, 0}, {0.4f, 0.4f, 0}, 120, -kHalfPi / 2, -kHalfPi / 2)},
-        // Her back to the west wall, she backs along the south wall into the corner, facing along it.
-        Scene{"BackingAlongAWallIntoACorner", {kWestWall, kSouthWall}, 360,
-              walk({3, 0.4f, 0}, {0.4f, 0.4f, 0}, 120, -kHalfPi, -kHalfPi)},
-        // She walks back along the south wall into the corner and turns to face along it.
-        Scene{"FacingAlongAWallInACorner", {kWestWall, kSouthWall}, 360,
-              [](int frame) {
-                  const float share = std::min(1.0f, frame / 90.0f);
-                  return Pose{{3 - 2.6f * share, 0.4f, 0}, frame == 0 || frame > 100 ? -kHalfPi : kHalfPi};
-              }},
-        // A corridor 1 wide closed 4 behind the camera: she walks, then runs, towards the camera.
-        Scene{"WalkingDownAClosedCorridor", closedCorridor(), 360, walk({0, 1, 0}, {0, -3.5f, 0}, 120, 0, 2 * kHalfPi),
-              1},
-        Scene{"RunningDownAClosedCorridor", closedCorridor(), 240, walk({0, 1, 0}, {0, -3.5f, 0}, 50, 0, 2 * kHalfPi),
-              1},
-        // A row of thin posts beside her, with the camera on their side as she walks along them.
-        Scene{"ARowOfPosts", postRow(), 300, walk({0, -3, 0}, {0, 4, 0}, 300, kHalfPi / 1.5f, 0)},
-        // In a doorway 1 wide with the C-stick held.
-        Scene{"ADoorwayWithTheStickHeld", {{{-5, 0, 0}, {-0.5f, 0.2f, 6}}, {{0.5f, 0, 0}, {5, 0.2f, 6}}}, 222,
-              walk({0, 0.1f, 0}, {0, 0.1f, 0}, 1, 0, 0, 1), 0, kHalfPi},
-        // Along a wall with the camera on its side and the stick turning it into the wall.
-        Scene{"AlongAWallWithTheStickIntoIt", {{{0.9f, -10, 0}, {1.1f, 10, 6}}}, 300,
-              [](int frame) {
-                  return Pose{{0.4f, -3 + 6 * frame / 300.0f, 0}, frame == 0 ? -kHalfPi / 3 : 0,
-                              frame > 30 ? -1.0f : 0.0f};
-              }},
-        // A block 1 high and 2 deep, 0.5 behind her, that a lift sees over.
-        Scene{"ADeepLowBlockBehindHer", {{{-1, -2.5f, 0}, {1, -0.5f, 1}}}, 240, walk({0, 0, 0}, {0, 0, 0}, 1, 0, 0)},
-        // A block 1 high, 12 wide and 8.5 deep, 0.5 behind her: the camera rises over it.
-        Scene{"AWideLowBlockBehindHer", {{{-6, -9, 0}, {6, -0.5f, 1}}}, 240, walk({0, 0, 0}, {0, 0, 0}, 1, 0, 0), 0, 0,
-              0.02f, 1000, kesh::degToRad(10)},
-        // Under a roof 0.2 above her middle she turns on the spot, and the stick turns the camera for half a second:
-        // nothing swings it back behind her.
-        Scene{"TurningUnderALowRoof", {{{-5, -5, 0.95f}, {5, 5, 1.05f}}}, 720,
-              [](int frame) {
-                  return Pose{{0, 0, 0}, kesh::wrapAngle(frame * 0.01f), frame > 400 && frame <= 430 ? 1.0f : 0.0f};
-              },
-              0, 0, 0.02f, 0},
+    // She walks towards the camera, which follows behind her into the corner.
+    Scene{"WalkingIntoACorner",
+          {kWestWall, kSouthWall},
+          360,
+          walk({2.5f, 2.5f, 0}, {0.4f, 0.4f, 0}, 90, -kHalfPi / 2, 3 * kHalfPi / 2)},
+    // Facing out of the corner, she backs into it, and the camera behind her into the corner.
+    Scene{"BackingIntoACorner",
+          {kWestWall, kSouthWall},
+          360,
+          walk({2.5f, 2.5f, 0}, {0.4f, 0.4f, 0}, 120, -kHalfPi / 2, -kHalfPi / 2)},
+    // Her back to the west wall, she backs along the south wall into the corner, facing along it.
+    Scene{"BackingAlongAWallIntoACorner",
+          {kWestWall, kSouthWall},
+          360,
+          walk({3, 0.4f, 0}, {0.4f, 0.4f, 0}, 120, -kHalfPi, -kHalfPi)},
+    // She walks back along the south wall into the corner and turns to face along it.
+    Scene{"FacingAlongAWallInACorner",
+          {kWestWall, kSouthWall},
+          360,
+          [](int frame) {
+              const float share = std::min(1.0f, frame / 90.0f);
+              return Pose{{3 - 2.6f * share, 0.4f, 0}, frame == 0 || frame > 100 ? -kHalfPi : kHalfPi};
+          }},
+    // A corridor 1 wide closed 4 behind the camera: she walks, then runs, towards the camera.
+    Scene{"WalkingDownAClosedCorridor", closedCorridor(), 360, walk({0, 1, 0}, {0, -3.5f, 0}, 120, 0, 2 * kHalfPi), 1},
+    Scene{"RunningDownAClosedCorridor", closedCorridor(), 240, walk({0, 1, 0}, {0, -3.5f, 0}, 50, 0, 2 * kHalfPi), 1},
+    // A row of thin posts beside her, with the camera on their side as she walks along them.
+    Scene{"ARowOfPosts", postRow(), 300, walk({0, -3, 0}, {0, 4, 0}, 300, kHalfPi / 1.5f, 0)},
+    // In a doorway 1 wide with the C-stick held.
+    Scene{"ADoorwayWithTheStickHeld",
+          {{{-5, 0, 0}, {-0.5f, 0.2f, 6}}, {{0.5f, 0, 0}, {5, 0.2f, 6}}},
+          222,
+          walk({0, 0.1f, 0}, {0, 0.1f, 0}, 1, 0, 0, 1),
+          0,
+          kHalfPi},
+    // Along a wall with the camera on its side and the stick turning it into the wall.
+    Scene{"AlongAWallWithTheStickIntoIt",
+          {{{0.9f, -10, 0}, {1.1f, 10, 6}}},
+          300,
+          [](int frame) {
+              return Pose{{0.4f, -3 + 6 * frame / 300.0f, 0}, frame == 0 ? -kHalfPi / 3 : 0, frame > 30 ? -1.0f : 0.0f};
+          }},
+    // A block 1 high and 2 deep, 0.5 behind her, that a lift sees over.
+    Scene{"ADeepLowBlockBehindHer", {{{-1, -2.5f, 0}, {1, -0.5f, 1}}}, 240, walk({0, 0, 0}, {0, 0, 0}, 1, 0, 0)},
+    // A block 1 high, 12 wide and 8.5 deep, 0.5 behind her: the camera rises over it.
+    Scene{"AWideLowBlockBehindHer",
+          {{{-6, -9, 0}, {6, -0.5f, 1}}},
+          240,
+          walk({0, 0, 0}, {0, 0, 0}, 1, 0, 0),
+          0,
+          0,
+          0.02f,
+          1000,
+          kesh::degToRad(10)},
+    // Under a roof 0.2 above her middle she turns on the spot, and the stick turns the camera for half a second:
+    // nothing swings it back behind her.
+    Scene{"TurningUnderALowRoof",
+          {{{-5, -5, 0.95f}, {5, 5, 1.05f}}},
+          720,
+          [](int frame) {
+              return Pose{{0, 0, 0}, kesh::wrapAngle(frame * 0.01f), frame > 400 && frame <= 430 ? 1.0f : 0.0f};
+          },
+          0,
+          0,
+          0.02f,
+          0},
 };
 
 INSTANTIATE_TEST_SUITE_P(PlayerCamera, PlayerCameraNearWallsTest,
-                         testing::Combine(testing::ValuesIn(kScenes),
-                                          testing::Values(Offsets{"ThreeBehind", 3, 0.5f}, Offsets{"SixBehind", 6, -0.2f})),
+                         testing::Combine(testing::ValuesIn(kScenes), testing::Values(Offsets{"ThreeBehind", 3, 0.5f},
+                                                                                      Offsets{"SixBehind", 6, -0.2f})),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).what) + std::get<1>(info.param).what;
                          });
