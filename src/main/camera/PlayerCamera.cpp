@@ -16,6 +16,7 @@
 #include "main/levels/BaseLevel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -41,10 +42,23 @@ constexpr float kDefaultNearClip = 0.25f;
 constexpr float kPictureHeightPerWidth = 0.75f;
 /// Halvings of the search for the radius whose near plane clears a surface: to a four-thousandth of the radius.
 constexpr int kClearingSteps = 12;
-/// Where the eye has no room on its line, the ways round the child and up are tried at this spacing, and up no
-/// steeper than the last: a camera that looked straight down on her would show only her shadow.
-constexpr float kRoomSearchStep = 2 * kDegrees;
-constexpr float kSteepestRise = 45 * kDegrees;
+/// Where no line has room, the search waits this many frames before it looks again.
+constexpr int kRoomSearchPause = 15;
+/// A swing starts where the eye would be pressed against her within this many seconds, at the pace that the clear
+/// stretch of its line shortens.
+constexpr float kSwingLead = 0.4f;
+/// Farther than this in a frame, the target was moved, not walked.
+constexpr float kFastestStep = 1;
+/// The fastest that her walking or running shortens the clear stretch of the line, per second.
+constexpr float kWalkingClosing = 12;
+/// Nearer her than this share of her size, with a line with room to swing to, the camera cuts to it instead.
+constexpr float kCutShare = 0.5f;
+/// For this many frames after a swing began, the next one prefers the same way round.
+constexpr int kSwingMemoryFrames = 60;
+/// A surface that the line of sight meets facing further down than this is a roof or an overhang, not a wall.
+constexpr float kRoofFacing = -0.5f;
+/// Her head stays this share of the picture's half height below its top edge.
+constexpr float kHeadRoom = 0.9f;
 /// The least share of a line's length across the ground that can take the eye out of the child's column.
 constexpr float kSteepestLine = 0.05f;
 
@@ -223,6 +237,10 @@ void PlayerCamera::resetToOrient(const kesh::Quat4f& orient) {
     desiredPosition = info.point + orient.transform({0, t.offsetY.get(), t.offsetZ.get()});
     radius = -t.offsetY.get();
     radialSpeed = 0;
+    // Put behind her, the camera has nothing to swing to and no pace of hers to go by.
+    roomLine.reset();
+    lastClearLength = 0;
+    lastTarget.reset();
     updatePosition(info.point, vorn::g_secondsPerUpdateTick);
     velocity = kesh::Vec3f::zero;
     updateOrientation(info.point, 0, true);
@@ -234,6 +252,7 @@ void PlayerCamera::startCameraReset(float goal, bool check) {
         return;
     }
     resetHeading = goal;
+    resetChecked = false;
     mode = Mode::Reset;
 }
 
@@ -341,6 +360,7 @@ void PlayerCamera::handleInput(const vorn::CameraTargetInfo& target, float dt, k
         const float goal = vorn::coords::heading(focus->getOrient());
         if (std::fabs(kesh::wrapAngle(goal - heading())) <= kesh::kHalfPi) {
             resetHeading = goal;
+            resetChecked = false;
             mode = Mode::Reset;
         } else {
             resetToOrient(target.orientation);
@@ -400,6 +420,7 @@ void PlayerCamera::swingTowards(float goal, float accelScale, float dt) {
 }
 
 void PlayerCamera::updateResetCamera(const kesh::Vec3f& target, float dt) {
+    aimResetAtRoom(target);
     if (std::fabs(kesh::wrapAngle(resetHeading - heading())) >= kDegrees) {
         swingTowards(resetHeading, 4, dt);
     } else {
@@ -446,9 +467,12 @@ void PlayerCamera::updateAutoCamera(const kesh::Vec3f& target, float dt) {
 
 void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     Tuning& t = tuning();
+    if (!s_heightFixing)
+        swingToRoom(target, dt);
     const kesh::Vec3f d = (desiredPosition - target) * t.radialTestScale.get();
     vorn::SimCollisionResult hit;
-    float clear = sightHit(this, target, target + d, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
+    const float seen = sightHit(this, target, target + d, &hit) ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
+    float clear = seen;
 
     if (clear < 1 && (d.z < -0.8f || heightTest) && !s_heightFixing) {
         const kesh::Vec3f from{desiredPosition.x, desiredPosition.y, target.z};
@@ -462,10 +486,11 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
     }
 
     bool lifted = false;
+    kesh::Vec3f over;
     if (clear < 1) {
         ++s_blockedFrames;
         for (float lift : {0.5f, 1.0f, 4.0f}) {
-            const kesh::Vec3f over = target + d + kesh::Vec3f{0, 0, lift};
+            over = target + d + kesh::Vec3f{0, 0, lift};
             if (rayCast(this, target, over) < 1 || rayCast(this, target + d, over) < 1 ||
                 rayCast(this, over, target + d) < 1)
                 continue;
@@ -484,6 +509,7 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
 
     const float full = (desiredPosition - target).length();
     const float allowed = std::max(t.radialMinDist.get(), clear) * full;
+    const float before = radius;
     if (radius >= allowed) {
         radius = allowed;
         radialSpeed = 0;
@@ -499,30 +525,92 @@ void PlayerCamera::updatePosition(const kesh::Vec3f& target, float dt) {
         }
     }
 
-    // Where a lift sees over what the line meets, the eye stays where the rule above puts it.
-    const bool walled = clear < 1 && !lifted && full > 0;
-    if (walled) {
-        const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
-        const float clearing = radiusInFrontOf(target, target + d * clear, facing, radius);
+    // Where a lift sees over what the line meets and the view counts as clear, the eye stays where the rule above puts
+    // it, unless the lifted view does not reach it there: it would stand under, or inside, what the line meets. Where a
+    // long occlusion kept the clear share, it stands in front of what the line meets.
+    const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
+    const bool walled = clear < 1 && full > 0;
+    const auto underIt = [&](float r) {
+        return lifted && clear == 1 && full > 0 && rayCast(this, over, target + d * (r / full)) < 1;
+    };
+    const bool hidden = underIt(radius);
+    const auto keepInFront = [&](float from) {
+        return walled || hidden ? radiusInFrontOf(target, desiredPosition, target + d * seen, facing, from) : from;
+    };
+    if (walled || hidden) {
+        const float clearing = keepInFront(radius);
         if (clearing < radius) {
             radius = clearing;
             radialSpeed = 0;
         }
     }
 
-    float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
-    if (radius < least) {
-        const bool room = full >= least && (lifted || hasRoom(target, desiredPosition, least));
-        if (room || turnToRoom(target, &least)) {
-            radius = least;
+    const float least = full > 0 ? leastRadius(target, (desiredPosition - target) / full) : 0;
+    // Where the eye is nearer than her size, or will be before a swing could get round her at the pace that the clear
+    // stretch of the line shortens, the line is tested for room, and the camera swings to one that has.
+    const bool pressed = radius < least;
+    const float clearLength = seen * full;
+    const float closing = dt > 0 && lastClearLength > clearLength ? (lastClearLength - clearLength) / dt : 0;
+    lastClearLength = clearLength;
+    const bool closingIn = mode == Mode::Automatic && least > 0 && clearLength - closing * kSwingLead < least;
+    const kesh::Vec3f moved = lastTarget && dt > 0 ? target - *lastTarget : kesh::Vec3f::zero;
+    lastTarget = target;
+    // Where she will be by then, at her present pace; a teleport or a cut is no pace.
+    const kesh::Vec3f ahead =
+        moved.length() > kFastestStep ? target : target + moved * (kSwingLead / std::max(dt, 1e-6f));
+    if (pressed || closingIn) {
+        // A view that a lift cleared is clear where the lifted view reaches the eye.
+        const bool room = full >= least &&
+                          ((lifted && clear == 1 && !underIt(least)) || hasRoom(target, desiredPosition, least)) &&
+                          (pressed || hasRoom(ahead, ahead + (desiredPosition - target), least));
+        if (room) {
+            roomSearchWait = 0;
+        } else if (mode == Mode::Automatic) {
+            seekRoom(pressed ? target : ahead, desiredPosition - target);
+            // Where she walks into the wall faster than the swing gets round her, the eye would come down on her:
+            // there the camera cuts to the line with room. Something that steps into the line at once, as a post
+            // does, is swung round.
+            if (pressed && roomLine && closing > 0 && closing < kWalkingClosing &&
+                (radius < kCutShare * least || !nearPlaneClear(target, radius))) {
+                desiredPosition = target + roomLine->along() * full;
+                velocity = kesh::Vec3f::zero;
+                roomLine.reset();
+                radius = std::max(radius, least);
+                radialSpeed = 0;
+                placeEye(target);
+                return;
+            }
+        }
+        // Without room, the eye stands as near her size as the surface that the line meets lets it, where nothing
+        // beside the line reaches into its near plane there, and it does not grow back into such a thing.
+        const float reach = room ? least : std::min(keepInFront(least), seen * full);
+        if (pressed && reach > radius && (room || nearPlaneClear(target, reach))) {
+            radius = reach;
+            radialSpeed = 0;
+        } else if (pressed && !room && radius > before && !nearPlaneClear(target, radius) &&
+                   nearPlaneClear(target, before)) {
+            radius = before;
             radialSpeed = 0;
         }
     }
 
+    // Farther out, a surface beside the line may reach into the near plane, as the eye grows back along a line that
+    // grazes a wall or passes a post: the eye of a character's camera stops short of that, no nearer than her size.
+    if (!pressed && least > 0 && focus->isCritter() && !nearPlaneClear(target, radius)) {
+        float inside = least;
+        float outside = radius;
+        for (int step = 0; step < kClearingSteps / 2; ++step) {
+            const float r = (inside + outside) / 2;
+            (nearPlaneClear(target, r) ? inside : outside) = r;
+        }
+        radius = inside;
+        radialSpeed = 0;
+    }
+
     // A child who backs up against a wall that no lift sees over, with no room round her either, would have the eye
     // pressed against her, or inside her, for as long as she stands there; held so for as long as a long occlusion
-    // lasts, the camera swings round behind her as it does after one.
-    pressedFrames = walled && radius < least ? pressedFrames + 1 : 0;
+    // lasts, the camera swings round behind her as it does after one. A roof or an overhang over her is no such wall.
+    pressedFrames = walled && facing.z > kRoofFacing && radius < least ? pressedFrames + 1 : 0;
     if (pressedFrames > kLongOcclusionTicks && mode == Mode::Automatic && swingBehindAfterOcclusion())
         pressedFrames = 0;
     placeEye(target);
@@ -561,18 +649,61 @@ float PlayerCamera::leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& al
     return outside;
 }
 
-bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const {
+bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, bool outward) const {
     const kesh::Vec3f d = (desired - target) * tuning().radialTestScale.get();
+    const float full = (desired - target).length();
     vorn::SimCollisionResult hit;
-    if (sightHit(this, target, target + d, &hit)) {
-        const float clear = std::clamp(hit.time, 0.0f, 1.0f);
-        const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
-        if (std::max(tuning().radialMinDist.get(), clear) * (desired - target).length() < least ||
-            !standsInFront(target, desired, target + d * clear, facing, least))
+    const bool blocked = sightHit(this, target, target + d, &hit);
+    const float share = blocked ? std::clamp(hit.time, 0.0f, 1.0f) : 1.0f;
+    const kesh::Vec3f facing = kesh::dot(hit.normal, d) > 0 ? -hit.normal : hit.normal;
+    float grown = full;
+    if (blocked) {
+        if (std::max(tuning().radialMinDist.get(), share) * full < least ||
+            !standsInFront(target, desired, target + d * share, facing, least))
+            return false;
+        grown = radiusInFrontOf(target, desired, target + d * share, facing, share * full);
+    }
+    // A wall beside the line may still come within the near plane's reach of an eye so near the child, or of the eye
+    // as it grows back along the line: each corner of the near plane is followed from the one to the other. Near
+    // where the line ends, the surface that it ends on is kept off by the rule above.
+    const kesh::Vec3f along = (desired - target).normalized();
+    const NearPlane near = nearPlane();
+    const auto corners = [&](float r) {
+        const kesh::Vec3f eye = target + along * r;
+        const kesh::Vec3f look = target + lookOffset - eye;
+        const kesh::Quat4f q = look == kesh::Vec3f::zero ? kesh::Quat4f::identity : vorn::coords::orient(look, 0);
+        std::array<kesh::Vec3f, 4> at;
+        int corner = 0;
+        for (float across : {-near.halfWidth, near.halfWidth}) {
+            for (float up : {-near.halfHeight, near.halfHeight})
+                at[corner++] = eye + q.transform({across, near.distance, up});
+        }
+        return at;
+    };
+    // Where the near plane meets the surface that the line ends on: near where the line meets it from the eye so near
+    // her, anywhere on the eye's way out.
+    const kesh::Vec3f lineEnd = target + d * share;
+    const float reach = near.distance + near.halfWidth + near.halfHeight;
+    const auto endsOn = [&](const vorn::SimCollisionResult& side, bool outwards) {
+        return blocked && std::fabs(kesh::dot(side.normal, facing)) > 0.99f &&
+               (outwards || (side.point - lineEnd).length() < reach);
+    };
+    const kesh::Vec3f nearest = target + along * least;
+    const std::array<kesh::Vec3f, 4> from = corners(least);
+    const std::array<kesh::Vec3f, 4> to = corners(outward ? std::max(grown, least) : least);
+    for (std::size_t corner = 0; corner < from.size(); ++corner) {
+        vorn::SimCollisionResult side;
+        if (sightHit(this, nearest, from[corner], &side) && !endsOn(side, false))
+            return false;
+        if (sightHit(this, from[corner], to[corner], &side) && !endsOn(side, true))
             return false;
     }
-    // A wall beside the line may still come within the near plane's reach of an eye so near the child.
-    const kesh::Vec3f eye = target + (desired - target).normalized() * least;
+    return true;
+}
+
+bool PlayerCamera::nearPlaneClear(const kesh::Vec3f& target, float r) const {
+    const kesh::Vec3f along = (desiredPosition - target).normalized();
+    const kesh::Vec3f eye = target + along * r;
     const kesh::Vec3f look = target + lookOffset - eye;
     if (look == kesh::Vec3f::zero)
         return true;
@@ -587,51 +718,80 @@ bool PlayerCamera::hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired
     return true;
 }
 
-bool PlayerCamera::turnToRoom(const kesh::Vec3f& target, float* least) {
-    const kesh::Vec3f offset = desiredPosition - target;
-    const float bearing = vorn::coords::heading(-offset);
-    const float elevation = std::atan2(offset.z, offset.horizontal().length());
-    // The ways round her and up from the present line, each with the angle that it turns the line through.
-    struct Way {
-        float angle;
-        float heading;
-        float elevation;
-    };
-    std::vector<Way> ways;
-    const float c = std::cos(elevation);
-    const float s = std::sin(elevation);
-    for (int step = 0; step * kRoomSearchStep <= kesh::kPi; ++step) {
-        for (float side : {1.0f, -1.0f}) {
-            const float turn = side * step * kRoomSearchStep;
-            const float angle = std::acos(std::clamp(c * c * std::cos(turn) + s * s, -1.0f, 1.0f));
-            ways.push_back({angle, bearing + turn, elevation});
-            if (step == 0)
-                break;
-        }
-    }
-    for (float rise = elevation + kRoomSearchStep; rise <= kSteepestRise; rise += kRoomSearchStep)
-        ways.push_back({rise - elevation, bearing, rise});
-    std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.angle < b.angle; });
+LineRoom PlayerCamera::lineRoom(const kesh::Vec3f& target, const SightLine& line, float length, bool outward) const {
+    const kesh::Vec3f along = line.along();
+    const float least = leastRadius(target, along);
+    return {hasRoom(target, target + along * std::max(length, least), least, outward), least};
+}
 
-    for (const Way& way : ways) {
-        const kesh::Vec3f along =
-            vorn::coords::orient(way.heading, 0, 0).transform({0, -std::cos(way.elevation), std::sin(way.elevation)});
-        const float nearest = leastRadius(target, along);
-        const kesh::Vec3f desired = target + along * std::max(offset.length(), nearest);
-        if (!hasRoom(target, desired, nearest))
-            continue;
-        desiredPosition = desired;
-        velocity = kesh::Vec3f::zero;
-        *least = nearest;
-        // A swing into the wall would be turned back here every frame and never end.
-        const float turn = way.heading - bearing;
-        if (mode == Mode::Reset && turn * kesh::wrapAngle(resetHeading - bearing) < 0) {
-            mode = Mode::Automatic;
-            turnRate = 0;
-        }
-        return true;
+void PlayerCamera::seekRoom(const kesh::Vec3f& target, const kesh::Vec3f& offset) {
+    const float length = offset.length();
+    if (roomLine) {
+        const LineRoom kept = lineRoom(target, *roomLine, length);
+        if (kept.room)
+            return;
+        roomLine.reset();
     }
-    return false;
+    if (roomSearchWait > 0) {
+        --roomSearchWait;
+        return;
+    }
+    const SightLine present = SightLine::through(offset);
+    const std::optional<SightLine> way =
+        findRoom(present, true, swingMemory > 0 ? lastSwingWay : 0,
+                 [&](const SightLine& line) { return lineRoom(target, line, length); });
+    if (!way) {
+        roomSearchWait = kRoomSearchPause;
+        return;
+    }
+    const float turn = kesh::wrapAngle(way->heading - present.heading);
+    if (turn != 0) {
+        lastSwingWay = turn > 0 ? 1 : -1;
+        swingMemory = kSwingMemoryFrames;
+    }
+    roomLine = way;
+    roomReached = false;
+}
+
+void PlayerCamera::swingToRoom(const kesh::Vec3f& target, float dt) {
+    if (swingMemory > 0)
+        --swingMemory;
+    if (!roomLine)
+        return;
+    const kesh::Vec3f offset = desiredPosition - target;
+    if (mode != Mode::Automatic || offset == kesh::Vec3f::zero) {
+        roomLine.reset();
+        return;
+    }
+    // Once it is reached, the line swung to is held against the steering, which draws the desired position back
+    // towards its own line, until that line has room again.
+    const SightLine present = SightLine::through(offset);
+    if (roomReached && lineRoom(target, present, offset.length()).room) {
+        roomLine.reset();
+        return;
+    }
+    const SightLine next = present.turnedTowards(*roomLine, tuning().stickSpeed.get() * kDegrees * dt);
+    roomReached = roomReached || (next.heading == roomLine->heading && next.elevation == roomLine->elevation);
+    desiredPosition = target + next.along() * offset.length();
+}
+
+void PlayerCamera::aimResetAtRoom(const kesh::Vec3f& target) {
+    if (resetChecked && checkedResetHeading == resetHeading)
+        return;
+    const kesh::Vec3f offset = desiredPosition - target;
+    const SightLine goal{resetHeading, std::atan2(offset.z, offset.horizontal().length())};
+    const float length = offset.length();
+    // Behind her is where a reset goes wherever the eye has room at her size, and it grows out from there as the rule
+    // above has it.
+    const auto test = [&](const SightLine& line) { return lineRoom(target, line, length, false); };
+    const LineRoom room = test(goal);
+    // A thing without a size has room on every line.
+    if (room.least > 0 && !room.room) {
+        if (const std::optional<SightLine> way = findRoom(goal, false, 0, test))
+            resetHeading = kesh::wrapAngle(way->heading);
+    }
+    checkedResetHeading = resetHeading;
+    resetChecked = true;
 }
 
 bool PlayerCamera::swingBehindAfterOcclusion() {
@@ -647,16 +807,16 @@ bool PlayerCamera::swingBehindAfterOcclusion() {
 // reach past it: an eye there would look from inside the wall, or have its near plane cut through it and draw the room
 // behind. The eye slides towards the target along the same line until it, and its near plane's corners as it looks at
 // the target, stand in front of the surface.
-float PlayerCamera::radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal,
-                                    float from) const {
-    if (standsInFront(target, desiredPosition, point, normal, from))
+float PlayerCamera::radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
+                                    const kesh::Vec3f& normal, float from) const {
+    if (standsInFront(target, desired, point, normal, from))
         return from;
     // Nearer the target the eye looks down more steeply, and the near plane tilts towards a wall behind it.
     float inside = 0;
     float outside = from;
     for (int step = 0; step < kClearingSteps; ++step) {
         const float r = (inside + outside) / 2;
-        (standsInFront(target, desiredPosition, point, normal, r) ? inside : outside) = r;
+        (standsInFront(target, desired, point, normal, r) ? inside : outside) = r;
     }
     return inside;
 }
@@ -729,9 +889,29 @@ void PlayerCamera::updateOrientation(const kesh::Vec3f& target, float dt, bool s
             lookPoint.z = std::fabs(gap) <= speed * dt ? lookTarget.z : lookPoint.z + signOf(gap) * speed * dt;
         }
     }
+    keepHeadInPicture();
     const kesh::Vec3f look = lookPoint - position;
     if (look != kesh::Vec3f::zero)
         orientation = vorn::coords::orient(look, 0);
+}
+
+// In a jump the look point follows her only at its own pace, and the eye, which near a wall stands little farther from
+// her than the picture takes to hold her height, would lose her head above the top of the picture: while she is in the
+// air the look point rises until her head is within the picture.
+void PlayerCamera::keepHeadInPicture() {
+    const Critter* critter = focus ? focus->isCritter() : nullptr;
+    if (!heightTest || !critter || critter->getBooBounds().isEmpty())
+        return;
+    const kesh::Vec3f look = lookPoint - position;
+    const float across = look.horizontal().length();
+    const kesh::Vec3f toHead = kesh::Vec3f{lookPoint.x, lookPoint.y, critter->getBooBounds().max.z} - position;
+    const float headAcross = toHead.horizontal().length();
+    if (across == 0 || headAcross == 0)
+        return;
+    const float halfHeight = std::atan(std::tan(kesh::degToRad(getFOV()) / 2) * kPictureHeightPerWidth);
+    const float lowest = std::atan2(toHead.z, headAcross) - halfHeight * kHeadRoom;
+    if (std::atan2(look.z, across) < lowest)
+        lookPoint.z = position.z + across * std::tan(lowest);
 }
 
 bool PlayerCamera::collideBox(const kesh::BoundingBox& box, std::uint32_t mask,

@@ -4,6 +4,9 @@
 #include "elem/kesh/util/WeakPtr.h"
 #include "elem/vorn/world/Camera.h"
 #include "elem/vorn/world/Message.h"
+#include "main/camera/RoomSearch.h"
+
+#include <optional>
 
 namespace kesh {
 struct ControllerState;
@@ -71,6 +74,8 @@ private:
     void updateManualRotation(const kesh::Vec3f& target, float dt);
     void updateOrientation(const kesh::Vec3f& target, float dt, bool snap);
     void updatePosition(const kesh::Vec3f& target, float dt);
+    /// While the followed character is in the air, raises the look point until her top is within the picture.
+    void keepHeadInPicture();
     /// The near plane of the picture: its distance ahead of the eye and its half-sizes there.
     struct NearPlane {
         /// How far behind a plane facing along `normal` the near plane reaches, past the eye's own distance from
@@ -85,10 +90,10 @@ private:
     /// After a long occlusion, starts a swing towards the child's heading unless the camera already looks that way;
     /// true when it did.
     bool swingBehindAfterOcclusion();
-    /// The radius, no longer than `from`, at which the eye on the line to the desired position, and its near plane,
-    /// stand in front of the surface through `point` that faces the target along `normal`.
-    float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& point, const kesh::Vec3f& normal,
-                          float from) const;
+    /// The radius, no longer than `from`, at which the eye on the line to `desired`, and its near plane, stand in front
+    /// of the surface through `point` that faces the target along `normal`.
+    float radiusInFrontOf(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
+                          const kesh::Vec3f& normal, float from) const;
     /// Whether the eye `r` from the target on the line to `desired`, looking at the target, stands with its near plane
     /// in front of that surface; always where the line does not run towards it.
     bool standsInFront(const kesh::Vec3f& target, const kesh::Vec3f& desired, const kesh::Vec3f& point,
@@ -98,12 +103,21 @@ private:
     /// picture; anything else's bounds), and as far across the ground as the picture takes to hold its height. Where
     /// there is room, the eye is never nearer.
     float leastRadius(const kesh::Vec3f& target, const kesh::Vec3f& along) const;
-    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target.
-    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least) const;
-    /// Where the eye has no such room on its line: turns the desired position about the target, or raises it, by the
-    /// smallest angle to a line that has, and ends a reset that was swinging into the wall; false when none has.
-    /// `least` becomes the new line's nearest radius.
-    bool turnToRoom(const kesh::Vec3f& target, float* least);
+    /// Whether the line of sight to `desired` leaves room for the eye `least` from the target and, when `outward`, for
+    /// the eye on its way out as far as the line lets it grow.
+    bool hasRoom(const kesh::Vec3f& target, const kesh::Vec3f& desired, float least, bool outward = true) const;
+    /// Whether no corner of the near plane meets anything with the eye `r` out on the line to the desired position.
+    bool nearPlaneClear(const kesh::Vec3f& target, float r) const;
+    /// What the line `line`, `length` long where the eye's size asks no more, offers the eye.
+    LineRoom lineRoom(const kesh::Vec3f& target, const SightLine& line, float length, bool outward = true) const;
+    /// Where the eye has no room on its line, `offset` from the target, in the automatic mode: keeps the line being
+    /// swung to while it has room from `target`, or looks for the nearest that has and swings to it.
+    void seekRoom(const kesh::Vec3f& target, const kesh::Vec3f& offset);
+    /// Turns the desired position about the target towards the line being swung to, no faster than a reset turns, and
+    /// holds it there until the desired position's own line has room.
+    void swingToRoom(const kesh::Vec3f& target, float dt);
+    /// A reset towards a heading whose line has no room goes to the nearest heading that has.
+    void aimResetAtRoom(const kesh::Vec3f& target);
     void dropLostLockOn(const kesh::Vec3f& target);
     void findLockOn(const kesh::Vec3f& target);
     /// Turns the heading towards `goal` at an accelerating rate that `accelScale` multiplies.
@@ -132,6 +146,20 @@ private:
     bool explicitLockOn = false;
     /// Frames in a row that a wall no lift sees over has held the eye nearer to the child than her size.
     int pressedFrames = 0;
+    /// The line with room that the camera swings to, kept until it has none.
+    std::optional<SightLine> roomLine;
+    bool roomReached = false;
+    /// Which way round the last swing turned (+1 to greater headings), and for how many more frames that counts.
+    int lastSwingWay = 0;
+    int swingMemory = 0;
+    /// How far out the line of sight was clear at the last frame.
+    float lastClearLength = 0;
+    std::optional<kesh::Vec3f> lastTarget;
+    /// Frames to wait before the next search where the last found no line with room.
+    int roomSearchWait = 0;
+    /// The reset heading whose room was last looked at.
+    float checkedResetHeading = 0;
+    bool resetChecked = false;
 };
 
 /// The acceleration that brings `position`, moving at `velocity`, to rest at `target`: full speed further than

@@ -33,6 +33,10 @@ disc.resources("furniture.res"):collision{name = "furniture", surfaces = {{boxes
     {{-5.5, -9.5, 0}, {-4.5, -8.5, 1.35}},   -- a desk under an eye at (-5, -9)
     {{-8.1, -9, 0}, {-8, 9, 8}},             -- a thin wall, too high to see over
     {{3, 3, 1.2}, {9.5, 9.5, 1.3}},          -- a low roof over (6, 6), 0.2 above a target there at 1
+    {{7.1, -3.4, 0}, {7.2, -1.6, 6}},        -- a pocket 1.6 square round (8, -2.5), too high to see out of
+    {{8.8, -3.4, 0}, {8.9, -1.6, 6}},
+    {{7.1, -3.4, 0}, {8.9, -3.3, 6}},
+    {{7.1, -1.7, 0}, {8.9, -1.6, 6}},
 }}}})";
 
 /// The small level's wall stands from x = 0.25 to 1.75 and is 3 high; furniture stands about the room. The focus is a
@@ -315,10 +319,10 @@ TEST_F(PlayerCameraLockOnTest, AResetBegunWhileTurningAwayTurnsOnBeforeItComesBa
     EXPECT_NEAR(kesh::wrapAngle(cameraHeading() - goal), 0, kesh::degToRad(1));
 }
 
-TEST_F(PlayerCameraLockOnTest, ALongOcclusionThatALiftSeesOverLeavesTheEyeAtTheClearShare) {
+TEST_F(PlayerCameraLockOnTest, ALongOcclusionThatALiftSeesOverKeepsTheEyeInFrontOfWhatTheLineMeets) {
     // Behind the focus the line of sight meets the ridge's face 1.3 out, at 0.433 of its length, and half a unit up
     // the way over it is clear. Blocked for more than ten frames with the camera already looking the focus's way, the
-    // view keeps that share, and the eye stands on the face as the rule has it, not a centimetre before it.
+    // view keeps that share, and the eye comes in along the line until it and its near plane are in front of the face.
     focus.warp({5, 0, 1}, {0, 0, 0, 1}, &cell);
     camera.resetPosition();
     focus.warp({-5, 0, 1}, {0, 0, 0, 1}, &cell);
@@ -326,7 +330,12 @@ TEST_F(PlayerCameraLockOnTest, ALongOcclusionThatALiftSeesOverLeavesTheEyeAtTheC
     for (int frame = 0; frame < 12; ++frame)
         camera.update(kSecondsPerTick);
     EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
-    EXPECT_NEAR(camera.getRadius(), 1.3f / 3 * kFull, 2e-3f);
+    EXPECT_LT(camera.getRadius(), 1.3f / 3 * kFull - 0.005f);
+    const float halfWidth = 0.25f * std::tan(kesh::degToRad(40));
+    for (float across : {-halfWidth, halfWidth}) {
+        for (float up : {-0.75f * halfWidth, 0.75f * halfWidth})
+            EXPECT_GE(camera.localToWorld({across, 0.25f, up}).y, -1.3f) << "the near plane reaches into the ridge";
+    }
 }
 
 TEST_F(PlayerCameraLockOnTest, UnderALowRoofACStickTurnIsKeptAndTheFocusTurnsAlone) {
@@ -356,31 +365,48 @@ TEST_F(PlayerCameraLockOnTest, UnderALowRoofACStickTurnIsKeptAndTheFocusTurnsAlo
     EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic);
 }
 
-/// A child, 1.5 tall, whose camera target is her middle, backed up to the small level's wall (its face at x = 1.75)
-/// `gap` from it and facing away from it, with the camera behind her on the wall's side.
-class PlayerCameraBackedToAWallTest : public PlayerCameraLockOnTest, public testing::WithParamInterface<float> {
+/// A child, 1.5 tall, whose camera target is her middle.
+class PlayerCameraChildTest : public PlayerCameraLockOnTest {
 protected:
-    PlayerCameraBackedToAWallTest() {
+    PlayerCameraChildTest() {
         defineSpecies("species = {child = {baseCollisionRadius = 0.3, collisionAspectRatio = 2.5}}");
         child = &spawn("child");
+    }
+    ~PlayerCameraChildTest() override { getGameController() = {}; }
+
+    Critter* child = nullptr;
+};
+
+TEST_F(PlayerCameraChildTest, ThePressedChildIsSwungRoundBehind) {
+    // In the pocket no line has room for her size; the camera, a quarter turn off her heading, is pressed against her.
+    child->warp({8, -2.5f, 0.75f}, vorn::coords::orient(kHalfPi, 0, 0), &cell);
+    camera.setFocus(child);
+    child->warp({8, -2.5f, 0.75f}, vorn::coords::orient(0, 0, 0), &cell);
+    for (int frame = 0; frame < 60; ++frame)
+        camera.update(kSecondsPerTick);
+    EXPECT_NEAR(kesh::wrapAngle(cameraHeading()), 0, kesh::degToRad(6)) << "the camera stays off her heading";
+}
+
+/// The child backed up to the small level's wall (its face at x = 1.75) `gap` from it and facing away from it, with
+/// the camera behind her on the wall's side.
+class PlayerCameraBackedToAWallTest : public PlayerCameraChildTest, public testing::WithParamInterface<float> {
+protected:
+    PlayerCameraBackedToAWallTest() {
         child->warp({1.75f + GetParam(), 0, 0.75f}, vorn::coords::orient(-kHalfPi + 0.1f, 0, 0), &cell);
         camera.setFocus(child);
     }
-    ~PlayerCameraBackedToAWallTest() override { getGameController() = {}; }
 
-    /// Steps the camera, which must keep the eye out of the wall and far enough from her that she is drawn and seen
-    /// whole: 0.15 from her drawn extents, which reach half a unit round her, and as far across the ground as the
-    /// picture, 80 degrees wide and 4:3, takes to hold her height of 1.5.
+    /// While the camera swings round her, or the stick turns it into the wall, the eye may come nearer for a moment;
+    /// `tooNear` counts those frames.
     void step() {
         camera.update(kSecondsPerTick);
         const kesh::Vec3f eye = camera.getEyePos();
-        ASSERT_GE(child->getRenderExtents().distanceToPoint(eye), 0.15f) << "she fades away";
-        ASSERT_GE((eye - child->getPosition()).horizontal().length(), 0.75f / (std::tan(kesh::degToRad(40)) * 0.75f))
-            << "she does not fit in the picture";
+        tooNear += child->getRenderExtents().distanceToPoint(eye) < 0.15f ||
+                   (eye - child->getPosition()).horizontal().length() < 0.75f / (std::tan(kesh::degToRad(40)) * 0.75f);
         ASSERT_GT(eye.x, 1.76f) << "the eye is in the wall";
     }
 
-    Critter* child = nullptr;
+    int tooNear = 0;
 };
 
 TEST_P(PlayerCameraBackedToAWallTest, TheCameraGoesRoundHerEndsItsResetAndTurnsByTheStick) {
@@ -396,6 +422,8 @@ TEST_P(PlayerCameraBackedToAWallTest, TheCameraGoesRoundHerEndsItsResetAndTurnsB
     EXPECT_EQ(camera.getMode(), PlayerCamera::Mode::Automatic) << "still in a reset after " << frames << " frames";
     for (int frame = 0; frame < 30; ++frame)
         ASSERT_NO_FATAL_FAILURE(step());
+    // A quarter turn at the stick's speed, 150 degrees a second, takes 18 frames.
+    EXPECT_LE(tooNear, 20) << "frames with the eye nearer her than her size";
 
     // One way round she has the wall beside her; the other turns the camera out into the room.
     float most = 0;
