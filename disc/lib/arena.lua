@@ -20,10 +20,11 @@
 -- it and down a side wall into a corner; so the mat and the step there are only `RAIL_EXIT_WIDTH` wide, across the
 -- camera's foot, onto which a walk back towards the camera leads from anywhere in the room.
 -- With `lobby`, for an arena whose boss throws a child who stands still back towards the camera, the room reaches
--- `LOBBY` further south than `size` has it, the fight's floor, "startspot" and the camera's rail staying where they
--- are. The way out lies on the lobby's south wall, and a second rail runs along it, onto which the camera goes back
--- while the child is in the lobby or near it: thrown back there, she stays a child's size in the picture and the boss
--- beyond her stays in it too. With `rail` as well, the riding camera's rail reaches into the lobby instead.
+-- `LOBBY` further south than `size` has it, or `lobby` metres where it is a number, the fight's floor, "startspot"
+-- and the camera's rail staying where they are. The way out lies on the lobby's south wall, and a second rail runs
+-- along it, onto which the camera goes back while the child is in the lobby or near it: thrown back there, she stays
+-- a child's size in the picture and the boss beyond her stays in it too. With `rail` as well, the riding camera's
+-- rail reaches into the lobby instead.
 -- `along`, where given, is how long the rail on the south wall is, about its middle: a shorter one keeps the camera
 -- nearer the middle of the wall, turning to look at the child where she goes aside, so that the middle of the room
 -- stays in the picture.
@@ -193,7 +194,7 @@ end
 function arena.level(file, spec)
     local level = "levels/sample/" .. spec.name
     local width, depth, height = spec.size[1], spec.size[2], spec.size[3] or 5
-    local lobby = spec.lobby and LOBBY or 0
+    local lobby = spec.lobby and (tonumber(spec.lobby) or LOBBY) or 0
     -- A camera on the south wall goes back onto a rail of the lobby's own; a riding camera rides into the lobby.
     local lobbyRailed = lobby > 0 and not spec.rail
     local fight = -depth / 2

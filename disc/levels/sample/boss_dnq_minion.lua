@@ -3,12 +3,15 @@ local arena = require "arena"
 
 local ROOM = 0
 
-for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0.35, 0.45}, 23},
-                      {"boss_dnq2_minion", "dnq2_minion", "dnq2minion", {0.35, 0.45, 0.45}, 25}} do
-    local name, species, mission, floor, place = kind[1], kind[2], kind[3], kind[4], kind[5]
+-- The first minion's puffs knock a leader who stands still back further than the second's throws: her lobby is a metre
+-- deeper, so that the camera on its wall stays far enough behind him to show her beyond him. The second's stays at
+-- the usual depth, as her throws at a child who hops back to the way out would keep her in a deeper one too long.
+for _, kind in ipairs{{"boss_dnq1_minion", "dnq1_minion", "dnq1minion", {0.45, 0.35, 0.45}, 23, 6},
+                      {"boss_dnq2_minion", "dnq2_minion", "dnq2minion", {0.35, 0.45, 0.45}, 25, true}} do
+    local name, species, mission, floor, place, lobby = kind[1], kind[2], kind[3], kind[4], kind[5], kind[6]
     local present, presentConnections = arena.present(name)
     arena.level(arena.file(name), {name = name, size = {18, 16, 5}, floor = floor, place = place, aside = true,
-        connections = presentConnections, mission = {"A Henchwoman",
+        lobby = lobby, connections = presentConnections, mission = {"A Henchwoman",
         "Lead with Tobrek (X: not while a throw knocks Maren back) and stand a step from her. She throws three, " ..
         "then gloats: step in, face her, punch (B) once. After two blows she runs off: follow her. Six blows " ..
         "win."},

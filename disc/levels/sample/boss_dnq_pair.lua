@@ -42,5 +42,7 @@ local mission = {"The Henchwomen",
     "one stops in a pool of light and gloats: run to her and punch (B) from a step away, facing her. Five " ..
     "punches beat each.",
     "Both henchwomen are beaten. Walk back towards the camera, over the mat by the door, to go out to the yard."}
+-- Maren waits in the back corner: Tobrek standing by her as the fight starts would keep her in front of it, so she
+-- walks there out of his way.
 arena.level(file, {name = name, mission = mission, place = 28, connections = connections, aside = true,
-                               size = {18, 18, 5}, floor = {0.5, 0.35, 0.4}, nodes = nodes})
+                   shelter = true, size = {18, 18, 5}, floor = {0.5, 0.35, 0.4}, nodes = nodes})
