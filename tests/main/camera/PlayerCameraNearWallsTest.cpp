@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -326,6 +327,75 @@ INSTANTIATE_TEST_SUITE_P(PlayerCamera, PlayerCameraNearWallsTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).what) + std::get<1>(info.param).what;
                          });
+
+/// A child 1.5 tall with a body, so that, as in the game, she is in the air whenever her feet are above the ground
+/// found below them; her feet 0.75 below her middle, her head's centre 1.3 above them.
+class PlayerCameraJumpTest : public support::CritterWorldTest {
+protected:
+    PlayerCameraJumpTest() {
+        addFloor();
+        disc.describe(R"(
+            disc.resources("characters/jumper.res"):body{name = "characters/jumper", lods = {},
+                bones = {{"root", size = 0.3}, {"head", parent = "root", translate = {0, 0, 0.55}, size = 0.2}},
+                markers = {{"m_anchor", translate = {0, 0, -0.75}}, {"m_head", translate = {0, 0, 0.55}}}}
+            disc.resources("characters/jumper_anims.res"):anim{name = "characters/jumper/idle", duration = 1}
+            disc.resources("wall.res"):collision{name = "wall", surfaces = {{boxes = {{{-5, -0.2, 0}, {5, 0, 6}}}}}})");
+        wendle::loadResFile("wall.res", wendle::Cache::Level);
+        wall = std::make_unique<vorn::Platform>(
+            vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("wall"),
+                               .allocator = sim.highPriAllocator});
+        wall->setMatrix(kesh::Mat4f::identity);
+        wall->setGroundType({plim::collision::kSolid | plim::collision::kAny});
+        defineSpecies(R"(species = {child = {resourceName = "jumper", baseCollisionRadius = 0.3,
+                                             collisionAspectRatio = 2.5}})");
+        child = &spawn("child");
+    }
+    ~PlayerCameraJumpTest() override { getGameController() = {}; }
+
+    /// Whether the point is within the picture, 80 degrees across and 4:3.
+    bool inPicture(const kesh::Vec3f& point) const {
+        const kesh::Vec3f p = camera.worldToLocal(point);
+        const float across = std::tan(kesh::degToRad(camera.getFOV()) / 2);
+        return p.y > 0 && std::fabs(p.x) < p.y * across && std::fabs(p.z) < p.y * across * 0.75f;
+    }
+
+    std::unique_ptr<vorn::Platform> wall;
+    vorn::Cell cell;
+    Critter* child = nullptr;
+    PlayerCamera camera;
+};
+
+// Her back to a wall 1.5 behind her, which keeps the eye close to her, she stands a second and then jumps 1.2 high for
+// 0.8 s: in every frame her head and her feet are in the picture.
+TEST_F(PlayerCameraJumpTest, HerWholeHeightStaysInThePictureWhenSheJumpsBesideAWall) {
+    const kesh::Vec3f feet{0, 1.5f, 0};
+    child->warp(feet + kMiddle, kesh::Quat4f::identity, &cell);
+    camera.setFocus(child);
+    camera.resetPosition();
+    constexpr int kStand = 60;
+    constexpr int kJump = 48;
+    float highest = 0;
+    int inAir = 0;
+    int headOut = 0;
+    int feetOut = 0;
+    for (int frame = 1; frame <= kStand + kJump + 30; ++frame) {
+        const float share = std::clamp(static_cast<float>(frame - kStand) / kJump, 0.0f, 1.0f);
+        const kesh::Vec3f at = feet + kesh::Vec3f{0, 0, 4 * 1.2f * share * (1 - share)};
+        child->warp(at + kMiddle, kesh::Quat4f::identity, &cell);
+        camera.update(kFrame);
+        vorn::CameraTargetInfo info;
+        child->getCameraTargetInfo(&info);
+        inAir += info.inAir;
+        highest = std::max(highest, at.z);
+        headOut += !inPicture(at + kesh::Vec3f{0, 0, 1.5f});
+        feetOut += !inPicture(at);
+    }
+    EXPECT_EQ(headOut, 0) << "frames with her head out of the picture";
+    EXPECT_EQ(feetOut, 0) << "frames with her feet out of the picture";
+    EXPECT_GE(highest, 1.0f);
+    EXPECT_GE(inAir, kJump / 2) << "frames in which she is in the air";
+    EXPECT_LT(camera.getEyePos().y, 1.5f) << "the eye is not between her and the wall";
+}
 
 }  // namespace
 }  // namespace game
