@@ -89,12 +89,16 @@ bead(ladyFile, "characters/bellows_lady/fx_airblast", { 0.85, 0.92, 1 }, 0.4)
 -- Pens ---------------------------------------------------------------------------------------------------------------
 
 --- Each pen: its name, the kind's species, the mission string it is placed with, where in the pen it stands (from the
---- pen's middle), and the path or locator that its mission string names (points from the pen's middle).
+--- pen's middle), and the path or locator that its mission string names (points from the pen's middle). A pen's door is
+--- 3 wide in the middle of its side of the corridor unless `door` says where (from the pen's west side) and how wide.
+--- A walk back to the yard from the corridor's east part slides along the pens' side from the third pen's east half to
+--- the second's, so those two pens have narrower doors at their west ends.
 local pens = {
     { name = "hook_thrower", species = "hook_thrower", script = "hook_thrower_patrol", at = { 0, 2 } },
-    { name = "scarper", species = "hook_thrower", script = "hook_thrower_scarper", at = { 0, 0 } },
+    { name = "scarper", species = "hook_thrower", script = "hook_thrower_scarper", at = { 0, 0 },
+      door = { at = 1.5, width = 2 } },
     { name = "egg_thrower", species = "egg_thrower", script = "thrower_patrol egg_beat", at = { -2, 2 },
-      path = { "egg_beat", { -2, 2 }, { 2, 2 } } },
+      path = { "egg_beat", { -2, 2 }, { 2, 2 } }, door = { at = 1, width = 1.6 } },
     { name = "cannon", species = "cannon", script = "cannon 3 cannon_target", at = { 0, 3 },
       locator = { "cannon_target", { 0, -4 } } },
     { name = "stagehand", species = "stagehand", script = "stagehand_patrol stage_beat", at = { -2, 1 },
@@ -155,7 +159,8 @@ for i, pen in ipairs(pens) do
     local function place(offset) return { middle[1] + offset[1], middle[2] + offset[2], offset[3] or 0 } end
     rooms[#rooms + 1] = { name = "pen_" .. pen.name, min = { x0, CORRIDOR }, size = { PEN_WIDTH, PEN_DEPTH, HEIGHT },
                           lights = { 0, 1 }, floor = { 0.45, 0.38, 0.25 }, walls = { 0.55 + 0.03 * (i % 3), 0.5, 0.45 } }
-    doors[#doors + 1] = { 1, i + 1, width = 3, height = 3.4 }
+    local door = pen.door or {}
+    doors[#doors + 1] = { 1, i + 1, at = door.at, width = door.width or 3, height = 3.4 }
     navigation[#navigation + 1] = { { x0, 0.5, 0 }, { x0 + PEN_WIDTH, 0.5, 0 }, { x0 + PEN_WIDTH, CORRIDOR, 0 },
                                     { x0, CORRIDOR, 0 } }
     navigation[#navigation + 1] = { { x0, CORRIDOR, 0 }, { x0 + PEN_WIDTH, CORRIDOR, 0 },
@@ -163,9 +168,13 @@ for i, pen in ipairs(pens) do
                                     { x0, CORRIDOR + PEN_DEPTH - 0.5, 0 } }
     -- An underscore in a location's name would say whom it moves; "penN" moves the whole party.
     graph[#graph + 1] = { "playerLocation", "pen" .. i, localPosition = { middle[1], CORRIDOR - 4, 0 }, cells = { 0 } }
-    -- A view through the door from high in the corridor, for scripts to switch on; it holds the pad while on.
-    graph[#graph + 1] = { "transform", "pen" .. i .. "_view_place", translate = { middle[1], CORRIDOR - 5.5, 3.3 },
-                          rotate = { 1.3, 0, 0 },
+    -- A view through the door from high in the corridor, for scripts to switch on; it holds the pad while on. It looks
+    -- at the pen's middle through the middle of the door, from wherever in the corridor that line leads.
+    local aside = (door.at or PEN_WIDTH / 2) - PEN_WIDTH / 2
+    local back = 5.5 / (PEN_DEPTH / 2)
+    graph[#graph + 1] = { "transform", "pen" .. i .. "_view_place",
+                          translate = { middle[1] + aside * (1 + back), CORRIDOR - 5.5, 3.3 },
+                          rotate = { 1.3, 0, math.atan(aside / (PEN_DEPTH / 2)) },
                           { "camera", "pen" .. i .. "_camera", enable = false, fov = 1.1, cells = { 0 } } }
     graph[#graph + 1] = { "critterGenerator", pen.name, subject = pen.species, script = pen.script,
                           points = { place(pen.at) }, cells = { i } }

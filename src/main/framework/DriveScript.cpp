@@ -13,6 +13,8 @@
 #include "main/devtools/DebugMenu.h"
 #include "main/framework/Globals.h"
 #include "main/frontend/FrontEnd.h"
+#include "main/hud/HudMissionPanels.h"
+#include "main/hud/InGameHUD.h"
 #include "main/levels/BaseLevel.h"
 #include "main/levels/MenuLevel.h"
 #include "main/menus/MenuTask.h"
@@ -202,6 +204,16 @@ int partyHealth(lua_State* state) {
     return 2;
 }
 
+/// The count still to go on the HUD's item counter, or nil while the HUD has none.
+int hudCount(lua_State* state) {
+    const InGame_HUD* hud = InGame_HUD::getGlobalInGameHUD();
+    if (const HUD_ItemCounter* counter = hud ? hud->getItemCounter() : nullptr)
+        lua_pushinteger(state, counter->getRemaining());
+    else
+        lua_pushnil(state);
+    return 1;
+}
+
 /// The most Lua instructions that one line may run, so that a line that loops for ever ends the run: some seconds on
 /// a slow machine, far more than any line needs.
 constexpr int kInstructionsPerLine = 20'000'000;
@@ -230,6 +242,8 @@ void addScriptBindings(lua_State* state) {
     lua_setfield(state, LUA_GLOBALSINDEX, "party_health");
     lua_pushcfunction(state, menuTitle);
     lua_setfield(state, LUA_GLOBALSINDEX, "menu_title");
+    lua_pushcfunction(state, hudCount);
+    lua_setfield(state, LUA_GLOBALSINDEX, "hud_count");
     lua_pushcfunction(state, critterInPicture);
     lua_setfield(state, LUA_GLOBALSINDEX, "critter_in_picture");
     lua_pushcfunction(state, eyeInside);
