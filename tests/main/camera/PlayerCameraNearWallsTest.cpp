@@ -106,6 +106,16 @@ struct Offsets {
     float up;
 };
 
+/// A solid platform at the origin made of the collision record `name`, which the file `file` holds.
+std::unique_ptr<vorn::Platform> solidPlatform(const char* file, const char* name, kesh::VAllocator* allocator) {
+    wendle::loadResFile(file, wendle::Cache::Level);
+    auto platform = std::make_unique<vorn::Platform>(vorn::PlatformInit{
+        .collision = vorn::findResource<plim::CollisionSectionResource>(name), .allocator = allocator});
+    platform->setMatrix(kesh::Mat4f::identity);
+    platform->setGroundType({plim::collision::kSolid | plim::collision::kAny});
+    return platform;
+}
+
 class PlayerCameraNearWallsTest : public support::CritterWorldTest,
                                   public testing::WithParamInterface<std::tuple<Scene, Offsets>> {
 protected:
@@ -121,12 +131,7 @@ protected:
         }
         lua += "}}}}";
         disc.describe(lua);
-        wendle::loadResFile("scene.res", wendle::Cache::Level);
-        platform = std::make_unique<vorn::Platform>(
-            vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("scene"),
-                               .allocator = sim.highPriAllocator});
-        platform->setMatrix(kesh::Mat4f::identity);
-        platform->setGroundType({plim::collision::kSolid | plim::collision::kAny});
+        platform = solidPlatform("scene.res", "scene", sim.highPriAllocator);
         defineSpecies("species = {child = {baseCollisionRadius = 0.3, collisionAspectRatio = 2.5}}");
         child = &spawn("child");
     }
@@ -340,12 +345,7 @@ protected:
                 markers = {{"m_anchor", translate = {0, 0, -0.75}}, {"m_head", translate = {0, 0, 0.55}}}}
             disc.resources("characters/jumper_anims.res"):anim{name = "characters/jumper/idle", duration = 1}
             disc.resources("wall.res"):collision{name = "wall", surfaces = {{boxes = {{{-5, -0.2, 0}, {5, 0, 6}}}}}})");
-        wendle::loadResFile("wall.res", wendle::Cache::Level);
-        wall = std::make_unique<vorn::Platform>(
-            vorn::PlatformInit{.collision = vorn::findResource<plim::CollisionSectionResource>("wall"),
-                               .allocator = sim.highPriAllocator});
-        wall->setMatrix(kesh::Mat4f::identity);
-        wall->setGroundType({plim::collision::kSolid | plim::collision::kAny});
+        wall = solidPlatform("wall.res", "wall", sim.highPriAllocator);
         defineSpecies(R"(species = {child = {resourceName = "jumper", baseCollisionRadius = 0.3,
                                              collisionAspectRatio = 2.5}})");
         child = &spawn("child");
